@@ -1,0 +1,62 @@
+// One output item that a script element produces when it is instantiated: a type code, text
+// parameters, two spare texts and, for a group (type 79), shared child items. Copies share their
+// children; the model file stores the fields in declaration order and a child held by several
+// groups once.
+#pragma once
+
+#include "value/QtArchive.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <boost/serialization/export.hpp>
+#include <boost/shared_ptr.hpp>
+
+namespace RZ {
+namespace Dialog {
+
+class OutputCommand {
+public:
+  /// The type of a group made by the group constructor.
+  static const int GroupType = 79;
+
+  /// Type 0, everything else empty.
+  OutputCommand();
+  OutputCommand(int type, const QStringList& parameters);
+  OutputCommand(int type, const QString& parameter);
+  /// A group: type 79, no parameters, a new shared copy of each given command as a child.
+  explicit OutputCommand(const QList<OutputCommand>& members);
+
+  int getType() const;
+  QStringList getParameters() const;
+  /// The parameter at `index`, which must lie within the parameter list.
+  QString getParameter(int index) const;
+  QString getReserved1() const;
+  void setReserved1(const QString& text);
+  QString getReserved2() const;
+  /// A copy of each child, in order.
+  QList<OutputCommand> getChildren() const;
+  /// The shared children themselves.
+  const QList<boost::shared_ptr<OutputCommand>>& getSharedChildren() const;
+
+  template <class Archive>
+  void serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & type;
+    ar & parameters;
+    ar & reserved1;
+    ar & reserved2;
+    ar & children;
+  }
+
+private:
+  int type;                                           // item type code; 79 for a group
+  QStringList parameters;                             // the item's texts
+  QString reserved1;                                  // the topic, for function, context and enumerate items
+  QString reserved2;                                  // spare; kept as stored
+  QList<boost::shared_ptr<OutputCommand>> children;   // members of a group; never null
+};
+
+}  // namespace Dialog
+}  // namespace RZ
+
+BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::OutputCommand, "RZ::Dialog::OutputCommand")

@@ -1,0 +1,45 @@
+// The framework's event loop: one worker thread that runs posted functions one at a time, in the
+// order they were posted. Used by the log manager to send records off the caller's thread.
+#pragma once
+
+#include "platform/Future.h"
+
+#include <deque>
+#include <functional>
+#include <thread>
+
+namespace ku {
+
+class EventLoop {
+public:
+  EventLoop();
+  /// Stops the worker: functions not yet started are dropped, the running one is waited for.
+  ~EventLoop();
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+
+  /// Runs `task` later on the loop's thread. The future finishes when it has run; an exception
+  /// it throws becomes the future's error. Dropping the future never waits.
+  Future<void> async(std::function<void()> task);
+
+  /// True when called from the loop's own thread.
+  bool isLoopThread() const;
+
+private:
+  void run();
+
+  struct Job {
+    std::function<void()> task;
+    Promise<void> promise;
+  };
+  std::mutex fMutex;
+  std::condition_variable fWake;
+  std::deque<Job> fJobs;  // posted and not yet started, oldest first
+  bool fStopping = false;
+  std::thread fThread;    // started last, joined by the destructor
+};
+
+/// The process-wide event loop, made on first use.
+EventLoop* getEventLoop();
+
+}  // namespace ku

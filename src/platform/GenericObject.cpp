@@ -1,0 +1,82 @@
+// Method table and signal links of a framework object.
+#include "platform/GenericObject.h"
+
+namespace ku {
+namespace {
+
+bool fits(const std::vector<AnyValue::Kind>& parameters, const std::vector<AnyValue::Kind>& arguments) {
+  if (parameters.size() != arguments.size())
+    return false;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const AnyValue::Kind p = parameters[i];
+    if (p != AnyValue::Kind::Invalid && p != arguments[i])
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void GenericObject::advertiseMethod(const std::string& name, Method method) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  fMethods[name] = std::move(method);
+}
+
+void GenericObject::advertiseSignal(const std::string& name, std::vector<AnyValue::Kind> kinds) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  fSignals[name] = std::move(kinds);
+}
+
+bool GenericObject::hasMethod(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(fMutex);
+  return fMethods.count(name) != 0;
+}
+
+AnyValue GenericObject::callDynamic(const std::string& method, const std::vector<AnyValue>& args) const {
+  Method target;
+  {
+    std::lock_guard<std::mutex> lock(fMutex);
+    auto it = fMethods.find(method);
+    if (it == fMethods.end())
+      throw CallError("method not found: " + method);
+    target = it->second;
+  }
+  try {
+    return target(args);
+  } catch (const CallError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw CallError(method + ": " + e.what());
+  }
+}
+
+Future<std::uint64_t> GenericObject::connect(const std::string& signal, SignalSubscriber subscriber) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  auto it = fSignals.find(signal);
+  if (it == fSignals.end())
+    return makeFutureError<std::uint64_t>("signal not found: " + signal);
+  if (!fits(subscriber.kinds(), it->second))
+    return makeFutureError<std::uint64_t>("subscriber does not fit the arguments of signal " + signal);
+  const std::uint64_t link = fNextLink++;
+  fLinks[link] = Link{signal, std::move(subscriber)};
+  return makeReadyFuture(link);
+}
+
+bool GenericObject::disconnect(std::uint64_t link) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  return fLinks.erase(link) != 0;
+}
+
+void GenericObject::post(const std::string& signal, const std::vector<AnyValue>& args) {
+  std::vector<SignalSubscriber> targets;
+  {
+    std::lock_guard<std::mutex> lock(fMutex);
+    for (const auto& entry : fLinks)
+      if (entry.second.signal == signal)
+        targets.push_back(entry.second.subscriber);
+  }
+  for (const SignalSubscriber& target : targets)
+    target(args);
+}
+
+}  // namespace ku

@@ -1,0 +1,35 @@
+// A framework session: the directory of services by name. Services are registered in-process
+// (the robot memory, the preference store, test doubles) and looked up by the system's code.
+#pragma once
+
+#include "platform/Future.h"
+#include "platform/GenericObject.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ku {
+
+class Session {
+public:
+  /// Registers (or replaces) the service of that name.
+  void registerService(const std::string& name, AnyObject service);
+
+  /// Removes a service; answers false when there was none.
+  bool unregisterService(const std::string& name);
+
+  /// A future of the service's object; taking the value of the future throws FutureError when no
+  /// service of that name is registered.
+  Future<AnyObject> service(const std::string& name) const;
+
+  /// The names of the registered services, sorted.
+  std::vector<std::string> services() const;
+
+private:
+  mutable std::mutex fMutex;
+  std::map<std::string, AnyObject> fServices;  // by service name
+};
+
+}  // namespace ku

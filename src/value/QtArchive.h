@@ -1,0 +1,181 @@
+// Archive operators for the Qt value types that archived classes hold: QString, QStringList,
+// QTime and the QList, QVector, QSet, QHash, QMap and QPair instances over archivable types.
+// One free `operator&` per type serves both directions; the archive's is_saving / is_loading
+// traits choose at compile time, and an archive that is neither is returned untouched.
+// Leaf values go through the archive library's own forms: counts are 32-bit signed ints, a
+// QString is the std::string of its UTF-8 bytes up to the first NUL, a QTime four ints.
+// Loading always replaces the container's contents; a count of zero or below reads nothing.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVector>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/string.hpp>
+#include <string>
+
+namespace rzarchive {
+
+template <class Archive>
+constexpr bool isSaving() {
+  return Archive::is_saving::value;
+}
+template <class Archive>
+constexpr bool isLoading() {
+  return Archive::is_loading::value;
+}
+
+/// Reads `count` elements, each into a fresh temporary handed to `add`.
+template <class Archive, class T, class Add>
+void loadElements(Archive& ar, Add add) {
+  int count = 0;
+  ar & count;
+  for (int i = 0; i < count; ++i) {
+    T element{};
+    ar & element;
+    add(element);
+  }
+}
+
+/// Writes the count, then each element of an indexed container.
+template <class Archive, class Container>
+void saveElements(Archive& ar, const Container& container) {
+  int count = container.size();
+  ar & count;
+  for (int i = 0; i < count; ++i) {
+    auto element = container.at(i);
+    ar & element;
+  }
+}
+
+template <class Archive, class Container>
+void saveEntries(Archive& ar, const Container& container) {
+  int count = container.size();
+  ar & count;
+  for (auto it = container.constBegin(); it != container.constEnd(); ++it) {
+    auto key = it.key();
+    auto value = it.value();
+    ar & key;
+    ar & value;
+  }
+}
+
+template <class Archive, class Container>
+void loadEntries(Archive& ar, Container& container) {
+  container.clear();
+  int count = 0;
+  ar & count;
+  for (int i = 0; i < count; ++i) {
+    typename Container::key_type key{};
+    typename Container::mapped_type value{};
+    ar & key;
+    ar & value;
+    container.insert(key, value);
+  }
+}
+
+}  // namespace rzarchive
+
+template <class Archive>
+Archive& operator&(Archive& ar, QString& text) {
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    const QByteArray bytes = text.toUtf8();
+    std::string stored(bytes.constData(), qstrnlen(bytes.constData(), bytes.size()));
+    ar & stored;
+  } else if constexpr (rzarchive::isLoading<Archive>()) {
+    std::string stored;
+    ar & stored;
+    text = QString::fromUtf8(stored.c_str(), static_cast<int>(qstrnlen(stored.c_str(), stored.size())));
+  }
+  return ar;
+}
+
+template <class Archive, class T>
+Archive& operator&(Archive& ar, QList<T>& list) {
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    rzarchive::saveElements(ar, list);
+  } else if constexpr (rzarchive::isLoading<Archive>()) {
+    list.clear();
+    rzarchive::loadElements<Archive, T>(ar, [&list](const T& element) { list.append(element); });
+  }
+  return ar;
+}
+
+template <class Archive>
+Archive& operator&(Archive& ar, QStringList& list) {
+  return ar & static_cast<QList<QString>&>(list);
+}
+
+template <class Archive, class T>
+Archive& operator&(Archive& ar, QVector<T>& vector) {
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    rzarchive::saveElements(ar, vector);
+  } else if constexpr (rzarchive::isLoading<Archive>()) {
+    vector.clear();
+    rzarchive::loadElements<Archive, T>(ar, [&vector](const T& element) { vector.append(element); });
+  }
+  return ar;
+}
+
+template <class Archive, class T>
+Archive& operator&(Archive& ar, QSet<T>& set) {
+  QList<T> elements;
+  if constexpr (rzarchive::isSaving<Archive>())
+    elements = set.values();
+  ar & elements;
+  if constexpr (rzarchive::isLoading<Archive>())
+    set = QSet<T>(elements.begin(), elements.end());
+  return ar;
+}
+
+template <class Archive, class K, class V>
+Archive& operator&(Archive& ar, QHash<K, V>& hash) {
+  if constexpr (rzarchive::isSaving<Archive>())
+    rzarchive::saveEntries(ar, hash);
+  else if constexpr (rzarchive::isLoading<Archive>())
+    rzarchive::loadEntries(ar, hash);
+  return ar;
+}
+
+template <class Archive, class K, class V>
+Archive& operator&(Archive& ar, QMap<K, V>& map) {
+  if constexpr (rzarchive::isSaving<Archive>())
+    rzarchive::saveEntries(ar, map);
+  else if constexpr (rzarchive::isLoading<Archive>())
+    rzarchive::loadEntries(ar, map);
+  return ar;
+}
+
+template <class Archive, class A, class B>
+Archive& operator&(Archive& ar, QPair<A, B>& pair) {
+  A first = pair.first;
+  B second = pair.second;
+  ar & first;
+  ar & second;
+  if constexpr (rzarchive::isLoading<Archive>())
+    pair = qMakePair(first, second);
+  return ar;
+}
+
+template <class Archive>
+Archive& operator&(Archive& ar, QTime& time) {
+  int hour = time.isValid() ? time.hour() : -1;
+  int minute = time.isValid() ? time.minute() : -1;
+  int second = time.isValid() ? time.second() : -1;
+  int millisecond = time.isValid() ? time.msec() : -1;
+  ar & hour;
+  ar & minute;
+  ar & second;
+  ar & millisecond;
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    time = QTime();
+    time.setHMS(hour, minute, second, millisecond);
+  }
+  return ar;
+}

@@ -1,0 +1,80 @@
+#include "parser/Error.h"
+#include "parser/Instruction.h"
+#include "parser/OutputCommand.h"
+#include "support/ArchiveRoundTrip.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RZ::Dialog::Error;
+using RZ::Dialog::Instruction;
+using RZ::Dialog::OutputCommand;
+
+TEST(Instruction, DefaultHasNoPositionAndValuesAreKept) {
+  const Instruction none;
+  EXPECT_EQ(none.getColumn(), -1);
+  EXPECT_EQ(none.getLine(), -1);
+  const Instruction word("word", "hello", 74, 4);
+  EXPECT_EQ(word.getName(), "word");
+  EXPECT_EQ(word.getValue(0), "hello");
+  EXPECT_EQ(word.getValues().size(), 1);
+  const Instruction function("definedFunction", QStringList{"greet", "who"}, -1, -1);
+  EXPECT_EQ(function.getValue(1), "who");
+}
+
+TEST(Error, SetMessageKeepsTheInitialMessage) {
+  Error error("File x incorrect", "x", 105, -1);
+  EXPECT_EQ(error.getInitialMessage(), "File x incorrect");
+  error.setMessage("changed");
+  EXPECT_EQ(error.getMessage(), "changed");
+  EXPECT_EQ(error.getInitialMessage(), "File x incorrect");
+  EXPECT_EQ(error.getToken(), "x");
+}
+
+TEST(OutputCommand, GroupCopiesItsMembersAndCopiesShareChildren) {
+  OutputCommand a(1, "hello");
+  const OutputCommand b(1, QStringList{"x", "y"});
+  const OutputCommand group(QList<OutputCommand>{a, b});
+  a = OutputCommand(2, "changed");
+  EXPECT_EQ(group.getType(), 79);
+  EXPECT_TRUE(group.getParameters().isEmpty());
+  ASSERT_EQ(group.getChildren().size(), 2);
+  EXPECT_EQ(group.getChildren()[0].getParameter(0), "hello");
+  const OutputCommand copy(group);
+  EXPECT_EQ(copy.getSharedChildren()[0].get(), group.getSharedChildren()[0].get());
+}
+
+TEST(OutputCommand, ArchiveKeepsFieldsAndSharesAChildHeldTwice) {
+  boost::shared_ptr<OutputCommand> inner(new OutputCommand(QList<OutputCommand>{OutputCommand(1, "w")}));
+  OutputCommand outer(QList<OutputCommand>{});
+  // Make the outer group hold the same child twice.
+  QList<boost::shared_ptr<OutputCommand>> twice{inner, inner};
+  std::ostringstream out;
+  {
+    boost::archive::binary_oarchive archive(out);
+    archive & twice;
+  }
+  QList<boost::shared_ptr<OutputCommand>> loaded{boost::shared_ptr<OutputCommand>(new OutputCommand())};
+  std::istringstream in(out.str());
+  boost::archive::binary_iarchive archive(in);
+  archive & loaded;
+  ASSERT_EQ(loaded.size(), 2);
+  EXPECT_EQ(loaded[0].get(), loaded[1].get());
+  EXPECT_EQ(loaded[0]->getType(), 79);
+  ASSERT_EQ(loaded[0]->getChildren().size(), 1);
+  EXPECT_EQ(loaded[0]->getChildren()[0].getParameter(0), "w");
+}
+
+TEST(OutputCommand, ArchiveRoundTripOfTextsAndReservedFields) {
+  OutputCommand command(5, QStringList{QString("ab") + QChar(0) + "cd", QString::fromUtf8("ひらがな")});
+  command.setReserved1("greetings");
+  OutputCommand loaded(9, "old");
+  rztest::roundTrip(command, loaded);
+  EXPECT_EQ(loaded.getType(), 5);
+  EXPECT_EQ(loaded.getParameters(), (QStringList{"ab", QString::fromUtf8("ひらがな")}));
+  EXPECT_EQ(loaded.getReserved1(), "greetings");
+  EXPECT_EQ(loaded.getReserved2(), "");
+}
+
+}  // namespace
