@@ -3,16 +3,11 @@
 // registered for RZValue when the value module starts.
 #pragma once
 
-#include "platform/TypeInterface.h"
+#include "platform/TypeSystem.h"
+#include "value/RZValue.h"
 
-class RZValueType : public ku::DynamicTypeInterface {
+class RZValueType : public ku::TypeImpl<RZValue, ku::DynamicTypeInterface> {
 public:
-  const ku::TypeInfo& info() override;
-  /// `storage`, or a new Invalid value when it is null.
-  void* initializeStorage(void* storage) override;
-  void* ptrFromStorage(void** storage) override;
-  void* clone(void* storage) override;
-  void destroy(void* storage) override;
   /// RZValue's ordering.
   bool less(void* a, void* b) override;
   /// A reference onto the value's own storage.

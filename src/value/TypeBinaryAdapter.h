@@ -2,19 +2,15 @@
 // vector inside the value, so the framework reads and writes the value's own bytes.
 #pragma once
 
-#include "platform/TypeInterface.h"
+#include "platform/TypeSystem.h"
 
-class TypeBinaryAdapter : public ku::RawTypeInterface {
+#include <vector>
+
+class TypeBinaryAdapter : public ku::TypeImpl<std::vector<unsigned char>, ku::RawTypeInterface> {
 public:
   /// The process-wide instance, made on first use and never freed.
   static TypeBinaryAdapter* instance();
 
-  const ku::TypeInfo& info() override;
-  /// `storage`, or a new empty byte vector when it is null.
-  void* initializeStorage(void* storage) override;
-  void* ptrFromStorage(void** storage) override;
-  void* clone(void* storage) override;
-  void destroy(void* storage) override;
   /// Lexicographic order of the two byte vectors.
   bool less(void* a, void* b) override;
   /// The first byte (null when empty) and the byte count.

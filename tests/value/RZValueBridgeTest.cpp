@@ -18,38 +18,36 @@
 
 namespace {
 
-/// A type interface of a chosen kind over no particular storage, for the kinds that have no
-/// built-in C++ type here (objects, iterators, members, kinds the framework cannot name).
-class KindOnlyType : public ku::TypeInterface {
+/// Storage operations that do nothing, for the test types below: they describe storages that
+/// the tests own.
+template <typename I>
+class FakeType : public I {
 public:
-  explicit KindOnlyType(ku::TypeKind kind) : fKind(kind) {}
   const ku::TypeInfo& info() override {
-    static const ku::TypeInfo record(typeid(KindOnlyType));
+    static const ku::TypeInfo record(typeid(I));
     return record;
   }
   void* initializeStorage(void* storage) override { return storage; }
   void* ptrFromStorage(void** storage) override { return *storage; }
   void* clone(void* storage) override { return storage; }
   void destroy(void*) override {}
-  ku::TypeKind kind() override { return fKind; }
   bool less(void*, void*) override { return false; }
+};
+
+/// A type of a chosen kind, for the kinds that have no built-in C++ type here (objects,
+/// iterators, members, kinds the framework cannot name).
+class KindOnlyType : public FakeType<ku::TypeInterface> {
+public:
+  explicit KindOnlyType(ku::TypeKind kind) : fKind(kind) {}
+  ku::TypeKind kind() override { return fKind; }
 
 private:
   ku::TypeKind fKind;
 };
 
-class PointerType : public ku::PointerTypeInterface {
+class PointerType : public FakeType<ku::PointerTypeInterface> {
 public:
   PointerType(PointerKind pointerKind, ku::TypeInterface* pointed) : fPointerKind(pointerKind), fPointed(pointed) {}
-  const ku::TypeInfo& info() override {
-    static const ku::TypeInfo record(typeid(void*));
-    return record;
-  }
-  void* initializeStorage(void* storage) override { return storage; }
-  void* ptrFromStorage(void** storage) override { return *storage; }
-  void* clone(void* storage) override { return storage; }
-  void destroy(void*) override {}
-  bool less(void*, void*) override { return false; }
   PointerKind pointerKind() override { return fPointerKind; }
   ku::TypeInterface* pointedType() override { return fPointed; }
 
@@ -64,18 +62,9 @@ struct Point {
 };
 
 /// A structure with member names (two, or one to show the mismatch) or none.
-class PointType : public ku::StructTypeInterface {
+class PointType : public FakeType<ku::StructTypeInterface> {
 public:
   explicit PointType(std::vector<std::string> names) : fNames(std::move(names)) {}
-  const ku::TypeInfo& info() override {
-    static const ku::TypeInfo record(typeid(Point));
-    return record;
-  }
-  void* initializeStorage(void* storage) override { return storage ? storage : new Point(); }
-  void* ptrFromStorage(void** storage) override { return *storage; }
-  void* clone(void* storage) override { return new Point(*static_cast<Point*>(storage)); }
-  void destroy(void* storage) override { delete static_cast<Point*>(storage); }
-  bool less(void*, void*) override { return false; }
   std::vector<ku::AnyReference> members(void* storage) override {
     Point& point = *static_cast<Point*>(storage);
     return {ku::referenceTo(point.x), ku::referenceTo(point.y)};
@@ -87,14 +76,9 @@ private:
   std::vector<std::string> fNames;
 };
 
-class IntArgs : public ku::VarArgsTypeInterface {
+/// The arguments of a call, over a vector of ints.
+class IntArgs : public FakeType<ku::VarArgsTypeInterface> {
 public:
-  const ku::TypeInfo& info() override { return ku::typeOf<std::vector<int>>()->info(); }
-  void* initializeStorage(void* storage) override { return storage; }
-  void* ptrFromStorage(void** storage) override { return *storage; }
-  void* clone(void* storage) override { return storage; }
-  void destroy(void*) override {}
-  bool less(void*, void*) override { return false; }
   ku::TypeInterface* elementType() override { return ku::typeOf<int>(); }
   std::vector<ku::AnyReference> elements(void* storage) override {
     return static_cast<ku::ListTypeInterface*>(ku::typeOf<std::vector<int>>())->elements(storage);
@@ -102,18 +86,9 @@ public:
 };
 
 /// A dynamic value whose content is the reference it was given.
-class Holder : public ku::DynamicTypeInterface {
+class Holder : public FakeType<ku::DynamicTypeInterface> {
 public:
   explicit Holder(ku::AnyReference content) : fContent(content) {}
-  const ku::TypeInfo& info() override {
-    static const ku::TypeInfo record(typeid(Holder));
-    return record;
-  }
-  void* initializeStorage(void* storage) override { return storage; }
-  void* ptrFromStorage(void** storage) override { return *storage; }
-  void* clone(void* storage) override { return storage; }
-  void destroy(void*) override {}
-  bool less(void*, void*) override { return false; }
   ku::AnyReference get(void*) override { return fContent; }
   void set(void*, const ku::AnyReference& source) override { fContent = source; }
 
