@@ -1,4 +1,4 @@
-// The registry of type interfaces: one map behind a lock, made on first use.
+// The registry of type interfaces: one map behind a lock, made on first use and kept to the end.
 #include "platform/TypeSystem.h"
 
 #include <mutex>
@@ -14,9 +14,10 @@ struct Registry {
   std::unordered_map<std::type_index, TypeInterface*> types;  // not owned; live until exit
 };
 
+/// Never freed, so that types stay registered while other statics are destroyed at exit.
 Registry& registry() {
-  static Registry instance;
-  return instance;
+  static Registry* const instance = new Registry;
+  return *instance;
 }
 
 }  // namespace
