@@ -1,6 +1,7 @@
 // Per-user variables and concepts in SQLite files, behind one exclusive lock.
 #include "data/LongTermMemory.h"
 
+#include "data/ValueArrays.h"
 #include "platform/Log.h"
 #include "platform/Path.h"
 
@@ -39,24 +40,13 @@ const char* const kDatabaseFileSuffixes[] = {"", "-journal", "-wal", "-shm"};
 
 RZValue text(const QString& value) { return RZValue(value.toStdString()); }
 
-RZValue list(std::initializer_list<RZValue> values) {
-  RZValue array;
-  array.arraySetSize(0);
-  for (const RZValue& value : values)
-    array.arrayPush(value);
-  return array;
-}
-
-// A [column, value] pair of a row.
-RZValue pair(const std::string& column, const RZValue& value) { return list({RZValue(column), value}); }
-
 QString textOf(const RZValue& cell) { return QString::fromStdString(static_cast<const TRZValueString&>(cell)); }
 
 // Sets `column` to `value` on the rows matching the condition, or inserts `row` when none does.
 void upsert(RZDatabaseManager& db, const std::string& table, const std::string& condition, const RZValue& parameters,
             const std::string& column, const RZValue& value, const RZValue& row) {
   if (db.select(table, condition, column, parameters).getSize() > 0)
-    db.updateRow(table, list({pair(column, value)}), condition, parameters);
+    db.updateRow(table, arrayOf({columnPair(column, value)}), condition, parameters);
   else
     db.insertRow(table, row);
 }
@@ -102,13 +92,14 @@ bool LongTermMemory::xPassesSelfTest() {
   if (!openDatabase(kUser, false, false))
     return false;
   const std::vector<std::string> tables = getTableNames(kUser);
-  for (const auto& table : {std::make_pair(kVariableTable, kVariableColumns), std::make_pair(kConceptTable, kConceptColumns)})
+  for (const auto& table :
+       {std::make_pair(kVariableTable, kVariableColumns), std::make_pair(kConceptTable, kConceptColumns)})
     if (std::find(tables.begin(), tables.end(), table.first) == tables.end())
       createTable(kUser, table.first, table.second);
   setData(kTestName, kTestValue, kTestUser);
   const bool readBack = getData(kTestName, kTestUser) == kTestValue;
   xOnUser("LongTermMemory", [&](RZDatabaseManager& db) {
-    db.deleteRow(kVariableTable, kUserAndName, list({RZValue(kTestUser), text(kTestName)}));
+    db.deleteRow(kVariableTable, kUserAndName, arrayOf({RZValue(kTestUser), text(kTestName)}));
   });
   return readBack;
 }
@@ -231,17 +222,19 @@ RZValue LongTermMemory::intersect(const std::string& database, const std::string
 }
 
 void LongTermMemory::setData(const QString& name, const QString& value, int userId) {
-  const RZValue parameters = list({RZValue(userId), text(name)});
+  const RZValue parameters = arrayOf({RZValue(userId), text(name)});
   xOnUser("setData", [&](RZDatabaseManager& db) {
     upsert(db, kVariableTable, kUserAndName, parameters, "variableValue", text(value),
-           list({pair("userID", RZValue(userId)), pair("variableName", text(name)), pair("variableValue", text(value))}));
+           arrayOf({columnPair("userID", RZValue(userId)), columnPair("variableName", text(name)),
+                    columnPair("variableValue", text(value))}));
   });
 }
 
 QString LongTermMemory::getData(const QString& name, int userId) {
   QString value;
   xOnUser("getData", [&](RZDatabaseManager& db) {
-    const RZValue rows = db.select(kVariableTable, kUserAndName, "variableValue", list({RZValue(userId), text(name)}));
+    const RZValue rows =
+        db.select(kVariableTable, kUserAndName, "variableValue", arrayOf({RZValue(userId), text(name)}));
     if (rows.getSize() > 0)
       value = textOf(rows[0][0]);
   });
@@ -279,11 +272,11 @@ void LongTermMemory::setConcept(const QString& concept, const QString& language,
     }
   }
   const QString joined = items.join(QLatin1Char('|'));
-  const RZValue parameters = list({text(language), text(concept)});
+  const RZValue parameters = arrayOf({text(language), text(concept)});
   xOnUser("setConcept", [&](RZDatabaseManager& db) {
     upsert(db, kConceptTable, kLanguageAndConcept, parameters, "conceptContent", text(joined),
-           list({pair("language", text(language)), pair("conceptName", text(concept)),
-                 pair("conceptContent", text(joined))}));
+           arrayOf({columnPair("language", text(language)), columnPair("conceptName", text(concept)),
+                    columnPair("conceptContent", text(joined))}));
   });
 }
 
@@ -303,7 +296,7 @@ void LongTermMemory::clearConcepts() {
 
 void LongTermMemory::clearConcept(const QString& concept, const QString& language) {
   xOnUser("clearConcept", [&](RZDatabaseManager& db) {
-    db.deleteRow(kConceptTable, kLanguageAndConcept, list({text(language), text(concept)}));
+    db.deleteRow(kConceptTable, kLanguageAndConcept, arrayOf({text(language), text(concept)}));
   });
 }
 

@@ -13,8 +13,6 @@ namespace {
 
 const ku::log::CategoryHandle kCategory = ku::log::addCategory("RZDbManager");
 
-const int kBusyTimeoutMilliseconds = 5000;  // how long a statement waits for another connection's lock
-
 // A refused or failed statement: the SQLite result code (SQLITE_MISUSE for refused input) and why.
 struct Failure {
   int code;
@@ -165,7 +163,8 @@ bool RZDatabaseManager::isPlainName(const std::string& name) {
   return true;
 }
 
-RZDatabaseManager::RZDatabaseManager(const std::string& path, bool readOnly) : fPath(path) {
+RZDatabaseManager::RZDatabaseManager(const std::string& path, bool readOnly, int busyTimeoutMilliseconds)
+    : fPath(path) {
   const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   const int code = sqlite3_open_v2(path.c_str(), &fDb, flags, nullptr);
   if (code != SQLITE_OK) {
@@ -173,7 +172,7 @@ RZDatabaseManager::RZDatabaseManager(const std::string& path, bool readOnly) : f
     sqlite3_close(fDb);
     throw RZError("RZDatabaseManager", "RZDatabaseManager", "Cannot open database file " + path + ": " + reason);
   }
-  sqlite3_busy_timeout(fDb, kBusyTimeoutMilliseconds);
+  sqlite3_busy_timeout(fDb, busyTimeoutMilliseconds);
 }
 
 RZDatabaseManager::~RZDatabaseManager() { sqlite3_close(fDb); }

@@ -19,6 +19,9 @@ struct sqlite3;
 
 class RZDatabaseManager {
 public:
+  /// The default wait for a lock held by another connection.
+  static const int kBusyTimeoutMilliseconds = 5000;
+
   /// What a health check found.
   enum class Health {
     Sound,       // the quick check answered "ok"
@@ -28,8 +31,9 @@ public:
 
   /// Opens the database file at `path`, creating a missing file (not its folder). With `readOnly`
   /// the file is opened for reading only and never created. Throws RZError when the file cannot be
-  /// opened. Waits up to five seconds for a lock that another connection holds.
-  RZDatabaseManager(const std::string& path, bool readOnly);
+  /// opened. A statement waits up to `busyTimeoutMilliseconds` for a lock that another connection
+  /// holds, then fails with SQLite's busy code.
+  RZDatabaseManager(const std::string& path, bool readOnly, int busyTimeoutMilliseconds = kBusyTimeoutMilliseconds);
   /// Closes the file.
   ~RZDatabaseManager();
   RZDatabaseManager(const RZDatabaseManager&) = delete;
