@@ -6,7 +6,12 @@
 
 #include "value/Base64.h"
 #include "value/RZValueChecks.h"
+#include "value/RZValueConverter.h"
 #include "value/RZValueParser.h"
+#include "value/RZValueType.h"
+#include "value/TypeBinaryAdapter.h"
+
+#include "platform/TypeSystem.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -57,6 +62,9 @@ int truncateToInt(float value) {
     return INT_MIN;
   return static_cast<int>(value);
 }
+
+/// RZValue's place in the framework's type system, taken when the value module starts.
+const bool kTypeRegistered = ku::registerType(typeid(RZValue), new RZValueType);
 
 }  // namespace
 
@@ -629,6 +637,36 @@ std::string RZValue::binaryToChrList() const {
     text += "chr(" + std::to_string(xBytes()[i]) + ")";
   }
   return text;
+}
+
+ku::AnyReference RZValue::toAnyReference(RZValue& value) {
+  TypeBinaryAdapter* binary = TypeBinaryAdapter::instance();
+  switch (value.type) {
+    case Invalid: return ku::AnyReference::makeVoid();
+    case Array: return ku::referenceTo(value.xArray());
+    case Bool: return ku::referenceTo(value.operator bool&());
+    case Int: return ku::referenceTo(value.operator int&());
+    case Float: return ku::referenceTo(value.operator float&());
+    case String: return ku::referenceTo(value.operator TRZValueString&());
+    case Binary: return ku::AnyReference(binary, &value.operator ByteVector&());
+    default: return ku::AnyReference();
+  }
+}
+
+RZValue RZValue::fromAnyReference(const ku::AnyReference& reference) {
+  RZValue value;
+  fillFromAnyReference(reference, value);
+  return value;
+}
+
+void RZValue::fillFromAnyReference(const ku::AnyReference& reference, RZValue& target) {
+  RZValueConverter converter(&target);
+  ku::typeDispatch(converter, reference);
+}
+
+bool operator<(const RZValue& a, const RZValue& b) {
+  // The references only read: on a value of their own type the writing accessors change nothing.
+  return RZValue::toAnyReference(const_cast<RZValue&>(a)) < RZValue::toAnyReference(const_cast<RZValue&>(b));
 }
 
 std::ostream& operator<<(std::ostream& stream, const RZValue& value) { return stream << value.toString(1); }

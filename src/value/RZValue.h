@@ -3,8 +3,11 @@
 // String (bytes) or an Object or Binary (a byte vector). One rule runs through every accessor:
 // an operation that writes a type turns an Invalid value into that type first, and any other
 // mismatch throws RZError with module "RZValue". Text forms and the text parser are at the end;
-// the parser and base64 live in RZValueParser and Base64, the framework bridge in RZValueType.
+// the parser and base64 live in RZValueParser and Base64, the framework bridge in RZValueType,
+// TypeBinaryAdapter and RZValueConverter.
 #pragma once
+
+#include "platform/AnyReference.h"
 
 #include <cstdint>
 #include <ostream>
@@ -170,6 +173,17 @@ public:
   /// "chr(b)" terms of the first 100 bytes of an Object or a Binary, joined by "+".
   std::string binaryToChrList() const;
 
+  // Framework references.
+  /// A framework reference onto the value's own storage (no copy): void for Invalid, a list of
+  /// the elements for Array, the stored scalar or string, raw bytes for Binary, and the empty
+  /// reference for Object.
+  static ku::AnyReference toAnyReference(RZValue& value);
+  /// A new value converted from a framework reference; throws RZError on kinds it cannot hold.
+  static RZValue fromAnyReference(const ku::AnyReference& reference);
+  /// Converts a framework reference into `target` in place; on a failure the target keeps what
+  /// was converted before it.
+  static void fillFromAnyReference(const ku::AnyReference& reference, RZValue& target);
+
 private:
   union Payload {
     bool truth;
@@ -202,6 +216,9 @@ private:
   int type;  // type code; 0 with a payload word of 0 when nothing is held
   Payload payload;  // read according to `type`; unused bytes are 0
 };
+
+/// Whether `a` orders before `b`: the framework's order of their two references, a strict order.
+bool operator<(const RZValue& a, const RZValue& b);
 
 /// Writes the level-1 text of the value.
 std::ostream& operator<<(std::ostream& stream, const RZValue& value);
