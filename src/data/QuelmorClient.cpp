@@ -1,0 +1,36 @@
+// The transport-less upload client: every send fails at once.
+#include "data/QuelmorClient.h"
+
+#include "platform/Log.h"
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+const ku::log::CategoryHandle kCategory = ku::log::addCategory("Dialog.QuelmorClient");
+}  // namespace
+
+QuelmorClient::QuelmorClient() = default;
+
+QuelmorClient::~QuelmorClient() = default;
+
+void QuelmorClient::setAddress(const QString& address) {
+  std::lock_guard<std::mutex> lock(fMutex);
+  fAddress = address;
+}
+
+QString QuelmorClient::getAddress() const {
+  std::lock_guard<std::mutex> lock(fMutex);
+  return fAddress;
+}
+
+bool QuelmorClient::sendLogs(const QString&, const QString&) { return false; }
+
+bool QuelmorClient::createRecord(const QString&, const QString&, const QString&, QString&) { return false; }
+
+bool QuelmorClient::uploadAudio(const QString&, const QString&, const QString&) { return false; }
+
+bool QuelmorClient::confirmUpload(const QString&) { return false; }
+
+}  // namespace Dialog
+}  // namespace RZ
