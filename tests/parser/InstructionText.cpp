@@ -39,6 +39,13 @@ std::vector<std::string> describe(const QList<RZ::Dialog::Instruction>& instruct
   return texts;
 }
 
+std::vector<std::string> describeValues(const QList<RZ::Dialog::Instruction>& instructions) {
+  std::vector<std::string> texts = describe(instructions);
+  for (std::string& text : texts)
+    text.erase(text.rfind(' '));
+  return texts;
+}
+
 std::vector<std::string> expectedList(const std::string& text) {
   std::vector<std::string> items;
   const QStringList parts =

@@ -19,6 +19,9 @@ namespace rztest {
 std::vector<std::string> describe(const QList<RZ::Dialog::Instruction>& instructions,
                                   const QString& path = QString());
 
+/// As `describe`, without the positions: "name value".
+std::vector<std::string> describeValues(const QList<RZ::Dialog::Instruction>& instructions);
+
 /// The items of an expected list written as above.
 std::vector<std::string> expectedList(const std::string& text);
 
