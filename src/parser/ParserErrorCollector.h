@@ -16,9 +16,9 @@ namespace Dialog {
 class ParserErrorCollector {
 public:
   /// Column of the pending error when nothing is pending.
-  static const int NothingPending = -2;
+  static constexpr int NothingPending = -2;
   /// Column of a pending error that has no position.
-  static const int NoPosition = -1;
+  static constexpr int NoPosition = -1;
 
   /// Empty texts and list, nothing pending.
   ParserErrorCollector();

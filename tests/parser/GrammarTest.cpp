@@ -108,6 +108,7 @@ const Case answerCases[] = {
     {"! no", "word ! | word no"},
     {"a:b", "word a | word : | word b"},
     {"b c9: d", "word b | word c9 | word : | word d"},
+    {"smile\xF0\x9F\x98\x80 \xF0\xA9\xB8\xBD", "word smile\xF0\x9F\x98\x80 | word \xF0\xA9\xB8\xBD"},
     {"a, b", "word a | word , | word b"},
     {"\\\"", "word \"\\\"\""},
     {"^exist(x) ^notExist(y) ^clear(z)",
