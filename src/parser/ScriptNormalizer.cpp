@@ -7,7 +7,8 @@ namespace Dialog {
 namespace {
 const QChar ideographicSpace(0x3000);
 const QChar byteOrderMark(0xFEFF);
-const QString comma = QStringLiteral(",");
+const QChar comma(QLatin1Char(','));
+const QString commaText = QStringLiteral(",");
 const QString paddedComma = QStringLiteral(" , ");
 }  // namespace
 
@@ -20,15 +21,26 @@ QString ScriptNormalizer::decode(const QByteArray& bytes) {
 }
 
 QString ScriptNormalizer::normalize(const QString& text) {
-  QString normalized = text + QLatin1Char('\n');
-  normalized.replace(ideographicSpace, QLatin1Char(' '));
-  normalized.replace(comma, paddedComma);
+  // One pass into a string of the final size: replacing in place would move the rest of the text
+  // once per comma.
+  QString normalized(text.size() + text.count(comma) * 2 + 1, Qt::Uninitialized);
+  QChar* out = normalized.data();
+  for (const QChar c : text) {
+    if (c == comma) {
+      *out++ = QLatin1Char(' ');
+      *out++ = comma;
+      *out++ = QLatin1Char(' ');
+    } else {
+      *out++ = c == ideographicSpace ? QChar(QLatin1Char(' ')) : c;
+    }
+  }
+  *out = QLatin1Char('\n');
   return normalized;
 }
 
 QString ScriptNormalizer::unpadCommas(const QString& normalized) {
   QString text = normalized;
-  text.replace(paddedComma, comma);
+  text.replace(paddedComma, commaText);
   return text;
 }
 

@@ -25,6 +25,8 @@
 #include "parser/ParserErrorCollector.h"
 #include "parser/TopicParseState.h"
 
+#include <cstring>
+
 int topiclex();
 void topicerror(const char* message);
 
@@ -33,8 +35,11 @@ namespace {
 using RZ::Dialog::TopicText;
 using RZ::Dialog::topicParseState;
 
-void emit(const QString& name, const QString& value) { topicParseState.emitInstruction(name, value); }
-void emit(const QString& name, TopicText text) { emit(name, text.toString()); }
+TopicText literal(const char* text) { return TopicText{text, static_cast<int>(std::strlen(text))}; }
+
+void emit(const char* name, TopicText value) { topicParseState.emitInstruction(name, value); }
+void emit(const char* name, const char* value) { emit(name, literal(value)); }
+void emit(const char* name, const QString& value) { topicParseState.emitInstruction(name, value); }
 
 }  // namespace
 }

@@ -40,7 +40,11 @@ void reportFailure(const QString& text) {
 bool TopicParseDriver::parse(const QString& text, ParserErrorCollector& collector,
                              QList<Instruction>& instructions) {
   if (scan(text)) {
-    instructions.append(topicParseState.instructionList);
+    // Hand the list over rather than share it, so the caller's appends never copy it.
+    if (instructions.isEmpty())
+      instructions.swap(topicParseState.instructionList);
+    else
+      instructions.append(topicParseState.instructionList);
     return true;
   }
   collector = errorCollector();
@@ -50,10 +54,10 @@ bool TopicParseDriver::parse(const QString& text, ParserErrorCollector& collecto
 }
 
 bool TopicParseDriver::scan(const QString& text) {
-  topicParseState.reset();
+  QByteArray bytes = text.toUtf8();
+  topicParseState.start(bytes.size());
   topicErrorCollector = ParserErrorCollector();
   TopicScanner::resetCounters();
-  QByteArray bytes = text.toUtf8();
   const int nul = bytes.indexOf('\0');
   if (nul >= 0) {
     reportNul(bytes, nul);
@@ -64,8 +68,6 @@ bool TopicParseDriver::scan(const QString& text) {
   TopicScanner::releaseBuffer();
   return parsed;
 }
-
-QList<Instruction> TopicParseDriver::instructions() const { return topicParseState.instructionList; }
 
 ParserErrorCollector TopicParseDriver::errorCollector() const { return topicErrorCollector; }
 

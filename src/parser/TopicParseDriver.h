@@ -20,16 +20,14 @@ public:
   TopicParseDriver(const TopicParseDriver&) = delete;
   TopicParseDriver& operator=(const TopicParseDriver&) = delete;
 
-  /// Parses `text`. On success appends the script's instructions to `instructions` and answers
-  /// true. On failure appends nothing, replaces `collector` by the run's collector with its error
+  /// Parses `text`. On success hands the script's instructions over to the end of `instructions`
+  /// (the grammar state keeps none of them) and answers true. On failure appends nothing, replaces `collector` by the run's collector with its error
   /// committed (a syntax error resolved to a column within its line) and answers false.
   bool parse(const QString& text, ParserErrorCollector& collector, QList<Instruction>& instructions);
   /// Resets the scanner, grammar and error state and runs the grammar over `text`; answers
   /// whether the whole text forms a script. A NUL byte fails the run with an error at its line;
   /// an exception fails it with an error carrying the exception's text.
   bool scan(const QString& text);
-  /// The instructions of the last run.
-  QList<Instruction> instructions() const;
   /// A copy of the topic grammar's error collector.
   ParserErrorCollector errorCollector() const;
 

@@ -4,12 +4,17 @@
 
 #include "parser/ScriptNormalizer.h"
 
+#include <cstring>
+
 namespace RZ {
 namespace Dialog {
 
 TopicParseState topicParseState;
 
 namespace {
+
+// A rough lower bound of the bytes of script per instruction, to size the list once.
+const int bytesPerInstruction = 4;
 
 // Block keywords without their "%", which the block texts begin with.
 const int inferenceKeywordLength = 9;   // "inference"
@@ -28,12 +33,17 @@ TopicParseState::TopicParseState() : topicCount(0), languageSlot(0) {}
 
 void TopicParseState::reset() { *this = TopicParseState(); }
 
-void TopicParseState::emitInstruction(const QString& name, const QString& value) {
-  if (name == QLatin1String("newTopic")) {
-    ++topicCount;
-    languageSlot = instructionList.size() + 1;
-  }
-  append(name, value);
+void TopicParseState::start(int scriptBytes) {
+  reset();
+  instructionList.reserve(scriptBytes / bytesPerInstruction);
+}
+
+void TopicParseState::emitInstruction(const char* name, TopicText value) {
+  emitValues(name, internValue(value));
+}
+
+void TopicParseState::emitInstruction(const char* name, const QString& value) {
+  emitValues(name, QStringList{value});
 }
 
 void TopicParseState::emitLanguage(const QString& value) {
@@ -99,9 +109,35 @@ QString TopicParseState::blockText(TopicText block) {
   return ScriptNormalizer::unpadCommas(block.toString());
 }
 
-void TopicParseState::append(const QString& name, const QString& value) {
+void TopicParseState::emitValues(const char* name, const QStringList& valueList) {
+  if (std::strcmp(name, "newTopic") == 0) {
+    ++topicCount;
+    languageSlot = instructionList.size() + 1;
+  }
+  append(internName(name), valueList);
+}
+
+void TopicParseState::append(const QString& name, const QStringList& valueList) {
   const TopicLocation& at = TopicScanner::location();
-  instructionList.append(Instruction(name, value, at.firstColumn, at.firstLine));
+  instructionList.append(Instruction(name, valueList, at.firstColumn, at.firstLine));
+}
+
+void TopicParseState::append(const QString& name, const QString& value) { append(name, QStringList{value}); }
+
+const QString& TopicParseState::internName(const char* name) {
+  auto found = names.constFind(name);
+  if (found == names.constEnd())
+    found = names.insert(name, QString::fromLatin1(name));
+  return *found;
+}
+
+const QStringList& TopicParseState::internValue(TopicText value) {
+  // Most values fit a short string's own storage, so the look-up allocates nothing.
+  std::string key(value.data ? value.data : "", static_cast<std::size_t>(value.size));
+  auto found = values.find(key);
+  if (found == values.end())
+    found = values.emplace(std::move(key), QStringList{value.toString()}).first;
+  return found->second;
 }
 
 void TopicParseState::appendUnpositioned(const QString& name, const QStringList& values) {

@@ -2,15 +2,19 @@
 // build, and the few values a statement collects across several tokens. Every instruction made by
 // `emitInstruction` or `emitLanguage` carries the scanner's current location (the last token
 // read); the assembled ones (tts, pronunciation, predicate, definedFunction, inferenceRules,
-// sparql) carry column and line -1.
+// sparql) carry column and line -1. Names and single values are interned for the run: the same
+// bytes give the same shared string, so a large script costs one allocation per instruction.
 #pragma once
 
 #include "parser/Instruction.h"
 #include "parser/TopicScanner.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <unordered_map>
 
 namespace RZ {
 namespace Dialog {
@@ -24,9 +28,15 @@ public:
   /// behind for the next one.
   void reset();
 
+  /// Prepares a run over a script of `scriptBytes` bytes: `reset`, then room for its instructions.
+  void start(int scriptBytes);
+
   /// Appends (name, [value]) at the current location; "newTopic" also counts the topic and makes
   /// the next index the language's slot.
-  void emitInstruction(const QString& name, const QString& value);
+  /// `name` is a literal: it must outlive the state.
+  void emitInstruction(const char* name, TopicText value);
+  /// As above with a value made by the caller.
+  void emitInstruction(const char* name, const QString& value);
   /// Puts ("LANGUAGE", [value]) at the language slot, right after "newTopic" and ahead of the
   /// topic options already emitted.
   void emitLanguage(const QString& value);
@@ -65,7 +75,15 @@ public:
   QStringList functionDefinition;      // name and parameters of the function being defined
 
 private:
+  QHash<const char*, QString> names;                      // instruction names, by their literal
+  std::unordered_map<std::string, QStringList> values;  // single-value lists, by the value's bytes
+
+private:
+  void emitValues(const char* name, const QStringList& values);
+  void append(const QString& name, const QStringList& values);
   void append(const QString& name, const QString& value);
+  const QString& internName(const char* name);
+  const QStringList& internValue(TopicText value);
   void appendUnpositioned(const QString& name, const QStringList& values);
 };
 
