@@ -1,4 +1,4 @@
-// The topic scanner on its own: which tokens, texts and locations a piece of script gives, and
+// The topic scanner on its own: which tokens, texts and locations a script text gives, and
 // what it writes out for the bytes it cannot place.
 #include "TopicGrammar.hpp"
 #include "parser/TopicScanner.h"
