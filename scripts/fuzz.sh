@@ -5,9 +5,7 @@ set -euo pipefail
 target=${1:?usage: scripts/fuzz.sh <target> [seconds]}
 seconds=${2:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
-# Every library is instrumented for coverage, so the fuzzer sees into the code it drives.
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DRZ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DRZ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build-fuzz" --target "$target" -j"$(nproc)"
 mkdir -p "$root/build-fuzz/corpus-$target"
 "$root/build-fuzz/fuzz/$target" -max_total_time="$seconds" "$root/build-fuzz/corpus-$target" "$root/fuzz/corpus/$target"

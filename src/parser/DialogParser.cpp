@@ -1,0 +1,36 @@
+// The public parser: forwards to its private part and closes every instruction list.
+#include "parser/DialogParser.h"
+
+#include "parser/DialogParserPrivate.h"
+
+namespace RZ {
+namespace Dialog {
+
+DialogParser::DialogParser() : d(new DialogParserPrivate()) {}
+
+DialogParser::~DialogParser() { delete d; }
+
+bool DialogParser::parse(const QString& path, QList<Instruction>& instructions, QList<Error>& errors,
+                         QStringList& includes) {
+  const bool parsed = d->parse(path, instructions, errors, includes);
+  instructions.append(Instruction(QStringLiteral("endTopic"), path, -1, -1));
+  return parsed;
+}
+
+bool DialogParser::parse(const QString& path, QList<Instruction>& instructions, QList<Error>& errors,
+                         QStringList& includes, bool* overloaded) {
+  const bool parsed = d->parse(path, instructions, errors, includes, overloaded);
+  instructions.append(Instruction(QStringLiteral("endTopic"), path, -1, -1));
+  if (!parsed)
+    errors.append(Error(path, QString(), 0, -1));
+  return parsed;
+}
+
+void DialogParser::addSearchPath(const QString& folder) { d->addSearchPath(folder); }
+
+QList<Instruction>& DialogParser::storedInstructions(const QString& name) {
+  return d->storedInstructions(name);
+}
+
+}  // namespace Dialog
+}  // namespace RZ

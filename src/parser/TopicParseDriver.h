@@ -1,0 +1,43 @@
+// Runs the topic grammar once over a whole normalised script. It prepares the process-wide
+// scanner and grammar state, runs the parser with every exception caught, and turns a failed run
+// into resolved errors in the caller's collector. It holds no state of its own: everything lives
+// in the scanner, `topicParseState` and `topicErrorCollector`, so one script is parsed at a time.
+#pragma once
+
+#include "parser/Instruction.h"
+#include "parser/ParserErrorCollector.h"
+
+#include <QList>
+#include <QString>
+
+namespace RZ {
+namespace Dialog {
+
+class TopicParseDriver {
+public:
+  TopicParseDriver() = default;
+  virtual ~TopicParseDriver() = default;
+  TopicParseDriver(const TopicParseDriver&) = delete;
+  TopicParseDriver& operator=(const TopicParseDriver&) = delete;
+
+  /// Parses `text`. On success hands the script's instructions over to the end of `instructions`
+  /// (the grammar state keeps none of them) and answers true. On failure appends nothing, replaces `collector` by the run's collector with its error
+  /// committed (a syntax error resolved to a column within its line) and answers false.
+  bool parse(const QString& text, ParserErrorCollector& collector, QList<Instruction>& instructions);
+  /// Resets the scanner, grammar and error state and runs the grammar over `text`; answers
+  /// whether the whole text forms a script. A NUL byte fails the run with an error at its line;
+  /// an exception fails it with an error carrying the exception's text.
+  bool scan(const QString& text);
+  /// A copy of the topic grammar's error collector.
+  ParserErrorCollector errorCollector() const;
+
+protected:
+  /// Runs the generated parser over the prepared buffer; answers its result (0 on success).
+  virtual int runGrammar();
+
+private:
+  bool xRunGuarded(QByteArray& bytes);
+};
+
+}  // namespace Dialog
+}  // namespace RZ

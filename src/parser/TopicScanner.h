@@ -1,0 +1,49 @@
+// The interface of the topic-script scanner, a flex scanner generated from TopicScanner.l. It cuts
+// one in-memory script into tokens for the topic grammar in a single pass and keeps, process-wide,
+// the location of the last token: its line and its 1-based byte offset in the whole script (never
+// reset at a line break). Text values are runs of the scanned buffer, so a token costs no copy.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+
+namespace RZ {
+namespace Dialog {
+
+/// A text value of the topic grammar: `size` bytes of UTF-8 at `data`, inside the scanner's
+/// buffer (not owned; valid while that buffer lives).
+struct TopicText {
+  const char* data;  // first byte; may be null when size is 0
+  int size;          // number of bytes
+
+  /// The bytes decoded as UTF-8.
+  QString toString() const { return QString::fromUtf8(data, size); }
+};
+
+/// Where a token stands: lines count from 1, columns are 1-based byte offsets in the whole script.
+struct TopicLocation {
+  int firstLine;    // line of the token's end (a token spanning lines carries its last line)
+  int firstColumn;  // offset of the token's first byte
+  int lastLine;     // same as firstLine
+  int lastColumn;   // offset of the token's last byte
+};
+
+class TopicScanner {
+public:
+  /// Makes `buffer` the scanner's input, read in place: the script bytes followed by two NUL
+  /// bytes, `size` counting them. Answers false, setting nothing up, when the buffer is shorter
+  /// than two bytes or does not end with two NUL bytes. The caller keeps the buffer alive until
+  /// `releaseBuffer`.
+  static bool setBuffer(char* buffer, std::size_t size);
+  /// Releases what `setBuffer` set up; does nothing when no buffer is set up.
+  static void releaseBuffer();
+  /// Sets the line and column counters to 1 and forgets the last token.
+  static void resetCounters();
+  /// The location of the last matched lexeme (skipped input included).
+  static const TopicLocation& location();
+  /// The last matched lexeme itself; empty once the end of input is reached.
+  static TopicText lastLexeme();
+};
+
+}  // namespace Dialog
+}  // namespace RZ

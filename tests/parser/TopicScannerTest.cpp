@@ -1,0 +1,135 @@
+// The topic scanner on its own: which tokens, texts and locations a script text gives, and
+// what it writes out for the bytes it cannot place.
+#include "TopicGrammar.hpp"
+#include "parser/TopicScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <string>
+#include <vector>
+
+int topiclex();
+
+namespace {
+
+using RZ::Dialog::TopicScanner;
+
+struct Token {
+  int kind;
+  std::string text;  // the current text after the token, for the text-carrying kinds only
+  bool operator==(const Token& other) const { return kind == other.kind && text == other.text; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Token& token) {
+  return out << "{" << token.kind << ", \"" << token.text << "\"}";
+}
+
+bool carriesText(int kind) {
+  return kind == WORD || kind == NOT_WORD || kind == SCRIPT_BLOCK || kind == MACRO_BLOCK ||
+         kind == HTML_BLOCK || kind == INFERENCE_BLOCK || kind == SPARQL_BLOCK || kind == NESTED_USER;
+}
+
+// Scans `script` (no normalisation) to its end.
+std::vector<Token> scan(const std::string& script) {
+  QByteArray bytes(script.data(), static_cast<int>(script.size()));
+  bytes.append('\0').append('\0');
+  TopicScanner::resetCounters();
+  EXPECT_TRUE(TopicScanner::setBuffer(bytes.data(), static_cast<std::size_t>(bytes.size())));
+  std::vector<Token> tokens;
+  for (int kind = topiclex(); kind != 0; kind = topiclex())
+    tokens.push_back({kind, carriesText(kind) ? topiclval.toString().toStdString() : std::string()});
+  TopicScanner::releaseBuffer();
+  return tokens;
+}
+
+struct ScanCase {
+  const char* script;
+  std::vector<Token> tokens;
+};
+
+const ScanCase scanCases[] = {
+    {"u:(hello)", {{KW_U, ""}, {'(', ""}, {WORD, "hello"}, {')', ""}}},
+    {"^startle", {{C_START, ""}, {WORD, "le"}}},
+    {"^gotoRandom", {{C_GOTO_RANDOM, ""}}},
+    {"^stops", {{C_STOP, ""}, {WORD, "s"}}},
+    {"^foo", {{'^', ""}, {WORD, "foo"}}},
+    {"topics:", {{WORD, "topics"}, {':', ""}}},
+    {"*01", {{OPTIONAL_STAR, ""}, {WORD, "1"}}},
+    {"$a==1", {{'$', ""}, {WORD, "a"}, {EQUAL, ""}, {WORD, "1"}}},
+    {"$$a<>b", {{DOUBLE_DOLLAR, ""}, {WORD, "a"}, {DIFFERENT, ""}, {WORD, "b"}}},
+    {"c9: e1 u3:", {{WORD, "c9"}, {':', ""}, {WORD, "e1"}, {NESTED_USER, "u3:"}}},
+    {"c8: t7: e7:", {{NESTED_CASE, ""}, {NESTED_TIMEOUT, ""}, {NESTED_ERROR, ""}}},
+    {"_ _a", {{'_', ""}, {WORD, "_a"}}},
+    {"l'homme", {{WORD, "l'homme"}}},
+    {"\xC3\xA9t\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", {{WORD, "\xC3\xA9t\xC3\xA9"}, {WORD, "\xE6\x97\xA5\xE6\x9C\xAC"}}},
+    // Four-byte characters are word bytes.
+    {"a\xF0\x9F\x98\x80" "b \xF0\xA0\x80\x8B", {{WORD, "a\xF0\x9F\x98\x80" "b"}, {WORD, "\xF0\xA0\x80\x8B"}}},
+    {"!x ! y", {{NOT_WORD, "x"}, {'!', ""}, {WORD, "y"}}},
+    {"\\\" \" \\", {{ESCAPED_QUOTE, ""}, {QUOTE, ""}, {'\\', ""}}},
+    {"%script a %script", {{SCRIPT_BLOCK, "script a %script"}}},
+    {"%sparql x %sparql", {{SPARQL_BLOCK, "sparql x %sparql"}}},
+    // A block keyword alone carries an empty text, never the word before it.
+    {"word %script a", {{WORD, "word"}, {SCRIPT_BLOCK, ""}, {WORD, "a"}}},
+    {"%script a % b %script", {{SCRIPT_BLOCK, ""}, {WORD, "a"}, {'%', ""}, {WORD, "b"}, {SCRIPT_BLOCK, ""}}},
+    {"x %macro", {{WORD, "x"}, {MACRO_BLOCK, ""}}},
+    {"a#b c\nd", {{WORD, "a"}, {WORD, "d"}}},
+    {"a&+|`b", {{WORD, "a"}, {WORD, "b"}}},
+    {"predicate<p>: [x]", {{KW_PREDICATE, ""}, {WORD, "p"}, {KW_PREDICATE_END, ""}, {'[', ""}, {WORD, "x"}, {']', ""}}},
+};
+
+class Scan : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(Scan, GivesItsTokens) {
+  ::testing::internal::CaptureStdout();
+  const std::vector<Token> tokens = scan(GetParam().script);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(tokens, GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicScanner, Scan, ::testing::ValuesIn(scanCases));
+
+struct LocationCase {
+  const char* script;
+  int line;         // of the last token
+  int firstColumn;  // its first byte's offset in the whole text
+  int lastColumn;   // its last byte's offset
+};
+
+// The end of input keeps the last token's location and has an empty lexeme.
+const LocationCase locationCases[] = {
+    {"a b\nc", 2, 5, 5},
+    // A block carries the line it ends on.
+    {"u:(a)\n%script\nx\n%script", 4, 7, 23},
+    {"a\n", 2, 2, 2},
+};
+
+class LastLocation : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(LastLocation, IsTheLastLexemes) {
+  scan(GetParam().script);
+  const RZ::Dialog::TopicLocation& at = TopicScanner::location();
+  EXPECT_EQ(at.firstLine, GetParam().line);
+  EXPECT_EQ(at.lastLine, GetParam().line);
+  EXPECT_EQ(at.firstColumn, GetParam().firstColumn);
+  EXPECT_EQ(at.lastColumn, GetParam().lastColumn);
+  EXPECT_TRUE(TopicScanner::lastLexeme().toString().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicScanner, LastLocation, ::testing::ValuesIn(locationCases));
+
+TEST(TopicScanner, UnplacedBytesAreWrittenOutAndSkipped) {
+  ::testing::internal::CaptureStdout();
+  const std::vector<Token> tokens = scan("a\r\nb\x01 \xC0\xFF\x80");
+  const std::string written = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(tokens, (std::vector<Token>{{WORD, "a"}, {WORD, "b"}}));
+  EXPECT_EQ(written, "\r\x01\xC0\xFF\x80");
+}
+
+TEST(TopicScanner, RefusesABufferWithoutTwoClosingNulBytes) {
+  char bytes[] = {'a', '\0', 'b'};
+  EXPECT_FALSE(TopicScanner::setBuffer(bytes, sizeof bytes));
+  EXPECT_FALSE(TopicScanner::setBuffer(bytes, 1));
+}
+
+}  // namespace
