@@ -117,9 +117,19 @@ bool DfaInstantiator::xNextPath() {
     }
     path.back()->advance(unresolved);
     if (complete) return true;
+    xDropExhausted();
   }
   path.clear();
   return false;
+}
+
+void DfaInstantiator::xDropExhausted() {
+  while (path.size() > 1 && !path.back()->hasNext() &&
+         !(xIsAccepted(path.back()->getNode()) && !path.back()->hasReturn())) {
+    const bool unresolved = path.back()->hasUnresolved();
+    path.pop_back();
+    path.back()->advance(unresolved);
+  }
 }
 
 bool DfaInstantiator::xNextPathRestarting() {

@@ -65,6 +65,9 @@ private:
   DfaInstantiatorState* xGetCurrentPath();
   /// Moves to the next complete path, left in `path`; false when the root has no candidate left.
   bool xNextPath();
+  /// After a dead end: drops at once the states at the end of the path that ran out of candidates
+  /// and accept nothing, so that unwinding a long path costs its length once, not its square.
+  void xDropExhausted();
   /// xNextPath, and once more from a fresh root when it fails.
   bool xNextPathRestarting();
   /// True when the node ends a rule that passes the filter.

@@ -1,6 +1,8 @@
 // One compiled rule: activation and the automata it owns or is registered with.
 #include "core/rules/ModelRule.h"
 
+#include "core/automata/DfaBuilder.h"
+#include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/NFA.h"
 
@@ -16,7 +18,7 @@ ModelRule::ModelRule(int id, const QString& topic, const QString& language, int 
                      int type, int level, int model)
     : id(id), topic(topic), language(language), column(column), line(line), type(type),
       level(level), model(model), active(type == ConceptRule || type == DynamicConceptRule),
-      input(nullptr) {}
+      input(nullptr), repeat(false) {}
 
 ModelRule::~ModelRule() { deleteNfa(); }
 
@@ -57,6 +59,25 @@ void ModelRule::deleteNfa() {
   input->destroy();
   delete input;
   input = nullptr;
+}
+
+void ModelRule::setRepeat() { repeat = true; }
+
+void ModelRule::generateSentences(QStringList& sentences, int count) const {
+  if (repeat || !input) return;
+  DfaBuilder builder;
+  DFA automaton = builder.build(input->getStart());
+  {
+    DfaInstantiator instantiator(automaton, true);
+    int added = 0;
+    QString sentence;
+    while (instantiator.nextSentence(sentence) && !sentence.isEmpty()) {
+      sentences.append(sentence);
+      sentence.clear();
+      if (++added == count) break;
+    }
+  }
+  automaton.destroy();
 }
 
 }  // namespace Dialog

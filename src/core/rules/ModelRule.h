@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace RZ {
 namespace Dialog {
@@ -39,6 +40,12 @@ public:
   NFA* getNfa() const;
   /// Destroys the input NFA with its nodes, if any.
   void deleteNfa();
+  /// Marks the rule as a repeat rule, which yields no example sentences.
+  void setRepeat();
+  /// Appends up to `count` example sentences of the input pattern in a shuffled order (every
+  /// sentence when `count` is 0 or below); nothing for a repeat rule or without an input NFA. The
+  /// automaton is built for the call and freed after it.
+  void generateSentences(QStringList& sentences, int count) const;
 
 private:
   int id;                    // index in the rule manager
@@ -52,6 +59,7 @@ private:
   bool active;               // the rule takes part in matching
   QList<DfaNode*> dfaNodes;  // registered automaton nodes; not owned
   NFA* input;                // the input pattern; owned
+  bool repeat;               // a repeat rule: no example sentences
 };
 
 }  // namespace Dialog
