@@ -15,7 +15,8 @@ namespace {
 /// A position drawn from the C library's generator, below n (n > 0).
 int randomBelow(int n) { return std::rand() % n; }
 
-void shuffle(std::vector<int>& order) {
+template <typename T>
+void shuffle(std::vector<T>& order) {
   for (int i = int(order.size()) - 1; i > 0; --i) std::swap(order[i], order[randomBelow(i + 1)]);
 }
 
@@ -28,75 +29,80 @@ bool isEntered(const DlgConcept* concept, const DfaContinuation* returns) {
 }
 }  // namespace
 
-DfaInstantiatorState::DfaInstantiatorState() : node(nullptr), mode(Order::First), itemPosition(-1) {}
+DfaInstantiatorState::DfaInstantiatorState() : node(nullptr), mode(Order::First) {}
 
 DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns)
-    : node(node), returns(returns), mode(mode), itemPosition(-1) {
+    : node(node), returns(returns), mode(mode) {
   init();
+}
+
+void DfaInstantiatorState::xTakeChildren(std::vector<Candidate>& from, std::vector<DfaInstantiatorState*>& to) {
+  for (Candidate& candidate : from) {
+    if (candidate.child) to.push_back(candidate.child);
+    candidate.child = nullptr;
+  }
 }
 
 DfaInstantiatorState::~DfaInstantiatorState() {
   std::vector<DfaInstantiatorState*> pending;
-  pending.swap(children);
+  xTakeChildren(candidates, pending);
+  xTakeChildren(unresolved, pending);
   while (!pending.empty()) {
     DfaInstantiatorState* state = pending.back();
     pending.pop_back();
-    if (!state) continue;
-    pending.insert(pending.end(), state->children.begin(), state->children.end());
-    state->children.clear();
+    xTakeChildren(state->candidates, pending);
+    xTakeChildren(state->unresolved, pending);
     delete state;
   }
 }
 
 void DfaInstantiatorState::init() {
   candidates.clear();
-  order.clear();
   if (!node) return;
   const std::vector<DfaLink>& links = node->getLinks();
+  const bool end = node->isTerminal() && returns;
+  candidates.reserve(links.size() + (end ? 1 : 0));
   for (auto link = links.rbegin(); link != links.rend(); ++link) {
-    if (link->getTarget() != node) candidates.push_back(&*link);
+    if (link->getTarget() != node) candidates.push_back(Candidate{&*link, nullptr, OutputCommand(), false});
   }
-  if (node->isTerminal() && returns) candidates.push_back(nullptr);
-  for (int i = 0; i < int(candidates.size()); ++i) order.push_back(i);
-  if (mode == Order::Random) shuffle(order);
+  if (end) candidates.push_back(Candidate{nullptr, nullptr, OutputCommand(), true});
+  if (mode == Order::Random) shuffle(candidates);
 }
 
 DfaInstantiatorState* DfaInstantiatorState::getCurrentChild() {
-  if (mode == Order::Random && order.size() > 1) {
-    std::swap(order.back(), order[randomBelow(int(order.size()))]);
+  if (mode == Order::Random && candidates.size() > 1) {
+    std::swap(candidates.back(), candidates[randomBelow(int(candidates.size()))]);
   }
-  const int position = order.back();
-  const DfaLink* link = candidates[position];
-  if (itemPosition != position) {
-    item = link ? link->getElement()->instantiate() : OutputCommand();
-    itemPosition = position;
+  Candidate& current = candidates.back();
+  if (!current.made) {
+    current.item = current.link->getElement()->instantiate();
+    current.made = true;
   }
+  item = current.item;
   if (item.getType() == ItemType::Unresolved) {
-    link->getElement()->execute();
+    current.link->getElement()->execute();
     return nullptr;
   }
-  return xGetChild(position);
+  return xGetChild(current);
 }
 
-DfaInstantiatorState* DfaInstantiatorState::xGetChild(int position) {
-  if (children.size() < candidates.size()) children.resize(candidates.size(), nullptr);
-  DfaInstantiatorState*& child = children[position];
-  if (child) return child;
-  const DfaLink* link = candidates[position];
+DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
+  if (candidate.child) return candidate.child;
+  const DfaLink* link = candidate.link;
   if (!link) {
-    child = new DfaInstantiatorState(returns->node, returns->mode, returns->below);
-    return child;
+    candidate.child = new DfaInstantiatorState(returns->node, returns->mode, returns->below);
+    return candidate.child;
   }
   const DlgElement* element = link->getElement();
   const int childMode = element->isType(ElementKind::Property)
                             ? static_cast<const DlgProperty*>(element)->getProperty()
                             : DlgProperty::getDefaultProperty();
   if (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic)) {
-    child = xEnterConcept(link, childMode);
+    candidate.child = xEnterConcept(link, childMode);
   } else {
-    child = new DfaInstantiatorState(link->getTarget(), childMode, returns);
+    candidate.child = new DfaInstantiatorState(link->getTarget(), childMode, returns);
   }
-  return child;
+  return candidate.child;
 }
 
 DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, int childMode) {
@@ -109,30 +115,26 @@ DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, i
   return new DfaInstantiatorState(conceptRoot, mode, continuation);
 }
 
-void DfaInstantiatorState::xDropChild(int position) {
-  if (position >= int(children.size()) || !children[position]) return;
-  delete children[position];
-  children[position] = nullptr;
-}
-
 void DfaInstantiatorState::advance(bool record) {
-  const int position = order.back();
-  order.pop_back();
-  itemPosition = -1;
-  if (record) unresolved.push_back(position);
-  else xDropChild(position);
+  if (record) {
+    unresolved.push_back(std::move(candidates.back()));
+  } else {
+    delete candidates.back().child;
+  }
+  candidates.pop_back();
 }
 
 void DfaInstantiatorState::keepFirstOnly() {
-  for (std::size_t i = 0; i + 1 < order.size(); ++i) xDropChild(order[i]);
-  order.erase(order.begin(), order.end() - 1);
+  for (std::size_t i = 0; i + 1 < candidates.size(); ++i) delete candidates[i].child;
+  candidates.erase(candidates.begin(), candidates.end() - 1);
 }
 
 void DfaInstantiatorState::xRestoreUnresolved() {
-  order.insert(order.end(), unresolved.rbegin(), unresolved.rend());
+  candidates.insert(candidates.end(), std::make_move_iterator(unresolved.rbegin()),
+                    std::make_move_iterator(unresolved.rend()));
   unresolved.clear();
-  if (mode == Order::Random) shuffle(order);
-  itemPosition = -1;
+  if (mode == Order::Random) shuffle(candidates);
+  for (Candidate& candidate : candidates) candidate.made = !candidate.link;
 }
 
 void DfaInstantiatorState::restoreUnresolved() {
@@ -141,8 +143,8 @@ void DfaInstantiatorState::restoreUnresolved() {
     DfaInstantiatorState* state = pending.back();
     pending.pop_back();
     state->xRestoreUnresolved();
-    for (DfaInstantiatorState* child : state->children) {
-      if (child) pending.push_back(child);
+    for (const Candidate& candidate : state->candidates) {
+      if (candidate.child) pending.push_back(candidate.child);
     }
   }
 }

@@ -39,22 +39,22 @@ public:
 
   /// The candidates: the node's links from the last to the first, without links back to the node
   /// itself, then the end candidate when the node accepts inside a concept. The current candidate
-  /// is the last of the order, so in orders 0 and 2 the end comes first, then the links from the
-  /// first; in order 1 the order is shuffled.
+  /// is the last one left, so in orders 0 and 2 the end comes first, then the links from the
+  /// first; in order 1 they are shuffled.
   void init();
   /// The state reached through the current candidate (in order 1 first drawn anew among the
-  /// candidates left), with its item instantiated; null when the item is unresolved (type 19),
-  /// after running the element's side effect. Concepts are entered; a concept without automaton,
-  /// or one already being entered on this path, gives a dead-end state.
+  /// candidates left), with its item made; null when the item is unresolved (type 19), after
+  /// running the element's side effect. Concepts are entered; a concept without automaton, or one
+  /// already being entered on this path, gives a dead-end state.
   DfaInstantiatorState* getCurrentChild();
   /// Drops the current candidate. With record it is noted for restoreUnresolved and its child
   /// kept; otherwise its child is freed.
   void advance(bool record);
   /// True while candidates are left.
-  bool hasNext() const { return !order.empty(); }
+  bool hasNext() const { return !candidates.empty(); }
   /// Keeps only the current candidate (order 0 after a complete path).
   void keepFirstOnly();
-  /// The item of the current candidate (type 0 for the end candidate).
+  /// The item of the candidate last taken (type 0 for the end candidate).
   const OutputCommand& getToken() const { return item; }
   DfaNode* getNode() const { return node; }
   int getMode() const { return mode; }
@@ -63,27 +63,32 @@ public:
   /// True when a dropped candidate was noted as unresolved here.
   bool hasUnresolved() const { return !unresolved.empty(); }
   /// In this state and every kept child: the noted candidates become candidates again (the first
-  /// noted is current again) and cached items are instantiated anew.
+  /// noted is current again) and items are made anew.
   void restoreUnresolved();
 
 private:
-  /// The child state of the candidate at that position, made once.
-  DfaInstantiatorState* xGetChild(int position);
+  /// One way on: a link (null for the end candidate), its item once made, its child once made.
+  struct Candidate {
+    const DfaLink* link;
+    DfaInstantiatorState* child;  // owned; null until taken
+    OutputCommand item;           // the element's item, valid when made
+    bool made;
+  };
+
+  /// The child state of the current candidate, made once.
+  DfaInstantiatorState* xGetChild(Candidate& candidate);
   /// The child state entering the concept of the link, or a dead end.
   DfaInstantiatorState* xEnterConcept(const DfaLink* link, int childMode);
   void xRestoreUnresolved();
-  /// Frees the child at that position, if any.
-  void xDropChild(int position);
+  /// Moves the children of these candidates to the list and forgets them.
+  static void xTakeChildren(std::vector<Candidate>& from, std::vector<DfaInstantiatorState*>& to);
 
-  DfaNode* node;                                 // null for a dead end
-  std::vector<const DfaLink*> candidates;        // links of the node; null is the end candidate
-  std::vector<int> order;                        // positions still to try; the last is current
-  std::vector<int> unresolved;                   // positions dropped as unresolved, in order
-  std::vector<DfaInstantiatorState*> children;   // per position, made when first taken; owned
-  DfaReturns returns;                            // continuations after the concepts entered
-  int mode;                                      // 0 first, 1 rand, 2 seq
-  OutputCommand item;                            // item of the candidate at itemPosition
-  int itemPosition;                              // candidate the item was made for; -1 for none
+  DfaNode* node;                       // null for a dead end
+  std::vector<Candidate> candidates;   // still to try; the last is current
+  std::vector<Candidate> unresolved;   // dropped as unresolved, in the order dropped
+  DfaReturns returns;                  // continuations after the concepts entered
+  int mode;                            // 0 first, 1 rand, 2 seq
+  OutputCommand item;                  // item of the candidate last taken
 };
 
 }  // namespace Dialog
