@@ -6,7 +6,6 @@
 #include "core/elements/DlgElement.h"
 #include "core/elements/DlgProperty.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace RZ {
@@ -15,7 +14,7 @@ namespace Dialog {
 namespace {
 const int ConceptValueItem = 62;  // a concept's value with the concept's name
 
-void seedFromClock() { std::srand(static_cast<unsigned int>(std::time(nullptr))); }
+void seedFromClock() { DfaInstantiatorState::seed(static_cast<unsigned int>(std::time(nullptr))); }
 }  // namespace
 
 void appendItemText(QString& text, const OutputCommand& item, bool withConceptValues) {

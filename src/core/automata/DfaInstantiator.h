@@ -25,7 +25,7 @@ class DfaInstantiator {
 public:
   /// No automaton, not random; the random generator is not seeded.
   DfaInstantiator();
-  /// Seeds the C library's generator from the clock (seconds) and starts at the root: in random
+  /// Seeds the generator of random orders from the clock (seconds) and starts at the root: in random
   /// order when asked, else in sequence. The automaton stays with the caller.
   DfaInstantiator(const DFA& automaton, bool random);
   /// Copies the automaton, filter and flag, seeds, and starts afresh.

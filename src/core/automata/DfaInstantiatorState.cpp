@@ -5,15 +5,17 @@
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgProperty.h"
 
-#include <cstdlib>
+#include <random>
 #include <utility>
 
 namespace RZ {
 namespace Dialog {
 
 namespace {
-/// A position drawn from the C library's generator, below n (n > 0).
-int randomBelow(int n) { return std::rand() % n; }
+std::minstd_rand generator;  // draws the random orders; seeded by each instantiator
+
+/// A position below n (n > 0).
+int randomBelow(int n) { return int(generator() % unsigned(n)); }
 
 template <typename T>
 void shuffle(std::vector<T>& order) {
@@ -29,12 +31,14 @@ bool isEntered(const DlgConcept* concept, const DfaContinuation* returns) {
 }
 }  // namespace
 
-DfaInstantiatorState::DfaInstantiatorState() : node(nullptr), mode(Order::First) {}
+DfaInstantiatorState::DfaInstantiatorState() : node(nullptr), mode(Order::First), token(&dropped) {}
 
 DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns)
-    : node(node), returns(returns), mode(mode) {
+    : node(node), returns(returns), mode(mode), token(&dropped) {
   init();
 }
+
+void DfaInstantiatorState::seed(unsigned int value) { generator.seed(value); }
 
 void DfaInstantiatorState::xTakeChildren(std::vector<Candidate>& from, std::vector<DfaInstantiatorState*>& to) {
   for (Candidate& candidate : from) {
@@ -78,8 +82,8 @@ DfaInstantiatorState* DfaInstantiatorState::getCurrentChild() {
     current.item = current.link->getElement()->instantiate();
     current.made = true;
   }
-  item = current.item;
-  if (item.getType() == ItemType::Unresolved) {
+  token = &current.item;
+  if (token->getType() == ItemType::Unresolved) {
     current.link->getElement()->execute();
     return nullptr;
   }
@@ -116,6 +120,9 @@ DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, i
 }
 
 void DfaInstantiatorState::advance(bool record) {
+  dropped = std::move(candidates.back().item);
+  token = &dropped;
+  candidates.back().made = false;
   if (record) {
     unresolved.push_back(std::move(candidates.back()));
   } else {
@@ -127,6 +134,7 @@ void DfaInstantiatorState::advance(bool record) {
 void DfaInstantiatorState::keepFirstOnly() {
   for (std::size_t i = 0; i + 1 < candidates.size(); ++i) delete candidates[i].child;
   candidates.erase(candidates.begin(), candidates.end() - 1);
+  token = &candidates.back().item;
 }
 
 void DfaInstantiatorState::xRestoreUnresolved() {

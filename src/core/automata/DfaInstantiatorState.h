@@ -54,14 +54,17 @@ public:
   bool hasNext() const { return !candidates.empty(); }
   /// Keeps only the current candidate (order 0 after a complete path).
   void keepFirstOnly();
-  /// The item of the candidate last taken (type 0 for the end candidate).
-  const OutputCommand& getToken() const { return item; }
+  /// The item of the candidate last taken (type 0 for the end candidate); valid until this
+  /// state is asked for a child again.
+  const OutputCommand& getToken() const { return *token; }
   DfaNode* getNode() const { return node; }
   int getMode() const { return mode; }
   /// True inside a concept's automaton.
   bool hasReturn() const { return static_cast<bool>(returns); }
   /// True when a dropped candidate was noted as unresolved here.
   bool hasUnresolved() const { return !unresolved.empty(); }
+  /// Seeds the generator that draws the random orders (process-wide).
+  static void seed(unsigned int value);
   /// In this state and every kept child: the noted candidates become candidates again (the first
   /// noted is current again) and items are made anew.
   void restoreUnresolved();
@@ -88,7 +91,8 @@ private:
   std::vector<Candidate> unresolved;   // dropped as unresolved, in the order dropped
   DfaReturns returns;                  // continuations after the concepts entered
   int mode;                            // 0 first, 1 rand, 2 seq
-  OutputCommand item;                  // item of the candidate last taken
+  OutputCommand dropped;               // item of the candidate last dropped
+  const OutputCommand* token;          // item of the candidate last taken: a candidate's or dropped
 };
 
 }  // namespace Dialog
