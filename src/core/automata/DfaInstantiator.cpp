@@ -3,6 +3,7 @@
 
 #include "core/automata/DfaInstantiatorState.h"
 #include "core/automata/DfaNode.h"
+#include "core/automata/DfaStatePool.h"
 #include "core/elements/DlgElement.h"
 #include "core/elements/DlgProperty.h"
 
@@ -18,16 +19,11 @@ void seedFromClock() { DfaInstantiatorState::seed(static_cast<unsigned int>(std:
 }  // namespace
 
 void appendItemText(QString& text, const OutputCommand& item, bool withConceptValues) {
-  QString piece;
-  if (item.getType() == ItemType::Text) {
-    piece = item.getParameter(0);
-  } else if (withConceptValues && item.getType() == ConceptValueItem) {
-    piece = item.getParameter(0) + "(" + item.getParameter(1) + ")";
-  } else {
-    return;
-  }
+  const bool concept = withConceptValues && item.getType() == ConceptValueItem;
+  if (item.getType() != ItemType::Text && !concept) return;
   if (!text.isEmpty()) text += ' ';
-  text += piece;
+  text += item.getParameter(0);
+  if (concept) text += "(" + item.getParameter(1) + ")";
 }
 
 QString itemsToText(const QList<OutputCommand>& items, bool withConceptValues) {
@@ -36,15 +32,17 @@ QString itemsToText(const QList<OutputCommand>& items, bool withConceptValues) {
   return text;
 }
 
-DfaInstantiator::DfaInstantiator() : random(false) {}
+DfaInstantiator::DfaInstantiator() : pool(new DfaStatePool()), root(nullptr), random(false) {}
 
-DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random) : automaton(automaton), random(random) {
+DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random)
+    : automaton(automaton), pool(new DfaStatePool()), root(nullptr), random(random) {
   seedFromClock();
   xReset();
 }
 
 DfaInstantiator::DfaInstantiator(const DfaInstantiator& other)
-    : automaton(other.automaton), ruleFilter(other.ruleFilter), random(other.random) {
+    : automaton(other.automaton), ruleFilter(other.ruleFilter), pool(new DfaStatePool()), root(nullptr),
+      random(other.random) {
   seedFromClock();
   xReset();
 }
@@ -57,28 +55,32 @@ DfaInstantiator& DfaInstantiator::operator=(const DfaInstantiator& other) {
   return *this;
 }
 
-DfaInstantiator::~DfaInstantiator() = default;
+DfaInstantiator::~DfaInstantiator() { xDropRoot(); }
+
+void DfaInstantiator::xDropRoot() {
+  path.clear();
+  if (root) pool->recycle(root);
+  root = nullptr;
+}
 
 void DfaInstantiator::xReset() {
-  path.clear();
-  root.reset();
+  xDropRoot();
   if (!automaton.getRoot()) return;
-  root.reset(new DfaInstantiatorState(automaton.getRoot(),
-                                      random ? Order::Random : DlgProperty::getDefaultProperty()));
+  root = pool->make(automaton.getRoot(), random ? Order::Random : DlgProperty::getDefaultProperty(),
+                    DfaReturns());
 }
 
 void DfaInstantiator::reset() { xReset(); }
 
 void DfaInstantiator::setDfa(const DFA& other) {
-  root.reset();
+  xDropRoot();
   automaton.destroy();
   automaton = other;
   xReset();
 }
 
 void DfaInstantiator::destroyDfa() {
-  root.reset();
-  path.clear();
+  xDropRoot();
   automaton.destroy();
 }
 
@@ -96,7 +98,7 @@ bool DfaInstantiator::xIsAccepted(const DfaNode* node) const {
 
 DfaInstantiatorState* DfaInstantiator::xGetCurrentPath() {
   path.clear();
-  DfaInstantiatorState* state = root.get();
+  DfaInstantiatorState* state = root;
   while (state && state->hasNext()) {
     path.push_back(state);
     state = state->getCurrentChild();
@@ -145,9 +147,8 @@ void DfaInstantiator::xAppendItems(QList<OutputCommand>& items) const {
 
 bool DfaInstantiator::nextSentence(QString& text) {
   if (!xNextPath()) return false;
-  QString sentence;
-  for (const DfaInstantiatorState* state : path) appendItemText(sentence, state->getToken(), false);
-  text = sentence;
+  text.truncate(0);  // keeps the text's storage for the next sentence
+  for (const DfaInstantiatorState* state : path) appendItemText(text, state->getToken(), false);
   return true;
 }
 

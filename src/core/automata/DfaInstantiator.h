@@ -20,6 +20,7 @@ namespace RZ {
 namespace Dialog {
 
 class DfaInstantiatorState;
+class DfaStatePool;
 
 class DfaInstantiator {
 public:
@@ -58,6 +59,8 @@ public:
   bool operator==(const DfaInstantiator& other) const { return this == &other; }
 
 private:
+  /// Gives the states back to the pool.
+  void xDropRoot();
   /// A fresh root state; none without a root node.
   void xReset();
   /// Walks from the root along the current candidates into `path`; answers the last state, not on
@@ -77,7 +80,8 @@ private:
 
   DFA automaton;                              // shared handle; not freed unless asked
   QSet<int> ruleFilter;                       // empty: every rule
-  std::unique_ptr<DfaInstantiatorState> root; // the enumeration tree; null without a root node
+  std::unique_ptr<DfaStatePool> pool;         // where the states come from and go back to
+  DfaInstantiatorState* root;                 // the enumeration tree, from the pool; null without a root node
   bool random;                                // the root state takes order 1
   std::vector<DfaInstantiatorState*> path;    // the states of the path last taken
 };

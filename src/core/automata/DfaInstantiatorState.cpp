@@ -2,6 +2,7 @@
 #include "core/automata/DfaInstantiatorState.h"
 
 #include "core/automata/DfaNode.h"
+#include "core/automata/DfaStatePool.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgProperty.h"
 
@@ -31,11 +32,24 @@ bool isEntered(const DlgConcept* concept, const DfaContinuation* returns) {
 }
 }  // namespace
 
-DfaInstantiatorState::DfaInstantiatorState() : node(nullptr), mode(Order::First), token(&dropped) {}
+DfaInstantiatorState::DfaInstantiatorState()
+    : node(nullptr), mode(Order::First), token(&dropped), pool(nullptr) {}
 
-DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns)
-    : node(node), returns(returns), mode(mode), token(&dropped) {
+DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns,
+                                           DfaStatePool* pool)
+    : node(node), returns(returns), mode(mode), token(&dropped), pool(pool) {
   init();
+}
+
+DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, int childMode, const DfaReturns& childReturns) {
+  if (pool) return pool->make(at, childMode, childReturns);
+  return new DfaInstantiatorState(at, childMode, childReturns);
+}
+
+void DfaInstantiatorState::xFree(DfaInstantiatorState* child) {
+  if (!child) return;
+  if (pool) pool->recycle(child);
+  else delete child;
 }
 
 void DfaInstantiatorState::seed(unsigned int value) { generator.seed(value); }
@@ -94,7 +108,7 @@ DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
   if (candidate.child) return candidate.child;
   const DfaLink* link = candidate.link;
   if (!link) {
-    candidate.child = new DfaInstantiatorState(returns->node, returns->mode, returns->below);
+    candidate.child = xMake(returns->node, returns->mode, returns->below);
     return candidate.child;
   }
   const DlgElement* element = link->getElement();
@@ -104,7 +118,7 @@ DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
   if (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic)) {
     candidate.child = xEnterConcept(link, childMode);
   } else {
-    candidate.child = new DfaInstantiatorState(link->getTarget(), childMode, returns);
+    candidate.child = xMake(link->getTarget(), childMode, returns);
   }
   return candidate.child;
 }
@@ -113,10 +127,10 @@ DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, i
   const DlgConcept* concept = static_cast<const DlgConcept*>(link->getElement());
   DfaNode* conceptRoot = concept->getDfa().getRoot();
   if (!conceptRoot || isEntered(concept, returns.get())) {
-    return new DfaInstantiatorState(nullptr, mode, returns);
+    return xMake(nullptr, mode, returns);
   }
   DfaReturns continuation(new DfaContinuation{link->getTarget(), childMode, concept, returns});
-  return new DfaInstantiatorState(conceptRoot, mode, continuation);
+  return xMake(conceptRoot, mode, continuation);
 }
 
 void DfaInstantiatorState::advance(bool record) {
@@ -126,13 +140,13 @@ void DfaInstantiatorState::advance(bool record) {
   if (record) {
     unresolved.push_back(std::move(candidates.back()));
   } else {
-    delete candidates.back().child;
+    xFree(candidates.back().child);
   }
   candidates.pop_back();
 }
 
 void DfaInstantiatorState::keepFirstOnly() {
-  for (std::size_t i = 0; i + 1 < candidates.size(); ++i) delete candidates[i].child;
+  for (std::size_t i = 0; i + 1 < candidates.size(); ++i) xFree(candidates[i].child);
   candidates.erase(candidates.begin(), candidates.end() - 1);
   token = &candidates.back().item;
 }

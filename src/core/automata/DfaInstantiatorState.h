@@ -15,6 +15,7 @@ namespace Dialog {
 
 class DfaLink;
 class DfaNode;
+class DfaStatePool;
 class DlgConcept;
 
 /// Where to go on after leaving a concept's automaton, and the rest of the stack below it.
@@ -30,8 +31,10 @@ class DfaInstantiatorState {
 public:
   /// No node, mode 0.
   DfaInstantiatorState();
-  /// A state for the node with the continuation stack; computes its candidates.
-  DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns = DfaReturns());
+  /// A state for the node with the continuation stack; computes its candidates. Its children
+  /// come from the pool and go back to it (plain new and delete without a pool).
+  DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns = DfaReturns(),
+                       DfaStatePool* pool = nullptr);
   /// Frees the child states, walking them with its own stack.
   ~DfaInstantiatorState();
   DfaInstantiatorState(const DfaInstantiatorState&) = delete;
@@ -82,9 +85,15 @@ private:
   DfaInstantiatorState* xGetChild(Candidate& candidate);
   /// The child state entering the concept of the link, or a dead end.
   DfaInstantiatorState* xEnterConcept(const DfaLink* link, int childMode);
+  /// A new child state, from the pool when there is one.
+  DfaInstantiatorState* xMake(DfaNode* at, int childMode, const DfaReturns& childReturns);
+  /// Frees a child state and its subtree, to the pool when there is one.
+  void xFree(DfaInstantiatorState* child);
   void xRestoreUnresolved();
   /// Moves the children of these candidates to the list and forgets them.
   static void xTakeChildren(std::vector<Candidate>& from, std::vector<DfaInstantiatorState*>& to);
+
+  friend class DfaStatePool;
 
   DfaNode* node;                       // null for a dead end
   std::vector<Candidate> candidates;   // still to try; the last is current
@@ -93,6 +102,7 @@ private:
   int mode;                            // 0 first, 1 rand, 2 seq
   OutputCommand dropped;               // item of the candidate last dropped
   const OutputCommand* token;          // item of the candidate last taken: a candidate's or dropped
+  DfaStatePool* pool;                  // where children come from and go; null: plain new and delete
 };
 
 }  // namespace Dialog
