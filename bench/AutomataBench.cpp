@@ -152,7 +152,7 @@ void B3_Determinisation(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
   destroy(rule);
 }
-BENCHMARK(B3_Determinisation)->DenseRange(10, 16)->Unit(benchmark::kMillisecond);
+BENCHMARK(B3_Determinisation)->DenseRange(10, 16)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// B4: building the concept's NFA and DFA and listing its phrases, all timed.
 void B4_LargeConcept(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <boost/shared_ptr.hpp>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -53,8 +54,10 @@ public:
 
 private:
   DFA xBuildIterative(NfaNodeSet& start);
-  /// A node for a closed subset, registered with its rules.
-  DfaNode* xCreateNode(const NfaNodeSet& subset, const std::vector<NfaNode*>& members);
+  /// Members of a subset sorted by address, as a range.
+  using Members = std::vector<NfaNode*>::const_iterator;
+  /// A node for a closed subset with these members, registered with their rules.
+  DfaNode* xCreateNode(const NfaNodeSet& subset, Members begin, Members end);
 
   boost::shared_ptr<RuleManager> ruleManager;  // may be empty: then nothing is registered
   QHash<DlgConcept*, StoredLink> storedLinks;  // one recorded link per concept

@@ -10,6 +10,10 @@
 namespace RZ {
 namespace Dialog {
 
+namespace {
+const std::size_t SmallLabelTable = 64;  // buckets worth keeping from subset to subset
+}  // namespace
+
 NfaNodeSet::NfaNodeSet() = default;
 
 void NfaNodeSet::add(NfaNode* node) {
@@ -46,34 +50,37 @@ void NfaNodeSet::close() {
   for (NfaNode* node : nodes) node->setVisited(false);
 }
 
-void NfaNodeSet::getTransitions(QList<DlgElement*>& labels, QHash<DlgElement*, NfaNodeSet>& targets,
-                                QHash<DlgElement*, VariableHash>& tags) const {
+void NfaTransitions::clear() {
+  labels.clear();
+  targets.clear();
+  tags.clear();
+  // Clearing walks every bucket: after a subset with many labels, start from a small table.
+  if (index.bucket_count() > SmallLabelTable) std::unordered_map<DlgElement*, int>().swap(index);
+  else index.clear();
+}
+
+void NfaNodeSet::getTransitions(NfaTransitions& transitions) const {
+  transitions.clear();
   for (const NfaNode* node : nodes) {
     DlgElement* element = node->getElement();
     if (!element) continue;
-    auto target = targets.find(element);
-    if (target == targets.end()) {
-      labels.append(element);
-      target = targets.insert(element, NfaNodeSet());
+    auto found = transitions.index.emplace(element, int(transitions.labels.size()));
+    if (found.second) {
+      transitions.labels.push_back(element);
+      transitions.targets.emplace_back();
+      transitions.tags.emplace_back();
     }
-    for (NfaNode* next : node->getNext()) target->add(next);
-    if (node->getTag() > 0) tags[element].insert(node->getRuleId(), node->getTag());
+    const int position = found.first->second;
+    for (NfaNode* next : node->getNext()) transitions.targets[position].add(next);
+    if (node->getTag() > 0) transitions.tags[position].insert(node->getRuleId(), node->getTag());
   }
 }
 
-std::vector<NfaNode*> NfaNodeSet::getMembers() const {
-  std::vector<NfaNode*> members(nodes);
-  std::sort(members.begin(), members.end(), std::less<NfaNode*>());
-  members.erase(std::unique(members.begin(), members.end()), members.end());
-  return members;
-}
-
-std::size_t NfaMembersHash::operator()(const std::vector<NfaNode*>& members) const {
-  std::size_t hash = members.size();
-  for (const NfaNode* node : members) {
-    hash ^= std::hash<const NfaNode*>()(node) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-  }
-  return hash;
+void NfaNodeSet::appendMembers(std::vector<NfaNode*>& members) const {
+  const std::size_t first = members.size();
+  members.insert(members.end(), nodes.begin(), nodes.end());
+  std::sort(members.begin() + first, members.end(), std::less<NfaNode*>());
+  members.erase(std::unique(members.begin() + first, members.end()), members.end());
 }
 
 }  // namespace Dialog

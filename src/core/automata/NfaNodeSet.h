@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <unordered_map>
 #include <vector>
 
 namespace RZ {
@@ -14,6 +15,7 @@ namespace Dialog {
 
 class DlgElement;
 class NfaNode;
+struct NfaTransitions;
 
 class NfaNodeSet {
 public:
@@ -25,13 +27,15 @@ public:
   /// The epsilon closure: every node reachable through label-less nodes is added, depth first in
   /// successor order. Walks with its own stack.
   void close();
-  /// Groups the ways out of the labelled nodes by label: labels in first-seen order, the subset of
-  /// successors per label, and per label the capture number of each rule that tags it.
-  void getTransitions(QList<DlgElement*>& labels, QHash<DlgElement*, NfaNodeSet>& targets,
-                      QHash<DlgElement*, VariableHash>& tags) const;
-  /// The distinct members sorted by address: the subset's identity.
-  std::vector<NfaNode*> getMembers() const;
+  /// Groups the ways out of the labelled nodes by label (into emptied transitions): labels in
+  /// first-seen order, the subset of successors per label, and per label the capture number of
+  /// each rule that tags it.
+  void getTransitions(NfaTransitions& transitions) const;
+  /// Appends the distinct members sorted by address, the subset's identity, to the list.
+  void appendMembers(std::vector<NfaNode*>& members) const;
   bool isEmpty() const { return nodes.empty(); }
+  /// The length of the node list (members with their repeats).
+  std::size_t getListSize() const { return nodes.size(); }
   /// The rule ids of the terminal nodes added, once per addition.
   const QList<int>& getTerminalIds() const { return terminalIds; }
 
@@ -40,9 +44,16 @@ private:
   QList<int> terminalIds;       // rule id of a terminal node each time one is added
 };
 
-/// Hashes a sorted member list (for the table of known subsets).
-struct NfaMembersHash {
-  std::size_t operator()(const std::vector<NfaNode*>& members) const;
+/// The ways out of a subset grouped by label; kept from subset to subset so that its storage is
+/// reused.
+struct NfaTransitions {
+  std::vector<DlgElement*> labels;              // in first-seen order
+  std::vector<NfaNodeSet> targets;              // successors per label, same order
+  std::vector<VariableHash> tags;               // capture number per rule, per label
+  std::unordered_map<DlgElement*, int> index;   // position of each label
+
+  /// Empties the groups.
+  void clear();
 };
 
 }  // namespace Dialog
