@@ -2,10 +2,8 @@
 // joined texts, failures that leave the caller's list alone, and the listing of element paths.
 #include "AutomataFixture.h"
 
-#include "core/automata/NfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/NfaInstantiator.h"
-#include "core/elements/DlgTag.h"
 
 #include <gtest/gtest.h>
 
@@ -47,19 +45,7 @@ TEST(AnswerTest, RandomCyclesArePermutations) {
 
 TEST(AnswerTest, FirstOrderKeepsTheFirstThatResolves) {
   ElementPool pool;
-  DlgTag* off = pool.own(new DlgTag("off"));
-  off->setActive(false);
-  NfaBuilder builder;
-  builder.init(0);
-  builder.openGroup(false);
-  builder.addElement(pool.property(Order::First), false);
-  builder.openGroup(false);
-  builder.addElement(off, false);
-  builder.addElement(pool.word("b"), false);
-  builder.addElement(pool.word("c"), false);
-  builder.closeAlternative();
-  builder.closeSequence();
-  NfaInstantiator instantiator(builder.getResult());
+  NfaInstantiator instantiator(rztest::buildPattern(pool, "!first [ !off b c ]"));
   EXPECT_EQ(answers(instantiator, 3), (QStringList{"b", "b", "b"}));
   instantiator.destroyNfa();
 }
@@ -91,15 +77,7 @@ TEST(AnswerTest, ConceptWordsStandInPlace) {
 
 TEST(AnswerTest, FailuresLeaveTheCallersItems) {
   ElementPool pool;
-  DlgTag* off = pool.own(new DlgTag("off"));
-  off->setActive(false);
-  NfaBuilder builder;
-  builder.init(0);
-  builder.openGroup(false);
-  builder.addElement(pool.word("say"), false);
-  builder.addElement(off, false);
-  builder.closeSequence();
-  NfaInstantiator unresolved(builder.getResult());
+  NfaInstantiator unresolved(rztest::buildPattern(pool, "say !off"));
   const QList<OutputCommand> before{OutputCommand(10, QString("topic"))};
   QList<OutputCommand> items = before;
   EXPECT_FALSE(unresolved.next(items, true));

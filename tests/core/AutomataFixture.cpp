@@ -17,6 +17,7 @@ ElementPool::~ElementPool() {
   qDeleteAll(concepts);
   qDeleteAll(properties);
   delete open;
+  delete off;
   qDeleteAll(others);
 }
 
@@ -29,6 +30,14 @@ DlgWord* ElementPool::word(const QString& text) {
 DlgOpen* ElementPool::wildcard() {
   if (!open) open = new DlgOpen("*");
   return open;
+}
+
+DlgTag* ElementPool::offLabel() {
+  if (!off) {
+    off = new DlgTag("off");
+    off->setActive(false);
+  }
+  return off;
 }
 
 DlgProperty* ElementPool::property(int code) {
@@ -70,6 +79,8 @@ void feed(ElementPool& pool, NfaBuilder& builder, const QString& pattern) {
       builder.addElement(pool.wildcard(), tagged);
     } else if (token.startsWith('~')) {
       builder.addElement(pool.concept(token.mid(1)), tagged);
+    } else if (token == "!off") {
+      builder.addElement(pool.offLabel(), false);
     } else if (token == "!first" || token == "!rand") {
       builder.addElement(pool.property(token == "!first" ? Order::First : Order::Random), false);
     } else {

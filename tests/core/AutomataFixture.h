@@ -4,8 +4,9 @@
 //
 // Pattern notation, tokens separated by blanks: a word; "*" the wildcard; "~name" a concept of
 // the pool; "{" ... "}" an optional group; "[" ... "]" an or-group; "(" ... ")" a quoted
-// sequence; "!first" or "!rand" a property element. A leading "_" on a word, a wildcard or an
-// opening bracket captures it (tagged).
+// sequence; "!first" or "!rand" a property element; "!off" a label that is switched off, so its
+// item is unresolved. A leading "_" on a word, a wildcard or an opening bracket captures it
+// (tagged).
 #pragma once
 
 #include "core/automata/DFA.h"
@@ -13,6 +14,7 @@
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgOpen.h"
 #include "core/elements/DlgProperty.h"
+#include "core/elements/DlgTag.h"
 #include "core/elements/DlgWord.h"
 
 #include <QHash>
@@ -34,6 +36,8 @@ public:
   RZ::Dialog::DlgWord* word(const QString& text);
   /// The wildcard, made once.
   RZ::Dialog::DlgOpen* wildcard();
+  /// The label that is switched off, made once.
+  RZ::Dialog::DlgTag* offLabel();
   /// The property element of that code, made once.
   RZ::Dialog::DlgProperty* property(int code);
   /// The concept of that name, made once (without automata until defined).
@@ -52,6 +56,7 @@ private:
   QHash<QString, RZ::Dialog::DlgConcept*> concepts;
   QHash<int, RZ::Dialog::DlgProperty*> properties;
   RZ::Dialog::DlgOpen* open = nullptr;
+  RZ::Dialog::DlgTag* off = nullptr;
   QList<RZ::Dialog::DlgElement*> others;
 };
 

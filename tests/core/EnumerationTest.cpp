@@ -5,7 +5,6 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
-#include "core/automata/NfaBuilder.h"
 #include "core/automata/NfaInstantiator.h"
 #include "core/elements/DlgTag.h"
 #include "core/rules/ModelRule.h"
@@ -100,17 +99,8 @@ TEST(EnumerationTest, BrokenAndSelfReferringConceptsEnd) {
 
 TEST(EnumerationTest, UnresolvedElementCutsItsPathOnly) {
   ElementPool pool;
-  DlgTag* off = pool.own(new DlgTag("off"));
-  off->setActive(false);
-  NfaBuilder builder;
-  builder.init(0);
-  builder.openGroup(false);
-  builder.addElement(pool.word("a"), false);
-  builder.openGroup(false);
-  builder.addElement(off, false);
-  builder.closeOptional();
-  builder.closeSequence();
-  NFA* pattern = builder.getResult();
+  DlgTag* off = pool.offLabel();
+  NFA* pattern = rztest::buildPattern(pool, "a { !off }");
   EXPECT_EQ(rztest::sentencesOf(*pattern, false), QStringList{"a"});
   // next() tries the unresolved label again once it is active.
   DFA automaton = DfaBuilder().build(pattern->getStart());
