@@ -50,6 +50,14 @@ TEST(AnswerTest, FirstOrderKeepsTheFirstThatResolves) {
   instantiator.destroyNfa();
 }
 
+TEST(AnswerTest, SelfReferringConceptIsNotEnteredAgain) {
+  ElementPool pool;
+  pool.defineConcept("self", {"a", "b ~self"});
+  NfaInstantiator instantiator(rztest::buildPattern(pool, "~self"));
+  EXPECT_EQ(answers(instantiator, 3), (QStringList{"a", "a", "a"}));
+  instantiator.destroyNfa();
+}
+
 TEST(AnswerTest, JoinedTexts) {
   ElementPool pool;
   for (const auto& c : {std::make_pair("hello ' world", "hello'world"), std::make_pair("a - b", "a-b"),

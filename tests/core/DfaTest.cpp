@@ -4,6 +4,8 @@
 #include "support/LogCapture.h"
 
 #include "core/automata/DfaBuilder.h"
+#include "core/automata/DfaDisplayer.h"
+#include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/DfaVisitor.h"
 #include "core/rules/ModelRule.h"
@@ -56,6 +58,18 @@ TEST(DfaTest, TwoRulesShareTheirPrefix) {
   fixture.rules[1]->setActive(true);
   fixture.rules[0]->setActive(false);
   EXPECT_TRUE(automaton.isActive());
+  automaton.destroy();
+}
+
+TEST(DfaTest, RuleFilterKeepsTheRulesAsked) {
+  TwoRules fixture;
+  DFA automaton = DfaBuilder().buildRules(fixture.rules);
+  DfaInstantiator instantiator(automaton, false);
+  instantiator.setRuleFilter({1});
+  QString sentence;
+  ASSERT_TRUE(instantiator.nextSentence(sentence));
+  EXPECT_EQ(sentence, "a c");
+  EXPECT_FALSE(instantiator.nextSentence(sentence));
   automaton.destroy();
 }
 
@@ -123,6 +137,9 @@ TEST(DfaTest, PrintedForms) {
   end->updateActive(true);
   DFA automaton(root);
   EXPECT_EQ(automaton.display(), "0 --(hello)--> [1]\n");
+  DfaDisplayer withVariables(true);
+  automaton.visitBreadthFirst(withVariables);
+  EXPECT_EQ(withVariables.getText(), "0 --(hello [12,1])--> [1]\n");
   EXPECT_EQ(automaton.toJson(),
             "{\n    \"nodes\": [\n        {\n            \"name\": \"0\",\n            \"group\": \"1\"\n"
             "        },\n        {\n            \"name\": \"1\",\n            \"group\": \"1\"\n        }\n"
