@@ -30,6 +30,14 @@ bool isEntered(const DlgConcept* concept, const DfaContinuation* returns) {
   }
   return false;
 }
+/// True for an accepting node without links other than back to itself.
+bool onlyLeaves(const DfaNode* node) {
+  if (!node || !node->isTerminal()) return false;
+  for (const DfaLink& link : node->getLinks()) {
+    if (link.getTarget() != node) return false;
+  }
+  return true;
+}
 }  // namespace
 
 DfaInstantiatorState::DfaInstantiatorState()
@@ -41,7 +49,14 @@ DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, int mode, const DfaRet
   init();
 }
 
-DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, int childMode, const DfaReturns& childReturns) {
+DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, int childMode, DfaReturns childReturns) {
+  // A state whose only way on is leaving its concept says nothing and chooses nothing: go on
+  // after the concept at once.
+  while (childReturns && onlyLeaves(at)) {
+    at = childReturns->node;
+    childMode = childReturns->mode;
+    childReturns = childReturns->below;
+  }
   if (pool) return pool->make(at, childMode, childReturns);
   return new DfaInstantiatorState(at, childMode, childReturns);
 }

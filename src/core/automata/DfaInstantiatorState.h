@@ -85,8 +85,9 @@ private:
   DfaInstantiatorState* xGetChild(Candidate& candidate);
   /// The child state entering the concept of the link, or a dead end.
   DfaInstantiatorState* xEnterConcept(const DfaLink* link, int childMode);
-  /// A new child state, from the pool when there is one.
-  DfaInstantiatorState* xMake(DfaNode* at, int childMode, const DfaReturns& childReturns);
+  /// A new child state, from the pool when there is one; a node that can only leave its concept
+  /// is passed over to the continuation.
+  DfaInstantiatorState* xMake(DfaNode* at, int childMode, DfaReturns childReturns);
   /// Frees a child state and its subtree, to the pool when there is one.
   void xFree(DfaInstantiatorState* child);
   void xRestoreUnresolved();
