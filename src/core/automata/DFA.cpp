@@ -1,0 +1,114 @@
+// Walks over a DFA and the operations built on them. Both walks keep their own queue or stack,
+// so the depth of an automaton never reaches the call stack.
+#include "core/automata/DFA.h"
+
+#include "core/automata/DfaDestroyer.h"
+#include "core/automata/DfaDisplayer.h"
+#include "core/automata/DfaLexiconGetter.h"
+#include "core/automata/DfaNode.h"
+#include "core/automata/DfaSorter.h"
+#include "core/automata/DfaToDotConverter.h"
+#include "core/automata/DfaToJsonConverter.h"
+#include "core/automata/DfaVariablePropagator.h"
+#include "core/elements/DlgConcept.h"
+#include "platform/Log.h"
+
+#include <deque>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace RZ {
+namespace Dialog {
+
+DFA::DFA() : root(nullptr) {}
+
+DFA::DFA(DfaNode* root) : root(root) {}
+
+void DFA::destroy() {
+  DfaDestroyer destroyer;
+  visitBreadthFirst(destroyer);
+  destroyer.destroyAll();
+  root = nullptr;
+}
+
+void DFA::visitBreadthFirst(DfaVisitor& visitor) const {
+  if (!root) return;
+  std::unordered_set<const DfaNode*> seen{root};
+  std::deque<DfaNode*> queue{root};
+  while (!queue.empty()) {
+    DfaNode* node = queue.front();
+    queue.pop_front();
+    visitor.visit(node);
+    for (const DfaLink& link : node->getLinks()) {
+      if (seen.insert(link.getTarget()).second) queue.push_back(link.getTarget());
+    }
+  }
+}
+
+void DFA::visitDepthFirst(DfaVisitor& visitor) const {
+  if (!root) return;
+  std::unordered_set<const DfaNode*> seen{root};
+  std::vector<std::pair<DfaNode*, int>> stack{{root, 0}};  // node and its next link to follow
+  while (!stack.empty()) {
+    DfaNode* node = stack.back().first;
+    const int index = stack.back().second++;
+    if (index < node->getLinkCount()) {
+      DfaNode* target = node->getLink(index).getTarget();
+      if (seen.insert(target).second) stack.emplace_back(target, 0);
+    } else {
+      stack.pop_back();
+      visitor.visit(node);
+    }
+  }
+}
+
+bool DFA::isActive() const { return root && root->isActive(); }
+
+std::string DFA::display() const {
+  DfaDisplayer displayer(false);
+  visitBreadthFirst(displayer);
+  return displayer.getText().toStdString();
+}
+
+std::string DFA::toDot(const QString& name) const {
+  if (!root) {
+    KU_LOG_ERROR("Dialog.DFA") << "Cannot generate a BNF from an empy model";
+    KU_LOG_ERROR("Dialog.DFA") << "Try to load a top file, first";
+    return std::string();
+  }
+  DfaToDotConverter converter(name);
+  visitBreadthFirst(converter);
+  return converter.getText().toStdString();
+}
+
+std::string DFA::toJson() const {
+  if (!root) return std::string();
+  DfaToJsonConverter converter;
+  visitBreadthFirst(converter);
+  return converter.getJson();
+}
+
+QSet<QString> DFA::getLexicon() const {
+  DfaLexiconGetter getter;
+  visitBreadthFirst(getter);
+  for (int i = 0; i < getter.getConcepts().size(); ++i) {
+    getter.getConcepts().at(i)->getDfa().visitBreadthFirst(getter);
+  }
+  return getter.getLexicon();
+}
+
+QList<DfaNode*> DFA::getSortedNodes() const {
+  DfaSorter sorter;
+  visitDepthFirst(sorter);
+  return sorter.getNodes();
+}
+
+void DFA::propagateVariables(const VariableHash& variables) {
+  if (variables.isEmpty()) return;
+  DfaVariablePropagator propagator(variables);
+  visitBreadthFirst(propagator);
+}
+
+}  // namespace Dialog
+}  // namespace RZ

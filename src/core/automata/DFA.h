@@ -1,0 +1,55 @@
+// A handle on a deterministic automaton over script elements: just its root node. Copies share
+// the nodes, so a DFA is passed around by value, and exactly one owner frees the nodes with
+// destroy. Everything that touches every node once is a DfaVisitor run by an iterative
+// breadth-first or depth-first walk.
+#pragma once
+
+#include "core/automata/DfaEdge.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <string>
+
+namespace RZ {
+namespace Dialog {
+
+class DfaNode;
+class DfaVisitor;
+
+class DFA {
+public:
+  /// No root.
+  DFA();
+  explicit DFA(DfaNode* root);
+
+  DfaNode* getRoot() const { return root; }
+  /// Deletes every node reachable from the root after the walk, then clears the root. Other
+  /// copies keep a dangling root and must not be used.
+  void destroy();
+  /// Calls the visitor once per reachable node, breadth first from the root.
+  void visitBreadthFirst(DfaVisitor& visitor) const;
+  /// Calls the visitor once per reachable node in depth-first post-order (the root last).
+  void visitDepthFirst(DfaVisitor& visitor) const;
+  /// True when there is a root and it is active.
+  bool isActive() const;
+  /// One line per link, "source --(label)--> target", active nodes in brackets; UTF-8.
+  std::string display() const;
+  /// The DOT form; without a root logs an error and answers "".
+  std::string toDot(const QString& name) const;
+  /// The JSON form: node entries then link entries; "" without a root.
+  std::string toJson() const;
+  /// The words of word labels and of the concepts' own automata; each concept is entered once,
+  /// so concepts that refer to each other end.
+  QSet<QString> getLexicon() const;
+  /// Every reachable node in depth-first post-order.
+  QList<DfaNode*> getSortedNodes() const;
+  /// Gives every link these capture numbers; nothing when the hash is empty.
+  void propagateVariables(const VariableHash& variables);
+
+private:
+  DfaNode* root;  // null for an empty automaton; not owned by the handle
+};
+
+}  // namespace Dialog
+}  // namespace RZ

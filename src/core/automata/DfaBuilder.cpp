@@ -1,0 +1,180 @@
+// Subset construction over NFA nodes.
+#include "core/automata/DfaBuilder.h"
+
+#include "core/automata/DfaNode.h"
+#include "core/automata/NFA.h"
+#include "core/automata/NfaNode.h"
+#include "core/automata/NfaNodeSet.h"
+#include "core/elements/DlgConcept.h"
+#include "core/rules/ModelRule.h"
+#include "core/rules/RuleManager.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace RZ {
+namespace Dialog {
+
+DfaBuilder::DfaBuilder(const boost::shared_ptr<RuleManager>& ruleManager)
+    : ruleManager(ruleManager), countActive(false) {}
+
+DfaBuilder::~DfaBuilder() = default;
+
+DFA DfaBuilder::build(NfaNode* start) {
+  NfaNodeSet subset;
+  subset.add(start);
+  return xBuild(subset);
+}
+
+DFA DfaBuilder::buildRules(const QList<ModelRule*>& rules) {
+  QList<ModelRule*> ordered = rules;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const ModelRule* a, const ModelRule* b) {
+    const int byTopic = QString::compare(a->getTopic(), b->getTopic());
+    return byTopic != 0 ? byTopic < 0 : a->getId() < b->getId();
+  });
+  NfaNodeSet subset;
+  for (const ModelRule* rule : ordered) {
+    if (rule->getNfa()) subset.add(rule->getNfa()->getStart());
+  }
+  return xBuild(subset);
+}
+
+DFA DfaBuilder::xBuild(NfaNodeSet& start) { return xBuildIterative(start); }
+
+namespace {
+using Members = std::vector<NfaNode*>::const_iterator;
+
+/// The subsets met so far and their nodes. The member lists (sorted by address) are packed into
+/// large blocks that never move, so that a table of many states makes no allocation per state.
+class KnownSubsets {
+public:
+  /// The node of the subset, or null after keeping the subset pending until `add`.
+  DfaNode* find(const NfaNodeSet& subset) {
+    std::vector<NfaNode*>& block = xRoomFor(subset.getListSize());
+    const std::size_t offset = block.size();
+    subset.appendMembers(block);
+    pending = Key{block.data() + offset, block.size() - offset, 0};
+    pending.hash = xHash(pending);
+    auto found = table.find(pending);
+    if (found == table.end()) return nullptr;
+    block.resize(offset);
+    return found->second;
+  }
+  /// The members of the pending subset, sorted by address.
+  Members pendingBegin() const { return blocks.back().end() - pending.length; }
+  Members pendingEnd() const { return blocks.back().end(); }
+  /// Records the node of the pending subset.
+  void add(DfaNode* node) { table.emplace(pending, node); }
+
+private:
+  static const std::size_t BlockSize = 1 << 16;  // member pointers per block
+
+  struct Key {
+    NfaNode* const* members;  // in a block
+    std::size_t length;       // number of members
+    std::size_t hash;         // of the members
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const { return key.hash; }
+  };
+  struct KeyEqual {
+    bool operator()(const Key& a, const Key& b) const {
+      return a.hash == b.hash && a.length == b.length && std::equal(a.members, a.members + a.length, b.members);
+    }
+  };
+
+  static std::size_t xHash(const Key& key) {
+    std::size_t hash = key.length;
+    for (std::size_t i = 0; i < key.length; ++i) {
+      hash ^= std::hash<const NfaNode*>()(key.members[i]) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    }
+    return hash;
+  }
+
+  /// A block with room for that many more members; a full block is never grown, so keys stay valid.
+  std::vector<NfaNode*>& xRoomFor(std::size_t count) {
+    if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < count) {
+      blocks.emplace_back();
+      blocks.back().reserve(std::max(BlockSize, count));
+    }
+    return blocks.back();
+  }
+
+  std::deque<std::vector<NfaNode*>> blocks;                  // the member lists of the known subsets
+  std::unordered_map<Key, DfaNode*, KeyHash, KeyEqual> table;  // subset to node
+  Key pending{nullptr, 0, 0};                                  // the subset last looked up and not found
+};
+}  // namespace
+
+DFA DfaBuilder::xBuildIterative(NfaNodeSet& start) {
+  if (start.isEmpty()) return DFA();
+  KnownSubsets known;
+  std::deque<std::pair<NfaNodeSet, DfaNode*>> queue;
+  start.close();
+  known.find(start);
+  DfaNode* root = xCreateNode(start, known.pendingBegin(), known.pendingEnd());
+  known.add(root);
+  queue.emplace_back(std::move(start), root);
+  NfaTransitions transitions;
+  while (!queue.empty()) {
+    const NfaNodeSet current = std::move(queue.front().first);
+    DfaNode* node = queue.front().second;
+    queue.pop_front();
+    current.getTransitions(transitions);
+    node->reserveLinks(int(transitions.labels.size()));
+    for (std::size_t i = 0; i < transitions.labels.size(); ++i) {
+      NfaNodeSet& target = transitions.targets[i];
+      target.close();
+      DfaNode* next = known.find(target);
+      if (!next) {
+        next = xCreateNode(target, known.pendingBegin(), known.pendingEnd());
+        known.add(next);
+        queue.emplace_back(std::move(target), next);
+      }
+      if (transitions.tags[i].isEmpty()) node->addLink(transitions.labels[i], next);
+      else node->addLink(transitions.labels[i], next, transitions.tags[i]);
+    }
+  }
+  return DFA(root);
+}
+
+DfaNode* DfaBuilder::xCreateNode(const NfaNodeSet& subset, Members begin, Members end) {
+  DfaNode* node = new DfaNode(subset.getTerminalIds());
+  if (ruleManager) {
+    std::unordered_set<int> registered;
+    for (Members member = begin; member != end; ++member) {
+      if (registered.insert((*member)->getRuleId()).second) ruleManager->addDfaNode((*member)->getRuleId(), node);
+    }
+  }
+  if (countActive) {
+    node->updateActive(true);
+    if (node->isTerminal()) terminalNodes.append(node);
+  }
+  return node;
+}
+
+void DfaBuilder::buildConcept(NFA* automaton, DlgConcept* concept) {
+  concept->setDfa(automaton ? build(automaton->getStart()) : DFA());
+  concept->setNfa(automaton);
+}
+
+void DfaBuilder::clear() {
+  storedLinks.clear();
+  storedLinkLists.clear();
+}
+
+void DfaBuilder::storeLink(DlgConcept* concept, DfaNode* source) {
+  StoredLink link;
+  link.source = source;
+  link.index = source->getLinkCount() - 1;
+  link.target = source->getLink(link.index).getTarget();
+  storedLinks.insert(concept, link);
+}
+
+void DfaBuilder::setRuleManager(const boost::shared_ptr<RuleManager>& manager) { ruleManager = manager; }
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,70 @@
+// Determinises NFAs by subset construction. States are keyed by their canonical member set (NFA
+// node pointers sorted by address), the work list is a FIFO queue, the closure keeps its own
+// stack: nothing recurses on the graph. Each new DFA node is registered with the rules whose
+// NFA nodes lie in its subset when a rule manager is given. The builder owns nothing it builds.
+#pragma once
+
+#include "core/automata/DFA.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <boost/shared_ptr.hpp>
+#include <vector>
+
+namespace RZ {
+namespace Dialog {
+
+class DlgConcept;
+class DfaNode;
+class ModelRule;
+class NFA;
+class NfaNode;
+class NfaNodeSet;
+class RuleManager;
+
+class DfaBuilder {
+public:
+  /// A link recorded for a concept: source node, target node and the link's index in the source.
+  struct StoredLink {
+    DfaNode* source = nullptr;
+    DfaNode* target = nullptr;
+    int index = 0;
+  };
+
+  /// Without a rule manager no node is registered with any rule.
+  explicit DfaBuilder(const boost::shared_ptr<RuleManager>& ruleManager = boost::shared_ptr<RuleManager>());
+  virtual ~DfaBuilder();
+
+  /// The automaton of the NFA that starts at the node; empty for a null start.
+  DFA build(NfaNode* start);
+  /// One automaton over several rules' input patterns, taken in a fixed order: by topic name,
+  /// then by rule id, whatever order the list has. Rules without an input NFA are left out.
+  DFA buildRules(const QList<ModelRule*>& rules);
+  /// The automaton of a subset of start nodes; empty for an empty subset.
+  DFA xBuild(NfaNodeSet& start);
+  /// Builds the concept's automaton (empty for a null NFA), then hands it and the NFA to the
+  /// concept.
+  void buildConcept(NFA* automaton, DlgConcept* concept);
+  /// Empties both stored-link tables.
+  void clear();
+  /// Records the source's last link under the concept.
+  void storeLink(DlgConcept* concept, DfaNode* source);
+  void setRuleManager(const boost::shared_ptr<RuleManager>& manager);
+
+private:
+  DFA xBuildIterative(NfaNodeSet& start);
+  /// Members of a subset sorted by address, as a range.
+  using Members = std::vector<NfaNode*>::const_iterator;
+  /// A node for a closed subset with these members, registered with their rules.
+  DfaNode* xCreateNode(const NfaNodeSet& subset, Members begin, Members end);
+
+  boost::shared_ptr<RuleManager> ruleManager;  // may be empty: then nothing is registered
+  QHash<DlgConcept*, StoredLink> storedLinks;  // one recorded link per concept
+  bool countActive;                            // count each new node active; set only from a model file
+  QList<DfaNode*> terminalNodes;               // terminal nodes made while countActive is set
+  QHash<DlgConcept*, QList<QPair<DFA, QList<DfaNode*>>>> storedLinkLists;  // travels in the model file
+};
+
+}  // namespace Dialog
+}  // namespace RZ

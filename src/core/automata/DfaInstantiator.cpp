@@ -1,0 +1,173 @@
+// The sentence enumeration over a DFA.
+#include "core/automata/DfaInstantiator.h"
+
+#include "core/automata/DfaInstantiatorState.h"
+#include "core/automata/DfaNode.h"
+#include "core/automata/DfaStatePool.h"
+#include "core/elements/DlgElement.h"
+#include "core/elements/DlgProperty.h"
+
+#include <ctime>
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+const int ConceptValueItem = 62;  // a concept's value with the concept's name
+
+void seedFromClock() { DfaInstantiatorState::seed(static_cast<unsigned int>(std::time(nullptr))); }
+}  // namespace
+
+void appendItemText(QString& text, const OutputCommand& item, bool withConceptValues) {
+  const bool concept = withConceptValues && item.getType() == ConceptValueItem;
+  if (item.getType() != ItemType::Text && !concept) return;
+  if (!text.isEmpty()) text += ' ';
+  text += item.getParameter(0);
+  if (concept) text += "(" + item.getParameter(1) + ")";
+}
+
+QString itemsToText(const QList<OutputCommand>& items, bool withConceptValues) {
+  QString text;
+  for (const OutputCommand& item : items) appendItemText(text, item, withConceptValues);
+  return text;
+}
+
+DfaInstantiator::DfaInstantiator() : pool(new DfaStatePool()), root(nullptr), random(false) {}
+
+DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random)
+    : automaton(automaton), pool(new DfaStatePool()), root(nullptr), random(random) {
+  seedFromClock();
+  xReset();
+}
+
+DfaInstantiator::DfaInstantiator(const DfaInstantiator& other)
+    : automaton(other.automaton), ruleFilter(other.ruleFilter), pool(new DfaStatePool()), root(nullptr),
+      random(other.random) {
+  seedFromClock();
+  xReset();
+}
+
+DfaInstantiator& DfaInstantiator::operator=(const DfaInstantiator& other) {
+  automaton = other.automaton;
+  ruleFilter = other.ruleFilter;
+  random = other.random;
+  xReset();
+  return *this;
+}
+
+DfaInstantiator::~DfaInstantiator() { xDropRoot(); }
+
+void DfaInstantiator::xDropRoot() {
+  path.clear();
+  if (root) pool->recycle(root);
+  root = nullptr;
+}
+
+void DfaInstantiator::xReset() {
+  xDropRoot();
+  if (!automaton.getRoot()) return;
+  root = pool->make(automaton.getRoot(), random ? Order::Random : DlgProperty::getDefaultProperty(),
+                    DfaReturns());
+}
+
+void DfaInstantiator::reset() { xReset(); }
+
+void DfaInstantiator::setDfa(const DFA& other) {
+  xDropRoot();
+  automaton.destroy();
+  automaton = other;
+  xReset();
+}
+
+void DfaInstantiator::destroyDfa() {
+  xDropRoot();
+  automaton.destroy();
+}
+
+void DfaInstantiator::setRuleFilter(const QSet<int>& rules) { ruleFilter = rules; }
+
+std::string DfaInstantiator::display() const { return automaton.display(); }
+
+bool DfaInstantiator::xIsAccepted(const DfaNode* node) const {
+  if (!node) return false;
+  for (int id : node->getTerminals()) {
+    if (id >= 0 && (ruleFilter.isEmpty() || ruleFilter.contains(id))) return true;
+  }
+  return false;
+}
+
+DfaInstantiatorState* DfaInstantiator::xGetCurrentPath() {
+  path.clear();
+  DfaInstantiatorState* state = root;
+  while (state && state->hasNext()) {
+    path.push_back(state);
+    state = state->getCurrentChild();
+  }
+  return state;
+}
+
+bool DfaInstantiator::xNextPath() {
+  while (root && root->hasNext()) {
+    const DfaInstantiatorState* last = xGetCurrentPath();
+    const bool complete = last && !last->hasReturn() && xIsAccepted(last->getNode());
+    const bool unresolved = !last || last->hasUnresolved();
+    if (complete) {
+      for (DfaInstantiatorState* state : path) {
+        if (state->getMode() == Order::First) state->keepFirstOnly();
+      }
+    }
+    path.back()->advance(unresolved);
+    if (complete) return true;
+    xDropExhausted();
+  }
+  path.clear();
+  return false;
+}
+
+void DfaInstantiator::xDropExhausted() {
+  while (path.size() > 1 && !path.back()->hasNext() &&
+         !(xIsAccepted(path.back()->getNode()) && !path.back()->hasReturn())) {
+    const bool unresolved = path.back()->hasUnresolved();
+    path.pop_back();
+    path.back()->advance(unresolved);
+  }
+}
+
+bool DfaInstantiator::xNextPathRestarting() {
+  if (xNextPath()) return true;
+  xReset();
+  return xNextPath();
+}
+
+void DfaInstantiator::xAppendItems(QList<OutputCommand>& items) const {
+  for (const DfaInstantiatorState* state : path) {
+    if (state->getToken().getType() != ItemType::None) items.append(state->getToken());
+  }
+}
+
+bool DfaInstantiator::nextSentence(QString& text) {
+  if (!xNextPath()) return false;
+  text.truncate(0);  // keeps the text's storage for the next sentence
+  for (const DfaInstantiatorState* state : path) appendItemText(text, state->getToken(), false);
+  return true;
+}
+
+void DfaInstantiator::next(QList<OutputCommand>& items) {
+  if (!root) return;
+  root->restoreUnresolved();
+  if (!xNextPathRestarting()) {
+    items.clear();
+    return;
+  }
+  xAppendItems(items);
+  items.append(OutputCommand(ItemType::Scope, QString("scope")));
+}
+
+void DfaInstantiator::appendNext(QString& text, bool withConceptValues) {
+  QList<OutputCommand> items;
+  next(items);
+  text += itemsToText(items, withConceptValues);
+}
+
+}  // namespace Dialog
+}  // namespace RZ

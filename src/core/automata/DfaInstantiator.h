@@ -1,0 +1,96 @@
+// Lists the accepted paths of a DFA one at a time, as sentences or as output items. The walk is
+// lazy: a tree of DfaInstantiatorState objects, one per node reached through one link, each with
+// the candidates still to try, grows along the paths taken, and a state is freed as soon as it is
+// exhausted, so memory follows the length of the paths and not their number. No accepted path is
+// produced twice; the order is sequential, random or first-only per state. Links back to their
+// own node are never followed, so the loops of open wildcards stay finite.
+#pragma once
+
+#include "core/automata/DFA.h"
+#include "parser/OutputCommand.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RZ {
+namespace Dialog {
+
+class DfaInstantiatorState;
+class DfaStatePool;
+
+class DfaInstantiator {
+public:
+  /// No automaton, not random; the random generator is not seeded.
+  DfaInstantiator();
+  /// Seeds the generator of random orders from the clock (seconds) and starts at the root: in random
+  /// order when asked, else in sequence. The automaton stays with the caller.
+  DfaInstantiator(const DFA& automaton, bool random);
+  /// Copies the automaton, filter and flag, seeds, and starts afresh.
+  DfaInstantiator(const DfaInstantiator& other);
+  /// Copies the automaton, filter and flag and starts afresh, without seeding.
+  DfaInstantiator& operator=(const DfaInstantiator& other);
+  /// Frees the states, not the automaton.
+  ~DfaInstantiator();
+
+  /// The next path's sentence (its type-1 items joined by blanks); false, with the text left as it
+  /// was, when there is no root or every path was produced.
+  bool nextSentence(QString& text);
+  /// Gives unresolved candidates another chance, then appends the next path's items and a type-42
+  /// "scope" item; after the last path it starts again. When no path is found even then, the list
+  /// is emptied. Nothing without a root.
+  void next(QList<OutputCommand>& items);
+  /// Appends the text of `next` (with concept values when asked) to the text.
+  void appendNext(QString& text, bool withConceptValues);
+  /// Starts the enumeration again.
+  void reset();
+  /// Destroys the current automaton's nodes, takes the new one and starts again.
+  void setDfa(const DFA& automaton);
+  /// Destroys the automaton's nodes (when the instantiator is its only user).
+  void destroyDfa();
+  /// Only paths ending at a terminal of these rules are produced; empty means every rule.
+  void setRuleFilter(const QSet<int>& rules);
+  /// The automaton's text form.
+  std::string display() const;
+  /// True only for the same object.
+  bool operator==(const DfaInstantiator& other) const { return this == &other; }
+
+private:
+  /// Gives the states back to the pool.
+  void xDropRoot();
+  /// A fresh root state; none without a root node.
+  void xReset();
+  /// Walks from the root along the current candidates into `path`; answers the last state, not on
+  /// the path, or null when a candidate gave no child.
+  DfaInstantiatorState* xGetCurrentPath();
+  /// Moves to the next complete path, left in `path`; false when the root has no candidate left.
+  bool xNextPath();
+  /// After a dead end: drops at once the states at the end of the path that ran out of candidates
+  /// and accept nothing, so that unwinding a long path costs its length once, not its square.
+  void xDropExhausted();
+  /// xNextPath, and once more from a fresh root when it fails.
+  bool xNextPathRestarting();
+  /// True when the node ends a rule that passes the filter.
+  bool xIsAccepted(const DfaNode* node) const;
+  /// Appends the current path's items other than type 0.
+  void xAppendItems(QList<OutputCommand>& items) const;
+
+  DFA automaton;                              // shared handle; not freed unless asked
+  QSet<int> ruleFilter;                       // empty: every rule
+  std::unique_ptr<DfaStatePool> pool;         // where the states come from and go back to
+  DfaInstantiatorState* root;                 // the enumeration tree, from the pool; null without a root node
+  bool random;                                // the root state takes order 1
+  std::vector<DfaInstantiatorState*> path;    // the states of the path last taken
+};
+
+/// The text of output items: type-1 items give their first parameter, with concept values
+/// type-62 items give "value(concept)"; pieces are joined by one blank.
+QString itemsToText(const QList<OutputCommand>& items, bool withConceptValues);
+/// Appends the piece of one item to the text as itemsToText does.
+void appendItemText(QString& text, const OutputCommand& item, bool withConceptValues);
+
+}  // namespace Dialog
+}  // namespace RZ

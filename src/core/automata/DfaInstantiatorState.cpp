@@ -1,0 +1,190 @@
+// One step of the sentence enumeration.
+#include "core/automata/DfaInstantiatorState.h"
+
+#include "core/automata/DfaNode.h"
+#include "core/automata/DfaStatePool.h"
+#include "core/elements/DlgConcept.h"
+#include "core/elements/DlgProperty.h"
+
+#include <random>
+#include <utility>
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+std::minstd_rand generator;  // draws the random orders; seeded by each instantiator
+
+/// A position below n (n > 0).
+int randomBelow(int n) { return int(generator() % unsigned(n)); }
+
+template <typename T>
+void shuffle(std::vector<T>& order) {
+  for (int i = int(order.size()) - 1; i > 0; --i) std::swap(order[i], order[randomBelow(i + 1)]);
+}
+
+/// True when the concept is being entered on the path that holds these continuations.
+bool isEntered(const DlgConcept* concept, const DfaContinuation* returns) {
+  for (; returns; returns = returns->below.get()) {
+    if (returns->concept == concept) return true;
+  }
+  return false;
+}
+/// True for an accepting node without links other than back to itself.
+bool onlyLeaves(const DfaNode* node) {
+  if (!node || !node->isTerminal()) return false;
+  for (const DfaLink& link : node->getLinks()) {
+    if (link.getTarget() != node) return false;
+  }
+  return true;
+}
+}  // namespace
+
+DfaInstantiatorState::DfaInstantiatorState()
+    : node(nullptr), mode(Order::First), token(&dropped), pool(nullptr) {}
+
+DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns,
+                                           DfaStatePool* pool)
+    : node(node), returns(returns), mode(mode), token(&dropped), pool(pool) {
+  init();
+}
+
+DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, int childMode, DfaReturns childReturns) {
+  // A state whose only way on is leaving its concept says nothing and chooses nothing: go on
+  // after the concept at once.
+  while (childReturns && onlyLeaves(at)) {
+    at = childReturns->node;
+    childMode = childReturns->mode;
+    childReturns = childReturns->below;
+  }
+  if (pool) return pool->make(at, childMode, childReturns);
+  return new DfaInstantiatorState(at, childMode, childReturns);
+}
+
+void DfaInstantiatorState::xFree(DfaInstantiatorState* child) {
+  if (!child) return;
+  if (pool) pool->recycle(child);
+  else delete child;
+}
+
+void DfaInstantiatorState::seed(unsigned int value) { generator.seed(value); }
+
+void DfaInstantiatorState::xTakeChildren(std::vector<Candidate>& from, std::vector<DfaInstantiatorState*>& to) {
+  for (Candidate& candidate : from) {
+    if (candidate.child) to.push_back(candidate.child);
+    candidate.child = nullptr;
+  }
+}
+
+DfaInstantiatorState::~DfaInstantiatorState() {
+  std::vector<DfaInstantiatorState*> pending;
+  xTakeChildren(candidates, pending);
+  xTakeChildren(unresolved, pending);
+  while (!pending.empty()) {
+    DfaInstantiatorState* state = pending.back();
+    pending.pop_back();
+    xTakeChildren(state->candidates, pending);
+    xTakeChildren(state->unresolved, pending);
+    delete state;
+  }
+}
+
+void DfaInstantiatorState::init() {
+  candidates.clear();
+  if (!node) return;
+  const std::vector<DfaLink>& links = node->getLinks();
+  const bool end = node->isTerminal() && returns;
+  candidates.reserve(links.size() + (end ? 1 : 0));
+  for (auto link = links.rbegin(); link != links.rend(); ++link) {
+    if (link->getTarget() != node) candidates.push_back(Candidate{&*link, nullptr, OutputCommand(), false});
+  }
+  if (end) candidates.push_back(Candidate{nullptr, nullptr, OutputCommand(), true});
+  if (mode == Order::Random) shuffle(candidates);
+}
+
+DfaInstantiatorState* DfaInstantiatorState::getCurrentChild() {
+  if (mode == Order::Random && candidates.size() > 1) {
+    std::swap(candidates.back(), candidates[randomBelow(int(candidates.size()))]);
+  }
+  Candidate& current = candidates.back();
+  if (!current.made) {
+    current.item = current.link->getElement()->instantiate();
+    current.made = true;
+  }
+  token = &current.item;
+  if (token->getType() == ItemType::Unresolved) {
+    current.link->getElement()->execute();
+    return nullptr;
+  }
+  return xGetChild(current);
+}
+
+DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
+  if (candidate.child) return candidate.child;
+  const DfaLink* link = candidate.link;
+  if (!link) {
+    candidate.child = xMake(returns->node, returns->mode, returns->below);
+    return candidate.child;
+  }
+  const DlgElement* element = link->getElement();
+  const int childMode = element->isType(ElementKind::Property)
+                            ? static_cast<const DlgProperty*>(element)->getProperty()
+                            : DlgProperty::getDefaultProperty();
+  if (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic)) {
+    candidate.child = xEnterConcept(link, childMode);
+  } else {
+    candidate.child = xMake(link->getTarget(), childMode, returns);
+  }
+  return candidate.child;
+}
+
+DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, int childMode) {
+  const DlgConcept* concept = static_cast<const DlgConcept*>(link->getElement());
+  DfaNode* conceptRoot = concept->getDfa().getRoot();
+  if (!conceptRoot || isEntered(concept, returns.get())) {
+    return xMake(nullptr, mode, returns);
+  }
+  DfaReturns continuation(new DfaContinuation{link->getTarget(), childMode, concept, returns});
+  return xMake(conceptRoot, mode, continuation);
+}
+
+void DfaInstantiatorState::advance(bool record) {
+  dropped = std::move(candidates.back().item);
+  token = &dropped;
+  candidates.back().made = false;
+  if (record) {
+    unresolved.push_back(std::move(candidates.back()));
+  } else {
+    xFree(candidates.back().child);
+  }
+  candidates.pop_back();
+}
+
+void DfaInstantiatorState::keepFirstOnly() {
+  for (std::size_t i = 0; i + 1 < candidates.size(); ++i) xFree(candidates[i].child);
+  candidates.erase(candidates.begin(), candidates.end() - 1);
+  token = &candidates.back().item;
+}
+
+void DfaInstantiatorState::xRestoreUnresolved() {
+  candidates.insert(candidates.end(), std::make_move_iterator(unresolved.rbegin()),
+                    std::make_move_iterator(unresolved.rend()));
+  unresolved.clear();
+  if (mode == Order::Random) shuffle(candidates);
+  for (Candidate& candidate : candidates) candidate.made = !candidate.link;
+}
+
+void DfaInstantiatorState::restoreUnresolved() {
+  std::vector<DfaInstantiatorState*> pending{this};
+  while (!pending.empty()) {
+    DfaInstantiatorState* state = pending.back();
+    pending.pop_back();
+    state->xRestoreUnresolved();
+    for (const Candidate& candidate : state->candidates) {
+      if (candidate.child) pending.push_back(candidate.child);
+    }
+  }
+}
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,50 @@
+// One state of a deterministic automaton: its outgoing links, the rules whose pattern ends here,
+// and how many active rules pass through it, so that matchers can skip switched-off parts of a
+// shared automaton.
+#pragma once
+
+#include "core/automata/DfaLink.h"
+
+#include <QList>
+#include <vector>
+
+namespace RZ {
+namespace Dialog {
+
+class DfaNode {
+public:
+  /// No terminals, no links, active count 0.
+  DfaNode();
+  /// A node ending the rules of these ids (in the order found; ids may repeat).
+  explicit DfaNode(const QList<int>& terminals);
+  virtual ~DfaNode();
+  DfaNode(const DfaNode&) = delete;
+  DfaNode& operator=(const DfaNode&) = delete;
+
+  const QList<int>& getTerminals() const { return terminals; }
+  bool isTerminal() const { return !terminals.isEmpty(); }
+  const std::vector<DfaLink>& getLinks() const { return links; }
+  const DfaLink& getLink(int index) const { return links[index]; }
+  int getLinkCount() const { return int(links.size()); }
+  void reserveLinks(int count) { links.reserve(count); }
+  /// Appends a link without variables.
+  void addLink(DlgElement* element, DfaNode* target);
+  /// Appends a link whose edge carries the capture numbers.
+  void addLink(DlgElement* element, DfaNode* target, const VariableHash& variables);
+  /// Replaces the link at the index by one without variables.
+  void setLink(int index, DlgElement* element, DfaNode* target);
+  /// Replaces the link at the index by one carrying the capture numbers.
+  void setLink(int index, DlgElement* element, DfaNode* target, const VariableHash& variables);
+  /// Counts one active rule more (true) or less (false).
+  void updateActive(bool on);
+  /// True while some registered rule is active.
+  bool isActive() const { return activeCount > 0; }
+
+private:
+  QList<int> terminals;        // ids of the rules whose pattern ends here, in the order found
+  std::vector<DfaLink> links;  // outgoing transitions in creation order
+  int activeCount;             // active rules registered with this node
+};
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,168 @@
+// Thompson-style fragments over NFA nodes, their copy, listing and destruction. Node lists come
+// from one breadth-first walk (getNodes) that every other whole-graph operation reuses.
+#include "core/automata/NFA.h"
+
+#include "core/automata/NfaNodeBasic.h"
+#include "core/automata/NfaNodeSplit.h"
+#include "core/automata/NfaNodeTerminal.h"
+#include "core/elements/DlgConcept.h"
+
+#include <QHash>
+#include <QSet>
+#include <unordered_set>
+
+namespace RZ {
+namespace Dialog {
+
+NFA::NFA() : start(nullptr) {}
+
+NFA::NFA(DlgElement* element, int ruleId) : start(new NfaNodeBasic(ruleId, element)) {
+  openEnds.append(start);
+}
+
+NFA::~NFA() = default;
+
+bool NFA::isEmpty() const { return start == nullptr; }
+
+int NFA::getRuleId() const { return start ? start->getRuleId() : -1; }
+
+void NFA::setTag(std::int8_t tag) {
+  QList<NfaNode*> nodes;
+  getNodes(nodes);
+  for (NfaNode* node : nodes) node->setTag(tag);
+}
+
+std::int8_t NFA::getTag() const { return start ? start->getTag() : 0; }
+
+bool NFA::isRepeated() const { return false; }
+
+void NFA::concatenate(const NFA& other) {
+  for (NfaNode* end : openEnds) end->setNext(other.start);
+  openEnds = other.openEnds;
+}
+
+NFA* NFA::xFork(const QList<NFA*>& parts, int ruleId) {
+  NFA* result = new NFA();
+  result->start = new NfaNodeSplit(ruleId);
+  for (const NFA* part : parts) {
+    result->start->addNext(part->start);
+    result->openEnds.append(part->openEnds);
+  }
+  return result;
+}
+
+NFA* NFA::alternative(const QList<NFA*>& parts, int ruleId) { return xFork(parts, ruleId); }
+
+NFA* NFA::optional(const QList<NFA*>& parts, int ruleId) {
+  NFA* result = xFork(parts, ruleId);
+  result->start->addNext(nullptr);
+  result->openEnds.append(result->start);
+  return result;
+}
+
+void NFA::loop() {
+  NfaNode* split = new NfaNodeSplit(getRuleId());
+  split->addNext(start);
+  split->addNext(nullptr);
+  for (NfaNode* end : openEnds) {
+    end->setNext(split);
+    end->setLoopBack(true);
+  }
+  start = split;
+  openEnds = QList<NfaNode*>() << split;
+}
+
+void NFA::addTerminal() {
+  if (openEnds.isEmpty()) return;
+  NfaNode* terminal = new NfaNodeTerminal(getRuleId());
+  for (NfaNode* end : openEnds) end->setNext(terminal);
+  openEnds.clear();
+}
+
+NFA* NFA::clone(int ruleId) const {
+  QList<NfaNode*> nodes;
+  getNodes(nodes);
+  QHash<const NfaNode*, NfaNode*> copies;
+  for (const NfaNode* node : nodes) copies.insert(node, node->clone(ruleId));
+  NFA* result = new NFA();
+  result->start = copies.value(start);
+  for (const NfaNode* node : nodes) {
+    NfaNode* copy = copies.value(node);
+    if (!copy) continue;
+    bool open = false;
+    for (NfaNode* next : node->getNext()) {
+      NfaNode* nextCopy = copies.value(next);
+      copy->addNext(nextCopy);
+      open = open || !nextCopy;
+    }
+    if (open) result->openEnds.append(copy);
+  }
+  return result;
+}
+
+void NFA::getNodes(QList<NfaNode*>& nodes) const {
+  if (!start) return;
+  std::unordered_set<const NfaNode*> listed;
+  const int first = nodes.size();
+  nodes.append(start);
+  listed.insert(start);
+  for (int i = first; i < nodes.size(); ++i) {
+    for (NfaNode* next : nodes.at(i)->getNext()) {
+      if (next && listed.insert(next).second) nodes.append(next);
+    }
+  }
+}
+
+void NFA::destroy() {
+  QList<NfaNode*> nodes;
+  getNodes(nodes);
+  qDeleteAll(nodes);
+  start = nullptr;
+  openEnds.clear();
+}
+
+std::string NFA::toString(bool withTags) const {
+  QList<NfaNode*> nodes;
+  getNodes(nodes);
+  QHash<const NfaNode*, int> numbers;
+  for (int i = 0; i < nodes.size(); ++i) numbers.insert(nodes.at(i), i);
+  QString text;
+  for (int i = 0; i < nodes.size(); ++i) {
+    const NfaNode* node = nodes.at(i);
+    QString label = node->getElement() ? node->getElement()->getText() : QString();
+    if (withTags && node->getTag() > 0) label = "[" + QString::number(node->getTag()) + "]" + label;
+    for (const NfaNode* next : node->getNext()) {
+      const QString target = next ? QString::number(numbers.value(next)) : QString();
+      if (node->isLoopBack()) {
+        text += target + " <--(" + label + ")-- " + QString::number(i) + "\n";
+      } else {
+        text += QString::number(i) + " --(" + label + ")--> " + target + "\n";
+      }
+    }
+  }
+  return text.toStdString();
+}
+
+void NFA::getLexicon(QStringList& words) const {
+  QList<NfaNode*> nodes;
+  getNodes(nodes);
+  QSet<QString> known(words.begin(), words.end());
+  auto add = [&](const QString& word) {
+    if (!known.contains(word)) {
+      known.insert(word);
+      words.append(word);
+    }
+  };
+  for (const NfaNode* node : nodes) {
+    const DlgElement* element = node->getElement();
+    if (!element) continue;
+    if (element->isType(ElementKind::Word)) {
+      add(element->getText());
+    } else if (element->isType(ElementKind::Concept)) {
+      for (const QString& word : static_cast<const DlgConcept*>(element)->getDfa().getLexicon()) add(word);
+    }
+  }
+}
+
+}  // namespace Dialog
+}  // namespace RZ

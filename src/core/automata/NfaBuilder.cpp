@@ -1,0 +1,159 @@
+// The fragment stack machine of the NFA builder.
+#include "core/automata/NfaBuilder.h"
+
+#include "core/automata/Marker.h"
+#include "core/automata/NFA.h"
+#include "core/elements/DlgElement.h"
+#include "platform/Log.h"
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+const int RepeatCopies = 9;  // optional copies after a repeated group: 1 to 10 matches in all
+}  // namespace
+
+NfaBuilder::NfaBuilder() : building(false), ruleId(0), tagCounter(0) {}
+
+NfaBuilder::~NfaBuilder() { xClear(); }
+
+void NfaBuilder::xClear() {
+  while (!fragments.isEmpty()) {
+    NFA* fragment = fragments.pop();
+    fragment->destroy();
+    delete fragment;
+  }
+}
+
+void NfaBuilder::init(int id) {
+  xClear();
+  ruleId = id;
+  building = true;
+  tagCounter = 0;
+}
+
+void NfaBuilder::xNextTag(NFA* fragment) {
+  tagCounter = std::int8_t(tagCounter + 1);
+  fragment->setTag(tagCounter);
+}
+
+void NfaBuilder::addElement(DlgElement* element, bool tagged) {
+  const bool wildcard = element->isType(ElementKind::Open);
+  if (wildcard) openGroup(false);
+  NFA* fragment = new NFA(element, ruleId);
+  if (tagged) xNextTag(fragment);
+  fragments.push(fragment);
+  if (!wildcard) return;
+  NFA* repeat = new NFA(element, ruleId);
+  repeat->loop();
+  if (tagged) repeat->setTag(tagCounter);
+  fragments.push(repeat);
+  closeSequence();
+}
+
+void NfaBuilder::addNfa(const NFA& automaton, bool tagged) {
+  NFA* copy = automaton.clone(ruleId);
+  if (tagged) xNextTag(copy);
+  fragments.push(copy);
+}
+
+void NfaBuilder::openGroup(bool tagged) {
+  Marker* marker = new Marker(false);
+  if (tagged) xNextTag(marker);
+  fragments.push(marker);
+}
+
+void NfaBuilder::openRepeatedGroup(bool tagged) {
+  Marker* marker = new Marker(true);
+  if (tagged) xNextTag(marker);
+  fragments.push(marker);
+}
+
+bool NfaBuilder::xPopGroup(QList<NFA*>& parts, NFA*& marker) {
+  int index = fragments.size() - 1;
+  while (index >= 0 && !fragments.at(index)->isEmpty()) --index;
+  if (index < 0) {
+    KU_LOG_ERROR("Dialog.NfaBuilder") << "A group is closed that was never opened";
+    return false;
+  }
+  parts = fragments.mid(index + 1).toList();
+  marker = fragments.at(index);
+  fragments.resize(index);
+  return true;
+}
+
+void NfaBuilder::xApplyMarkerTag(const NFA* marker, NFA* fragment) {
+  if (marker->getTag() > 0) fragment->setTag(marker->getTag());
+}
+
+void NfaBuilder::xPushGroup(NFA* result, NFA* marker) {
+  xApplyMarkerTag(marker, result);
+  fragments.push(result);
+  if (marker->isRepeated()) xRepeat(result, marker->getTag());
+  delete marker;
+}
+
+void NfaBuilder::closeSequence() {
+  QList<NFA*> parts;
+  NFA* marker = nullptr;
+  if (!xPopGroup(parts, marker)) return;
+  if (parts.isEmpty()) {
+    delete marker;
+    return;
+  }
+  NFA* result = parts.takeFirst();
+  for (NFA* part : parts) {
+    result->concatenate(*part);
+    delete part;
+  }
+  xPushGroup(result, marker);
+}
+
+void NfaBuilder::xCloseFork(NFA* (*fork)(const QList<NFA*>&, int)) {
+  QList<NFA*> parts;
+  NFA* marker = nullptr;
+  if (!xPopGroup(parts, marker)) return;
+  NFA* result = fork(parts, ruleId);
+  qDeleteAll(parts);
+  xPushGroup(result, marker);
+}
+
+void NfaBuilder::closeAlternative() { xCloseFork(&NFA::alternative); }
+
+void NfaBuilder::closeOptional() { xCloseFork(&NFA::optional); }
+
+void NfaBuilder::xRepeat(const NFA* fragment, std::int8_t tag) {
+  for (int i = 0; i < RepeatCopies; ++i) {
+    openGroup(false);
+    NFA* copy = fragment->clone(ruleId);
+    if (tag > 0) copy->setTag(tag);
+    fragments.push(copy);
+    closeOptional();
+  }
+}
+
+NFA* NfaBuilder::getResult() {
+  building = false;
+  if (fragments.isEmpty()) return new NFA();
+  NFA* result = fragments.pop();
+  result->addTerminal();
+  return result;
+}
+
+bool NfaBuilder::isBuilding() const { return building; }
+
+NFA* NfaBuilder::build(int id, const QList<QList<DlgElement*>>& alternatives) {
+  if (alternatives.isEmpty()) return nullptr;
+  init(id);
+  openGroup(false);
+  for (const QList<DlgElement*>& phrase : alternatives) {
+    openGroup(false);
+    for (DlgElement* element : phrase) addElement(element, false);
+    closeSequence();
+  }
+  closeAlternative();
+  return getResult();
+}
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,138 @@
+// Answer instantiation over an NFA.
+#include "core/automata/NfaInstantiator.h"
+
+#include "core/automata/DfaInstantiator.h"
+#include "core/automata/NFA.h"
+#include "core/automata/NfaInstantiatorState.h"
+#include "core/automata/NfaNode.h"
+#include "core/elements/DlgProperty.h"
+#include "platform/Log.h"
+
+namespace RZ {
+namespace Dialog {
+
+NfaInstantiator::NfaInstantiator() : automaton(nullptr) {}
+
+NfaInstantiator::NfaInstantiator(NFA* automaton) : automaton(automaton) { reset(); }
+
+NfaInstantiator::~NfaInstantiator() = default;
+
+void NfaInstantiator::reset() {
+  if (!automaton || !automaton->getStart()) return;
+  root.reset(new NfaInstantiatorState(automaton->getStart(), DlgProperty::getDefaultProperty()));
+  root->expand();
+  root->setRoot(true);
+}
+
+void NfaInstantiator::setNfa(NFA* other) {
+  automaton = other;
+  root.reset();
+  reset();
+}
+
+NFA* NfaInstantiator::getNfa() const { return automaton; }
+
+void NfaInstantiator::destroyNfa() {
+  if (!automaton) return;
+  root.reset();
+  automaton->destroy();
+  delete automaton;
+}
+
+std::string NfaInstantiator::toString() const { return automaton ? automaton->toString(false) : std::string(); }
+
+bool NfaInstantiator::xTraverse(std::vector<NfaInstantiatorState*>& path) {
+  root->clearDone();
+  std::vector<NfaInstantiatorState*> work{root.get()};
+  path.assign(1, root.get());
+  NfaInstantiatorState* current = root.get();
+  bool passable = current->instantiate();
+  bool leaf = current->isLeaf();
+  while (!work.empty()) {
+    if (passable) {
+      NfaInstantiatorState* child = current->getCurrentChild();
+      if (!child) {
+        KU_LOG_ERROR("Dialog.NfaInstantiator") << "Something went wrong, instantiation failed";
+        return false;
+      }
+      path.push_back(child);
+      work.push_back(child);
+      passable = child->instantiate();
+      leaf = child->isLeaf();
+      current = child;
+      continue;
+    }
+    NfaInstantiatorState* popped = work.back();
+    work.pop_back();
+    popped->next(leaf);
+    current = popped;
+    if (leaf) continue;
+    path.pop_back();
+    if (popped->isRoot() && popped->instantiate()) {
+      passable = true;
+      work.push_back(popped);
+      path.push_back(popped);
+    }
+  }
+  return leaf;
+}
+
+void NfaInstantiator::xCollect(const std::vector<NfaInstantiatorState*>& path, QList<OutputCommand>& items) {
+  for (NfaInstantiatorState* state : path) {
+    const OutputCommand item = state->takeItem();
+    if (item.getType() != ItemType::None) items.append(item);
+  }
+}
+
+bool NfaInstantiator::next(QList<OutputCommand>& items, bool withScope) {
+  if (!root) return false;
+  const int sizeOnEntry = items.size();
+  std::vector<NfaInstantiatorState*> path;
+  const bool reached = xTraverse(path);
+  xCollect(path, items);
+  if (!reached || items.size() == sizeOnEntry) {
+    items.erase(items.begin() + sizeOnEntry, items.end());
+    return false;
+  }
+  if (withScope) items.append(OutputCommand(ItemType::Scope, QString("scope")));
+  return true;
+}
+
+void NfaInstantiator::nextText(QString& text, bool withConceptValues) {
+  QList<OutputCommand> items;
+  next(items, true);
+  QString answer = itemsToText(items, withConceptValues);
+  answer.replace(" ' ", "'").replace(" - ", "-").replace(" : ", ":");
+  text += answer;
+}
+
+bool NfaInstantiator::nextPathElements(QList<DlgElement*>& elements) {
+  while (root && root->instantiate()) {
+    QList<DlgElement*> found;
+    std::vector<NfaInstantiatorState*> noted;
+    bool whole = true;
+    NfaInstantiatorState* state = root.get();
+    while (state && !state->isLeaf()) {
+      if (!state->getNode() || state->getNode()->isLoopBack() || !state->hasCurrentChild()) {
+        whole = false;
+        break;
+      }
+      if (state->getNode()->getElement()) found.append(state->getNode()->getElement());
+      noted.push_back(state);
+      state = state->getCurrentChild();
+    }
+    for (auto it = noted.rbegin(); it != noted.rend(); ++it) {
+      (*it)->advance();
+      if ((*it)->instantiate()) break;
+    }
+    if (whole) {
+      elements.append(found);
+      return true;
+    }
+    if (noted.empty()) return false;
+  }
+  return false;
+}
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,66 @@
+// Turns an NFA into answers: each call walks one path from the start to a terminal node and
+// collects the output items of the elements on it. Successive calls cycle through the answer's
+// alternatives in order, at random without repeats, or always the first, as property elements
+// choose for the part that follows them. Unlike the sentence enumeration it never ends. A loop's
+// back link is never passed, and a concept is not entered again inside itself.
+#pragma once
+
+#include "parser/OutputCommand.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RZ {
+namespace Dialog {
+
+class DlgElement;
+class NFA;
+class NfaInstantiatorState;
+
+class NfaInstantiator {
+public:
+  /// No automaton.
+  NfaInstantiator();
+  /// Over the automaton (not null, not owned), reset.
+  explicit NfaInstantiator(NFA* automaton);
+  /// Frees the states, not the automaton.
+  ~NfaInstantiator();
+  NfaInstantiator(const NfaInstantiator&) = delete;
+  NfaInstantiator& operator=(const NfaInstantiator&) = delete;
+  /// True only for the same object.
+  bool operator==(const NfaInstantiator& other) const { return this == &other; }
+
+  /// Starts the cycle again from the start node; nothing without a start node.
+  void reset();
+  /// Takes the automaton (not owned) and resets.
+  void setNfa(NFA* automaton);
+  /// Appends the next answer's items (and a type-42 "scope" item when asked); true when an answer
+  /// with at least one item was produced. On failure the list is back to its size on entry.
+  bool next(QList<OutputCommand>& items, bool withScope);
+  /// Appends the next answer as text: type-1 items (and with concept values type-62 items) joined
+  /// by blanks, with " ' ", " - " and " : " tightened.
+  void nextText(QString& text, bool withConceptValues);
+  /// Appends the elements of the next path from the start to a terminal node; false when every
+  /// path was listed. Paths through a loop's back link are skipped.
+  bool nextPathElements(QList<DlgElement*>& elements);
+  /// The automaton's listing without tags; "" without an automaton.
+  std::string toString() const;
+  NFA* getNfa() const;
+  /// Destroys the automaton's nodes and deletes it (for the owner's destructor).
+  void destroyNfa();
+
+private:
+  /// Walks one path into `path`; true when it reached a terminal node.
+  bool xTraverse(std::vector<NfaInstantiatorState*>& path);
+  /// Appends the items of the path other than type 0 and empties every state's item.
+  void xCollect(const std::vector<NfaInstantiatorState*>& path, QList<OutputCommand>& items);
+
+  NFA* automaton;                              // not owned
+  std::unique_ptr<NfaInstantiatorState> root;  // null until reset over a start node
+};
+
+}  // namespace Dialog
+}  // namespace RZ

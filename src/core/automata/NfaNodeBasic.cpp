@@ -1,0 +1,27 @@
+// The labelled NFA node.
+#include "core/automata/NfaNodeBasic.h"
+
+namespace RZ {
+namespace Dialog {
+
+NfaNodeBasic::NfaNodeBasic(int ruleId, DlgElement* element)
+    : NfaNode(ruleId), element(element), next(nullptr), loopBack(false) {}
+
+bool NfaNodeBasic::isEpsilon() const { return false; }
+
+DlgElement* NfaNodeBasic::getElement() const { return element; }
+
+void NfaNodeBasic::setNext(NfaNode* node) { next = node; }
+
+QList<NfaNode*> NfaNodeBasic::getNext() const { return QList<NfaNode*>() << next; }
+
+void NfaNodeBasic::addNext(NfaNode* node) { next = node; }
+
+NfaNode* NfaNodeBasic::clone(int ruleId) const { return new NfaNodeBasic(ruleId, element); }
+
+bool NfaNodeBasic::isLoopBack() const { return loopBack; }
+
+void NfaNodeBasic::setLoopBack(bool on) { loopBack = on; }
+
+}  // namespace Dialog
+}  // namespace RZ

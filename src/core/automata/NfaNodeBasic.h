@@ -1,0 +1,31 @@
+// The labelled NFA node: it consumes its element and leads to one next node.
+#pragma once
+
+#include "core/automata/NfaNode.h"
+
+namespace RZ {
+namespace Dialog {
+
+class NfaNodeBasic : public NfaNode {
+public:
+  /// A node for that rule and element, with no next node and no loop-back flag.
+  NfaNodeBasic(int ruleId, DlgElement* element);
+
+  bool isEpsilon() const override;
+  DlgElement* getElement() const override;
+  void setNext(NfaNode* node) override;
+  /// A one-entry list, also when the next node is unset (null).
+  QList<NfaNode*> getNext() const override;
+  void addNext(NfaNode* node) override;
+  NfaNode* clone(int ruleId) const override;
+  bool isLoopBack() const override;
+  void setLoopBack(bool on) override;
+
+private:
+  DlgElement* element;  // the label; owned by the element manager
+  NfaNode* next;        // the way out; null while the node is an open end
+  bool loopBack;        // the link to next closes a loop
+};
+
+}  // namespace Dialog
+}  // namespace RZ

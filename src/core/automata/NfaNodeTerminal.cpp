@@ -1,0 +1,20 @@
+// The accepting NFA node.
+#include "core/automata/NfaNodeTerminal.h"
+
+namespace RZ {
+namespace Dialog {
+
+NfaNodeTerminal::NfaNodeTerminal(int ruleId) : NfaNode(ruleId) {}
+
+bool NfaNodeTerminal::isTerminal() const { return true; }
+
+void NfaNodeTerminal::setNext(NfaNode*) {}
+
+QList<NfaNode*> NfaNodeTerminal::getNext() const { return QList<NfaNode*>(); }
+
+void NfaNodeTerminal::addNext(NfaNode*) {}
+
+NfaNode* NfaNodeTerminal::clone(int) const { return nullptr; }
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,25 @@
+// The accepting NFA node: the pattern of its rule is complete here. It has no way out.
+#pragma once
+
+#include "core/automata/NfaNode.h"
+
+namespace RZ {
+namespace Dialog {
+
+class NfaNodeTerminal : public NfaNode {
+public:
+  explicit NfaNodeTerminal(int ruleId);
+
+  bool isTerminal() const override;
+  /// Ignored: a terminal node has no way out.
+  void setNext(NfaNode* node) override;
+  /// Always empty.
+  QList<NfaNode*> getNext() const override;
+  /// Ignored.
+  void addNext(NfaNode* node) override;
+  /// Null: clones of a graph end in open ends instead.
+  NfaNode* clone(int ruleId) const override;
+};
+
+}  // namespace Dialog
+}  // namespace RZ

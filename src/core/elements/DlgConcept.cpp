@@ -1,0 +1,55 @@
+// A reference to a concept and the automata it holds.
+#include "core/elements/DlgConcept.h"
+
+#include "core/automata/NFA.h"
+#include "core/automata/NfaNode.h"
+
+namespace RZ {
+namespace Dialog {
+
+DlgConcept::DlgConcept(const QString& name) : DlgElement(name), ruleId(-1), nfa(nullptr) {}
+
+DlgConcept::~DlgConcept() { dfa.destroy(); }
+
+NFA* DlgConcept::getNfa() const { return nfa; }
+
+void DlgConcept::onDfaChanged(bool) {}
+
+void DlgConcept::onNfaChanged(bool) {}
+
+bool DlgConcept::setRuleId(int id) {
+  ruleId = id;
+  return true;
+}
+
+int DlgConcept::getRuleId() const { return ruleId; }
+
+void DlgConcept::setDfa(const DFA& automaton) {
+  if (dfa.getRoot() != automaton.getRoot()) dfa.destroy();
+  dfa = automaton;
+  onDfaChanged(dfa.getRoot() != nullptr);
+}
+
+DFA DlgConcept::getDfa() const { return dfa; }
+
+void DlgConcept::setNfa(NFA* automaton) {
+  nfa = automaton;
+  onNfaChanged(nfa && nfa->getStart());
+}
+
+bool DlgConcept::isType(int kind) const { return kind == ElementKind::Concept; }
+
+bool DlgConcept::match(const QString&) { return false; }
+
+OutputCommand DlgConcept::instantiate() { return OutputCommand(ItemType::Concept, text); }
+
+bool DlgConcept::isEqual(const DlgElement* other) const {
+  const DlgConcept* concept = static_cast<const DlgConcept*>(other);
+  return text == concept->text && ruleId == concept->ruleId;
+}
+
+void DlgConcept::setServices(const boost::shared_ptr<DataManager>&, const ku::AnyObject&,
+                             const ku::AnyObject&) {}
+
+}  // namespace Dialog
+}  // namespace RZ

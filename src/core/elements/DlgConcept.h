@@ -1,0 +1,56 @@
+// A reference to a concept: a named list of phrases defined by a concept rule. The concept owns
+// the nodes of its deterministic automaton, which matchers and the sentence enumeration enter in
+// place of the reference; its NFA serves the answer instantiation and is owned by its rule.
+#pragma once
+
+#include "core/automata/DFA.h"
+#include "core/elements/DlgElement.h"
+
+namespace RZ {
+namespace Dialog {
+
+class NFA;
+
+class DlgConcept : public DlgElement {
+public:
+  /// A concept not yet defined: rule id -1, no automata.
+  explicit DlgConcept(const QString& name);
+  /// Frees the DFA nodes.
+  ~DlgConcept() override;
+
+  /// The concept's NFA; null until set. Not owned.
+  virtual NFA* getNfa() const;
+  /// Called by setDfa with whether the new DFA has a root; nothing here.
+  virtual void onDfaChanged(bool hasRoot);
+  /// Called by setNfa with whether the new NFA has a start node; nothing here.
+  virtual void onNfaChanged(bool hasStart);
+
+  /// Always true.
+  bool setRuleId(int id);
+  int getRuleId() const;
+  /// Frees the nodes of the automaton held so far (unless it is the same), stores a copy of the
+  /// handle (the concept now owns the nodes), then onDfaChanged.
+  void setDfa(const DFA& automaton);
+  /// A copy of the handle sharing the nodes.
+  DFA getDfa() const;
+  /// Stores the pointer, then onNfaChanged.
+  void setNfa(NFA* automaton);
+
+  bool isType(int kind) const override;
+  /// False: matchers descend into the automaton instead.
+  bool match(const QString& token) override;
+  /// Type 3 with the name.
+  OutputCommand instantiate() override;
+  /// Texts and defining rule ids equal.
+  bool isEqual(const DlgElement* other) const override;
+  void setServices(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
+                   const ku::AnyObject& userInfo) override;
+
+protected:
+  int ruleId;  // id of the defining rule; -1 until defined
+  DFA dfa;     // owned nodes; no root at start
+  NFA* nfa;    // not owned; null at start
+};
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,107 @@
+// The common interface of every script element: a word, a concept reference, a wildcard, a
+// label, a function call and so on. Elements are created and owned by the element manager, which
+// keeps one object per kind, language and text, so automata label their nodes and edges with
+// plain element pointers. Matchers ask an element whether it accepts a token; instantiators ask
+// it for its output item. The kind codes answered by isType are listed below.
+#pragma once
+
+#include "parser/OutputCommand.h"
+#include "platform/GenericObject.h"
+
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <boost/shared_ptr.hpp>
+
+namespace RZ {
+namespace Dialog {
+
+class DataManager;
+
+/// Kind codes answered by DlgElement::isType.
+namespace ElementKind {
+const int Word = 0;
+const int Event = 1;
+const int Open = 2;
+const int Variable = 3;
+const int Preference = 4;
+const int Concept = 5;
+const int Dynamic = 6;
+const int In = 7;
+const int Function = 9;
+const int Enumerate = 10;
+const int Affectation = 11;
+const int Condition = 12;
+const int Tag = 13;
+const int Wiki = 14;
+const int Property = 15;
+const int AnimatedSpeech = 16;
+const int Goto = 17;
+const int Priority = 18;
+const int Exact = 19;
+const int Empty = 20;
+const int Punctuation = 21;
+const int Query = 22;
+const int Functor = 25;
+const int Context = 26;
+}  // namespace ElementKind
+
+/// Output item types that elements and instantiators produce.
+namespace ItemType {
+const int None = 0;        // produces nothing
+const int Text = 1;        // one text to say
+const int Concept = 3;     // a concept reference; the concept's own words follow
+const int Unresolved = 19; // the element cannot produce its output
+const int Scope = 42;      // appended by the instantiators after an answer
+}  // namespace ItemType
+
+class DlgElement {
+public:
+  explicit DlgElement(const QString& text);
+  virtual ~DlgElement();
+  DlgElement(const DlgElement&) = delete;
+  DlgElement& operator=(const DlgElement&) = delete;
+
+  /// The element's text (word, concept name, label, ...).
+  virtual const QString& getText() const;
+  /// What the element shows in example sentences; empty by default.
+  virtual const QString& getSurfaceForm() const;
+  /// The element's output item; type 0 with no parameters by default.
+  virtual OutputCommand instantiate();
+  /// Runs the side effect of an element whose item was unresolved; nothing by default.
+  virtual void execute();
+  /// True when the element is of that kind code.
+  virtual bool isType(int kind) const = 0;
+  /// True when the element accepts one token of input; the empty token is asked when a path
+  /// would pass the element without consuming input.
+  virtual bool match(const QString& token) = 0;
+  /// Takes input from the front of `input` on success; by default `match` of the empty text,
+  /// leaving the arguments untouched.
+  virtual bool consume(QList<DlgElement*>& input, QString& capture, float* distance);
+  /// The same over the phonetic keys of the input; by default `match` of the empty text.
+  virtual bool consumeString(QString& input, QString& capture);
+  /// Starts (true) or stops listening for the element's outside trigger; nothing by default.
+  virtual void subscribe(bool on, const QString& owner);
+  /// Cost of leaving the element unmatched in approximate matching; 0 by default.
+  virtual double getInsertWeight() const;
+  /// Cost of an extra input element aligned against this one; 0 by default.
+  virtual double getDeleteWeight() const;
+  /// How often the tokenizer produced the element; 0 by default.
+  virtual int getFrequency() const;
+  /// Marks an event raised or cleared; nothing by default.
+  virtual void setRaised(bool raised, const QTime& when);
+  /// Label equality of the automata; the caller compares elements of the same kind only.
+  virtual bool isEqual(const DlgElement* other) const;
+  /// Hands the run-time services over after a model was built or loaded.
+  virtual void setServices(const boost::shared_ptr<DataManager>& dataManager,
+                           const ku::AnyObject& knowledge, const ku::AnyObject& userInfo) = 0;
+
+protected:
+  /// A shared empty text for the accessors that answer a reference.
+  static const QString& emptyText();
+
+  QString text;  // what the element stands for; its meaning depends on the class
+};
+
+}  // namespace Dialog
+}  // namespace RZ

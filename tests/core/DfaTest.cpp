@@ -1,0 +1,178 @@
+// Determinisation, the DFA's walks and printed forms, registration with rules, and the fixed
+// order in which several rules are joined.
+#include "AutomataFixture.h"
+#include "support/LogCapture.h"
+
+#include "core/automata/DfaBuilder.h"
+#include "core/automata/DfaDisplayer.h"
+#include "core/automata/DfaInstantiator.h"
+#include "core/automata/DfaNode.h"
+#include "core/automata/DfaVisitor.h"
+#include "core/rules/ModelRule.h"
+#include "core/rules/RuleManager.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <boost/make_shared.hpp>
+
+using namespace RZ::Dialog;
+using rztest::ElementPool;
+
+namespace {
+
+class Counter : public DfaVisitor {
+public:
+  void visit(DfaNode* node) override { visits.append(node); }
+  QList<DfaNode*> visits;
+};
+
+/// Two rules "a b" and "a c" of one topic, in a rule manager.
+struct TwoRules {
+  TwoRules() : manager(boost::make_shared<RuleManager>()) {
+    manager->newTopic("enu", "greetings");
+    for (const char* pattern : {"a b", "a c"}) {
+      ModelRule* rule = manager->createRule(0, 0, 2, 0, 4);
+      rule->setNfa(rztest::buildPattern(pool, pattern, rule->getId()));
+      rules.append(rule);
+    }
+  }
+  ElementPool pool;
+  boost::shared_ptr<RuleManager> manager;
+  QList<ModelRule*> rules;
+};
+
+TEST(DfaTest, TwoRulesShareTheirPrefix) {
+  TwoRules fixture;
+  DfaBuilder builder(fixture.manager);
+  DFA automaton = builder.buildRules(fixture.rules);
+  EXPECT_EQ(automaton.display(), "0 --(a)--> 1\n1 --(b)--> 2\n1 --(c)--> 3\n");
+  const QList<DfaNode*> nodes = automaton.getSortedNodes();
+  ASSERT_EQ(nodes.size(), 4);
+  EXPECT_EQ(nodes.last(), automaton.getRoot());
+  EXPECT_EQ(automaton.getRoot()->getLink(0).getTarget()->getLink(0).getTarget()->getTerminals(), QList<int>{0});
+  EXPECT_EQ(automaton.getRoot()->getLink(0).getTarget()->getLink(1).getTarget()->getTerminals(), QList<int>{1});
+  // Both rules pass the first two nodes: switching one rule on marks them, and the other's end.
+  EXPECT_FALSE(automaton.isActive());
+  fixture.rules[0]->setActive(true);
+  EXPECT_EQ(automaton.display(), "[0] --(a)--> [1]\n[1] --(b)--> [2]\n[1] --(c)--> 3\n");
+  fixture.rules[1]->setActive(true);
+  fixture.rules[0]->setActive(false);
+  EXPECT_TRUE(automaton.isActive());
+  automaton.destroy();
+}
+
+TEST(DfaTest, RuleFilterKeepsTheRulesAsked) {
+  TwoRules fixture;
+  DFA automaton = DfaBuilder().buildRules(fixture.rules);
+  DfaInstantiator instantiator(automaton, false);
+  instantiator.setRuleFilter({1});
+  QString sentence;
+  ASSERT_TRUE(instantiator.nextSentence(sentence));
+  EXPECT_EQ(sentence, "a c");
+  EXPECT_FALSE(instantiator.nextSentence(sentence));
+  automaton.destroy();
+}
+
+TEST(DfaTest, RuleOrderIsFixed) {
+  TwoRules fixture;
+  QList<ModelRule*> reversed = fixture.rules;
+  std::reverse(reversed.begin(), reversed.end());
+  DFA forward = DfaBuilder().buildRules(fixture.rules);
+  DFA backward = DfaBuilder().buildRules(reversed);
+  EXPECT_EQ(backward.display(), forward.display());
+  EXPECT_EQ(backward.getRoot()->getLink(0).getTarget()->getLink(0).getElement()->getText(), "b");
+  forward.destroy();
+  backward.destroy();
+}
+
+TEST(DfaTest, EmptyStartGivesEmptyAutomaton) {
+  DFA automaton = DfaBuilder().build(nullptr);
+  EXPECT_EQ(automaton.getRoot(), nullptr);
+  EXPECT_EQ(automaton.display(), "");
+  EXPECT_EQ(automaton.toJson(), "");
+  EXPECT_TRUE(automaton.getLexicon().isEmpty());
+  rztest::LogCapture log;
+  EXPECT_EQ(automaton.toDot("model"), "");
+  EXPECT_EQ(log.texts(ku::log::Level::Error),
+            (std::vector<std::string>{"Cannot generate a BNF from an empy model", "Try to load a top file, first"}));
+  automaton.destroy();
+}
+
+TEST(DfaTest, CapturedWildcardLoopsOnItself) {
+  ElementPool pool;
+  NFA* pattern = rztest::buildPattern(pool, "_* hello", 5);
+  DFA automaton = DfaBuilder().build(pattern->getStart());
+  EXPECT_EQ(automaton.display(), "0 --(*)--> 1\n1 --(*)--> 1\n1 --(hello)--> 2\n");
+  DfaNode* afterWildcard = automaton.getRoot()->getLink(0).getTarget();
+  EXPECT_TRUE(automaton.getRoot()->getLink(0).getEdge().isCapturingWildcard());
+  EXPECT_EQ(afterWildcard->getLink(0).getEdge().getVariables(), (VariableHash{{5, 1}}));
+  EXPECT_FALSE(afterWildcard->getLink(1).getEdge().isCapturingWildcard());
+  // A self-loop does not make either walk visit a node twice.
+  Counter breadth, depth;
+  automaton.visitBreadthFirst(breadth);
+  automaton.visitDepthFirst(depth);
+  EXPECT_EQ(breadth.visits.size(), 3);
+  EXPECT_EQ(depth.visits.size(), 3);
+  EXPECT_EQ(depth.visits.last(), automaton.getRoot());
+  automaton.destroy();
+  rztest::destroyNfa(pattern);
+}
+
+TEST(DfaTest, SameWordTextDifferentElementsGiveTwoLinks) {
+  DlgWord first("a"), second("a");
+  NFA one(&first, 0), two(&second, 0);
+  NFA* both = NFA::alternative({&one, &two}, 0);
+  both->addTerminal();
+  DFA automaton = DfaBuilder().build(both->getStart());
+  EXPECT_EQ(automaton.display(), "0 --(a)--> 1\n0 --(a)--> 1\n");
+  automaton.destroy();
+  rztest::destroyNfa(both);
+}
+
+TEST(DfaTest, PrintedForms) {
+  DlgWord hello("hello");
+  DfaNode* root = new DfaNode();
+  DfaNode* end = new DfaNode({12});
+  root->addLink(&hello, end, VariableHash{{12, 1}});
+  end->updateActive(true);
+  DFA automaton(root);
+  EXPECT_EQ(automaton.display(), "0 --(hello)--> [1]\n");
+  DfaDisplayer withVariables(true);
+  automaton.visitBreadthFirst(withVariables);
+  EXPECT_EQ(withVariables.getText(), "0 --(hello [12,1])--> [1]\n");
+  EXPECT_EQ(automaton.toJson(),
+            "{\n    \"nodes\": [\n        {\n            \"name\": \"0\",\n            \"group\": \"1\"\n"
+            "        },\n        {\n            \"name\": \"1\",\n            \"group\": \"1\"\n        }\n"
+            "    ],\n    \"links\": [\n        {\n            \"source\": \"0\",\n            \"target\": \"1\",\n"
+            "            \"value\": \"4\"\n        }\n    ]\n}\n");
+  const std::string dot = automaton.toDot("model");
+  EXPECT_EQ(dot.rfind("digraph model {\n", 0), 0u);
+  EXPECT_NE(dot.find("n0 -> n1 [label=\"hello\"];\n"), std::string::npos);
+  EXPECT_EQ(dot.substr(dot.size() - 2), "}\n");
+  EXPECT_EQ(automaton.getLexicon(), QSet<QString>{"hello"});
+  automaton.propagateVariables(VariableHash());
+  EXPECT_EQ(root->getLink(0).getEdge().getVariables(), (VariableHash{{12, 1}}));
+  automaton.propagateVariables(VariableHash{{3, 2}});
+  EXPECT_EQ(root->getLink(0).getEdge().getVariables(), (VariableHash{{3, 2}}));
+  root->setLink(0, &hello, end);
+  EXPECT_TRUE(root->getLink(0).getEdge().getVariables().isEmpty());
+  automaton.destroy();
+  EXPECT_EQ(automaton.getRoot(), nullptr);
+}
+
+TEST(DfaTest, EdgeEquality) {
+  DlgWord word("w");
+  const DfaEdge plain(&word), captured(&word, VariableHash{{1, 2}});
+  EXPECT_TRUE(plain.equals(captured));
+  EXPECT_FALSE(captured.equals(plain));
+  EXPECT_TRUE(captured.equals(DfaEdge(&word, VariableHash{{1, 2}, {4, 1}})));
+}
+
+TEST(DfaTest, LexiconEntersEachConceptOnce) {
+  ElementPool pool;
+  pool.defineConcept("a", {"one ~b"});
+  pool.defineConcept("b", {"two ~a", "three"});
+  EXPECT_EQ(pool.concept("a")->getDfa().getLexicon(), (QSet<QString>{"one", "two", "three"}));
+}
+
+}  // namespace

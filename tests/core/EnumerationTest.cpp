@@ -1,0 +1,157 @@
+// Sentence enumeration over DFAs: order per mode, concepts entered and left, wildcards, limits,
+// unresolved elements, and the dead ends that keep broken or self-referring concepts finite.
+#include "AutomataFixture.h"
+
+#include "core/automata/DfaBuilder.h"
+#include "core/automata/DfaInstantiator.h"
+#include "core/automata/DfaNode.h"
+#include "core/automata/NfaInstantiator.h"
+#include "core/elements/DlgTag.h"
+#include "core/rules/ModelRule.h"
+
+#include <gtest/gtest.h>
+
+using namespace RZ::Dialog;
+using rztest::ElementPool;
+
+namespace {
+
+struct OrderCase {
+  QStringList concepts;  // "name: phrase | phrase" definitions, in order
+  QString pattern;
+  QStringList sentences;  // in sequential order
+};
+
+TEST(EnumerationTest, SequentialOrder) {
+  const QList<OrderCase> cases = {
+      {{}, "a { b }", {"a b", "a"}},
+      {{"greet: hello | hello there"}, "~greet friend", {"hello friend", "hello there friend"}},
+      {{}, "* hello", {"<...> hello"}},
+      {{}, "[ a b ] [ c d ]", {"a c", "a d", "b c", "b d"}},
+      {{}, "!first [ a b ] c", {"a c"}},
+      {{"inner: x | y", "outer: ~inner z"}, "~outer { w }", {"x z w", "x z", "y z w", "y z"}},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.pattern.toStdString());
+    ElementPool pool;
+    for (const QString& definition : c.concepts) {
+      const QStringList parts = definition.split(':');
+      QStringList phrases = parts[1].split('|');
+      for (QString& phrase : phrases) phrase = phrase.trimmed();
+      pool.defineConcept(parts[0], phrases);
+    }
+    NFA* pattern = rztest::buildPattern(pool, c.pattern);
+    EXPECT_EQ(rztest::sentencesOf(*pattern, false), c.sentences);
+    QStringList shuffled = rztest::sentencesOf(*pattern, true);
+    shuffled.sort();
+    QStringList expected = c.sentences;
+    expected.sort();
+    EXPECT_EQ(shuffled, expected);
+    rztest::destroyNfa(pattern);
+  }
+}
+
+TEST(EnumerationTest, GeneratedSentencesHonourTheLimit) {
+  ElementPool pool;
+  ModelRule rule(0, "topic", "enu", 0, 0, 2, 0, 4);
+  rule.setNfa(rztest::buildPattern(pool, "[ a b c d e ]"));
+  for (const auto& limit : {std::make_pair(3, 3), std::make_pair(-1, 5), std::make_pair(0, 5)}) {
+    QStringList sentences;
+    rule.generateSentences(sentences, limit.first);
+    EXPECT_EQ(sentences.size(), limit.second);
+    EXPECT_EQ(sentences.removeDuplicates(), 0);
+  }
+  rule.setRepeat();
+  QStringList none;
+  rule.generateSentences(none, -1);
+  EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(EnumerationTest, AutomatonWithoutRoot) {
+  DfaInstantiator instantiator(DFA(), true);
+  QString text("kept");
+  EXPECT_FALSE(instantiator.nextSentence(text));
+  EXPECT_EQ(text, "kept");
+  QList<OutputCommand> items{OutputCommand(1, QString("x"))};
+  instantiator.next(items);
+  EXPECT_EQ(items.size(), 1);
+}
+
+TEST(EnumerationTest, BrokenAndSelfReferringConceptsEnd) {
+  ElementPool pool;
+  pool.concept("undefined");
+  pool.defineConcept("self", {"a", "b ~self"});
+  pool.defineConcept("ping", {"p ~pong", "p"});
+  pool.defineConcept("pong", {"q ~ping", "q"});
+  pool.defineConcept("ping", {"p ~pong", "p"});  // now pong is defined inside ping
+  const QList<QPair<QString, QStringList>> cases = {
+      {"[ ~undefined x ] y", {"x y"}},
+      {"~self", {"a"}},
+      {"~ping", {"p", "p q"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first.toStdString());
+    NFA* pattern = rztest::buildPattern(pool, c.first);
+    EXPECT_EQ(rztest::sentencesOf(*pattern, false), c.second);
+    rztest::destroyNfa(pattern);
+  }
+}
+
+TEST(EnumerationTest, UnresolvedElementCutsItsPathOnly) {
+  ElementPool pool;
+  DlgTag* off = pool.offLabel();
+  NFA* pattern = rztest::buildPattern(pool, "a { !off }");
+  EXPECT_EQ(rztest::sentencesOf(*pattern, false), QStringList{"a"});
+  // next() tries the unresolved label again once it is active.
+  DFA automaton = DfaBuilder().build(pattern->getStart());
+  DfaInstantiator instantiator(automaton, false);
+  QList<OutputCommand> items;
+  instantiator.next(items);
+  EXPECT_EQ(itemsToText(items, false), "a");
+  EXPECT_EQ(items.last().getType(), ItemType::Scope);
+  off->setActive(true);
+  items.clear();
+  instantiator.next(items);
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[1].getType(), 18);
+  automaton.destroy();
+  rztest::destroyNfa(pattern);
+}
+
+TEST(EnumerationTest, NextCyclesAfterTheLastPath) {
+  ElementPool pool;
+  NFA* pattern = rztest::buildPattern(pool, "[ a b ]");
+  DFA automaton = DfaBuilder().build(pattern->getStart());
+  DfaInstantiator instantiator(automaton, false);
+  QStringList texts;
+  for (int i = 0; i < 5; ++i) {
+    QString text;
+    instantiator.appendNext(text, false);
+    texts << text;
+  }
+  EXPECT_EQ(texts, (QStringList{"a", "b", "a", "b", "a"}));
+  automaton.destroy();
+  rztest::destroyNfa(pattern);
+}
+
+TEST(EnumerationTest, LongRulesStayOffTheCallStack) {
+  const int length = 100000;
+  ElementPool pool;
+  QStringList words;
+  for (int i = 0; i < length; ++i) words << QString("w%1").arg(i % 50);
+  NFA* pattern = rztest::buildPattern(pool, words.join(' '));
+  DFA automaton = DfaBuilder().build(pattern->getStart());
+  EXPECT_EQ(automaton.getSortedNodes().size(), length + 1);
+  EXPECT_EQ(rztest::sentencesOf(automaton, true), QStringList{words.join(' ')});
+  NfaInstantiator answer(pattern);
+  QString text;
+  answer.nextText(text, false);
+  EXPECT_EQ(text, words.join(' '));
+  QList<DlgElement*> elements;
+  EXPECT_TRUE(answer.nextPathElements(elements));
+  EXPECT_EQ(elements.size(), length);
+  automaton.destroy();
+  rztest::destroyNfa(pattern);
+}
+
+}  // namespace
