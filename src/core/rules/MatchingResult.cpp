@@ -14,8 +14,9 @@ namespace {
 int drawIndex(int size) {
   QT_WARNING_PUSH
   QT_WARNING_DISABLE_DEPRECATED
-  return qrand() % size;
+  const int value = qrand();
   QT_WARNING_POP
+  return value % size;
 }
 }  // namespace
 
