@@ -1,51 +1,209 @@
-// One compiled rule: activation and the automata it owns or is registered with.
+// One compiled rule: identity, description, activation and the automata it owns or is registered
+// with. Activation is the one subtle part: a change reaches events, listeners and nodes in that
+// order, while coming on always restores the priority and going off always reaches the sub-rules,
+// so that the scope can undo a demotion and switch whole sub-trees off.
 #include "core/rules/ModelRule.h"
 
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/NFA.h"
+#include "core/elements/DlgElement.h"
+#include "core/rules/ActivationListener.h"
+#include "core/rules/RuleTree.h"
+#include "platform/Log.h"
+
+#include <QRegExp>
+#include <QTextStream>
+#include <QTime>
 
 namespace RZ {
 namespace Dialog {
 
 namespace {
-const int ConceptRule = 6;
-const int DynamicConceptRule = 7;
+const ku::log::CategoryHandle ruleLog = ku::log::addCategory("Dialog.ModelRule");
+const int TopicItem = 10;  // output item that names the answering topic
+bool passiveTriggerRules = false;
+
+bool startsPassive(int type) {
+  return type == RuleType::SuperTrigger || type == RuleType::Trigger || type == RuleType::Proposal;
+}
 }  // namespace
+
+ModelRule::ModelRule()
+    : id(0), column(0), line(0), type(0), level(0), parentId(0), active(false), loaded(true),
+      focused(false), input(nullptr), used(false), priority(0), repeat(false), model(0) {}
 
 ModelRule::ModelRule(int id, const QString& topic, const QString& language, int column, int line,
                      int type, int level, int model)
     : id(id), topic(topic), language(language), column(column), line(line), type(type),
-      level(level), model(model), active(type == ConceptRule || type == DynamicConceptRule),
-      input(nullptr), repeat(false) {}
+      level(level), parentId(-1), active(false), loaded(true), focused(false), input(nullptr),
+      used(false), priority(0), repeat(false), model(model) {
+  computePriority();
+  active = type == RuleType::Concept || type == RuleType::DynamicConcept ||
+           (passiveTriggerRules && startsPassive(type));
+}
 
-ModelRule::~ModelRule() { deleteNfa(); }
+ModelRule::~ModelRule() {
+  deleteNfa();
+  output.destroyNfa();
+}
 
 int ModelRule::getId() const { return id; }
-
 QString ModelRule::getTopic() const { return topic; }
-
 QString ModelRule::getLanguage() const { return language; }
-
+int ModelRule::getColumn() const { return column; }
+int ModelRule::getLine() const { return line; }
 int ModelRule::getType() const { return type; }
-
 bool ModelRule::isActive() const { return active; }
+bool ModelRule::isLoaded() const { return loaded; }
 
 void ModelRule::setActive(bool on) {
-  if (on == active) return;
-  active = on;
-  for (DfaNode* node : dfaNodes) {
-    if (node) node->updateActive(on);
+  if (on != active) {
+    if (!loaded && on) {
+      KU_LOG_WARNING(ruleLog) << "Rule " << id << "is unloaded";
+      KU_LOG_WARNING(ruleLog) << "You are not allowed to reactivate an unloaded rule";
+      return;
+    }
+    active = on;
+    for (DlgElement* event : events) event->subscribe(on, topic);
+    xNotify(on);
+    for (DfaNode* node : dfaNodes) {
+      if (node) node->updateActive(on);
+    }
+  }
+  if (on)
+    computePriority();
+  else
+    setSubRulesActive(false);
+}
+
+void ModelRule::setApp(const QString& label) { app = label; }
+QString ModelRule::getApp() const { return app; }
+void ModelRule::setAuxLabel(const QString& label) { auxLabel = label; }
+QString ModelRule::getAuxLabel() const { return auxLabel; }
+
+QString ModelRule::toString() const {
+  QString description;
+  QTextStream stream(&description);
+  stream << getTypeName() << " model:" << getModelName() << " app:" << app << " topic:" << topic
+         << " lang:" << language << " line:" << line;
+  stream.flush();
+  return description;
+}
+
+std::map<std::string, std::string> ModelRule::toDescription() const {
+  return {{"type", getTypeName().toStdString()}, {"model", getModelName().toStdString()},
+          {"app", app.toStdString()},            {"topic", topic.toStdString()},
+          {"lang", language.toStdString()},      {"line", std::to_string(line)}};
+}
+
+QString ModelRule::getGrammarName() const {
+  return type == RuleType::DynamicConcept ? conceptName : "r" + QString::number(id);
+}
+
+QString ModelRule::getGrammar() const {
+  const bool exported = model == ModelKind::Standard || model == ModelKind::SuperTrigger ||
+                        model == ModelKind::Interruption;
+  if (!exported || (type == RuleType::Concept && !used)) return QString();
+  return grammar;
+}
+
+void ModelRule::addActivationListener(ActivationListener* listener) {
+  listeners.append(listener);
+  if (listener && active) listener->onActivationChanged(true, getActivationLabel(), id);
+}
+
+void ModelRule::unload() {
+  setActive(false);
+  loaded = false;
+}
+
+bool ModelRule::nextOutput(QList<OutputCommand>& items) {
+  items.append(OutputCommand(TopicItem, topic));
+  return output.next(items, true);
+}
+
+namespace {
+void collectPaths(NfaInstantiator& instantiator, QList<QList<DlgElement*>>& paths) {
+  for (;;) {
+    QList<DlgElement*> path;
+    if (!instantiator.nextPathElements(path) || path.isEmpty()) return;
+    paths.append(path);
   }
 }
+}  // namespace
 
-void ModelRule::addDfaNode(DfaNode* node) {
-  dfaNodes.append(node);
-  if (node && active) node->updateActive(true);
+void ModelRule::getOutputPaths(QList<QList<DlgElement*>>& paths) { collectPaths(output, paths); }
+
+void ModelRule::getInputPaths(QList<QList<DlgElement*>>& paths) {
+  if (!input) return;
+  NfaInstantiator instantiator(input);
+  collectPaths(instantiator, paths);
 }
 
-void ModelRule::clearDfaNodes() { dfaNodes.clear(); }
+template <typename Add>
+void ModelRule::xEnumerate(int count, Add add) const {
+  if (repeat || !input) return;
+  DFA automaton = DfaBuilder().build(input->getStart());
+  {
+    DfaInstantiator instantiator(automaton, true);
+    int added = 0;
+    QString sentence;
+    while ((count <= 0 || added < count) && instantiator.nextSentence(sentence)) {
+      if (sentence.isEmpty()) continue;  // a path without words, such as an event alone
+      add(sentence);
+      ++added;
+    }
+  }
+  automaton.destroy();
+}
+
+void ModelRule::generateSentences(QStringList& sentences, int count) const {
+  xEnumerate(count, [&sentences](const QString& sentence) { sentences.append(sentence); });
+}
+
+void ModelRule::collectSentences(std::vector<std::string>& sentences) const {
+  xEnumerate(-1, [&sentences](const QString& sentence) { sentences.push_back(sentence.toStdString()); });
+}
+
+void ModelRule::setEventsRaised(bool raised) {
+  const QTime now = QTime::currentTime();
+  for (DlgElement* event : events) event->setRaised(raised, now);
+}
+
+bool ModelRule::hasSubRules() const { return !subRules.isEmpty(); }
+int ModelRule::getParentId() const { return parentId; }
+int ModelRule::getModel() const { return model; }
+void ModelRule::setModel(int kind) { model = kind; }
+int ModelRule::getPriority() const { return focused ? priority + 1 : priority; }
+void ModelRule::setFocus(bool on) { focused = on; }
+
+QStringList ModelRule::getLexicon() const {
+  QStringList words;
+  if (input) input->getLexicon(words);
+  return words;
+}
+
+QString ModelRule::getConceptName() const { return conceptName; }
+void ModelRule::setConceptName(const QString& name) { conceptName = name; }
+void ModelRule::resetOutput() { output.reset(); }
+bool ModelRule::isUsed() const { return used; }
+std::string ModelRule::outputToString() const { return output.toString(); }
+
+int ModelRule::getLevel() const { return level; }
+
+void ModelRule::addSubRule(ModelRule* rule) {
+  subRules.append(rule);
+  rule->parentId = id;
+}
+
+QList<ModelRule*> ModelRule::getSubRules() const { return subRules; }
+ModelRule* ModelRule::getSubRule(int i) const { return subRules.at(i); }
+
+void ModelRule::setSubRulesActive(bool on) {
+  for (ModelRule* rule : subRules) rule->setActive(on);
+}
 
 void ModelRule::setNfa(NFA* automaton) {
   deleteNfa();
@@ -61,24 +219,96 @@ void ModelRule::deleteNfa() {
   input = nullptr;
 }
 
+void ModelRule::setOutputNfa(NFA* automaton) { output.setNfa(automaton); }
+NFA* ModelRule::getOutputNfa() const { return output.getNfa(); }
+
+void ModelRule::setGrammar(const QString& pattern) {
+  if (pattern.isEmpty()) {
+    grammar.clear();
+    return;
+  }
+  const QString wildcard = type == RuleType::SubRule ? QString("<...>") : QString();
+  grammar = "<" + getGrammarName() + ">:" + wildcard + pattern + wildcard + ";\n";
+  grammar.replace(QRegExp("\\[<\\.\\.\\.>\\]"), " <...>");
+  // Character languages (written without blanks) come with the tokenizer.
+}
+
+void ModelRule::setDynamicConcept(const QString& name) {
+  setConceptName(name);
+  grammar = "!slot<" + getGrammarName() + ">;\n";
+}
+
+void ModelRule::markUsed() { used = true; }
+void ModelRule::unmarkUsed() { used = false; }
 void ModelRule::setRepeat() { repeat = true; }
 
-void ModelRule::generateSentences(QStringList& sentences, int count) const {
-  if (repeat || !input) return;
-  DfaBuilder builder;
-  DFA automaton = builder.build(input->getStart());
-  {
-    DfaInstantiator instantiator(automaton, true);
-    int added = 0;
-    QString sentence;
-    while (instantiator.nextSentence(sentence) && !sentence.isEmpty()) {
-      sentences.append(sentence);
-      sentence.clear();
-      if (++added == count) break;
-    }
-  }
-  automaton.destroy();
+void ModelRule::addDfaNode(DfaNode* node) {
+  dfaNodes.append(node);
+  if (node && active) node->updateActive(true);
 }
+
+void ModelRule::clearDfaNodes() { dfaNodes.clear(); }
+
+void ModelRule::addEvent(DlgElement* event) {
+  events.append(event);
+  if (active) event->subscribe(true, topic);
+}
+
+void ModelRule::addReferencedConcepts(const QList<ModelRule*>& concepts) { referencedConcepts += concepts; }
+QList<ModelRule*> ModelRule::getReferencedConcepts() const { return referencedConcepts; }
+void ModelRule::clearReferencedConcepts() { referencedConcepts.clear(); }
+void ModelRule::setPriority(int value) { priority = value; }
+void ModelRule::notifyDeactivated() { xNotify(false); }
+void ModelRule::notifyActivated() { xNotify(true); }
+
+void ModelRule::xNotify(bool on) {
+  const QString label = getActivationLabel();
+  for (ActivationListener* listener : listeners) {
+    if (listener) listener->onActivationChanged(on, label, id);
+  }
+}
+
+QString ModelRule::getActivationLabel() const { return RuleTree::subRuleKey(topic, parentId); }
+
+QString ModelRule::getTypeName() const {
+  switch (type) {
+    case RuleType::SuperTrigger: return "su";
+    case RuleType::Trigger: return "u";
+    case RuleType::Private: return "u^private";
+    case RuleType::SubRule: return "u" + QString::number(level);
+    case RuleType::Proposal: return "proposal";
+    case RuleType::Concept: return "concept " + conceptName;
+    case RuleType::DynamicConcept: return "dynamic " + conceptName;
+    case RuleType::Skin: return "s";
+    case RuleType::Description: return "description";
+    case RuleType::Case: return "c" + QString::number(level);
+    case RuleType::Functor: return "def";
+    default: return QString();
+  }
+}
+
+QString ModelRule::getModelName() const {
+  static const char* const names[] = {"garbage",  "fallback",    "recover", "tools",
+                                      "standard", "skin",        "call",    "supertrigger",
+                                      "preprocess", "postprocess", "",      "preprocessreplace",
+                                      "learning", "interruption"};
+  const int known = int(sizeof(names) / sizeof(names[0]));
+  return model >= 0 && model < known ? QString(names[model]) : QString();
+}
+
+void ModelRule::computePriority() {
+  const int t = type == RuleType::SuperTrigger || type == RuleType::Trigger ? 1 : 0;
+  priority = 2 * (level + 2 - t) + 2;
+}
+
+ModelRule* ModelRule::createFake(int id) {
+  ModelRule* rule = new ModelRule(id, "fake", "fake", -1, -1, RuleType::Trigger, 0, ModelKind::Standard);
+  rule->setActive(true);
+  return rule;
+}
+
+void ModelRule::setPassiveTriggerRules(bool on) { passiveTriggerRules = on; }
+bool ModelRule::isPassiveTriggerRules() { return passiveTriggerRules; }
 
 }  // namespace Dialog
 }  // namespace RZ

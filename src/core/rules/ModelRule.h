@@ -1,8 +1,12 @@
-// One compiled rule of a dialog model: its identity, place in the script, activation state and
-// input pattern. Only the part that the automata need stands here so far: the id, topic and
-// language, the activation that moves the active counts of the automaton nodes registered with
-// the rule, and the input NFA the rule owns.
+// The one implementation of Rule. A rule carries its identity and script position, its type and
+// model kind, its place in the sub-rule hierarchy, its activation with the listeners, event
+// elements and automaton nodes that follow it, its input pattern as an NFA it owns, its answer as
+// an NFA instantiator, and its line of the speech grammar. The two code tables of the whole model
+// (rule types and model kinds) stand here as named constants.
 #pragma once
+
+#include "core/automata/NfaInstantiator.h"
+#include "core/rules/Rule.h"
 
 #include <QList>
 #include <QString>
@@ -14,52 +18,192 @@ namespace Dialog {
 class DfaNode;
 class NFA;
 
-class ModelRule {
+/// Rule type codes, set once from the script instruction that starts the rule.
+namespace RuleType {
+const int SuperTriggerModel = 0;  // "SUPERTRIGGER": a rule of the supertrigger kind
+const int SuperTrigger = 1;       // "PRIORITYTRIGGER": "su"
+const int Trigger = 2;            // "TRIGGER": "u"
+const int Private = 3;            // "ROOTDIALOG": "u^private"
+const int SubRule = 4;            // "SUBDIALOG": "u1" to "u7"
+const int Proposal = 5;           // "PROPOSAL"
+const int Concept = 6;            // "CONCEPT"
+const int DynamicConcept = 7;     // "CONCEPTDYNAMIC"
+const int Skin = 8;               // "SKIN"
+const int Description = 9;        // "DESCRIPTION"
+const int Case = 10;              // "CASE", "ERROR", "TIMEOUT": "c1" to "c8"
+const int Functor = 11;           // "definedFunction"
+const int Learning = 12;          // "LEARNING"
+}  // namespace RuleType
+
+/// Model kind codes: the automaton of a language that a rule is compiled into.
+namespace ModelKind {
+const int Garbage = 0;
+const int Fallback = 1;
+const int Recover = 2;
+const int Tools = 3;
+const int Standard = 4;  // default of every topic
+const int Skin = 5;
+const int Call = 6;
+const int SuperTrigger = 7;
+const int Preprocess = 8;
+const int Postprocess = 9;
+const int Unnamed = 10;
+const int PreprocessReplace = 11;
+const int Learning = 12;
+const int Interruption = 13;
+}  // namespace ModelKind
+
+class ModelRule : public Rule {
 public:
-  /// A loaded rule; concept rules (types 6 and 7) start active, the others inactive.
+  /// What the model-file loader starts from: numbers 0, flags false except `loaded`, no NFA.
+  ModelRule();
+  /// A loaded rule without parent; its priority computed. Concept rules start active, and so do
+  /// triggers and proposals while the passive-trigger switch is on; nobody is told.
   ModelRule(int id, const QString& topic, const QString& language, int column, int line, int type,
             int level, int model);
-  /// Destroys the input NFA with its nodes.
-  ~ModelRule();
+  /// Destroys the input NFA and the answer NFA with their nodes.
+  ~ModelRule() override;
   ModelRule(const ModelRule&) = delete;
   ModelRule& operator=(const ModelRule&) = delete;
 
-  int getId() const;
-  QString getTopic() const;
-  QString getLanguage() const;
-  int getType() const;
-  bool isActive() const;
-  /// Switches the rule and moves the active count of every registered node when it changes.
-  void setActive(bool on);
-  /// Registers an automaton node; an active rule counts itself on it at once.
-  void addDfaNode(DfaNode* node);
-  /// Forgets the registered nodes without telling them.
-  void clearDfaNodes();
+  int getId() const override;
+  QString getTopic() const override;
+  QString getLanguage() const override;
+  int getColumn() const override;
+  int getLine() const override;
+  int getType() const override;
+  bool isActive() const override;
+  bool isLoaded() const override;
+  /// On a change: events subscribe or unsubscribe, listeners and nodes are told. Coming on (also
+  /// when already on) restores the priority; going off (also when already off) switches the
+  /// sub-rules off. An unloaded rule refuses to come on with two warnings and no other effect.
+  void setActive(bool on) override;
+  void setApp(const QString& label) override;
+  QString getApp() const override;
+  void setAuxLabel(const QString& label) override;
+  QString getAuxLabel() const override;
+  /// "<type> model:<model> app:<app> topic:<topic> lang:<language> line:<line>".
+  QString toString() const override;
+  std::map<std::string, std::string> toDescription() const override;
+  /// The concept name for a dynamic concept rule, else "r" and the id.
+  QString getGrammarName() const override;
+  /// The grammar line for the standard, supertrigger and interruption kinds, unless the rule is
+  /// a concept nobody refers to; else "".
+  QString getGrammar() const override;
+  void addActivationListener(ActivationListener* listener) override;
+  /// Switches the rule off; it can never come on again.
+  void unload() override;
+  /// Appends a type-10 item with the topic name, then the answer's next items and a scope item;
+  /// false when the answer produced nothing (the topic item stays).
+  bool nextOutput(QList<OutputCommand>& items) override;
+  /// Moves the answer's own instantiation state.
+  void getOutputPaths(QList<QList<DlgElement*>>& paths) override;
+  void getInputPaths(QList<QList<DlgElement*>>& paths) override;
+  /// Builds the automaton for the call: sentences come in a shuffled order; paths that give no
+  /// word (an event alone) are passed over without counting.
+  void generateSentences(QStringList& sentences, int count) const override;
+  void collectSentences(std::vector<std::string>& sentences) const override;
+  void setEventsRaised(bool raised) override;
+  bool hasSubRules() const override;
+  int getParentId() const override;
+  int getModel() const override;
+  void setModel(int kind) override;
+  int getPriority() const override;
+  void setFocus(bool on) override;
+  QStringList getLexicon() const override;
+  QString getConceptName() const override;
+  void setConceptName(const QString& name) override;
+  void resetOutput() override;
+  bool isUsed() const override;
+  std::string outputToString() const override;
+
+  int getLevel() const;
+  /// Appends a direct sub-rule (not owned) and makes this rule its parent.
+  void addSubRule(ModelRule* rule);
+  QList<ModelRule*> getSubRules() const;
+  /// The i-th direct sub-rule; i must be in range.
+  ModelRule* getSubRule(int i) const;
+  /// setActive on every direct sub-rule, in order.
+  void setSubRulesActive(bool on);
   /// Replaces (and destroys) the input NFA; the rule owns the new one.
   void setNfa(NFA* automaton);
   NFA* getNfa() const;
   /// Destroys the input NFA with its nodes, if any.
   void deleteNfa();
-  /// Marks the rule as a repeat rule, which yields no example sentences.
+  /// Gives the answer NFA (owned from now on) to the instantiator, which starts over.
+  void setOutputNfa(NFA* automaton);
+  NFA* getOutputNfa() const;
+  /// Makes the grammar line of the pattern; "" for an empty pattern.
+  void setGrammar(const QString& pattern);
+  /// Names the concept and makes the grammar line a slot of that name.
+  void setDynamicConcept(const QString& name);
+  void markUsed();
+  void unmarkUsed();
+  /// Marks a repeat rule, which yields no example sentences.
   void setRepeat();
-  /// Appends up to `count` example sentences of the input pattern in a shuffled order (every
-  /// sentence when `count` is 0 or below); nothing for a repeat rule or without an input NFA. The
-  /// automaton is built for the call and freed after it.
-  void generateSentences(QStringList& sentences, int count) const;
+  /// Registers an automaton node; an active rule counts itself on it at once.
+  void addDfaNode(DfaNode* node);
+  /// Forgets the registered nodes without telling them.
+  void clearDfaNodes();
+  /// Appends an event element (not owned); an active rule subscribes it at once.
+  void addEvent(DlgElement* event);
+  void addReferencedConcepts(const QList<ModelRule*>& concepts);
+  QList<ModelRule*> getReferencedConcepts() const;
+  void clearReferencedConcepts();
+  /// Stores the priority (the scope demotes a rule to 0).
+  void setPriority(int value);
+  /// Tells every listener the rule is off, without changing `active`.
+  void notifyDeactivated();
+  /// Tells every listener the rule is on, without changing `active`: a rule the scope silenced
+  /// and opens again.
+  void notifyActivated();
+  /// The topic name and " sub", then " r" and the parent id when there is a parent.
+  QString getActivationLabel() const;
+  QString getTypeName() const;
+  QString getModelName() const;
+  /// 2 x (level + 2 - t) + 2, t being 1 for triggers and super triggers and 0 otherwise.
+  void computePriority();
+  /// A new active trigger of the topic "fake"; the caller owns it.
+  static ModelRule* createFake(int id);
+
+  /// The process-wide passive-trigger switch: triggers and proposals start active and stay on
+  /// when their topic goes off. Off by default.
+  static void setPassiveTriggerRules(bool on);
+  static bool isPassiveTriggerRules();
 
 private:
-  int id;                    // index in the rule manager
-  QString topic;             // topic name
-  QString language;          // language code
-  int column;                // column of the starting instruction
-  int line;                  // line of the starting instruction
-  int type;                  // rule type code
-  int level;                 // sub-rule level; 0 outside a hierarchy
-  int model;                 // model kind
-  bool active;               // the rule takes part in matching
-  QList<DfaNode*> dfaNodes;  // registered automaton nodes; not owned
-  NFA* input;                // the input pattern; owned
-  bool repeat;               // a repeat rule: no example sentences
+  /// Tells every non-null listener the state, without changing `active`.
+  void xNotify(bool on);
+  /// The sentences of the input pattern, at most `count` (none of 0 or below means all).
+  template <typename Add>
+  void xEnumerate(int count, Add add) const;
+
+  int id;                                 // index in the rule manager
+  QString app;                            // free label; empty unless set
+  QString auxLabel;                       // second free label; empty unless set
+  QString topic;                          // topic name
+  QString language;                       // language code
+  int column;                             // column of the starting instruction
+  int line;                               // line of the starting instruction
+  int type;                               // rule type code
+  int level;                              // sub-rule level; 0 outside a hierarchy
+  int parentId;                           // parent rule's id; -1 without parent
+  QList<ModelRule*> subRules;             // direct sub-rules in creation order; not owned
+  bool active;                            // the rule takes part in matching
+  bool loaded;                            // false for good after unload
+  bool focused;                           // the rule's topic has the focus
+  QList<ActivationListener*> listeners;   // told of every change; not owned
+  QList<DfaNode*> dfaNodes;               // registered automaton nodes; not owned
+  NFA* input;                             // the input pattern; owned
+  NfaInstantiator output;                 // the answer; its NFA is destroyed with the rule
+  QString grammar;                        // the rule's grammar line
+  bool used;                              // concept rules: referred to by another rule
+  int priority;                           // computed; 0 while the rule lies in an archived scope
+  bool repeat;                            // a repeat rule: no example sentences
+  int model;                              // model kind code
+  QList<DlgElement*> events;              // event elements of the input pattern; not owned
+  QString conceptName;                    // the concept a concept rule defines
+  QList<ModelRule*> referencedConcepts;   // concept rules this concept's words refer to
 };
 
 }  // namespace Dialog

@@ -1,0 +1,24 @@
+// One language's compiled automata and its active-rule count.
+#include "core/rules/DfaGroup.h"
+
+namespace RZ {
+namespace Dialog {
+
+DfaGroup::DfaGroup() : activeCount(0) {}
+
+DfaGroup::~DfaGroup() = default;
+
+void DfaGroup::onActivationChanged(bool active, const QString&, int) { activeCount += active ? 1 : -1; }
+
+void DfaGroup::setDfa(int model, const DFA& automaton) { dfas.insert(model, automaton); }
+
+DFA DfaGroup::getDfa(int model) const { return dfas.value(model); }
+
+void DfaGroup::destroy() {
+  for (DFA& automaton : dfas) automaton.destroy();
+}
+
+bool DfaGroup::isActive() const { return activeCount > 0; }
+
+}  // namespace Dialog
+}  // namespace RZ
