@@ -70,7 +70,7 @@ public:
   void add(DfaNode* node) { table.emplace(pending, node); }
 
 private:
-  static const std::size_t BlockSize = 1 << 16;  // member pointers per block
+  static constexpr std::size_t BlockSize = 1 << 16;  // member pointers per block
 
   struct Key {
     NfaNode* const* members;  // in a block
