@@ -4,6 +4,8 @@
 
 #include "core/elements/DlgElement.h"
 
+#include <QHash>
+
 namespace RZ {
 namespace Dialog {
 
@@ -34,6 +36,9 @@ private:
   bool active;       // the label lets paths pass
   QList<int> rules;  // ids of the rules that bear the label, in the order added
 };
+
+/// The labels of a model: by language, then topic, then label name. Entries may be null.
+using TagRegistry = QHash<QString, QHash<QString, QHash<QString, DlgTag*>>>;
 
 }  // namespace Dialog
 }  // namespace RZ

@@ -1,15 +1,10 @@
 // The word rule and the word's part of the element interface.
 #include "core/elements/DlgWord.h"
 
-#include <cmath>
+#include "core/elements/WordRule.h"
 
 namespace RZ {
 namespace Dialog {
-
-namespace {
-const int ShortWordLength = 3;  // words up to this length match only themselves
-const float MaxLengthGap = 2.0f;  // a long word accepts tokens whose length differs by less
-}  // namespace
 
 DlgWord::DlgWord(const QString& text) : DlgElement(text), frequency(0), phonetic(text) {}
 
@@ -25,18 +20,11 @@ OutputCommand DlgWord::instantiate() { return OutputCommand(ItemType::Text, text
 
 bool DlgWord::isType(int kind) const { return kind == ElementKind::Word; }
 
-bool DlgWord::xMatches(const QString& token, float* distance) const {
-  if (text.length() <= ShortWordLength) return token.compare(text, Qt::CaseInsensitive) == 0;
-  const float gap = std::fabs(float(token.length() - text.length()));
-  if (distance) *distance = gap;
-  return gap < MaxLengthGap && token.contains(text, Qt::CaseInsensitive);
-}
-
-bool DlgWord::match(const QString& token) { return xMatches(token, nullptr); }
+bool DlgWord::match(const QString& token) { return matchesWordRule(token, text); }
 
 bool DlgWord::consume(QList<DlgElement*>& input, QString& capture, float* distance) {
   if (input.isEmpty()) return false;
-  if (!xMatches(input.first()->getText(), distance)) return false;
+  if (!matchesWordRule(input.first()->getText(), text, distance)) return false;
   capture = text;
   input.removeFirst();
   return true;

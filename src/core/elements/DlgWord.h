@@ -41,9 +41,6 @@ public:
                    const ku::AnyObject& userInfo) override;
 
 private:
-  /// The word rule; for long words the length difference goes to `distance` when given.
-  bool xMatches(const QString& token, float* distance) const;
-
   int frequency;     // times the tokenizer produced the word
   QString phonetic;  // phonetic key; the text unless the element manager sets one
 };

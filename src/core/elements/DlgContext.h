@@ -1,0 +1,21 @@
+// A context call ("context"): a plain call with a class and a kind code of its own; it passes
+// without input and equals only itself.
+#pragma once
+
+#include "core/elements/DlgFunction.h"
+
+namespace RZ {
+namespace Dialog {
+
+class DlgContext : public DlgFunction {
+public:
+  /// A call of id 78.
+  DlgContext(const QString& text, int functionId, const QString& topic);
+
+  bool isType(int kind) const override;
+  /// The same object.
+  bool isEqual(const DlgElement* other) const override;
+};
+
+}  // namespace Dialog
+}  // namespace RZ

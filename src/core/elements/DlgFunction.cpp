@@ -1,0 +1,67 @@
+// A call in a rule's answer.
+#include "core/elements/DlgFunction.h"
+
+#include "core/automata/NfaInstantiator.h"
+
+namespace RZ {
+namespace Dialog {
+
+DlgFunction::DlgFunction(const QString& text, int functionId, const QString& topic)
+    : DlgElement(text), functionId(functionId), topic(topic) {}
+
+DlgFunction::~DlgFunction() {
+  for (NfaInstantiator* argument : arguments) {
+    argument->destroyNfa();
+    delete argument;
+  }
+}
+
+void DlgFunction::addArgument(NFA* automaton) { arguments.append(new NfaInstantiator(automaton)); }
+
+void DlgFunction::resetArguments() {
+  for (NfaInstantiator* argument : arguments) argument->reset();
+}
+
+int DlgFunction::getFunctionId() const { return functionId; }
+
+QString DlgFunction::getTopic() const { return topic; }
+
+bool DlgFunction::isType(int kind) const { return kind == ElementKind::Function; }
+
+bool DlgFunction::match(const QString& token) { return token.isEmpty(); }
+
+OutputCommand DlgFunction::instantiate() { return call(); }
+
+OutputCommand DlgFunction::call() {
+  OutputCommand item(functionId, callParameters());
+  item.setReserved1(topic);
+  return item;
+}
+
+QStringList DlgFunction::callParameters() {
+  QStringList parameters;
+  for (NfaInstantiator* argument : arguments) {
+    QString value;
+    argument->nextText(value, functionId == FunctionId::Affectation);
+    parameters << value;
+  }
+  return parameters;
+}
+
+bool DlgFunction::passesWhenResolved(const QString& token) {
+  return token.isEmpty() && instantiate().getType() != ItemType::Unresolved;
+}
+
+OutputCommand DlgFunction::unresolved() const { return OutputCommand(ItemType::Unresolved, text); }
+
+bool DlgFunction::isEqual(const DlgElement* other) const {
+  const DlgFunction* function = static_cast<const DlgFunction*>(other);
+  return text == function->text && functionId == function->functionId && topic == function->topic &&
+         arguments == function->arguments;
+}
+
+void DlgFunction::setServices(const boost::shared_ptr<DataManager>&, const ku::AnyObject&,
+                              const ku::AnyObject&) {}
+
+}  // namespace Dialog
+}  // namespace RZ

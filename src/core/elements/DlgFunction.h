@@ -1,0 +1,77 @@
+// A call in a rule's answer: a function id, the topic that holds the call and one answer
+// instantiator per argument. Its item (the plain call item) has the function id as type and the
+// arguments rendered as text as parameters, for the host to carry out; each call advances every
+// argument to its next alternative. The subclasses that act inside the model build on the same
+// plain call item.
+#pragma once
+
+#include "core/elements/DlgElement.h"
+
+#include <QStringList>
+
+namespace RZ {
+namespace Dialog {
+
+class NFA;
+class NfaInstantiator;
+
+/// Function ids that the model itself acts on.
+namespace FunctionId {
+const int Out = 11;
+const int Enumerate = 23;
+const int Size = 24;
+const int Affectation = 34;
+const int QueryKnowledge = 70;
+const int ContainsKnowledge = 71;
+const int RequiredInfos = 73;
+const int Functor = 76;
+const int Sparql = 77;
+const int Context = 78;
+const int Group = 79;
+const int GetUserInfo = 81;
+const int HasUserInfo = 82;
+}  // namespace FunctionId
+
+class DlgFunction : public DlgElement {
+public:
+  /// A call without arguments.
+  DlgFunction(const QString& text, int functionId, const QString& topic);
+  /// Frees every argument's NFA.
+  ~DlgFunction() override;
+
+  /// Appends an argument over the NFA, which the element now owns.
+  void addArgument(NFA* automaton);
+  /// Starts every argument's alternatives over.
+  void resetArguments();
+  int getFunctionId() const;
+  QString getTopic() const;
+
+  bool isType(int kind) const override;
+  /// True for the empty token.
+  bool match(const QString& token) override;
+  /// The plain call item: type = function id, the arguments' next texts (with concept values for
+  /// an affectation), the topic as first string member.
+  OutputCommand instantiate() override;
+  /// Texts, ids and topics equal, and the same argument objects.
+  bool isEqual(const DlgElement* other) const override;
+  /// Ignored.
+  void setServices(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
+                   const ku::AnyObject& userInfo) override;
+
+protected:
+  /// The plain call item, whatever the subclass.
+  OutputCommand call();
+  /// The parameters of the plain call item.
+  QStringList callParameters();
+  /// True for the empty token when the element's own item is resolved (a remote call is made).
+  bool passesWhenResolved(const QString& token);
+  /// Type 19 with the element's text.
+  OutputCommand unresolved() const;
+
+  int functionId;                     // item type of the call
+  QString topic;                      // topic holding the call; empty for a functor
+  QList<NfaInstantiator*> arguments;  // one per argument, in order; owned with their NFAs
+};
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,19 @@
+// A number token ("12", "3.5"). It matches only its own text exactly, yet consumes input by the
+// word rule like any word.
+#pragma once
+
+#include "core/elements/DlgWord.h"
+
+namespace RZ {
+namespace Dialog {
+
+class DlgNumber : public DlgWord {
+public:
+  explicit DlgNumber(const QString& text);
+
+  /// True when the token equals the text exactly (case-sensitive).
+  bool match(const QString& token) override;
+};
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,67 @@
+// Cuts a text (a word instruction of a script or a user utterance) into word elements taken from
+// the element manager, so that a language has one element per distinct token and every token
+// produced raises its element's frequency. Texts are split at word boundaries, where word
+// characters are Unicode letters, marks, digits and "_" ("été" and "où" stay whole); texts of a
+// character language (written without blanks) are split into single characters, numbers kept.
+#pragma once
+
+#include "core/elements/TokenizedSentence.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <boost/shared_ptr.hpp>
+
+namespace RZ {
+namespace Dialog {
+
+class DlgElementManager;
+
+/// Tokenizer modes.
+namespace TokenizerMode {
+const int Word = 0;         // split texts into tokens
+const int SingleToken = 1;  // keep the whole normalised text as one token
+const int Run = 2;          // set once the model runs; tokenises like Word
+}  // namespace TokenizerMode
+
+class Tokenizer {
+public:
+  /// Word mode without an element manager (a model file being read sets it afterwards).
+  Tokenizer();
+  /// Word mode over the manager whose words it hands out.
+  explicit Tokenizer(const boost::shared_ptr<DlgElementManager>& elementManager);
+
+  void setElementManager(const boost::shared_ptr<DlgElementManager>& elementManager);
+  void setWordMode();
+  void setSingleTokenMode();
+  void setRunMode();
+  int getMode() const;
+
+  /// The normalised text and its word elements (empty when the normalised text is empty). Each
+  /// token raises its element's frequency. Without an element manager the elements stay empty and
+  /// an error is logged.
+  TokenizedSentence tokenize(const QString& text, const QString& language);
+  /// Trimmed, full-width digits made ASCII, and an enclosing pair of "<...>" removed.
+  static QString normalize(const QString& text);
+  /// Appends the raw tokens of a normalised text (blanks and empty parts included; the caller
+  /// trims them).
+  static void split(const QString& text, const QString& language, QStringList& tokens);
+
+  /// True when texts of the language are split into characters.
+  static bool isCharacterLanguage(const QString& language);
+  static void addCharacterLanguage(const QString& language);
+  /// True when the language was a character language.
+  static bool removeCharacterLanguage(const QString& language);
+
+private:
+  /// Splits a character-language text into single characters, numbers kept whole.
+  static void xSplitCharacters(const QString& text, QStringList& tokens);
+
+  boost::shared_ptr<DlgElementManager> elementManager;  // gives the word elements; may be empty
+  int mode;                                             // a TokenizerMode value
+
+  static QSet<QString> characterLanguages;  // languages written without blanks; empty at start
+};
+
+}  // namespace Dialog
+}  // namespace RZ
