@@ -6,6 +6,7 @@
 
 #include "core/automata/DfaNode.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/elements/Tokenizer.h"
 #include "core/rules/ModelRule.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,12 @@ TEST(RuleTest, GrammarLine) {
     trigger.setModel(kind);
     EXPECT_EQ(trigger.getGrammar(), "") << kind;
   }
+
+  RZ::Dialog::Tokenizer::addCharacterLanguage("jpj");
+  ModelRule japanese(8, "t", "jpj", 0, 0, 4, 1, 4);
+  japanese.setGrammar("hello [<...>] world");
+  RZ::Dialog::Tokenizer::removeCharacterLanguage("jpj");
+  EXPECT_EQ(japanese.getGrammar(), "<r8>:<...>hello<...>world<...>;\n");
 
   ModelRule concept(6, "t", "enu", 0, 0, 6, 0, 4);
   concept.setGrammar("red | blue");

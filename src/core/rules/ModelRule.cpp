@@ -9,6 +9,7 @@
 #include "core/automata/DfaNode.h"
 #include "core/automata/NFA.h"
 #include "core/elements/DlgElement.h"
+#include "core/elements/Tokenizer.h"
 #include "core/rules/ActivationListener.h"
 #include "core/rules/RuleTree.h"
 #include "platform/Log.h"
@@ -230,7 +231,8 @@ void ModelRule::setGrammar(const QString& pattern) {
   const QString wildcard = type == RuleType::SubRule ? QString("<...>") : QString();
   grammar = "<" + getGrammarName() + ">:" + wildcard + pattern + wildcard + ";\n";
   grammar.replace(QRegExp("\\[<\\.\\.\\.>\\]"), " <...>");
-  // Character languages (written without blanks) come with the tokenizer.
+  if (Tokenizer::isCharacterLanguage(language))
+    grammar.remove(' ');
 }
 
 void ModelRule::setDynamicConcept(const QString& name) {
