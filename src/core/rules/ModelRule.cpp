@@ -143,8 +143,7 @@ void ModelRule::getInputPaths(QList<QList<DlgElement*>>& paths) {
   collectPaths(instantiator, paths);
 }
 
-template <typename Add>
-void ModelRule::xEnumerate(int count, Add add) const {
+void ModelRule::forEachSentence(int count, const std::function<void(const QString&)>& take) const {
   if (repeat || !input) return;
   DFA automaton = DfaBuilder().build(input->getStart());
   {
@@ -153,7 +152,7 @@ void ModelRule::xEnumerate(int count, Add add) const {
     QString sentence;
     while ((count <= 0 || added < count) && instantiator.nextSentence(sentence)) {
       if (sentence.isEmpty()) continue;  // a path without words, such as an event alone
-      add(sentence);
+      take(sentence);
       ++added;
     }
   }
@@ -161,11 +160,11 @@ void ModelRule::xEnumerate(int count, Add add) const {
 }
 
 void ModelRule::generateSentences(QStringList& sentences, int count) const {
-  xEnumerate(count, [&sentences](const QString& sentence) { sentences.append(sentence); });
+  forEachSentence(count, [&sentences](const QString& sentence) { sentences.append(sentence); });
 }
 
 void ModelRule::collectSentences(std::vector<std::string>& sentences) const {
-  xEnumerate(-1, [&sentences](const QString& sentence) { sentences.push_back(sentence.toStdString()); });
+  forEachSentence(-1, [&sentences](const QString& sentence) { sentences.push_back(sentence.toStdString()); });
 }
 
 void ModelRule::setEventsRaised(bool raised) {

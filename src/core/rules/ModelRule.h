@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace RZ {
 namespace Dialog {
 
@@ -103,6 +105,9 @@ public:
   /// word (an event alone) are passed over without counting.
   void generateSentences(QStringList& sentences, int count) const override;
   void collectSentences(std::vector<std::string>& sentences) const override;
+  /// Hands the input pattern's sentences, shuffled as generateSentences lists them, one at a
+  /// time to `take`, at most `count` (all when 0 or below); nothing is kept in between.
+  void forEachSentence(int count, const std::function<void(const QString&)>& take) const;
   void setEventsRaised(bool raised) override;
   bool hasSubRules() const override;
   int getParentId() const override;
@@ -174,9 +179,6 @@ public:
 private:
   /// Tells every non-null listener the state, without changing `active`.
   void xNotify(bool on);
-  /// The sentences of the input pattern, at most `count` (none of 0 or below means all).
-  template <typename Add>
-  void xEnumerate(int count, Add add) const;
 
   int id;                                 // index in the rule manager
   QString app;                            // free label; empty unless set

@@ -1,0 +1,161 @@
+// The dialog model's public operations: the loading, sentence-file and clearing work lives in
+// DialogModelPrivate; everything else is one call on the part that answers it.
+#include "model/DialogModel.h"
+
+#include "core/elements/DlgConcept.h"
+#include "core/elements/DlgElementManager.h"
+#include "core/elements/DlgEvent.h"
+#include "core/elements/DlgTag.h"
+#include "core/elements/Tokenizer.h"
+#include "core/rules/ModelRule.h"
+#include "core/rules/RuleManager.h"
+#include "model/DialogModelPrivate.h"
+
+#include <QTime>
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+
+/// The kind code of event elements in the element manager.
+const int eventKind = 1;
+/// A tag switched by name belongs to no rule.
+const int noRule = -1;
+
+}  // namespace
+
+DialogModel::DialogModel(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
+                         const ku::AnyObject& userInfo)
+    : d(new DialogModelPrivate(dataManager, knowledge, userInfo)) {}
+
+DialogModel::DialogModel(const DialogModel& other) : d(new DialogModelPrivate(*other.d)) {}
+
+DialogModel& DialogModel::operator=(const DialogModel& other) {
+  if (this != &other) {
+    DialogModelPrivate* copy = new DialogModelPrivate(*other.d);
+    delete d;
+    d = copy;
+  }
+  return *this;
+}
+
+DialogModel::~DialogModel() { delete d; }
+
+boost::shared_ptr<RuleTree> DialogModel::loadTopic(const QList<Instruction>& instructions) {
+  return d->loadTopic(instructions);
+}
+
+int DialogModel::generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit) {
+  return d->generateSentences(path, tree, limit);
+}
+
+QList<boost::shared_ptr<RuleTree>> DialogModel::getTopics(const QString& language) const {
+  return d->ruleManager->getTrees(language);
+}
+
+void DialogModel::clear() { d->clear(); }
+
+void DialogModel::restoreRuntime(const boost::shared_ptr<DataManager>& dataManager,
+                                 const ku::AnyObject& knowledge, const ku::AnyObject& userInfo) {
+  d->restoreRuntime(dataManager, knowledge, userInfo);
+}
+
+void DialogModel::setWordMode() { d->tokenizer->setWordMode(); }
+QString DialogModel::name() const { return d->name; }
+boost::shared_ptr<RuleTree> DialogModel::getCurrentTree() const { return d->ruleManager->getCurrentTree(); }
+
+boost::shared_ptr<RuleTree> DialogModel::getTree(const QString& language, const QString& topic) const {
+  return d->ruleManager->getTree(language, topic);
+}
+
+Rule* DialogModel::getRule(int id) const { return d->ruleManager->get(id); }
+
+QList<Rule*> DialogModel::getRules() const {
+  QList<Rule*> rules;
+  for (ModelRule* rule : d->ruleManager->getRules()) rules.append(rule);
+  return rules;
+}
+
+std::vector<int> DialogModel::getRuleIds() const {
+  std::vector<int> ids;
+  for (ModelRule* rule : d->ruleManager->getRules()) ids.push_back(rule->getId());
+  return ids;
+}
+
+Rule* DialogModel::getConceptRule(const QString& conceptName, const QString& language) const {
+  if (!d->elementManager->hasConcept(conceptName, language)) return nullptr;
+  const int id = d->elementManager->getConcept(conceptName, language)->getRuleId();
+  return id < 0 ? nullptr : d->ruleManager->get(id);
+}
+
+boost::shared_ptr<DlgElementManager> DialogModel::getElementManager() const { return d->elementManager; }
+
+int DialogModel::getWordCount(const QString& word, const QString& language) const {
+  return d->elementManager->getFrequency(word, language);
+}
+
+bool DialogModel::raiseEvent(const QString& event, const QString& value) {
+  return d->elementManager->raiseEvent(event, value, QTime::currentTime());
+}
+
+void DialogModel::lowerEvent(const QString& event) { d->elementManager->lowerEvent(event); }
+
+void DialogModel::setEventTimeout(const QString& event, int milliseconds) {
+  if (DlgEvent* element = dynamic_cast<DlgEvent*>(d->elementManager->get(event, eventKind)))
+    element->setTimeout(milliseconds);
+}
+
+void DialogModel::reset() {
+  d->elementManager->activateAllTags();
+  d->elementManager->resetFunctions();
+  d->ruleManager->resetOutputs();
+}
+
+void DialogModel::activateTags(const QString& language, const QString& topic) {
+  d->elementManager->activateTags(language, topic);
+}
+
+DlgTag* DialogModel::activateTag(const QString& tag, const QString& topic, const QString& language) {
+  DlgTag* element = d->elementManager->getTag(tag, language, topic, noRule);
+  element->setActive(true);
+  return element;
+}
+
+DlgTag* DialogModel::deactivateTag(const QString& tag, const QString& topic, const QString& language) {
+  DlgTag* element = d->elementManager->getTag(tag, language, topic, noRule);
+  element->setActive(false);
+  return element;
+}
+
+QStringList DialogModel::getScopeSentences(int count) const {
+  QStringList sentences;
+  d->ruleManager->getScopeSentences(sentences, count);
+  return sentences;
+}
+
+bool DialogModel::updateScope(int id) { return d->ruleManager->updateScope(id); }
+void DialogModel::keepScope() { d->ruleManager->keepScope(); }
+void DialogModel::clearScope() { d->ruleManager->clearScope(); }
+
+QString DialogModel::translate(const QString& language, const QString& key) {
+  return d->translation.translate(language, key);
+}
+
+QString DialogModel::translateBack(const QString& language, const QString& text) {
+  return d->translation.translateBack(language, text);
+}
+
+void DialogModel::setTranslation(const QString& language, const QString& key, const QString& text) {
+  d->translation.setTranslation(language, key, text);
+}
+
+void DialogModel::addCharacterLanguage(const QString& language) { Tokenizer::addCharacterLanguage(language); }
+bool DialogModel::removeCharacterLanguage(const QString& language) {
+  return Tokenizer::removeCharacterLanguage(language);
+}
+bool DialogModel::isCharacterLanguage(const QString& language) { return Tokenizer::isCharacterLanguage(language); }
+void DialogModel::setPassiveTriggerRules(bool on) { ModelRule::setPassiveTriggerRules(on); }
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,109 @@
+// The one public face of the dialog-model library: a host holds a DialogModel and nothing else.
+// It loads topic scripts (as the parser's instruction lists) into one model, writes the sentence
+// file of a loaded topic, and reaches the rules, trees, elements, scope and translation table of
+// the model. Every operation forwards to the parts the hidden DialogModelPrivate owns.
+#pragma once
+
+#include "parser/Instruction.h"
+#include "platform/GenericObject.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <boost/shared_ptr.hpp>
+#include <vector>
+
+namespace RZ {
+namespace Dialog {
+
+class DataManager;
+class DialogModelPrivate;
+class DlgElementManager;
+class DlgTag;
+class Rule;
+class RuleTree;
+
+class DialogModel {
+public:
+  /// An empty model over the run-time handles: the data manager, the knowledge service and the
+  /// user-information service, each of which may be empty.
+  DialogModel(const boost::shared_ptr<DataManager>& dataManager = boost::shared_ptr<DataManager>(),
+              const ku::AnyObject& knowledge = ku::AnyObject(), const ku::AnyObject& userInfo = ku::AnyObject());
+  /// A model sharing every part of `other`: a topic loaded into either is seen by both; compiled
+  /// automata are shared and freed with the last model holding them.
+  DialogModel(const DialogModel& other);
+  /// Becomes a copy of `other`; assigning a model to itself changes nothing.
+  DialogModel& operator=(const DialogModel& other);
+  ~DialogModel();
+
+  /// Loads one topic script's instructions and answers the tree of the last topic it declared
+  /// (the current tree; an earlier one when the list declares none). Throws the RZError of a
+  /// failed instruction (an undefined concept, a bad function) after resetting the builder's
+  /// half-done state; the instructions before it stay applied.
+  boost::shared_ptr<RuleTree> loadTopic(const QList<Instruction>& instructions);
+  /// Writes the tree's sentence file at `path`, at most `limit` lines per rule (every line when 0
+  /// or below), and answers the number of lines. A file that cannot be opened is logged as an
+  /// error and answers 0.
+  int generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit);
+  /// The language's topic trees in ascending order of topic name.
+  QList<boost::shared_ptr<RuleTree>> getTopics(const QString& language) const;
+  /// Empties the model: new managers, builders, tokenizer and executor, no compiled automata, no
+  /// name. Copies made earlier keep the old parts.
+  void clear();
+  /// After a model file was read: hands the run-time handles to the model and its elements.
+  void restoreRuntime(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
+                      const ku::AnyObject& userInfo);
+
+  void setWordMode();
+  QString name() const;
+  /// The tree of the topic being or last loaded.
+  boost::shared_ptr<RuleTree> getCurrentTree() const;
+  /// The tree of the topic in the language; empty when there is none.
+  boost::shared_ptr<RuleTree> getTree(const QString& language, const QString& topic) const;
+  /// The rule of the id (owned by the model); null with error records when out of range.
+  Rule* getRule(int id) const;
+  /// Every rule in id order.
+  QList<Rule*> getRules() const;
+  std::vector<int> getRuleIds() const;
+  /// The rule defining the concept in the language; null when there is none.
+  Rule* getConceptRule(const QString& conceptName, const QString& language) const;
+  boost::shared_ptr<DlgElementManager> getElementManager() const;
+  /// How often the language's word was seen in loaded scripts; 0 for an unknown word.
+  int getWordCount(const QString& word, const QString& language) const;
+  /// Raises the event now; false when no loaded script uses it.
+  bool raiseEvent(const QString& event, const QString& value);
+  void lowerEvent(const QString& event);
+  /// Sets the timeout of the event element, made when absent.
+  void setEventTimeout(const QString& event, int milliseconds);
+  /// Every tag on, every function's arguments and every rule's answers started over.
+  void reset();
+  void activateTags(const QString& language, const QString& topic);
+  /// Switches the tag of the topic and language on or off and answers it (owned by the model).
+  DlgTag* activateTag(const QString& tag, const QString& topic, const QString& language);
+  DlgTag* deactivateTag(const QString& tag, const QString& topic, const QString& language);
+  /// Up to `count` example sentences of every sub-rule the scope holds open.
+  QStringList getScopeSentences(int count) const;
+  /// Updates the scope with the matched rule; true when it has sub-rules.
+  bool updateScope(int id);
+  void keepScope();
+  void clearScope();
+  /// The text stored under (language, key); "" when none is.
+  QString translate(const QString& language, const QString& key);
+  /// The key whose text in the language is `text`; "" when none is.
+  QString translateBack(const QString& language, const QString& text);
+  void setTranslation(const QString& language, const QString& key, const QString& text);
+
+  /// Process-wide: texts of the language are split into characters.
+  static void addCharacterLanguage(const QString& language);
+  /// True when the language was a character language.
+  static bool removeCharacterLanguage(const QString& language);
+  static bool isCharacterLanguage(const QString& language);
+  /// Process-wide: triggers and proposals start active and stay on when their topic goes off.
+  static void setPassiveTriggerRules(bool on);
+
+private:
+  DialogModelPrivate* d;  // owned; never null
+};
+
+}  // namespace Dialog
+}  // namespace RZ

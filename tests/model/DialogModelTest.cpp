@@ -1,0 +1,196 @@
+// The dialog model end to end below the driver: scripts parsed and loaded, the sentence file of a
+// topic (order of the rule kinds, limits, character languages, unwritable paths), copies that
+// share their parts and compiled groups, clearing, and a failed load that leaves the model usable.
+#include "core/rules/DfaGroup.h"
+#include "core/rules/RuleTree.h"
+#include "model/DialogModel.h"
+#include "model/DialogModelPrivate.h"
+#include "parser/DialogParser.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "value/RZError.h"
+
+#include <QFile>
+#include <QStringList>
+#include <boost/weak_ptr.hpp>
+#include <gtest/gtest.h>
+
+namespace {
+
+using RZ::Dialog::DialogModel;
+using RZ::Dialog::DialogModelPrivate;
+using RZ::Dialog::RuleTree;
+
+/// Writes the script to a temporary file and answers its parsed instructions.
+QList<RZ::Dialog::Instruction> parseScript(const rztest::TempDir& dir, const std::string& name, const std::string& text) {
+  RZ::Dialog::DialogParser parser;
+  QList<RZ::Dialog::Instruction> instructions;
+  QList<RZ::Dialog::Error> errors;
+  QStringList includes;
+  EXPECT_TRUE(parser.parse(QString::fromStdString(dir.write(name, text)), instructions, errors, includes));
+  return instructions;
+}
+
+QStringList readLines(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  EXPECT_EQ(lines.takeLast(), "");  // every line ends with a line feed
+  return lines;
+}
+
+/// A script whose one trigger takes `words` x `words` sentences.
+std::string squareScript(const std::string& language, int words) {
+  std::string list;
+  for (int i = 0; i < words; ++i) list += " w" + std::to_string(i);
+  return "topic: ~square()\nlanguage: " + language + "\nconcept:(w) [" + list + "]\nu:(~w ~w) ok\n";
+}
+
+const char* greetings =
+    "topic: ~greetings()\nlanguage: enu\n"
+    "concept:(hello) [hello hi hey]\n"
+    "u:(good [morning evening]) hello\n";
+
+TEST(DialogModel, SentenceFileListsTriggersBeforeConcepts) {
+  rztest::TempDir dir;
+  DialogModel model;
+  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
+  ASSERT_EQ(tree->getName(), "greetings");
+  const std::string path = dir.file("greetings_enu.slm");
+  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 5);
+  const QStringList lines = readLines(path);
+  ASSERT_EQ(lines.size(), 5);
+  const QString trigger = "(u model:standard app: topic:greetings lang:enu line:4) ";
+  const QString concept = "(concept hello model:standard app: topic:greetings lang:enu line:3) ";
+  EXPECT_EQ(QSet<QString>({lines[0], lines[1]}),
+            QSet<QString>({trigger + "good morning", trigger + "good evening"}));
+  EXPECT_EQ(QSet<QString>({lines[2], lines[3], lines[4]}),
+            QSet<QString>({concept + "hello", concept + "hi", concept + "hey"}));
+}
+
+TEST(DialogModel, LimitCapsEveryRule) {
+  rztest::TempDir dir;
+  DialogModel model;
+  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "square_enu.top", squareScript("enu", 60)));
+  const struct {
+    int limit;
+    int expected;  // the trigger's lines plus the concept's 60
+  } cases[] = {{2000, 2060}, {-1, 3660}, {0, 3660}};
+  for (const auto& c : cases) {
+    const std::string path = dir.file("square_" + std::to_string(c.limit) + ".slm");
+    EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, c.limit), c.expected) << c.limit;
+    EXPECT_EQ(readLines(path).size(), c.expected) << c.limit;
+  }
+}
+
+TEST(DialogModel, CharacterLanguageSentencesLoseTheirBlanks) {
+  rztest::TempDir dir;
+  DialogModel::addCharacterLanguage("xxx");
+  DialogModel model;
+  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(
+      dir, "chars_xxx.top", "topic: ~chars()\nlanguage: xxx\nu:(ab cd) ok\n"));
+  const std::string path = dir.file("chars_xxx.slm");
+  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 1);
+  EXPECT_EQ(readLines(path), QStringList({"(u model:standard app: topic:chars lang:xxx line:3) abcd"}));
+  DialogModel::removeCharacterLanguage("xxx");
+}
+
+TEST(DialogModel, UnwritableFileIsAnErrorAndCountsNothing) {
+  rztest::TempDir dir;
+  DialogModel model;
+  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
+  rztest::LogCapture log;
+  const std::string path = dir.file("missing/greetings_enu.slm");
+  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 0);
+  ASSERT_EQ(log.texts(ku::log::Level::Error).size(), 1u);
+  EXPECT_NE(log.texts(ku::log::Level::Error)[0].find(path), std::string::npos);
+  EXPECT_FALSE(log.contains("saved to"));
+}
+
+TEST(DialogModel, SecondTopicAnswersItsOwnTreeAndFile) {
+  rztest::TempDir dir;
+  DialogModel model;
+  model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
+  boost::shared_ptr<RuleTree> tree =
+      model.loadTopic(parseScript(dir, "other_enu.top", "topic: ~other()\nlanguage: enu\nu:(bye) bye\n"));
+  EXPECT_EQ(tree->getName(), "other");
+  const std::string path = dir.file("other_enu.slm");
+  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 1);
+  EXPECT_EQ(model.getTopics("enu").size(), 2);
+}
+
+TEST(DialogModel, CopiesShareTheirTopics) {
+  rztest::TempDir dir;
+  DialogModel model;
+  model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
+  DialogModel copy(model);
+  copy.loadTopic(parseScript(dir, "other_enu.top", "topic: ~other()\nlanguage: enu\nu:(bye) bye\n"));
+  EXPECT_EQ(model.getTopics("enu").size(), 2);
+  EXPECT_EQ(copy.getTopics("enu").size(), 2);
+  DialogModel assigned;
+  assigned = copy;
+  assigned = assigned;
+  EXPECT_EQ(assigned.getTopics("enu").size(), 2);
+  EXPECT_EQ(assigned.getElementManager(), model.getElementManager());
+}
+
+TEST(DialogModel, CompiledGroupsGoWithTheirLastOwner) {
+  boost::weak_ptr<RZ::Dialog::DfaGroup> watch;
+  {
+    DialogModelPrivate original(boost::shared_ptr<RZ::Dialog::DataManager>(), ku::AnyObject(), ku::AnyObject());
+    original.dfaGroups.insert("enu", DialogModelPrivate::ownGroup(new RZ::Dialog::DfaGroup()));
+    watch = original.dfaGroups.value("enu");
+    {
+      DialogModelPrivate copy(original);
+      EXPECT_EQ(copy.dfaGroups.value("enu"), original.dfaGroups.value("enu"));
+    }
+    EXPECT_FALSE(watch.expired());
+    DialogModelPrivate second(original);
+    original.clearCompiled();
+    EXPECT_FALSE(watch.expired());
+  }
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(DialogModel, ClearRenewsTheModelAndLaterTopicsLandInIt) {
+  rztest::TempDir dir;
+  DialogModel model;
+  model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
+  DialogModel before(model);
+  model.clear();
+  EXPECT_TRUE(model.getTopics("enu").isEmpty());
+  EXPECT_NE(model.getElementManager(), before.getElementManager());
+  boost::shared_ptr<RuleTree> tree =
+      model.loadTopic(parseScript(dir, "other_enu.top", "topic: ~other()\nlanguage: enu\nu:(bye) bye\n"));
+  EXPECT_EQ(model.getTree("enu", "other"), tree);
+  EXPECT_EQ(model.getRules().size(), 1);
+  EXPECT_EQ(before.getTopics("enu").size(), 1);
+}
+
+TEST(DialogModel, FailedLoadThrowsAndTheNextTopicLoads) {
+  rztest::TempDir dir;
+  DialogModel model;
+  const QList<RZ::Dialog::Instruction> broken =
+      parseScript(dir, "broken_enu.top", "topic: ~broken()\nlanguage: enu\nu:(~nowhere ok) ok\n");
+  EXPECT_THROW(model.loadTopic(broken), RZError);
+  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
+  const std::string path = dir.file("greetings_enu.slm");
+  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 5);
+}
+
+TEST(DialogModel, ForwardsReachTheParts) {
+  rztest::TempDir dir;
+  DialogModel model;
+  model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
+  EXPECT_EQ(model.getRuleIds(), std::vector<int>({0, 1}));
+  ASSERT_NE(model.getConceptRule("hello", "enu"), nullptr);
+  EXPECT_EQ(model.getConceptRule("hello", "enu")->getId(), 0);
+  EXPECT_EQ(model.getConceptRule("absent", "enu"), nullptr);
+  EXPECT_EQ(model.getCurrentTree()->getName(), "greetings");
+  EXPECT_GT(model.getWordCount("morning", "enu"), 0);
+  model.setTranslation("enu", "k", "text");
+  EXPECT_EQ(model.translate("enu", "k"), "text");
+  EXPECT_EQ(model.translateBack("enu", "text"), "k");
+}
+
+}  // namespace
