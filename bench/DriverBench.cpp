@@ -1,0 +1,96 @@
+// Speed and memory of the tool's run, through the same tester the command line drives:
+//   D1  one topic whose trigger uses a concept of 50 words four times: the 6,250,000 lines of its
+//       sentence file, written through the buffered writer (lines_per_second, peak_rss_mb);
+//   D2  a generated corpus of 1,000 topic files with 10 rules each over a shared lexicon file:
+//       the whole run, parse, load and sentence files (rules_per_second).
+// Inputs and outputs go to a temporary folder that is removed afterwards.
+#include "PeakMemory.h"
+
+#include "driver/ContentTester.h"
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace RZ::Dialog;
+
+namespace {
+
+const int conceptWords = 50;      // words of D1's concept
+const int corpusFiles = 1000;     // topic files of D2
+const int rulesPerFile = 10;      // trigger rules of each D2 file
+const int lexiconConcepts = 20;   // concepts of D2's shared lexicon
+
+void writeFile(const QString& path, const QString& text) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(text.toUtf8());
+}
+
+/// Runs the tester over one root and answers the lines of the sentence files it wrote.
+long long runTester(const QString& root, const QString& prefix) {
+  rootDirectories = QStringList({root});
+  ContentTester tester(false);
+  tester.generateSentences("enu", prefix, -1);
+  long long lines = 0;
+  for (const QString& name : QDir(prefix + "enu").entryList(QDir::Files)) {
+    QFile file(prefix + "enu/" + name);
+    file.open(QIODevice::ReadOnly);
+    while (!file.atEnd()) lines += file.read(1 << 20).count('\n');
+  }
+  return lines;
+}
+
+void D1_RuleOf6250000Lines(benchmark::State& state) {
+  ku::log::setLevel(ku::log::Level::Error);
+  QTemporaryDir dir;
+  QString words;
+  for (int i = 0; i < conceptWords; ++i) words += QString(" word%1").arg(i);
+  writeFile(dir.path() + "/in/big_enu.top",
+            "topic: ~big()\nlanguage: enu\nconcept:(w) [" + words + "]\nu:(~w ~w ~w ~w) ok\n");
+  long long lines = 0;
+  for (auto _ : state) lines = runTester(dir.path() + "/in", dir.path() + "/out/");
+  state.counters["lines"] = double(lines);
+  state.counters["lines_per_second"] = benchmark::Counter(double(lines) * state.iterations(),
+                                                          benchmark::Counter::kIsRate);
+  state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+BENCHMARK(D1_RuleOf6250000Lines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The shared lexicon: concepts c0..c19 of five words each.
+QString lexicon() {
+  QString text = "topic: ~lexicon()\nlanguage: enu\n";
+  for (int c = 0; c < lexiconConcepts; ++c)
+    text += QString("concept:(c%1) [a%1 b%1 c%1 \"d%1 e%1\" f%1]\n").arg(c);
+  return text;
+}
+
+/// Topic file number `n`: ten triggers mixing lexicon concepts, choices and optional words.
+QString corpusTopic(int n) {
+  QString text = QString("topic: ~t%1()\nlanguage: enu\n").arg(n);
+  for (int r = 0; r < rulesPerFile; ++r) {
+    const int c = (n + r) % lexiconConcepts;
+    text += QString("u:(~c%1 {please} [tell show] me r%2) ok\n").arg(c).arg(r);
+  }
+  return text;
+}
+
+void D2_CorpusOf1000Files(benchmark::State& state) {
+  ku::log::setLevel(ku::log::Level::Error);
+  QTemporaryDir dir;
+  writeFile(dir.path() + "/in/lexicon_enu.top", lexicon());
+  for (int n = 0; n < corpusFiles; ++n) writeFile(QString("%1/in/t%2/t%2_enu.top").arg(dir.path()).arg(n), corpusTopic(n));
+  const int rules = corpusFiles * rulesPerFile + lexiconConcepts;
+  long long lines = 0;
+  for (auto _ : state) lines = runTester(dir.path() + "/in", dir.path() + "/out/");
+  state.counters["lines"] = double(lines);
+  state.counters["rules_per_second"] = benchmark::Counter(double(rules) * state.iterations(),
+                                                          benchmark::Counter::kIsRate);
+  state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+BENCHMARK(D2_CorpusOf1000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
