@@ -13,7 +13,7 @@ Instruction::Instruction(const QString& name, const QString& value, int column, 
     : name(name), values(QStringList{value}), column(column), line(line) {}
 
 QString Instruction::getName() const { return name; }
-QString Instruction::getValue(int index) const { return values.at(index); }
+QString Instruction::getValue(int index) const { return values.value(index); }
 const QStringList& Instruction::getValues() const { return values; }
 int Instruction::getColumn() const { return column; }
 int Instruction::getLine() const { return line; }

@@ -18,7 +18,7 @@ public:
   Instruction(const QString& name, const QString& value, int column, int line);
 
   QString getName() const;
-  /// The value at `index`, which must lie within the value list.
+  /// The value at `index`; "" outside the value list.
   QString getValue(int index) const;
   const QStringList& getValues() const;
   int getColumn() const;

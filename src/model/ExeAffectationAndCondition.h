@@ -1,0 +1,31 @@
+// Assignments ("affectation", "clear") and conditions ("condition...", "exist", "notexist") of a
+// variable or, when flagged, of a preference whose domain precedes a "/". The variable's name is
+// the element's first argument; the value assigned or compared follows as the second, up to the
+// closing "flagaffectation" or "flagcondition" ("clear" gets an empty second argument).
+#pragma once
+
+#include "model/Executable.h"
+
+namespace RZ {
+namespace Dialog {
+
+/// Operator code of "clear": an assignment of the empty value. Assignments take the function id
+/// of an assignment, conditions their own codes.
+const int ClearOperator = 35;
+
+class ExeAffectationAndCondition : public Executable {
+public:
+  /// A variable operation.
+  explicit ExeAffectationAndCondition(int operatorCode);
+  ExeAffectationAndCondition(int operatorCode, bool preference);
+  void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
+  int getOperatorCode() const;
+  bool isPreference() const;
+
+private:
+  int operatorCode;  // assignment, clear or comparison
+  bool preference;   // the variable is a preference "domain/name"
+};
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,38 @@
+// Several tokens become one quoted group, so a phrase stays a sequence inside alternatives.
+#include "model/ExeBasic.h"
+
+#include "core/elements/DlgElement.h"
+#include "core/elements/Tokenizer.h"
+#include "model/ModelBuilder.h"
+
+namespace RZ {
+namespace Dialog {
+
+ExeBasic::ExeBasic(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
+    : elementKind(elementKind), tokenizer(tokenizer) {}
+
+int ExeBasic::getElementKind() const { return elementKind; }
+boost::shared_ptr<Tokenizer> ExeBasic::getTokenizer() const { return tokenizer; }
+
+void ExeBasic::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
+  if (elementKind != ElementKind::Word || builder->takesWordsWhole()) {
+    builder->addElement(instruction.getValue(0), elementKind);
+    return;
+  }
+  if (builder->isInputSide())
+    tokenizer->setWordMode();
+  else
+    tokenizer->setSingleTokenMode();
+  const QList<DlgElement*> elements = tokenizer->tokenize(instruction.getValue(0), builder->language()).elements;
+  if (elements.size() == 1) {
+    builder->pushElement(elements.first());
+    return;
+  }
+  if (elements.isEmpty()) return;
+  builder->openGroup(0);
+  for (DlgElement* element : elements) builder->pushElement(element);
+  builder->closeQuote();
+}
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,29 @@
+// The output call takes its name as its first argument.
+#include "model/ExeInOut.h"
+
+#include "core/elements/DlgElement.h"
+#include "core/elements/DlgFunction.h"
+#include "model/ModelBuilder.h"
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+const int outKind = 8;  // element kind the table gives "OUT"
+}  // namespace
+
+ExeInOut::ExeInOut(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
+    : ExeBasic(elementKind, tokenizer) {}
+
+void ExeInOut::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
+  const QString value = instruction.getValue(0);
+  if (elementKind == ElementKind::In) {
+    builder->addIn(value);
+  } else if (elementKind == outKind) {
+    builder->addFunction(value, FunctionId::Out, builder->getTopic());
+    builder->addArgument(value);
+  }
+}
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,20 @@
+// Opens a group of its kind (instructions "RULEQUOTEBEGIN", "RULEORBEGIN", "RULEOPTIONALBEGIN").
+#pragma once
+
+#include "model/Executable.h"
+
+namespace RZ {
+namespace Dialog {
+
+class ExeOpen : public Executable {
+public:
+  explicit ExeOpen(int groupKind);
+  void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
+  int getGroupKind() const;
+
+private:
+  int groupKind;  // group kind: 0 quote, 1 alternatives, 2 optional
+};
+
+}  // namespace Dialog
+}  // namespace RZ

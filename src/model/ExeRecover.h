@@ -1,0 +1,20 @@
+// Sets the model kind of the topic's next rules ("GARBAGE", "RECOVER", "fallback" and the other kind options).
+#pragma once
+
+#include "model/Executable.h"
+
+namespace RZ {
+namespace Dialog {
+
+class ExeRecover : public Executable {
+public:
+  explicit ExeRecover(int modelKind);
+  void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
+  int getModelKind() const;
+
+private:
+  int modelKind;  // model kind given to the topic's next rules
+};
+
+}  // namespace Dialog
+}  // namespace RZ

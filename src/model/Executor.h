@@ -1,0 +1,49 @@
+// Runs the instruction list of one topic script against the model builder. Every instruction name
+// is bound, in a table built once, to its own handler; names without a handler are skipped. The
+// executor keeps no building state: what one instruction leaves for the next lives in the builder.
+#pragma once
+
+#include "parser/Instruction.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <boost/shared_ptr.hpp>
+
+namespace RZ {
+namespace Dialog {
+
+class Executable;
+class ModelBuilder;
+class Tokenizer;
+
+class Executor {
+public:
+  /// Keeps the model's tokenizer (handed to the word handlers) and builds the table.
+  explicit Executor(const boost::shared_ptr<Tokenizer>& tokenizer);
+
+  /// Binds each of the 132 instruction names to a new handler, replacing earlier ones.
+  void initHandlers();
+  /// Runs the instructions in order, then puts the tokenizer in its run mode. An RZError of a
+  /// handler leaves at once: later instructions do not run and the mode is not changed.
+  void execute(boost::shared_ptr<ModelBuilder> builder, const QList<Instruction>& instructions);
+  /// Runs the instruction's handler; nothing at all for an unbound name (compared exactly).
+  void executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction);
+
+  /// The handler bound to the name; null when there is none.
+  boost::shared_ptr<Executable> getHandler(const QString& name) const;
+  /// The bound names in ascending order.
+  QStringList getHandlerNames() const;
+  boost::shared_ptr<Tokenizer> getTokenizer() const;
+
+private:
+  /// Binds each name to a handler made for it alone.
+  template <typename Make>
+  void bindEach(const QStringList& names, Make make);
+
+  QMap<QString, boost::shared_ptr<Executable>> handlers;  // instruction name to its handler
+  boost::shared_ptr<Tokenizer> tokenizer;                 // the model's tokenizer
+};
+
+}  // namespace Dialog
+}  // namespace RZ

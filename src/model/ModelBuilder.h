@@ -1,0 +1,177 @@
+// Turns the builder calls of the instruction handlers into model content. Topics open rule trees,
+// each rule gets its input pattern and its answer as automata built by a stack of NFA builders
+// (one per open function parameter, the rule-level builder at the bottom), script elements come
+// from the element manager, the rule's grammar line grows in a BnfBuilder, and concept and
+// function definitions are bound to their elements when their rule ends. One builder serves the
+// whole model and keeps its state from one instruction to the next; reset() drops what a failed
+// load left half-done.
+#pragma once
+
+#include "matching/BnfBuilder.h"
+
+#include <QList>
+#include <QSet>
+#include <QStack>
+#include <QString>
+#include <QStringList>
+#include <boost/shared_ptr.hpp>
+
+namespace RZ {
+namespace Dialog {
+
+class DfaBuilder;
+class DlgConcept;
+class DlgElement;
+class DlgElementManager;
+class DlgFunction;
+class ModelRule;
+class NFA;
+class NfaBuilder;
+class RuleManager;
+
+class ModelBuilder {
+public:
+  /// An empty builder without managers or builders; only to receive one from a model file.
+  ModelBuilder();
+  /// A builder over the managers and the rule-level NFA and DFA builders (shared, not copied):
+  /// no topic, model kind 4, on the input side.
+  ModelBuilder(const boost::shared_ptr<DlgElementManager>& elementManager,
+               const boost::shared_ptr<RuleManager>& ruleManager,
+               const boost::shared_ptr<NfaBuilder>& nfaBuilder,
+               const boost::shared_ptr<DfaBuilder>& dfaBuilder);
+  virtual ~ModelBuilder();
+  /// Copies every field; managers and builders are shared.
+  ModelBuilder(const ModelBuilder& other);
+  ModelBuilder& operator=(const ModelBuilder& other);
+
+  QString getTopic() const;
+  QString language() const;
+  boost::shared_ptr<DlgElementManager> getElementManager() const;
+  boost::shared_ptr<RuleManager> getRuleManager() const;
+  /// True while words are added whole, without tokenizing (a function parameter, a concept name).
+  bool takesWordsWhole() const;
+  /// True while the text built will be matched against user input.
+  bool isInputSide() const;
+  /// Topics in which a concept look-up failed.
+  QSet<QString> getBrokenTopics() const;
+  /// Function elements still receiving arguments, innermost last.
+  int getFunctionDepth() const;
+
+  /// Drops what a load that raised an error left half-done: the store and repeat marks, the
+  /// function stack, every parameter builder, the rule-level automaton being built (freed, so no
+  /// later rule end hands it to a rule) and the grammar text; back on the input side, words
+  /// tokenized. The topic, language, model kind and broken topics are kept.
+  void reset();
+
+  // Topics and rules.
+  /// Starts a topic: its name; model kind 4 again.
+  void setTopic(const QString& name);
+  /// The topic's language; opens the topic's rule tree in the rule manager.
+  void setLanguage(const QString& code);
+  /// Model kind of the next rules whose type sets none of its own.
+  void setModelKind(int kind);
+  /// Ends the previous rule, then creates a rule and starts its input pattern; answers it.
+  ModelRule* newRule(int column, int line, int type, int level);
+  /// Ends the input pattern of the last rule and starts its answer (a concept's word list).
+  void startAnswer();
+  /// Finishes the last rule, binding a concept or function definition; nothing without a rule.
+  void endRule();
+  /// Records the word's pronunciation in the current rule tree.
+  void addPronunciation(const QString& word, const QString& pronunciation);
+
+  // Pattern elements and groups.
+  /// A word (kind 0), a marker (18, 19) or the element of the kind and text; an event is also
+  /// registered with the last rule.
+  void addElement(const QString& text, int kind);
+  /// The language's word element, its frequency raised.
+  void addWord(const QString& text);
+  /// Adds the element to the pattern (spending the store mark) and its surface form to the grammar.
+  void pushElement(DlgElement* element);
+  void addTag(const QString& name);
+  void addIn(const QString& name);
+  void addProperty(int kind);
+  /// Opens a group (0 quote, 1 alternatives, 2 optional), spending the repeat and store marks.
+  void openGroup(int kind);
+  void closeOr();
+  void closeQuote();
+  void closeOptional();
+  /// The next element or group becomes a capture.
+  void setStore();
+  /// The next group repeats; the last rule gives no example sentences.
+  void setRepeat();
+
+  // Concepts, function elements and parameters.
+  /// The concept of the name; throws RZError (and marks the topic broken) when the language has
+  /// none.
+  DlgConcept* getConcept(const QString& name);
+  /// Adds a reference to the concept; throws RZError for an unknown concept, a concept defined
+  /// in a broken topic, or a concept whose definition would refer to itself.
+  void addConcept(const QString& name);
+  /// A rule defining the dynamic concept; replaces an earlier definition.
+  void addDynamicConcept(int column, int line, const QString& name);
+  /// Adds a function element of the id and pushes it on the function stack.
+  void addFunction(const QString& text, int functionId, const QString& topic);
+  /// Registers a script function; nothing is added to the pattern.
+  void defineFunctor(const QString& name, const QStringList& parameters);
+  /// Adds a call of the script function (one element per call site); throws RZError when the
+  /// function is not defined.
+  void addFunctorCall(const QString& name);
+  void addAffectation(const QString& topic, const QString& domain);
+  void addCondition(int code, const QString& topic, const QString& domain);
+  void addWiki(const QString& topic);
+  void addGoto(int functionId, const QString& language, const QString& topic);
+  /// Gives the innermost function a one-word argument; throws RZError when no function is open.
+  void addArgument(const QString& text);
+  /// Opens a parameter: a new automaton of its own, words taken whole.
+  void beginParameter();
+  /// Hands the parameter's automaton to the innermost function; throws RZError when no parameter
+  /// or no function is open.
+  void endParameter();
+  /// Ends the parameter and closes the innermost function.
+  void closeParameters();
+
+private:
+  bool takeStore();
+  bool takeRepeat();
+  void beginRuleNfa(ModelRule* rule);
+  void finishInputNfa(ModelRule* rule);
+  void finishOutputNfa(ModelRule* rule);
+  void bindConceptName(ModelRule* rule);
+  void bindConceptBody(ModelRule* rule);
+  void bindFunctorBody(ModelRule* rule);
+  void grammarAddWord(const QString& text);
+  void grammarOpenGroup(int kind, bool repeat);
+  void grammarCloseGroup(int kind);
+  /// The rule defining the concept; null (after an error line) when none does yet.
+  ModelRule* xGetConceptRule(DlgConcept* concept);
+  /// Throws RZError when the concept's definition reaches the concept the rule is defining.
+  void xCheckConceptLoop(DlgConcept* concept, ModelRule* definingRule);
+  /// Pushes a function element on the stack and adds it to the pattern.
+  void xAddFunctionElement(DlgFunction* function);
+  /// Hands an argument automaton to the function (and, for an enumeration, its DFA).
+  void xGiveArgument(DlgFunction* function, NFA* argument, DfaBuilder& builder);
+  /// The innermost function; throws RZError from the method when none is open.
+  DlgFunction* xTopFunction(const char* method) const;
+  /// The id of the last rule; -1 when there is none.
+  int xLastRuleId() const;
+
+  QString topic;                                      // topic being loaded
+  QString languageCode;                               // its language code
+  int modelKind;                                      // kind of the next rules without their own
+  bool store;                                         // pending capture mark
+  bool repeat;                                        // pending repeat mark
+  QStack<DlgFunction*> functionStack;                 // functions receiving arguments; not owned
+  bool wholeWords;                                    // words added whole, not tokenized
+  boost::shared_ptr<DlgElementManager> elementManager;
+  boost::shared_ptr<RuleManager> ruleManager;
+  boost::shared_ptr<NfaBuilder> nfaBuilder;           // top of nfaBuilderStack
+  QStack<boost::shared_ptr<NfaBuilder>> nfaBuilderStack;  // rule-level builder at the bottom
+  boost::shared_ptr<DfaBuilder> dfaBuilder;           // top of dfaBuilderStack
+  QStack<boost::shared_ptr<DfaBuilder>> dfaBuilderStack;  // in step with nfaBuilderStack
+  BnfBuilder grammar;                                 // grammar text of the current rule
+  bool inputSide;                                     // text built is matched against input
+  QSet<QString> brokenTopics;                         // topics whose concept look-up failed
+};
+
+}  // namespace Dialog
+}  // namespace RZ
