@@ -39,8 +39,9 @@ ContentTester::~ContentTester() = default;
 
 void ContentTester::generateSentences(const QString& language, QString prefix, int limit) {
   const QStringList files = getTopFilesPath(language);
-  if (!files.isEmpty() && !QDir().mkpath(prefix + language))
+  if (!files.isEmpty() && !QDir().mkpath(prefix + language)) {
     KU_LOG_ERROR(testerLog) << "Cannot create the output folder " << prefix + language;
+  }
   int total = 0;
   for (int i = 0; i < files.size(); ++i) {
     KU_LOG_INFO(testerLog) << i + 1 << "/" << files.size();

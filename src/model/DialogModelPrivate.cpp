@@ -60,7 +60,11 @@ DialogModelPrivate::DialogModelPrivate(const boost::shared_ptr<DataManager>& dat
     : dataManager(dataManager), executor(boost::shared_ptr<Tokenizer>()), phoneticMatching(false),
       compiled(false), loaded(false) {
   xBuildParts(knowledge, userInfo);
+  // Answer choice draws from the string library's generator, which this seeds for the process.
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
   qsrand(static_cast<uint>(QDateTime::currentDateTimeUtc().toSecsSinceEpoch()));
+  QT_WARNING_POP
 }
 
 DialogModelPrivate::DialogModelPrivate(const DialogModelPrivate& other) = default;

@@ -15,21 +15,21 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
   int status;
   QString log;  // standard error
 };
 
 /// Runs the tool in `folder` with the arguments.
-Run runTool(const QString& folder, const QStringList& arguments) {
+ToolRun runTool(const QString& folder, const QStringList& arguments) {
   QProcess tool;
   tool.setWorkingDirectory(folder);
   tool.start(DIALOG_SLM, arguments);
   EXPECT_TRUE(tool.waitForFinished(60000));
-  return Run{tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
+  return ToolRun{tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
 }
 
-QString lastLogLine(const Run& run) { return run.log.trimmed().split('\n').last(); }
+QString lastLogLine(const ToolRun& run) { return run.log.trimmed().split('\n').last(); }
 
 /// The file's lines grouped by the rule description that opens them, rules in file order.
 using RuleLines = QList<QPair<QString, QSet<QString>>>;
@@ -58,7 +58,7 @@ QString fixtures() { return QStringLiteral(RZ_TEST_DIR "/topics"); }
 
 TEST(EndToEnd, WritesOneSentenceFilePerTopic) {
   rztest::TempDir dir;
-  const Run run = runTool(QString::fromStdString(dir.path()), {"enu", "out/", fixtures()});
+  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/", fixtures()});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(lastLogLine(run).endsWith("10 sentences generated")) << run.log.toStdString();
   const QString out = QString::fromStdString(dir.file("out/enu/"));
@@ -83,7 +83,7 @@ TEST(EndToEnd, BadFilesAreReportedAndSkipped) {
   dir.write("in/hostile_enu.top", "topic: ~../../evil()\nlanguage: enu\nu:(evil) yes\n");
   dir.write("in/redirect_enu.top", "multilanguage: a enu:a\n");
   dir.write("in/z_enu.top", "topic: ~z()\nlanguage: enu\nu:(bye) bye\n");
-  const Run run = runTool(QString::fromStdString(dir.path()), {"enu", "out/", "in"});
+  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/", "in"});
   EXPECT_EQ(run.status, 0);
   const QString out = QString::fromStdString(dir.file("out/enu/"));
   EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
@@ -112,7 +112,7 @@ TEST(EndToEnd, JapaneseCapsEveryRuleAt2000Lines) {
   for (const auto& c : cases) {
     const QString language = c.language;
     dir.write(("in/square_" + language + ".top").toStdString(), squareScript(language).toStdString());
-    const Run run = runTool(QString::fromStdString(dir.path()), {language, "out/", "in"});
+    const ToolRun run = runTool(QString::fromStdString(dir.path()), {language, "out/", "in"});
     EXPECT_EQ(lineCount(QString::fromStdString(dir.file("out/")) + language + "/square_" + language + ".slm"),
               c.lines)
         << c.language << "\n" << run.log.toStdString();
@@ -121,7 +121,7 @@ TEST(EndToEnd, JapaneseCapsEveryRuleAt2000Lines) {
 
 TEST(EndToEnd, NoRootWritesNothing) {
   rztest::TempDir dir;
-  const Run run = runTool(QString::fromStdString(dir.path()), {"enu", "out/"});
+  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/"});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(lastLogLine(run).endsWith("0 sentences generated"));
   EXPECT_FALSE(QDir(QString::fromStdString(dir.file("out"))).exists());
@@ -130,7 +130,7 @@ TEST(EndToEnd, NoRootWritesNothing) {
 TEST(EndToEnd, FewerThanTwoArgumentsPrintUsage) {
   rztest::TempDir dir;
   for (const QStringList& arguments : {QStringList(), QStringList({"enu"})}) {
-    const Run run = runTool(QString::fromStdString(dir.path()), arguments);
+    const ToolRun run = runTool(QString::fromStdString(dir.path()), arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.log.startsWith("usage: ")) << run.log.toStdString();
   }
@@ -138,14 +138,14 @@ TEST(EndToEnd, FewerThanTwoArgumentsPrintUsage) {
 
 TEST(EndToEnd, MissingOutputFolderIsCreated) {
   rztest::TempDir dir;
-  const Run run = runTool(QString::fromStdString(dir.path()), {"enu", "deep/er/", fixtures()});
+  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "deep/er/", fixtures()});
   EXPECT_EQ(lineCount(QString::fromStdString(dir.file("deep/er/enu/robot_enu.slm"))), 7);
 }
 
 TEST(EndToEnd, UnwritableSentenceFileIsAnError) {
   rztest::TempDir dir;
   dir.write("blocked", "a file where the output folder should go");
-  const Run run = runTool(QString::fromStdString(dir.path()), {"enu", "blocked/", fixtures()});
+  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "blocked/", fixtures()});
   EXPECT_TRUE(run.log.contains("blocked/enu/robot_enu.slm")) << run.log.toStdString();
   EXPECT_FALSE(run.log.contains("saved to"));
   EXPECT_TRUE(lastLogLine(run).endsWith(" 0 sentences generated")) << run.log.toStdString();

@@ -2,6 +2,7 @@
 // topic (order of the rule kinds, limits, character languages, unwritable paths), copies that
 // share their parts and compiled groups, clearing, and a failed load that leaves the model usable.
 #include "core/rules/DfaGroup.h"
+#include "core/rules/Rule.h"
 #include "core/rules/RuleTree.h"
 #include "model/DialogModel.h"
 #include "model/DialogModelPrivate.h"
@@ -137,7 +138,8 @@ TEST(DialogModel, CopiesShareTheirTopics) {
 TEST(DialogModel, CompiledGroupsGoWithTheirLastOwner) {
   boost::weak_ptr<RZ::Dialog::DfaGroup> watch;
   {
-    DialogModelPrivate original(boost::shared_ptr<RZ::Dialog::DataManager>(), ku::AnyObject(), ku::AnyObject());
+    const boost::shared_ptr<RZ::Dialog::DataManager> noData;
+    DialogModelPrivate original(noData, ku::AnyObject(), ku::AnyObject());
     original.dfaGroups.insert("enu", DialogModelPrivate::ownGroup(new RZ::Dialog::DfaGroup()));
     watch = original.dfaGroups.value("enu");
     {
