@@ -79,11 +79,15 @@ void DialogParserPrivate::addSearchPath(const QString& folder) {
       searchPaths.append(QDir(QString::fromStdString(data) + QStringLiteral("/dialog/concept/")));
     searchPaths.append(QDir(QString::fromStdString(ku::path::sdkPrefix()) +
                             QStringLiteral("/share/velkor/dialog/concept")));
+    for (const QDir& added : searchPaths) addedFolders.insert(added.absolutePath());
     return;
   }
+  // A run parses thousands of scripts from as many folders: a look-up by path text keeps each
+  // addition cheap, where comparing folders would resolve every path on disk each time.
   const QDir dir(folder);
-  if (!searchPaths.contains(dir))
-    searchPaths.prepend(dir);
+  if (addedFolders.contains(dir.absolutePath())) return;
+  addedFolders.insert(dir.absolutePath());
+  searchPaths.prepend(dir);
 }
 
 bool DialogParserPrivate::resolveIncludes(ParserErrorCollector& collector,

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,7 @@ public:
 
 private:
   QList<QDir> searchPaths;                           // tried front to back; no folder twice
+  QSet<QString> addedFolders;                        // absolute path of every folder in searchPaths
   QMap<QString, QList<Instruction>> storedByName;    // instruction lists by name
 };
 
