@@ -14,6 +14,7 @@
 #include "model/ModelBuilder.h"
 #include "parser/DialogParser.h"
 #include "support/TempDir.h"
+#include "value/RZError.h"
 
 #include <QSet>
 #include <QString>
@@ -36,20 +37,27 @@ struct ModelFixture {
                                                              boost::make_shared<RZ::Dialog::DfaBuilder>(rules))),
         executor(tokenizer) {}
 
-  /// Parses the script text (written as `name`) and runs it; the parse must succeed.
-  void load(const std::string& name, const std::string& script) {
+  /// Parses the script text (written as `name`) and runs it; parse and load must succeed.
+  void load(const std::string& name, const std::string& script) { ASSERT_EQ(tryLoad(name, script), ""); }
+
+  /// Parses the script text (written as `name`; the parse must succeed) and runs it as the driver
+  /// does: an RZError is caught and the builder reset. Answers the error's text ("" when none).
+  std::string tryLoad(const std::string& name, const std::string& script) {
     QList<RZ::Dialog::Instruction> instructions;
     QList<RZ::Dialog::Error> errors;
     QStringList includes;
-    ASSERT_TRUE(parser.parse(QString::fromStdString(folder.write(name, script)), instructions, errors, includes));
-    executor.execute(builder, instructions);
+    const bool parsed = parser.parse(QString::fromStdString(folder.write(name, script)), instructions, errors, includes);
+    EXPECT_TRUE(parsed) << name;
+    const std::string error = run(instructions);
+    if (!error.empty()) builder->reset();
+    return error;
   }
 
   /// Runs the instructions, answering the text of the RZError they raise ("" when none).
   std::string run(const QList<RZ::Dialog::Instruction>& instructions) {
     try {
       executor.execute(builder, instructions);
-    } catch (const std::exception& error) {
+    } catch (const RZError& error) {
       return error.what();
     }
     return std::string();
