@@ -1,0 +1,67 @@
+// Scripts parsed and loaded end to end: the rules, their descriptions and the sentences they give.
+#include "model/ModelFixture.h"
+
+using namespace RZ::Dialog;
+
+namespace {
+
+const char* const lexicon =
+    "topic: ~lexicon()\n"
+    "language: enu\n"
+    "concept:(greeting) [hello hi \"good morning\"]\n";
+
+const char* const robot =
+    "topic: ~robot()\n"
+    "language: enu\n"
+    "u:(~greeting robot) hello human\n"
+    "u:(my name is *) nice to meet you\n"
+    "u:(hello {dear} robot) hi\n"
+    "u:(e:Dialog/Start) welcome\n"
+    "proposal: do you like robots\n"
+    "    u1:(yes) great\n";
+
+struct Expected {
+  int type;
+  const char* description;
+  QSet<QString> sentences;
+};
+
+TEST(LoadScript, LexiconAndTopicGiveTheirRulesAndSentences) {
+  rztest::ModelFixture model;
+  model.load("lexicon_enu.top", lexicon);
+  model.load("robot_enu.top", robot);
+
+  const QList<Expected> expected = {
+      {RuleType::Concept, "concept greeting model:standard app: topic:lexicon lang:enu line:3",
+       {"hello", "hi", "good morning"}},
+      {RuleType::Trigger, "u model:standard app: topic:robot lang:enu line:3",
+       {"hello robot", "hi robot", "good morning robot"}},
+      {RuleType::Trigger, "u model:standard app: topic:robot lang:enu line:4", {"my name is <...>"}},
+      {RuleType::Trigger, "u model:standard app: topic:robot lang:enu line:5", {"hello dear robot", "hello robot"}},
+      {RuleType::Trigger, "u model:standard app: topic:robot lang:enu line:6", {}},
+      {RuleType::Proposal, "proposal model:standard app: topic:robot lang:enu line:7", {}},
+      {RuleType::SubRule, "u1 model:standard app: topic:robot lang:enu line:8", {"yes"}},
+  };
+  ASSERT_EQ(model.rules->getCount(), expected.size());
+  for (int id = 0; id < expected.size(); ++id) {
+    const ModelRule* rule = model.rules->get(id);
+    SCOPED_TRACE(expected[id].description);
+    EXPECT_EQ(rule->getType(), expected[id].type);
+    EXPECT_EQ(rule->toString(), expected[id].description);
+    if (rule->getType() != RuleType::Proposal) {
+      EXPECT_EQ(rztest::ModelFixture::sentences(rule), expected[id].sentences);
+    }
+  }
+  EXPECT_EQ(model.tokenizer->getMode(), TokenizerMode::Run);
+}
+
+TEST(LoadScript, GrammarLinesOfTheRules) {
+  rztest::ModelFixture model;
+  model.load("lexicon_enu.top", lexicon);
+  model.load("robot_enu.top", robot);
+  EXPECT_EQ(model.rules->get(0)->getGrammar(), "<r0>:(hello |hi |(good morning));\n");
+  EXPECT_EQ(model.rules->get(1)->getGrammar(), "<r1>:<r0> robot;\n");
+  EXPECT_EQ(model.rules->get(3)->getGrammar(), "<r3>:hello[dear] robot;\n");
+}
+
+}  // namespace
