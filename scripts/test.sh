@@ -7,6 +7,6 @@ bash "$root/scripts/install-deps.sh"
 sanitize=${RZ_SANITIZE:-OFF}
 build="$root/build"
 [ "$sanitize" = "ON" ] && build="$root/build-asan"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRZ_SANITIZE="$sanitize"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRZ_SANITIZE="$sanitize" -DRZ_TESTS=ON
 cmake --build "$build" -j"$(nproc)"
 cd "$build" && ctest --output-on-failure -j"$(nproc)"
