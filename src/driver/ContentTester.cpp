@@ -105,7 +105,8 @@ QList<Instruction> ContentTester::parse(QString path) {
   QStringList includes;
   const bool parsed = parser.parse(path, instructions, errors, includes);
   if (!errors.isEmpty()) {
-    KU_LOG_ERROR(testerLog) << errors.first().getMessage();
+    // The message gives line and column; the path says which of the run's files they belong to.
+    KU_LOG_ERROR(testerLog) << path << ":" << errors.first().getMessage();
     return QList<Instruction>();
   }
   if (!parsed) return QList<Instruction>();

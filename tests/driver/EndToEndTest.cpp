@@ -91,7 +91,7 @@ TEST(EndToEnd, BadFilesAreReportedAndSkipped) {
   EXPECT_EQ(lineCount(out + "a_enu.slm"), 2);  // not rewritten by the redirection file
   EXPECT_TRUE(lastLogLine(run).endsWith("5 sentences generated")) << run.log.toStdString();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("evil_enu.slm"))));
-  for (const char* reported : {"undefined_enu.top", "../../evil", "hostile_enu.top"})
+  for (const char* reported : {"syntax_enu.top: unexpected", "undefined_enu.top", "../../evil", "hostile_enu.top"})
     EXPECT_TRUE(run.log.contains(reported)) << reported << "\n" << run.log.toStdString();
   EXPECT_EQ(run.log.count("[error]"), 3) << run.log.toStdString();
 }
