@@ -45,25 +45,31 @@ TEST(OutputCommand, GroupCopiesItsMembersAndCopiesShareChildren) {
   EXPECT_EQ(copy.getSharedChildren()[0].get(), group.getSharedChildren()[0].get());
 }
 
-TEST(OutputCommand, ArchiveKeepsFieldsAndSharesAChildHeldTwice) {
-  boost::shared_ptr<OutputCommand> inner(new OutputCommand(QList<OutputCommand>{OutputCommand(1, "w")}));
-  OutputCommand outer(QList<OutputCommand>{});
-  // Make the outer group hold the same child twice.
-  QList<boost::shared_ptr<OutputCommand>> twice{inner, inner};
-  std::ostringstream out;
-  {
-    boost::archive::binary_oarchive archive(out);
-    archive & twice;
-  }
-  QList<boost::shared_ptr<OutputCommand>> loaded{boost::shared_ptr<OutputCommand>(new OutputCommand())};
-  std::istringstream in(out.str());
-  boost::archive::binary_iarchive archive(in);
-  archive & loaded;
-  ASSERT_EQ(loaded.size(), 2);
-  EXPECT_EQ(loaded[0].get(), loaded[1].get());
-  EXPECT_EQ(loaded[0]->getType(), 79);
-  ASSERT_EQ(loaded[0]->getChildren().size(), 1);
-  EXPECT_EQ(loaded[0]->getChildren()[0].getParameter(0), "w");
+TEST(OutputCommand, ArchiveStoresAChildHeldTwiceOnceAndSharesItAgain) {
+  // Both copies of `group` inside `outer` share group's one child.
+  const OutputCommand group(QList<OutputCommand>{OutputCommand(1, "w")});
+  const OutputCommand outer(QList<OutputCommand>{group, group});
+  ASSERT_EQ(outer.getSharedChildren()[0]->getSharedChildren()[0].get(),
+            outer.getSharedChildren()[1]->getSharedChildren()[0].get());
+  OutputCommand loaded(3, "old");
+  rztest::roundTrip(outer, loaded);
+  EXPECT_EQ(loaded.getType(), 79);
+  ASSERT_EQ(loaded.getSharedChildren().size(), 2);
+  const auto& first = loaded.getSharedChildren()[0]->getSharedChildren();
+  const auto& second = loaded.getSharedChildren()[1]->getSharedChildren();
+  ASSERT_EQ(first.size(), 1);
+  ASSERT_EQ(second.size(), 1);
+  EXPECT_EQ(first[0].get(), second[0].get());
+  EXPECT_EQ(first[0]->getParameter(0), "w");
+}
+
+TEST(OutputCommand, LoadingAListReplacesItsContents) {
+  const QList<boost::shared_ptr<OutputCommand>> saved{boost::shared_ptr<OutputCommand>(new OutputCommand(1, "a"))};
+  QList<boost::shared_ptr<OutputCommand>> loaded{boost::shared_ptr<OutputCommand>(new OutputCommand()),
+                                                 boost::shared_ptr<OutputCommand>(new OutputCommand())};
+  rztest::roundTrip(saved, loaded);
+  ASSERT_EQ(loaded.size(), 1);
+  EXPECT_EQ(loaded[0]->getParameter(0), "a");
 }
 
 TEST(OutputCommand, ArchiveRoundTripOfTextsAndReservedFields) {
