@@ -106,7 +106,7 @@ QList<Instruction> ContentTester::parse(QString path) {
   const bool parsed = parser.parse(path, instructions, errors, includes);
   if (!errors.isEmpty()) {
     // The message gives line and column; the path says which of the run's files they belong to.
-    KU_LOG_ERROR(testerLog) << path << ":" << errors.first().getMessage();
+    KU_LOG_ERROR(testerLog) << path << ": " << errors.first().getMessage().trimmed();
     return QList<Instruction>();
   }
   if (!parsed) return QList<Instruction>();
