@@ -63,6 +63,16 @@ void report(benchmark::State& state, long long sentences) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 
+/// Determinises the rule, lists its sentences as range(0) and range(1) say, then frees both.
+void listRule(benchmark::State& state, NFA* rule) {
+  DFA automaton = DfaBuilder().build(rule->getStart());
+  long long sentences = 0;
+  for (auto _ : state) sentences = listSentences(automaton, state.range(1) != 0, state.range(0));
+  report(state, sentences);
+  automaton.destroy();
+  destroy(rule);
+}
+
 /// B1: range(0) is the number of sentences to list (0: all), range(1) random order (1) or not.
 void B1_ConceptFourTimes(benchmark::State& state) {
   Elements elements;
@@ -75,13 +85,7 @@ void B1_ConceptFourTimes(benchmark::State& state) {
   builder.openGroup(false);
   for (int i = 0; i < 4; ++i) builder.addElement(concept.get(), false);
   builder.closeSequence();
-  NFA* rule = builder.getResult();
-  DFA automaton = DfaBuilder().build(rule->getStart());
-  long long sentences = 0;
-  for (auto _ : state) sentences = listSentences(automaton, state.range(1) != 0, state.range(0));
-  report(state, sentences);
-  automaton.destroy();
-  destroy(rule);
+  listRule(state, builder.getResult());
   destroy(conceptNfa);
 }
 BENCHMARK(B1_ConceptFourTimes)
@@ -100,13 +104,7 @@ void B2_TwentyOptionalWords(benchmark::State& state) {
     builder.closeOptional();
   }
   builder.closeSequence();
-  NFA* rule = builder.getResult();
-  DFA automaton = DfaBuilder().build(rule->getStart());
-  long long sentences = 0;
-  for (auto _ : state) sentences = listSentences(automaton, state.range(1) != 0, state.range(0));
-  report(state, sentences);
-  automaton.destroy();
-  destroy(rule);
+  listRule(state, builder.getResult());
 }
 BENCHMARK(B2_TwentyOptionalWords)
     ->Args({104857, 1})->Args({0, 1})->Args({0, 0})
