@@ -1,16 +1,23 @@
-// The sentence-corpus run. Each file is handled on its own: a parse error, a failed load (the
-// model throws RZError for an undefined concept or a bad function), a script that declares no
-// topic, a topic name that would lead out of the output folder and a sentence file that cannot be
-// written are each logged and cost only that file.
+// The sentence-corpus run. Each file is handled on its own: a special file, a file too large, a
+// parse error, a failed load (the model throws for an undefined concept or a bad function), any
+// other exception, a script that declares no topic, a topic name that would lead out of the
+// output folder and a sentence file that cannot be written are each reported and cost only that
+// file; what failed decides the run's answer.
 #include "driver/ContentTester.h"
 
 #include "core/rules/RuleTree.h"
+#include "driver/PendingFile.h"
+#include "model/InstructionError.h"
 #include "platform/Log.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <exception>
+#include <sys/stat.h>
 
 namespace RZ {
 namespace Dialog {
@@ -21,6 +28,8 @@ namespace {
 
 const ku::log::CategoryHandle testerLog = ku::log::addCategory("Dialog.ContentTester");
 
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 /// True when the list starts a topic; a language redirection file does not.
 bool declaresTopic(const QList<Instruction>& instructions) {
   for (const Instruction& instruction : instructions) {
@@ -29,49 +38,161 @@ bool declaresTopic(const QList<Instruction>& instructions) {
   return false;
 }
 
+/// "path:line" for a line of the file, the path alone when there is none.
+QString located(const QString& path, int line) { return line > 0 ? QString("%1:%2").arg(path).arg(line) : path; }
+
+/// The error's description on one line: an RZError's text loses its module line and its
+/// "(From : ...)" line; tabs and line breaks become blanks.
+QString describe(const std::exception& error) {
+  QStringList lines = QString::fromUtf8(error.what()).split('\n', Qt::SkipEmptyParts);
+  if (lines.size() > 1 && lines.first().startsWith('\t')) lines.removeFirst();
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const QString& line) { return line.startsWith("(From : "); }),
+              lines.end());
+  return lines.join(' ').simplified();
+}
+
+/// Why the folder cannot be listed, as the system says it; empty when it can.
+QString unreadableFolderReason(const QString& folder) {
+  DIR* handle = ::opendir(QFile::encodeName(folder).constData());
+  if (!handle) return systemReason(errno);
+  ::closedir(handle);
+  return QString();
+}
+
+/// Makes the folder and its missing parents; answers the system's reason when that fails.
+QString makeFolder(const QString& folder) {
+  const QString clean = QDir::cleanPath(folder);
+  if (QFileInfo(clean).isDir()) return QString();
+  const QString parent = QFileInfo(clean).path();
+  if (parent != clean) {
+    const QString reason = makeFolder(parent);
+    if (!reason.isEmpty()) return reason;
+  }
+  if (::mkdir(QFile::encodeName(clean).constData(), 0777) == 0) return QString();
+  const int error = errno;
+  if (error != EEXIST) return systemReason(error);
+  return QFileInfo(clean).isDir() ? QString() : systemReason(ENOTDIR);  // made meanwhile, or a file
+}
+
+/// What a file that is not a regular one is.
+const char* specialKind(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+/// Sorts paths by their bytes, the same on every file system and locale.
+void sortByBytes(QStringList& paths) {
+  std::sort(paths.begin(), paths.end(),
+            [](const QString& a, const QString& b) { return QFile::encodeName(a) < QFile::encodeName(b); });
+}
+
 }  // namespace
 
-ContentTester::ContentTester(bool keepTriggers) : modelLoaded(false) {
+ContentTester::ContentTester(bool keepTriggers) : modelLoaded(false), failures(0) {
   DialogModel::setPassiveTriggerRules(keepTriggers);
 }
 
 ContentTester::~ContentTester() = default;
 
-void ContentTester::generateSentences(const QString& language, QString prefix, int limit) {
+bool ContentTester::generateSentences(const QString& language, QString prefix, int limit) {
+  failures = 0;
+  writtenTopics.clear();
   const QStringList files = getTopFilesPath(language);
-  if (!files.isEmpty() && !QDir().mkpath(prefix + language)) {
-    KU_LOG_ERROR(testerLog) << "Cannot create the output folder " << prefix + language;
+  if (files.isEmpty()) {
+    KU_LOG_WARNING(testerLog) << "No topic script of language " << language << " under "
+                              << (rootDirectories.isEmpty() ? QString("no root folder") : rootDirectories.join(", "));
+  } else {
+    const QString reason = makeFolder(prefix + language);
+    if (!reason.isEmpty()) {
+      KU_LOG_ERROR(testerLog) << "Cannot create the output folder " << prefix + language << ": " << reason;
+      ++failures;
+    }
   }
   int total = 0;
   for (int i = 0; i < files.size(); ++i) {
     KU_LOG_INFO(testerLog) << i + 1 << "/" << files.size();
-    const QList<Instruction> instructions = parse(files.at(i));
-    if (!instructions.isEmpty()) total += xGenerateFile(files.at(i), instructions, language, prefix, limit);
+    bool written = false;
+    try {
+      written = xGenerateFile(files.at(i), language, prefix, limit, total);
+    } catch (const std::exception& error) {
+      KU_LOG_ERROR(testerLog) << files.at(i) << ": " << describe(error);
+    } catch (...) {
+      KU_LOG_ERROR(testerLog) << files.at(i) << ": unknown error";
+    }
+    if (!written) ++failures;
   }
   KU_LOG_INFO(testerLog) << total << " sentences generated";
+  return failures == 0;
 }
 
-int ContentTester::xGenerateFile(const QString& path, const QList<Instruction>& instructions,
-                                 const QString& language, const QString& prefix, int limit) {
+bool ContentTester::xGenerateFile(const QString& path, const QString& language, const QString& prefix, int limit,
+                                  int& total) {
+  bool failed = false;
+  if (!xIsScript(path, failed)) return !failed;
+  const QList<Instruction> instructions = parse(path);
+  if (instructions.isEmpty()) return false;
   if (!declaresTopic(instructions)) {
     KU_LOG_INFO(testerLog) << path << " declares no topic: no sentence file";
-    return 0;
+    return true;
   }
   boost::shared_ptr<RuleTree> tree;
   try {
     tree = model.loadTopic(instructions);
-  } catch (const std::exception& error) {
-    KU_LOG_ERROR(testerLog) << "Cannot load " << path << ": " << error.what();
-    return 0;
+  } catch (const InstructionError& error) {
+    KU_LOG_ERROR(testerLog) << located(path, error.getLine()) << ": " << describe(error);
+    return false;
   }
   const QString topic = tree->getName();
   if (!isSafeTopicName(topic)) {
     KU_LOG_ERROR(testerLog) << "Refusing the topic name \"" << topic << "\" of " << path
                             << ": its sentence file would leave the output folder";
-    return 0;
+    return false;
   }
   const QString output = prefix + language + "/" + topic + "_" + language + ".slm";
-  return model.generateSentences(output, tree, limit);
+  return xWriteSentenceFile(path, output, tree, limit, total);
+}
+
+bool ContentTester::xIsScript(const QString& path, bool& failed) {
+  struct stat info;
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    KU_LOG_ERROR(testerLog) << path << ": Cannot read the file: " << systemReason(errno);
+    failed = true;
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    KU_LOG_WARNING(testerLog) << path << ": skipped, " << specialKind(info.st_mode);
+    return false;
+  }
+  if (info.st_size > maxScriptBytes) {
+    KU_LOG_ERROR(testerLog) << path << ": Refusing a file of " << qint64(info.st_size) << " bytes, over the limit of "
+                            << maxScriptBytes << " bytes";
+    failed = true;
+    return false;
+  }
+  return true;
+}
+
+bool ContentTester::xWriteSentenceFile(const QString& script, const QString& output,
+                                       const boost::shared_ptr<RuleTree>& tree, int limit, int& total) {
+  const QString topic = tree->getName();
+  const auto earlier = writtenTopics.constFind(topic);
+  if (earlier != writtenTopics.constEnd()) {
+    KU_LOG_WARNING(testerLog) << script << ": the topic " << topic << " was already written from " << earlier.value()
+                              << "; " << output << " is replaced";
+  }
+  PendingFile file(output);
+  const int count = file.path().isEmpty() ? -1 : model.generateSentences(file.path(), tree, limit);
+  if (count < 0 || !file.commit()) {
+    KU_LOG_ERROR(testerLog) << script << ": Cannot write the sentence file " << output
+                            << (file.error().isEmpty() ? QString() : ": " + file.error());
+    return false;
+  }
+  writtenTopics.insert(topic, script);
+  total += count;
+  return true;
 }
 
 bool ContentTester::isSafeTopicName(const QString& name) {
@@ -80,23 +201,38 @@ bool ContentTester::isSafeTopicName(const QString& name) {
 }
 
 QStringList ContentTester::getTopFilesPath(const QString& language) {
-  QStringList files;
+  QStringList lexicons;
+  QStringList others;
   const QString suffix = language + ".top";
   for (const QString& root : rootDirectories) {
     const QString absolute = QDir(root).absolutePath();
     KU_LOG_INFO(testerLog) << "Root dir: " << absolute;
-    QDirIterator entries(absolute, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-      const QString file = entries.next();
-      const QString fileName = entries.fileName();
-      if (!fileName.endsWith(suffix)) continue;
-      if (fileName.startsWith("lexicon_"))
-        files.prepend(file);
-      else
-        files.append(file);
+    QStringList found;
+    xListFolder(absolute, suffix, found);
+    sortByBytes(found);
+    for (const QString& file : found) (QFileInfo(file).fileName().startsWith("lexicon_") ? lexicons : others).append(file);
+  }
+  return lexicons + others;
+}
+
+void ContentTester::xListFolder(const QString& folder, const QString& suffix, QStringList& found) {
+  const QString reason = unreadableFolderReason(folder);
+  if (!reason.isEmpty()) {
+    KU_LOG_ERROR(testerLog) << "Cannot read the folder " << folder << ": " << reason;
+    ++failures;
+    return;
+  }
+  // Without QDir::Hidden, names beginning with "." are left out; QDir::System keeps the special
+  // files, which are reported when their turn comes.
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isDir()) {
+      if (!entry.isSymLink()) xListFolder(entry.filePath(), suffix, found);
+    } else if (entry.fileName().endsWith(suffix)) {
+      found.append(entry.filePath());
     }
   }
-  return files;
 }
 
 QList<Instruction> ContentTester::parse(QString path) {
@@ -105,8 +241,8 @@ QList<Instruction> ContentTester::parse(QString path) {
   QStringList includes;
   const bool parsed = parser.parse(path, instructions, errors, includes);
   if (!errors.isEmpty()) {
-    // The message gives line and column; the path says which of the run's files they belong to.
-    KU_LOG_ERROR(testerLog) << path << ": " << errors.first().getMessage().trimmed();
+    const Error& first = errors.first();
+    KU_LOG_ERROR(testerLog) << located(path, first.getLine()) << ": " << first.getMessage().simplified();
     return QList<Instruction>();
   }
   if (!parsed) return QList<Instruction>();

@@ -1,13 +1,17 @@
 // The sentence-corpus run of the command-line tool: finds every topic script of a language under
-// the root folders (lexicon files first, so their concepts are known to the topics that use
-// them), parses each, loads it into one dialog model and writes the topic's sentence file under
-// the output prefix. A file that fails to parse or load, or whose topic name would put its
-// sentence file outside the output folder, is reported and skipped; the run goes on.
+// the root folders, parses each, loads it into one dialog model and writes the topic's sentence
+// file under the output prefix. Files are taken in a fixed order: the "lexicon_" files first (so
+// their concepts are known to the topics that use them), then the others, each group root by
+// root and sorted by path within a root; hidden files and folders are not searched. Every failure
+// (a root that cannot be read, a file that is not a script, too large, fails to parse or load, or
+// whose sentence file cannot be written) is reported with its file and costs only that file; the
+// run answers whether everything was written.
 #pragma once
 
 #include "model/DialogModel.h"
 #include "parser/DialogParser.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +27,9 @@ extern QStringList rootDirectories;
 
 class ContentTester {
 public:
+  /// Larger topic scripts are refused: far above any real one, and small enough to parse.
+  static const qint64 maxScriptBytes = qint64(64) << 20;
+
   /// A tester over a new empty model; `keepTriggers` becomes the process-wide passive-trigger
   /// switch.
   explicit ContentTester(bool keepTriggers);
@@ -32,29 +39,44 @@ public:
 
   /// The run: loads every topic script of the language under the root folders and writes each
   /// topic's sentence file to prefix + language + "/" + topic + "_" + language + ".slm" (the
-  /// folder is created when missing), at most `limit` lines per rule (all when -1). Logs the
-  /// total followed by " sentences generated".
-  void generateSentences(const QString& language, QString prefix, int limit);
-  /// Every file under the root folders whose name ends with the language code and ".top";
-  /// "lexicon_" files first (in the reverse of the order found), then the others as found.
+  /// folder is created when missing; the file replaces an earlier one only once complete), at
+  /// most `limit` lines per rule (all when -1). Logs the total followed by " sentences
+  /// generated". Answers true when every root could be read and every script found was parsed,
+  /// loaded and had its sentence file written.
+  bool generateSentences(const QString& language, QString prefix, int limit);
+  /// Every script under the root folders whose name ends with the language code and ".top",
+  /// hidden entries left out: "lexicon_" files first, then the others, each group root by root
+  /// and sorted by path (byte order) within a root. A root or folder that cannot be read is
+  /// reported and counts as a failure of the run.
   QStringList getTopFilesPath(const QString& language);
-  /// The file's instruction list; empty (after logging the first parse error's message) when it
-  /// does not parse or cannot be read.
+  /// The file's instruction list; empty (after logging the first parse error with the path and
+  /// line) when it does not parse or cannot be read.
   QList<Instruction> parse(QString path);
   /// True when the topic name, put into a file name, keeps the sentence file inside its folder:
   /// not empty, and without "..", "/", "\\" or a NUL.
   static bool isSafeTopicName(const QString& name);
 
 private:
-  /// Loads one parsed script and writes its topic's sentence file; answers the lines written,
-  /// 0 when the file is skipped.
-  int xGenerateFile(const QString& path, const QList<Instruction>& instructions, const QString& language,
-                    const QString& prefix, int limit);
+  /// Appends the scripts under `folder` with names ending in `suffix`, hidden entries and
+  /// linked folders left out; reports a folder that cannot be read.
+  void xListFolder(const QString& folder, const QString& suffix, QStringList& found);
+  /// Reads, parses and loads one script and writes its topic's sentence file; false when the
+  /// file failed. Adds the lines written to `total`.
+  bool xGenerateFile(const QString& path, const QString& language, const QString& prefix, int limit,
+                     int& total);
+  /// True when the path is a regular script of acceptable size; a special file is skipped with
+  /// a warning (`failed` stays false), anything else is an error (`failed` set).
+  bool xIsScript(const QString& path, bool& failed);
+  /// Writes the tree's sentence file through a temporary file; false when it was not written.
+  bool xWriteSentenceFile(const QString& script, const QString& output, const boost::shared_ptr<RuleTree>& tree,
+                          int limit, int& total);
 
   DialogModel model;                            // one model for every file of a run
   DialogParser parser;                          // one parser for every file of a run
   QList<boost::shared_ptr<RuleTree>> topics;    // topics of a loaded model; empty on this run
   bool modelLoaded;                             // built from an existing model; false here
+  int failures;                                 // roots, folders and files failed in this run
+  QHash<QString, QString> writtenTopics;        // topic name to the script that wrote its file
 };
 
 }  // namespace Dialog

@@ -1,9 +1,14 @@
 // Entry of the sentence-corpus tool: LANG PREFIX ROOT... writes one sentence file per topic
-// script of the language found under the root folders.
+// script of the language found under the root folders. Exit status: 0 when everything was
+// written, 1 when some root or file failed (after all others were processed), 2 for a usage
+// error.
 #include "driver/ContentTester.h"
+#include "driver/PendingFile.h"
 
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -12,21 +17,36 @@ const int japaneseLimit = 2000;
 /// Every sentence a rule can produce.
 const int noLimit = -1;
 
+const int usageError = 2;
+
+/// Ends the process with the status once every output is flushed. Every sentence file is closed
+/// and in place by now, so freeing the model, which for a large corpus costs a good part of the
+/// run, is left to the system.
+[[noreturn]] void endProcess(int status) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::clog.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s LANG PREFIX ROOT...\n"
-                         "  writes PREFIX + LANG/<topic>_<LANG>.slm (PREFIX ends with its own /) for every\n"
-                         "  *<LANG>.top under the ROOT folders, lexicon_ files first\n",
+  if (argc < 3 || argv[1][0] == '\0') {
+    std::fprintf(stderr,
+                 "usage: %s LANG PREFIX ROOT...\n"
+                 "  writes PREFIX + LANG + /<topic>_<LANG>.slm (PREFIX ends with its own /) for every\n"
+                 "  *<LANG>.top under the ROOT folders, lexicon_ files first; LANG must not be empty.\n"
+                 "  Exit status: 0 when every file was written, 1 when some root or file failed.\n",
                  argc > 0 ? argv[0] : "dialog-slm");
-    return 2;
+    return usageError;
   }
+  RZ::Dialog::PendingFile::removeOnInterrupt();
   RZ::Dialog::ContentTester tester(false);
   const QString language = QString::fromUtf8(argv[1]);
   const QString prefix = QString::fromUtf8(argv[2]);
   for (int i = 3; i < argc; ++i) RZ::Dialog::rootDirectories.append(QString::fromUtf8(argv[i]));
   const int limit = language == "jpj" ? japaneseLimit : noLimit;
-  tester.generateSentences(language, prefix, limit);
-  return 0;
+  endProcess(tester.generateSentences(language, prefix, limit) ? EXIT_SUCCESS : EXIT_FAILURE);
 }

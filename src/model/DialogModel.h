@@ -38,12 +38,13 @@ public:
 
   /// Loads one topic script's instructions and answers the tree of the last topic it declared
   /// (the current tree; an earlier one when the list declares none). Throws the RZError of a
-  /// failed instruction (an undefined concept, a bad function) after resetting the builder's
-  /// half-done state; the instructions before it stay applied.
+  /// failed instruction (an undefined concept, a bad function) as an InstructionError naming its
+  /// line, after resetting the builder's half-done state (as for any other exception); the
+  /// instructions before it stay applied.
   boost::shared_ptr<RuleTree> loadTopic(const QList<Instruction>& instructions);
   /// Writes the tree's sentence file at `path`, at most `limit` lines per rule (every line when 0
-  /// or below), and answers the number of lines. A file that cannot be opened is logged as an
-  /// error and answers 0.
+  /// or below), and answers the number of lines. A file that cannot be opened or written is
+  /// logged as an error and answers -1.
   int generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit);
   /// The language's topic trees in ascending order of topic name.
   QList<boost::shared_ptr<RuleTree>> getTopics(const QString& language) const;

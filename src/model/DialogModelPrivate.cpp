@@ -13,7 +13,6 @@
 #include "core/rules/RuleTree.h"
 #include "model/ModelBuilder.h"
 #include "platform/Log.h"
-#include "value/RZError.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -84,7 +83,7 @@ void DialogModelPrivate::xBuildParts(const ku::AnyObject& knowledge, const ku::A
 boost::shared_ptr<RuleTree> DialogModelPrivate::loadTopic(const QList<Instruction>& instructions) {
   try {
     executor.execute(modelBuilder, instructions);
-  } catch (const RZError&) {
+  } catch (...) {
     modelBuilder->reset();
     throw;
   }
@@ -100,7 +99,7 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     KU_LOG_ERROR(modelLog) << "Cannot open the sentence file " << path << ": " << file.errorString();
-    return 0;
+    return -1;
   }
   QByteArray buffer;
   int count = 0;
@@ -114,7 +113,7 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
   file.close();
   if (file.error() != QFileDevice::NoError) {
     KU_LOG_ERROR(modelLog) << "Cannot write the sentence file " << path << ": " << file.errorString();
-    return 0;
+    return -1;
   }
   KU_LOG_INFO(modelLog) << count << " sentences generated and saved to " << path << " ("
                         << timer.elapsed() << " ms)";

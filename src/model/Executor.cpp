@@ -32,6 +32,7 @@
 #include "model/ExeStore.h"
 #include "model/ExeTag.h"
 #include "model/ExeWiki.h"
+#include "model/InstructionError.h"
 #include "model/ModelBuilder.h"
 
 #include <QPair>
@@ -162,7 +163,14 @@ void Executor::initHandlers() {
 
 void Executor::execute(boost::shared_ptr<ModelBuilder> builder, const QList<Instruction>& instructions) {
   const int count = instructions.size();
-  for (int i = 0; i < count; ++i) executeInstruction(builder, instructions.at(i));
+  for (int i = 0; i < count; ++i) {
+    const Instruction& instruction = instructions.at(i);
+    try {
+      executeInstruction(builder, instruction);
+    } catch (const RZError& error) {
+      throw InstructionError(error, instruction.getLine());
+    }
+  }
   tokenizer->setRunMode();
 }
 

@@ -25,7 +25,8 @@ public:
   /// Binds each of the 132 instruction names to a new handler, replacing earlier ones.
   void initHandlers();
   /// Runs the instructions in order, then puts the tokenizer in its run mode. An RZError of a
-  /// handler leaves at once: later instructions do not run and the mode is not changed.
+  /// handler leaves at once as an InstructionError naming the instruction's line: later
+  /// instructions do not run and the mode is not changed.
   void execute(boost::shared_ptr<ModelBuilder> builder, const QList<Instruction>& instructions);
   /// Runs the instruction's handler; nothing at all for an unbound name (compared exactly).
   void executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction);

@@ -53,7 +53,7 @@ bool DialogParserPrivate::parse(const QString& path, QList<Instruction>& instruc
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     KU_LOG_AT(ku::log::Level::Error, parserLog, "RZ::Dialog::DialogParserPrivate::parse")
-        << "Fail to load: " << path;
+        << "Fail to load: " << path << ": " << file.errorString();
     return false;
   }
   const QString text = ScriptNormalizer::normalize(ScriptNormalizer::decode(file.readAll()));

@@ -51,7 +51,8 @@ std::string findData(const std::string& package, const std::string& relativePath
 
 std::string userWritableDataPath(const std::string& application, const std::string& file) {
   const std::string folder = join(userBase(), application);
-  QDir().mkpath(QString::fromStdString(folder));
+  if (!application.empty())
+    QDir().mkpath(QString::fromStdString(folder));
   return join(folder, file);
 }
 

@@ -22,7 +22,8 @@ std::string findData(const std::string& package, const std::string& relativePath
 std::vector<std::string> dataPaths(const std::string& prefix = std::string(), bool matchAll = false);
 
 /// The per-user writable folder joined with `application` and `file` (an empty name adds
-/// nothing). The folder up to `application` is created when missing.
+/// nothing). The folder up to `application` is created when missing; asking for the folder alone
+/// (an empty `application`, which callers only read below) creates nothing.
 std::string userWritableDataPath(const std::string& application, const std::string& file);
 
 /// The SDK folder, without a trailing "/".

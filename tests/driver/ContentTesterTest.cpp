@@ -1,40 +1,34 @@
-// The tester's own choices: which files a language takes and in which order, and which topic
-// names may name a sentence file.
+// The tester's own choices: which files a language takes and in which order (fixed, whatever the
+// file system's listing order), and which topic names may name a sentence file.
 #include "driver/ContentTester.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
 
 using RZ::Dialog::ContentTester;
 
-QSet<QString> fileNames(const QStringList& paths) {
-  QSet<QString> names;
-  for (const QString& path : paths) names.insert(QFileInfo(path).fileName());
-  return names;
-}
-
-TEST(ContentTester, LexiconFilesComeFirstAndOnlyTheLanguageIsTaken) {
+TEST(ContentTester, LexiconsFirstThenRootByRootInPathOrder) {
   rztest::TempDir dir;
-  for (const char* name : {"b_enu.top", "lexicon_a_enu.top", "sub/lexicon_b_enu.top", "greetingsenu.top",
-                           "topic_enu.TOP", "topic_enu.top.bak", "x_enu.top/inside.txt", "c_frf.top",
-                           "Lexicon_c_enu.top"})
+  for (const char* name : {"one/sub/b_enu.top", "one/b_enu.top", "one/lexicon_z_enu.top", "one/a.b/x_enu.top",
+                           "two/a_enu.top", "two/lexicon_a_enu.top", "one/greetingsenu.top", "one/Lexicon_c_enu.top",
+                           "one/topic_enu.TOP", "one/topic_enu.top.bak", "one/x_enu.top/inside.txt", "one/c_frf.top",
+                           "one/.git/hidden_enu.top", "one/.hidden_enu.top"})
     dir.write(name, "");
-  RZ::Dialog::rootDirectories = QStringList({QString::fromStdString(dir.path()), "/no/such/root"});
+  const QString root = QString::fromStdString(dir.path());
+  RZ::Dialog::rootDirectories = QStringList({root + "/one", "/no/such/root", root + "/two"});
   rztest::LogCapture log;
   ContentTester tester(false);
   const QStringList files = tester.getTopFilesPath("enu");
   RZ::Dialog::rootDirectories.clear();
-  ASSERT_EQ(files.size(), 5);
-  EXPECT_EQ(fileNames(files.mid(0, 2)), QSet<QString>({"lexicon_a_enu.top", "lexicon_b_enu.top"}));
-  EXPECT_EQ(fileNames(files.mid(2)), QSet<QString>({"b_enu.top", "greetingsenu.top", "Lexicon_c_enu.top"}));
-  for (const QString& file : files) EXPECT_TRUE(QFileInfo(file).isAbsolute()) << file.toStdString();
+  EXPECT_EQ(files, QStringList({root + "/one/lexicon_z_enu.top", root + "/two/lexicon_a_enu.top",
+                                root + "/one/Lexicon_c_enu.top", root + "/one/a.b/x_enu.top", root + "/one/b_enu.top",
+                                root + "/one/greetingsenu.top", root + "/one/sub/b_enu.top",
+                                root + "/two/a_enu.top"}));
   EXPECT_TRUE(log.contains("Root dir: /no/such/root"));
+  EXPECT_TRUE(log.contains("/no/such/root: No such file or directory"));
 }
 
 TEST(ContentTester, TopicNamesThatLeaveTheFolderAreRefused) {

@@ -1,17 +1,24 @@
 // The built tool run on fixture folders: the sentence files it writes (compared as per-rule sets
-// of lines, since the enumeration shuffles), the files it reports and skips, the Japanese limit,
-// the usage text, and output folders that are missing or cannot be made.
+// of lines, since the enumeration shuffles), its exit status and the files it reports and skips,
+// the order in which it reads files, interrupted runs, the Japanese limit, the usage text, and
+// output folders that are missing or cannot be made.
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QProcess>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,9 +27,15 @@ struct ToolRun {
   QString log;  // standard error
 };
 
-/// Runs the tool in `folder` with the arguments.
-ToolRun runTool(const QString& folder, const QStringList& arguments) {
+/// Runs the tool in `folder` with the arguments, the environment changed by `variables`; the
+/// per-user data folder is left to its default below HOME.
+ToolRun runTool(const QString& folder, const QStringList& arguments, const QMap<QString, QString>& variables = {}) {
   QProcess tool;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("KU_USER_DATA_PATH");
+  for (auto variable = variables.begin(); variable != variables.end(); ++variable)
+    environment.insert(variable.key(), variable.value());
+  tool.setProcessEnvironment(environment);
   tool.setWorkingDirectory(folder);
   tool.start(DIALOG_SLM, arguments);
   EXPECT_TRUE(tool.waitForFinished(60000));
@@ -74,26 +87,200 @@ TEST(EndToEnd, WritesOneSentenceFilePerTopic) {
   EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
 }
 
-TEST(EndToEnd, BadFilesAreReportedAndSkipped) {
+/// One entry of a fixture folder.
+struct Entry {
+  enum Kind { File, Fifo, Link, Unreadable, Sized } kind;
+  const char* path;  // below the case's folder
+  const char* text;  // the file's content, the link's target, or nothing
+  qint64 size;       // a Sized file's length (sparse)
+};
+
+/// A root holding a lexicon and a topic that uses its concept: present in every case, and
+/// written whatever else the case holds.
+const QList<Entry> goodFiles = {
+    {Entry::File, "in/lexicon_enu.top", "topic: ~lexicon()\nlanguage: enu\nconcept:(greeting) [hello hi]\n", 0},
+    {Entry::File, "in/good_enu.top", "topic: ~good()\nlanguage: enu\nu:(~greeting robot) yes\n", 0}};
+
+const RuleLines lexiconLines = {
+    {"(concept greeting model:standard app: topic:lexicon lang:enu line:3)", {"hello", "hi"}}};
+const RuleLines goodLines = {{"(u model:standard app: topic:good lang:enu line:3)", {"hello robot", "hi robot"}}};
+
+struct ToolCase {
+  const char* name;
+  QList<Entry> entries;                   // besides the good files
+  QStringList roots;                      // besides "in"
+  int status;
+  QMap<QString, RuleLines> files;         // every file of out/enu/ besides the good ones
+  QList<QStringList> reports;             // each: the words of one error or warning line
+  bool needsPermissions;                  // a mode that only binds a user other than root
+};
+
+bool isReported(const QString& log, const QStringList& words) {
+  for (const QString& line : log.split('\n')) {
+    if (std::all_of(words.begin(), words.end(), [&](const QString& word) { return line.contains(word); }))
+      return true;
+  }
+  return false;
+}
+
+void makeEntry(const rztest::TempDir& dir, const Entry& entry) {
+  const QString path = QString::fromStdString(dir.file(entry.path));
+  QDir().mkpath(QFileInfo(path).path());
+  switch (entry.kind) {
+    case Entry::File:
+      dir.write(entry.path, entry.text);
+      break;
+    case Entry::Unreadable:
+      dir.write(entry.path, entry.text);
+      QFile::setPermissions(path, QFileDevice::Permissions());
+      break;
+    case Entry::Fifo:
+      ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+      break;
+    case Entry::Link:
+      ASSERT_TRUE(QFile::link(entry.text, path));
+      break;
+    case Entry::Sized: {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(file.resize(entry.size));
+      break;
+    }
+  }
+}
+
+TEST(EndToEnd, EveryFailureIsReportedAndTheGoodFilesAreWritten) {
+  const QList<ToolCase> cases = {
+      {"good files only", {}, {}, 0, {}, {}, false},
+      {"syntax error",
+       {{Entry::File, "in/syntax_enu.top", "topic: ~syntax()\nlanguage: enu\nu:(open ok\n", 0}}, {}, 1, {},
+       {{"[error]", "syntax_enu.top:", "unexpected"}}, false},
+      {"undefined concept", {{Entry::File, "in/undefined_enu.top", "topic: ~undefined()\nlanguage: enu\n\nu:(~nosuch robot) yes\n", 0}}, {}, 1, {},
+       {{"[error]", "undefined_enu.top:4: Cannot find concept nosuch in language enu"}}, false},
+      {"unreadable file", {{Entry::Unreadable, "in/secret_enu.top", "topic: ~secret()\nlanguage: enu\n", 0}}, {}, 1,
+       {}, {{"[error]", "Fail to load", "secret_enu.top", "Permission denied"}}, true},
+      {"dangling link", {{Entry::Link, "in/gone_enu.top", "nowhere_enu.top", 0}}, {}, 1, {},
+       {{"[error]", "gone_enu.top", "No such file or directory"}}, false},
+      {"FIFO", {{Entry::Fifo, "in/p_enu.top", nullptr, 0}}, {}, 0, {}, {{"[warning]", "p_enu.top", "FIFO"}}, false},
+      {"link to a device", {{Entry::Link, "in/zero_enu.top", "/dev/zero", 0}}, {}, 0, {},
+       {{"[warning]", "zero_enu.top", "device"}}, false},
+      {"file over the size limit", {{Entry::Sized, "in/huge_enu.top", nullptr, (qint64(64) << 20) + 1}}, {}, 1, {},
+       {{"[error]", "huge_enu.top", "67108865 bytes", "limit"}}, false},
+      {"nonexistent root", {}, {"missing"}, 1, {}, {{"[error]", "missing", "No such file or directory"}}, false},
+      {"file instead of root", {{Entry::File, "plain.txt", "not a folder", 0}}, {"plain.txt"}, 1, {},
+       {{"[error]", "plain.txt", "Not a directory"}}, false},
+      {"duplicate topic name",
+       {{Entry::File, "in/sub/again_enu.top", "topic: ~good()\nlanguage: enu\nu:(again) yes\n", 0}}, {}, 0,
+       {{"good_enu.slm", {{"(u model:standard app: topic:good lang:enu line:3)", {"again"}}}}},
+       {{"[warning]", "again_enu.top", "good_enu.top", "already written"}}, false},
+      {"hidden files and folders",
+       {{Entry::File, "in/.git/x_enu.top", "not a script", 0}, {Entry::File, "in/.#lock_enu.top", "not a script", 0}},
+       {}, 0, {}, {}, false},
+      {"topic name leaving the output folder",
+       {{Entry::File, "in/hostile_enu.top", "topic: ~../../evil()\nlanguage: enu\nu:(evil) yes\n", 0}}, {}, 1, {},
+       {{"[error]", "../../evil", "hostile_enu.top"}}, false},
+      {"redirection file without topic", {{Entry::File, "in/redirect_enu.top", "multilanguage: good enu:good\n", 0}},
+       {}, 0, {}, {}, false},
+  };
+  for (const ToolCase& c : cases) {
+    if (c.needsPermissions && ::geteuid() == 0) continue;  // root reads any file
+    rztest::TempDir dir;
+    for (const QList<Entry>& entries : {goodFiles, c.entries})
+      for (const Entry& entry : entries) makeEntry(dir, entry);
+    const QString folder = QString::fromStdString(dir.path());
+    const ToolRun run = runTool(folder, QStringList({"enu", "out/", "in"}) + c.roots, {{"HOME", folder + "/home"}});
+    EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.log.toStdString();
+    QMap<QString, RuleLines> expected = {{"lexicon_enu.slm", lexiconLines}, {"good_enu.slm", goodLines}};
+    for (auto file = c.files.begin(); file != c.files.end(); ++file) expected.insert(file.key(), file.value());
+    const QString out = folder + "/out/enu/";
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList(expected.keys())) << c.name;
+    for (auto file = expected.begin(); file != expected.end(); ++file)
+      EXPECT_EQ(readRuleLines(out + file.key()), file.value()) << c.name << " " << file.key().toStdString();
+    for (const QStringList& words : c.reports)
+      EXPECT_TRUE(isReported(run.log, words)) << c.name << ": " << words.join(" ").toStdString() << "\n"
+                                              << run.log.toStdString();
+    EXPECT_EQ(run.log.count("[error]") + run.log.count("[warning]"), c.reports.size()) << c.name << "\n"
+                                                                                       << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains('\t')) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(folder + "/home")) << c.name << ": the run made the per-user folder";
+  }
+}
+
+/// The lines of every sentence file of `folder`, each file's sorted, by file name.
+QMap<QString, QStringList> sortedOutput(const QString& folder) {
+  QMap<QString, QStringList> files;
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+    QFile file(folder + "/" + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    lines.sort();
+    files.insert(name, lines);
+  }
+  return files;
+}
+
+TEST(EndToEnd, FilesAreReadInTheSameOrderWhateverOrderTheyWereMadeIn) {
   rztest::TempDir dir;
-  dir.write("in/lexicon_enu.top", "topic: ~lexicon()\nlanguage: enu\nconcept:(greeting) [hello hi]\n");
-  dir.write("in/a_enu.top", "topic: ~a()\nlanguage: enu\nu:(~greeting) yes\n");
-  dir.write("in/syntax_enu.top", "topic: ~syntax()\nlanguage: enu\nu:(open ok\n");
-  dir.write("in/undefined_enu.top", "topic: ~undefined()\nlanguage: enu\nu:(~nowhere robot) yes\n");
-  dir.write("in/hostile_enu.top", "topic: ~../../evil()\nlanguage: enu\nu:(evil) yes\n");
-  dir.write("in/redirect_enu.top", "multilanguage: a enu:a\n");
-  dir.write("in/z_enu.top", "topic: ~z()\nlanguage: enu\nu:(bye) bye\n");
-  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/", "in"});
-  EXPECT_EQ(run.status, 0);
-  const QString out = QString::fromStdString(dir.file("out/enu/"));
-  EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
-            QStringList({"a_enu.slm", "lexicon_enu.slm", "z_enu.slm"}));
-  EXPECT_EQ(lineCount(out + "a_enu.slm"), 2);  // not rewritten by the redirection file
-  EXPECT_TRUE(lastLogLine(run).endsWith("5 sentences generated")) << run.log.toStdString();
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("evil_enu.slm"))));
-  for (const char* reported : {"syntax_enu.top: unexpected", "undefined_enu.top", "../../evil", "hostile_enu.top"})
-    EXPECT_TRUE(run.log.contains(reported)) << reported << "\n" << run.log.toStdString();
-  EXPECT_EQ(run.log.count("[error]"), 3) << run.log.toStdString();
+  const char* defines = "topic: ~defines()\nlanguage: enu\nconcept:(pet) [cat dog]\n";
+  const char* uses = "topic: ~uses()\nlanguage: enu\nu:(my ~pet) nice\n";
+  dir.write("first/a_defines_enu.top", defines);
+  dir.write("first/b_uses_enu.top", uses);
+  dir.write("second/b_uses_enu.top", uses);
+  dir.write("second/a_defines_enu.top", defines);
+  const QString folder = QString::fromStdString(dir.path());
+  for (const char* root : {"first", "second"}) {
+    const ToolRun run = runTool(folder, {"enu", QString(root) + "-out/", root});
+    EXPECT_EQ(run.status, 0) << root << "\n" << run.log.toStdString();
+  }
+  const QMap<QString, QStringList> first = sortedOutput(folder + "/first-out/enu");
+  EXPECT_EQ(first.keys(), QStringList({"defines_enu.slm", "uses_enu.slm"}));
+  EXPECT_EQ(first, sortedOutput(folder + "/second-out/enu"));
+}
+
+/// Waits until the tool has begun the hidden temporary file of `target`; false after 30 s.
+bool waitForTemporary(const QString& folder, const QString& target) {
+  for (int waited = 0; waited < 3000; ++waited) {
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+      if (entry.fileName().startsWith("." + target + ".") && entry.size() > 0) return true;
+    }
+    QThread::msleep(10);
+  }
+  return false;
+}
+
+TEST(EndToEnd, AnInterruptedRunLeavesNoPartialSentenceFile) {
+  const struct {
+    int signal;
+    const char* previous;  // content of an earlier complete file, or null
+  } cases[] = {{SIGINT, nullptr}, {SIGINT, "(u model:standard app: topic:big lang:enu line:4) old\n"},
+               {SIGKILL, "(u model:standard app: topic:big lang:enu line:4) old\n"}};
+  QString words;
+  for (int i = 0; i < 50; ++i) words += QString(" word%1").arg(i);
+  const QString script = "topic: ~big()\nlanguage: enu\nconcept:(w) [" + words + "]\nu:(~w ~w ~w ~w) ok\n";
+  for (const auto& c : cases) {
+    rztest::TempDir dir;
+    dir.write("in/big_enu.top", script.toStdString());
+    if (c.previous) dir.write("out/enu/big_enu.slm", c.previous);
+    QProcess tool;
+    tool.setWorkingDirectory(QString::fromStdString(dir.path()));
+    tool.start(DIALOG_SLM, {"enu", "out/", "in"});
+    ASSERT_TRUE(tool.waitForStarted());
+    const QString out = QString::fromStdString(dir.file("out/enu"));
+    EXPECT_TRUE(waitForTemporary(out, "big_enu.slm")) << c.signal;
+    ::kill(tool.processId(), c.signal);
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit) << c.signal;
+    QFile target(out + "/big_enu.slm");
+    if (c.previous) {
+      ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+      EXPECT_EQ(target.readAll(), QByteArray(c.previous)) << c.signal;
+    } else {
+      EXPECT_FALSE(target.exists()) << c.signal;
+    }
+    // Interrupted, the tool removes its temporary file; killed, it cannot.
+    const int left = QDir(out).entryList(QDir::Files | QDir::Hidden).size();
+    EXPECT_EQ(left, (c.previous ? 1 : 0) + (c.signal == SIGKILL ? 1 : 0)) << c.signal;
+  }
 }
 
 /// A topic of the language whose trigger has 3600 sentences and whose concept has 60.
@@ -119,17 +306,19 @@ TEST(EndToEnd, JapaneseCapsEveryRuleAt2000Lines) {
   }
 }
 
-TEST(EndToEnd, NoRootWritesNothing) {
+TEST(EndToEnd, NoRootWritesNothingAndWarns) {
   rztest::TempDir dir;
   const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/"});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(lastLogLine(run).endsWith("0 sentences generated"));
+  EXPECT_TRUE(run.log.contains("[warning]") && run.log.contains("No topic script of language enu"))
+      << run.log.toStdString();
   EXPECT_FALSE(QDir(QString::fromStdString(dir.file("out"))).exists());
 }
 
-TEST(EndToEnd, FewerThanTwoArgumentsPrintUsage) {
+TEST(EndToEnd, FewerThanTwoArgumentsOrNoLanguagePrintUsage) {
   rztest::TempDir dir;
-  for (const QStringList& arguments : {QStringList(), QStringList({"enu"})}) {
+  for (const QStringList& arguments : {QStringList(), QStringList({"enu"}), QStringList({"", "out/", "."})}) {
     const ToolRun run = runTool(QString::fromStdString(dir.path()), arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.log.startsWith("usage: ")) << run.log.toStdString();
@@ -146,6 +335,8 @@ TEST(EndToEnd, UnwritableSentenceFileIsAnError) {
   rztest::TempDir dir;
   dir.write("blocked", "a file where the output folder should go");
   const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "blocked/", fixtures()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.log.contains("Cannot create the output folder blocked/enu: Not a directory")) << run.log.toStdString();
   EXPECT_TRUE(run.log.contains("blocked/enu/robot_enu.slm")) << run.log.toStdString();
   EXPECT_FALSE(run.log.contains("saved to"));
   EXPECT_TRUE(lastLogLine(run).endsWith(" 0 sentences generated")) << run.log.toStdString();

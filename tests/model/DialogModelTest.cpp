@@ -6,10 +6,10 @@
 #include "core/rules/RuleTree.h"
 #include "model/DialogModel.h"
 #include "model/DialogModelPrivate.h"
+#include "model/InstructionError.h"
 #include "parser/DialogParser.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "value/RZError.h"
 
 #include <QFile>
 #include <QStringList>
@@ -96,13 +96,13 @@ TEST(DialogModel, CharacterLanguageSentencesLoseTheirBlanks) {
   DialogModel::removeCharacterLanguage("xxx");
 }
 
-TEST(DialogModel, UnwritableFileIsAnErrorAndCountsNothing) {
+TEST(DialogModel, UnwritableFileIsAnErrorAnsweredAsMinusOne) {
   rztest::TempDir dir;
   DialogModel model;
   boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
   rztest::LogCapture log;
   const std::string path = dir.file("missing/greetings_enu.slm");
-  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 0);
+  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), -1);
   ASSERT_EQ(log.texts(ku::log::Level::Error).size(), 1u);
   EXPECT_NE(log.texts(ku::log::Level::Error)[0].find(path), std::string::npos);
   EXPECT_FALSE(log.contains("saved to"));
@@ -169,12 +169,18 @@ TEST(DialogModel, ClearRenewsTheModelAndLaterTopicsLandInIt) {
   EXPECT_EQ(before.getTopics("enu").size(), 1);
 }
 
-TEST(DialogModel, FailedLoadThrowsAndTheNextTopicLoads) {
+TEST(DialogModel, FailedLoadThrowsWithTheLineAndTheNextTopicLoads) {
   rztest::TempDir dir;
   DialogModel model;
   const QList<RZ::Dialog::Instruction> broken =
-      parseScript(dir, "broken_enu.top", "topic: ~broken()\nlanguage: enu\nu:(~nowhere ok) ok\n");
-  EXPECT_THROW(model.loadTopic(broken), RZError);
+      parseScript(dir, "broken_enu.top", "topic: ~broken()\nlanguage: enu\n\nu:(~nowhere ok) ok\n");
+  try {
+    model.loadTopic(broken);
+    ADD_FAILURE() << "no error";
+  } catch (const RZ::Dialog::InstructionError& error) {
+    EXPECT_EQ(error.getLine(), 4);
+    EXPECT_NE(std::string(error.what()).find("Cannot find concept nowhere in language enu"), std::string::npos);
+  }
   boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "greetings_enu.top", greetings));
   const std::string path = dir.file("greetings_enu.slm");
   EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 5);

@@ -48,7 +48,7 @@ TEST_F(DialogParserTest, MissingFileIsLoggedWithoutErrorRecordAndItsFolderIsAdde
   EXPECT_EQ(record.level, ku::log::Level::Error);
   EXPECT_EQ(record.category, "Dialog.Parser");
   EXPECT_EQ(record.function, "RZ::Dialog::DialogParserPrivate::parse");
-  EXPECT_EQ(record.text, "Fail to load: " + path.toStdString());
+  EXPECT_EQ(record.text, "Fail to load: " + path.toStdString() + ": No such file or directory");
 }
 
 TEST_F(DialogParserTest, PublicParseAlwaysEndsWithEndTopicAndReportsAFailedFile) {

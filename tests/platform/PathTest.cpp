@@ -34,11 +34,12 @@ TEST_F(PathTest, DataPathsInOrderWithPrefix) {
             (std::vector<std::string>{first.path() + "/dialog", second.path() + "/dialog"}));
 }
 
-TEST_F(PathTest, UserWritablePathIsCreated) {
+TEST_F(PathTest, UserWritablePathIsCreatedOnlyForAnApplication) {
   rztest::ScopedEnv env("KU_USER_DATA_PATH", user.path() + "/home");
+  EXPECT_EQ(ku::path::userWritableDataPath("", ""), user.path() + "/home");
+  EXPECT_FALSE(QDir(QString::fromStdString(user.path() + "/home")).exists());
   EXPECT_EQ(ku::path::userWritableDataPath("databases", "user.sqlite"), user.path() + "/home/databases/user.sqlite");
   EXPECT_TRUE(QDir(QString::fromStdString(user.path() + "/home/databases")).exists());
-  EXPECT_EQ(ku::path::userWritableDataPath("", ""), user.path() + "/home");
 }
 
 TEST_F(PathTest, SdkPrefixFromEnvironmentWithoutTrailingSlash) {

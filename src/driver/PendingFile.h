@@ -1,0 +1,42 @@
+// A file written under a temporary name beside its target and put in the target's place only when
+// complete: the target is either absent, the previous complete file or the new complete one,
+// never a partial one. The temporary file is hidden (its name begins with "."), made afresh (an
+// existing file of that name is never opened) and removed when the file is not committed, and
+// also when the process is interrupted by a signal once removeOnInterrupt() was called. The
+// process holds at most one uncommitted file at a time for that last purpose.
+#pragma once
+
+#include <QString>
+
+namespace RZ {
+namespace Dialog {
+
+class PendingFile {
+public:
+  /// Makes the empty temporary file beside `target`; error() says why when that fails.
+  explicit PendingFile(const QString& target);
+  /// Removes the temporary file unless it was committed.
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  /// The temporary file to write; empty when it could not be made.
+  QString path() const;
+  /// Renames the temporary file over the target; false (see error()) when that fails.
+  bool commit();
+  /// The system's reason of the last failure.
+  QString error() const;
+
+  /// Has SIGINT, SIGTERM and SIGHUP remove the uncommitted file before the process ends as the
+  /// signal would end it; signals the process ignores stay ignored.
+  static void removeOnInterrupt();
+
+private:
+  QString target;     // the file to replace
+  QString temporary;  // the file being written, empty when none could be made
+  QString reason;     // why the last step failed
+  bool committed;     // the temporary file became the target
+};
+
+}  // namespace Dialog
+}  // namespace RZ
