@@ -267,11 +267,21 @@ sub_rule_list
   ;
 sub_rule
   : NESTED_USER { emit("SUBDIALOG", $1); } rule_body
+  | case_keyword rule_body
+  | case_keyword case_answer_start element_list
   | event_rule_keyword answer_start element_list
   ;
+/* A case rule may carry a pattern. Whether one follows is only known from the next token, so the
+   answer of a case rule without a pattern is placed at its keyword, as for the other event rules,
+   whose answer follows at once. */
+case_keyword
+  : NESTED_CASE    { emit("CASE", $1); topicParseState.rememberLocation(); }
+  ;
+case_answer_start
+  : %empty { topicParseState.emitAtRememberedLocation("ANSWER", literal("")); }
+  ;
 event_rule_keyword
-  : NESTED_CASE    { emit("CASE", $1); }
-  | NESTED_TIMEOUT { emit("TIMEOUT", $1); }
+  : NESTED_TIMEOUT { emit("TIMEOUT", $1); }
   | NESTED_ERROR   { emit("ERROR", $1); }
   ;
 

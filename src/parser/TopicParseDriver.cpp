@@ -71,6 +71,14 @@ bool TopicParseDriver::scan(const QString& text) {
 
 ParserErrorCollector TopicParseDriver::errorCollector() const { return topicErrorCollector; }
 
+QString TopicParseDriver::strayByteWarning() const {
+  const TopicStrayByte stray = TopicScanner::firstStrayByte();
+  if (stray.byte < 0)
+    return QString();
+  const QString hex = QStringLiteral("%1").arg(stray.byte, 2, 16, QLatin1Char('0')).toUpper();
+  return QStringLiteral("unexpected character 0x%1 at line %2").arg(hex).arg(stray.line);
+}
+
 int TopicParseDriver::runGrammar() { return topicparse(); }
 
 bool TopicParseDriver::xRunGuarded(QByteArray& bytes) {

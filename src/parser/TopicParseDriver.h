@@ -30,6 +30,9 @@ public:
   bool scan(const QString& text);
   /// A copy of the topic grammar's error collector.
   ParserErrorCollector errorCollector() const;
+  /// After a run: "unexpected character 0x1B at line 3" for the first byte that the scanner
+  /// skipped because no token accepts it; empty when there was none.
+  QString strayByteWarning() const;
 
 protected:
   /// Runs the generated parser over the prepared buffer; answers its result (0 on success).

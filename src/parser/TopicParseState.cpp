@@ -29,7 +29,7 @@ QString blockContent(const QString& text, int head) {
 
 }  // namespace
 
-TopicParseState::TopicParseState() : topicCount(0), languageSlot(0) {}
+TopicParseState::TopicParseState() : topicCount(0), languageSlot(0), rememberedLocation{1, 1, 1, 1} {}
 
 void TopicParseState::reset() { *this = TopicParseState(); }
 
@@ -44,6 +44,12 @@ void TopicParseState::emitInstruction(const char* name, TopicText value) {
 
 void TopicParseState::emitInstruction(const char* name, const QString& value) {
   emitValues(name, QStringList{value});
+}
+
+void TopicParseState::rememberLocation() { rememberedLocation = TopicScanner::location(); }
+
+void TopicParseState::emitAtRememberedLocation(const char* name, TopicText value) {
+  append(internName(name), internValue(value), rememberedLocation);
 }
 
 void TopicParseState::emitLanguage(const QString& value) {
@@ -118,7 +124,10 @@ void TopicParseState::emitValues(const char* name, const QStringList& valueList)
 }
 
 void TopicParseState::append(const QString& name, const QStringList& valueList) {
-  const TopicLocation& at = TopicScanner::location();
+  append(name, valueList, TopicScanner::location());
+}
+
+void TopicParseState::append(const QString& name, const QStringList& valueList, const TopicLocation& at) {
   instructionList.append(Instruction(name, valueList, at.firstColumn, at.firstLine));
 }
 

@@ -37,6 +37,10 @@ public:
   void emitInstruction(const char* name, TopicText value);
   /// As above with a value made by the caller.
   void emitInstruction(const char* name, const QString& value);
+  /// Remembers the current location for `emitAtRememberedLocation`.
+  void rememberLocation();
+  /// As `emitInstruction`, at the location remembered last instead of the current one.
+  void emitAtRememberedLocation(const char* name, TopicText value);
   /// Puts ("LANGUAGE", [value]) at the language slot, right after "newTopic" and ahead of the
   /// topic options already emitted.
   void emitLanguage(const QString& value);
@@ -73,6 +77,7 @@ public:
   QString learningConceptName;         // name of the learning concept being parsed
   QStringList predicateValues;         // predicate name and words of the predicate being parsed
   QStringList functionDefinition;      // name and parameters of the function being defined
+  TopicLocation rememberedLocation;    // a location kept for an instruction emitted later
 
 private:
   QHash<const char*, QString> names;                      // instruction names, by their literal
@@ -81,6 +86,7 @@ private:
 private:
   void emitValues(const char* name, const QStringList& values);
   void append(const QString& name, const QStringList& values);
+  void append(const QString& name, const QStringList& values, const TopicLocation& at);
   void append(const QString& name, const QString& value);
   const QString& internName(const char* name);
   const QStringList& internValue(TopicText value);

@@ -28,6 +28,12 @@ struct TopicLocation {
   int lastColumn;   // offset of the token's last byte
 };
 
+/// A byte that no token accepts, skipped by the scanner.
+struct TopicStrayByte {
+  int byte;  // 0 to 255; -1 when there is none
+  int line;  // the line it stands on
+};
+
 class TopicScanner {
 public:
   /// Makes `buffer` the scanner's input, read in place: the script bytes followed by two NUL
@@ -43,6 +49,8 @@ public:
   static const TopicLocation& location();
   /// The last matched lexeme itself; empty once the end of input is reached.
   static TopicText lastLexeme();
+  /// The first byte skipped because no token accepts it (a carriage return is not one).
+  static TopicStrayByte firstStrayByte();
 };
 
 }  // namespace Dialog

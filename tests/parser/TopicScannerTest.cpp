@@ -1,5 +1,5 @@
 // The topic scanner on its own: which tokens, texts and locations a script text gives, and
-// what it writes out for the bytes it cannot place.
+// which byte it notes among those it cannot place.
 #include "TopicGrammar.hpp"
 #include "parser/TopicScanner.h"
 
@@ -81,10 +81,7 @@ const ScanCase scanCases[] = {
 class Scan : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(Scan, GivesItsTokens) {
-  ::testing::internal::CaptureStdout();
-  const std::vector<Token> tokens = scan(GetParam().script);
-  ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(tokens, GetParam().tokens);
+  EXPECT_EQ(scan(GetParam().script), GetParam().tokens);
 }
 
 INSTANTIATE_TEST_SUITE_P(TopicScanner, Scan, ::testing::ValuesIn(scanCases));
@@ -118,12 +115,18 @@ TEST_P(LastLocation, IsTheLastLexemes) {
 
 INSTANTIATE_TEST_SUITE_P(TopicScanner, LastLocation, ::testing::ValuesIn(locationCases));
 
-TEST(TopicScanner, UnplacedBytesAreWrittenOutAndSkipped) {
+TEST(TopicScanner, UnplacedBytesAreSkippedAndTheFirstIsNoted) {
   ::testing::internal::CaptureStdout();
   const std::vector<Token> tokens = scan("a\r\nb\x01 \xC0\xFF\x80");
-  const std::string written = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(tokens, (std::vector<Token>{{WORD, "a"}, {WORD, "b"}}));
-  EXPECT_EQ(written, "\r\x01\xC0\xFF\x80");
+  EXPECT_EQ(TopicScanner::firstStrayByte().byte, 0x01);
+  EXPECT_EQ(TopicScanner::firstStrayByte().line, 2);
+}
+
+TEST(TopicScanner, CarriageReturnsAreNoStrayBytes) {
+  scan("a\r\nb\r\n");
+  EXPECT_EQ(TopicScanner::firstStrayByte().byte, -1);
 }
 
 TEST(TopicScanner, RefusesABufferWithoutTwoClosingNulBytes) {
