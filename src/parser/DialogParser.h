@@ -1,8 +1,8 @@
 // The script parser's public face: given the path of one topic script it answers the instruction
 // list the model builder executes, the errors of a failed parse or of missing include files, and
 // the paths of the include files it found. One parser serves every file of a run; its include
-// search folders only grow. Parses share process-wide scanner and grammar state, so only one
-// script is parsed at a time in the whole process.
+// search folders only grow. Each parse has its own scanner and grammar state, so parsers on
+// different threads run at once; one parser object is used by one thread at a time.
 #pragma once
 
 #include "parser/Error.h"

@@ -61,7 +61,13 @@ bool DialogParserPrivate::parse(const QString& path, QList<Instruction>& instruc
   ParserErrorCollector collector;
   QList<Instruction> parsed;
   TopicParseDriver driver;
-  if (!driver.parse(text, collector, parsed)) {
+  const bool parsedWell = driver.parse(text, collector, parsed);
+  const QString stray = driver.strayByteWarning();
+  if (!stray.isEmpty()) {
+    KU_LOG_AT(ku::log::Level::Warning, parserLog, "RZ::Dialog::DialogParserPrivate::parse")
+        << path << ": " << stray;
+  }
+  if (!parsedWell) {
     errors.append(collector.getErrors());
     return false;
   }

@@ -5,8 +5,6 @@
 namespace RZ {
 namespace Dialog {
 
-ParserErrorCollector topicErrorCollector;
-
 ParserErrorCollector::ParserErrorCollector() : column(NothingPending), line(0) {}
 
 void ParserErrorCollector::reset() { column = NothingPending; }

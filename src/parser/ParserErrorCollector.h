@@ -69,9 +69,5 @@ private:
   QList<Error> errors;            // committed errors, in commit order
 };
 
-/// The collector fed by the topic grammar's error routine; the parse pipeline empties it before
-/// each run and copies it after a failed one.
-extern ParserErrorCollector topicErrorCollector;
-
 }  // namespace Dialog
 }  // namespace RZ

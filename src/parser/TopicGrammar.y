@@ -1,8 +1,11 @@
 /* The topic grammar: an LALR(1) grammar of the topic-script language, free of conflicts, whose
- * actions append Instruction records to the process-wide TopicParseState. Structure is expressed
- * by bracketing instructions (RULEORBEGIN ... RULEOREND, PARAMETERBEGIN ... PARAMETEREND, an
- * opening instruction and a flag closing an assignment), so the model builder can rebuild it with
- * a stack.
+ * actions append Instruction records to the parse state that the caller hands in. Structure is
+ * expressed by bracketing instructions (RULEORBEGIN ... RULEOREND, PARAMETERBEGIN ...
+ * PARAMETEREND, an opening instruction and a flag closing an assignment), so the model builder can
+ * rebuild it with a stack.
+ *
+ * The parser is pure: the scanner, the parse state and the error collector are the arguments of
+ * each run, so runs on different threads share nothing.
  *
  * Positions: an action reads the scanner's location at the moment it runs, that is the last token
  * delivered. Where the parser must read one token past a construct to know it is complete (the
@@ -12,13 +15,19 @@
  *
  * Errors: the parser has no error productions. The first token no production accepts, or a stack
  * deeper than 10000 entries, goes to topicerror ("syntax error", "memory exhausted"), which records
- * the pending error in topicErrorCollector and returns; the parse then answers non-zero. Nothing is
- * thrown through the generated code, whose grown stacks would otherwise leak. */
+ * the pending error in the run's collector and returns; the parse then answers non-zero. Nothing
+ * is thrown through the generated code, whose grown stacks would otherwise leak. */
 
 %code requires {
 #include "parser/TopicScanner.h"
 /* Text values are plain runs of the scan buffer, so the stacks may grow by copying bytes. */
 #define TOPICSTYPE_IS_TRIVIAL 1
+namespace RZ {
+namespace Dialog {
+class ParserErrorCollector;
+class TopicParseState;
+}  // namespace Dialog
+}  // namespace RZ
 }
 
 %code {
@@ -27,23 +36,28 @@
 
 #include <cstring>
 
-int topiclex();
-void topicerror(const char* message);
-
 namespace {
 
+using RZ::Dialog::TopicParseState;
 using RZ::Dialog::TopicText;
-using RZ::Dialog::topicParseState;
+
+int topiclex(TOPICSTYPE* value, RZ::Dialog::TopicScanner& scanner) { return scanner.next(*value); }
+
+void topicerror(RZ::Dialog::TopicScanner& scanner, TopicParseState& state,
+                RZ::Dialog::ParserErrorCollector& errors, const char* message);
 
 TopicText literal(const char* text) { return TopicText{text, static_cast<int>(std::strlen(text))}; }
 
-void emit(const char* name, TopicText value) { topicParseState.emitInstruction(name, value); }
-void emit(const char* name, const char* value) { emit(name, literal(value)); }
-void emit(const char* name, const QString& value) { topicParseState.emitInstruction(name, value); }
+void emit(TopicParseState& state, const char* name, TopicText value) { state.emitInstruction(name, value); }
+void emit(TopicParseState& state, const char* name, const char* value) { emit(state, name, literal(value)); }
+void emit(TopicParseState& state, const char* name, const QString& value) { state.emitInstruction(name, value); }
 
 }  // namespace
 }
 
+%define api.pure full
+%param {RZ::Dialog::TopicScanner& scanner}
+%parse-param {RZ::Dialog::TopicParseState& state} {RZ::Dialog::ParserErrorCollector& errors}
 %define api.prefix {topic}
 %define api.value.type {RZ::Dialog::TopicText}
 %expect 0
@@ -109,7 +123,7 @@ script
 
 /* The language pairs are read and dropped. */
 redirection_file
-  : "multilanguage:" WORD { emit("redirection", $2); } language_pairs
+  : "multilanguage:" WORD { emit(state, "redirection", $2); } language_pairs
   ;
 language_pairs
   : %empty
@@ -126,39 +140,39 @@ topic_header
   : "topic:" '~' topic_name topic_options '(' ')'
   ;
 topic_name
-  : WORD { emit("newTopic", $1); }
+  : WORD { emit(state, "newTopic", $1); }
   ;
 topic_options
   : %empty
   | topic_options topic_option
   ;
 topic_option
-  : "^noStay"             { emit("nostay", "nostay"); }
-  | "^push"               { emit("push", "push"); }
-  | "^noPush"             { emit("noPush", "noPush"); }
-  | "^resetOnFocus"       { emit("resetOnFocus", "resetOnFocus"); }
-  | "^exclusive"          { emit("exclusive", "exclusive"); }
-  | "^notInEmbeddedASR"   { emit("noreco", "notInEmbeddedASR"); }
-  | "^noLeave"            { emit("NOLEAVE", "noLeave"); }
-  | "^rand"               { emit("rand", "rand"); }
-  | "^repeat"             { emit("repeat", "repeat"); }
-  | "^fallback"           { emit("fallback", "fallback"); }
-  | "^tools"              { emit("TOOLS", "TOOLS"); }
-  | "^interruption"       { emit("INTERRUPTION", "INTERRUPTION"); }
-  | "^smalltalk"          { emit("smalltalk", "smalltalk"); }
-  | "^noPick"             { emit("nopick", "nopick"); }
-  | "^noStack"            { emit("nostack", "nostack"); }
-  | "^preProcess"         { emit("preprocess", "preprocess"); }
-  | "^preProcessReplace"  { emit("preprocessreplace", "preprocessreplace"); }
-  | "^postProcess"        { emit("postprocess", "postprocess"); }
+  : "^noStay"             { emit(state, "nostay", "nostay"); }
+  | "^push"               { emit(state, "push", "push"); }
+  | "^noPush"             { emit(state, "noPush", "noPush"); }
+  | "^resetOnFocus"       { emit(state, "resetOnFocus", "resetOnFocus"); }
+  | "^exclusive"          { emit(state, "exclusive", "exclusive"); }
+  | "^notInEmbeddedASR"   { emit(state, "noreco", "notInEmbeddedASR"); }
+  | "^noLeave"            { emit(state, "NOLEAVE", "noLeave"); }
+  | "^rand"               { emit(state, "rand", "rand"); }
+  | "^repeat"             { emit(state, "repeat", "repeat"); }
+  | "^fallback"           { emit(state, "fallback", "fallback"); }
+  | "^tools"              { emit(state, "TOOLS", "TOOLS"); }
+  | "^interruption"       { emit(state, "INTERRUPTION", "INTERRUPTION"); }
+  | "^smalltalk"          { emit(state, "smalltalk", "smalltalk"); }
+  | "^noPick"             { emit(state, "nopick", "nopick"); }
+  | "^noStack"            { emit(state, "nostack", "nostack"); }
+  | "^preProcess"         { emit(state, "preprocess", "preprocess"); }
+  | "^preProcessReplace"  { emit(state, "preprocessreplace", "preprocessreplace"); }
+  | "^postProcess"        { emit(state, "postprocess", "postprocess"); }
   ;
 /* LANGUAGE goes right after newTopic, ahead of the topic options. */
 language_statement
-  : "language:" WORD { topicParseState.emitLanguage($2.toString()); }
+  : "language:" WORD { state.emitLanguage($2.toString()); }
   ;
 model_part
   : %empty
-  | "model:" WORD { emit("model", $2); }
+  | "model:" WORD { emit(state, "model", $2); }
   ;
 frequency_part
   : %empty
@@ -166,31 +180,31 @@ frequency_part
   ;
 year_part
   : %empty
-  | "^year" WORD { emit("year", $2); }
+  | "^year" WORD { emit(state, "year", $2); }
   ;
 month_part
   : %empty
-  | "^month" WORD { emit("month", $2); }
+  | "^month" WORD { emit(state, "month", $2); }
   ;
 day_part
   : %empty
-  | "^day" WORD { emit("day", $2); }
+  | "^day" WORD { emit(state, "day", $2); }
   ;
 hour_part
   : %empty
-  | "^hour" WORD { emit("hour", $2); }
+  | "^hour" WORD { emit(state, "hour", $2); }
   ;
 minute_part
   : %empty
-  | "^minute" WORD { emit("minute", $2); }
+  | "^minute" WORD { emit(state, "minute", $2); }
   ;
 overload_list
   : %empty
-  | overload_list "overload:" WORD { emit("OVERLOAD", $3); }
+  | overload_list "overload:" WORD { emit(state, "OVERLOAD", $3); }
   ;
 include_list
   : %empty
-  | include_list "include:" WORD { emit("INCLUDE", $3); }
+  | include_list "include:" WORD { emit(state, "INCLUDE", $3); }
   ;
 
 /* ---- Statements. ---- */
@@ -217,39 +231,39 @@ statement
   ;
 
 garbage_statement
-  : "garbage:" { emit("GARBAGE", "GARBAGE"); }
+  : "garbage:" { emit(state, "GARBAGE", "GARBAGE"); }
   ;
 recover_statement
-  : "recover:" { emit("RECOVER", "RECOVER"); }
+  : "recover:" { emit(state, "RECOVER", "RECOVER"); }
   ;
 dynamic_statement
-  : "dynamic:" WORD { emit("CONCEPTDYNAMIC", $2); }
+  : "dynamic:" WORD { emit(state, "CONCEPTDYNAMIC", $2); }
   ;
 concept_statement
-  : "concept:" { emit("CONCEPT", "concept:"); } '(' word_element ')' answer_start element_list
+  : "concept:" { emit(state, "CONCEPT", "concept:"); } '(' word_element ')' answer_start element_list
   ;
 description_statement
-  : "description:" { emit("DESCRIPTION", "DESCRIPTION"); } element_list
+  : "description:" { emit(state, "DESCRIPTION", "DESCRIPTION"); } element_list
   ;
 proposal_statement
-  : "proposal:" { emit("proposal", ""); emit("PROPOSAL", "proposal:"); } element_list sub_rule_list
+  : "proposal:" { emit(state, "proposal", ""); emit(state, "PROPOSAL", "proposal:"); } element_list sub_rule_list
   ;
 
 /* TRIGGER is emitted once the token after "u:" shows the rule is not private, so it carries the
    position of the opening parenthesis. A private rule emits ROOTDIALOG instead. */
 user_rule
-  : "u:" { emit("TRIGGER", "u:"); } rule_body sub_rule_list
+  : "u:" { emit(state, "TRIGGER", "u:"); } rule_body sub_rule_list
   | "u:" private_marker rule_body sub_rule_list
-  | "su:" { emit("SUPERTRIGGER", "su:"); } rule_body sub_rule_list
+  | "su:" { emit(state, "SUPERTRIGGER", "su:"); } rule_body sub_rule_list
   ;
 private_marker
-  : "^private" { emit("ROOTDIALOG", "private"); }
+  : "^private" { emit(state, "ROOTDIALOG", "private"); }
   ;
 skin_statement
-  : "s:" { emit("SKIN", "s:"); } rule_body
+  : "s:" { emit(state, "SKIN", "s:"); } rule_body
   ;
 learning_statement
-  : "l:" { emit("LEARNING", "l:"); } rule_body
+  : "l:" { emit(state, "LEARNING", "l:"); } rule_body
   ;
 
 /* The pattern in parentheses, then the answer; ANSWER stands at the closing parenthesis. */
@@ -257,7 +271,7 @@ rule_body
   : '(' element_list ')' answer_start element_list
   ;
 answer_start
-  : %empty { emit("ANSWER", ""); }
+  : %empty { emit(state, "ANSWER", ""); }
   ;
 
 /* Nested rules follow a proposal or a user rule as a flat list; the keyword's digit is the depth. */
@@ -266,48 +280,58 @@ sub_rule_list
   | sub_rule_list sub_rule
   ;
 sub_rule
-  : NESTED_USER { emit("SUBDIALOG", $1); } rule_body
+  : NESTED_USER { emit(state, "SUBDIALOG", $1); } rule_body
+  | case_keyword rule_body
+  | case_keyword case_answer_start element_list
   | event_rule_keyword answer_start element_list
   ;
+/* A case rule may carry a pattern. Whether one follows is only known from the next token, so the
+   answer of a case rule without a pattern is placed at its keyword, as for the other event rules,
+   whose answer follows at once. */
+case_keyword
+  : NESTED_CASE    { emit(state, "CASE", $1); state.rememberLocation(); }
+  ;
+case_answer_start
+  : %empty { state.emitAtRememberedLocation("ANSWER", literal("")); }
+  ;
 event_rule_keyword
-  : NESTED_CASE    { emit("CASE", $1); }
-  | NESTED_TIMEOUT { emit("TIMEOUT", $1); }
-  | NESTED_ERROR   { emit("ERROR", $1); }
+  : NESTED_TIMEOUT { emit(state, "TIMEOUT", $1); }
+  | NESTED_ERROR   { emit(state, "ERROR", $1); }
   ;
 
 /* ---- Statements built from several tokens or cut from a block. ---- */
 
 inference_statement
-  : INFERENCE_BLOCK { topicParseState.emitInferenceRules($1); }
+  : INFERENCE_BLOCK { state.emitInferenceRules($1); }
   ;
 pronunciation_statement
   : "pronunciation:" '(' WORD ')' '[' WORD ']'
-    { topicParseState.emitPronunciation($3.toString(), $6.toString()); }
+    { state.emitPronunciation($3.toString(), $6.toString()); }
   ;
 predicate_statement
-  : "predicate<" WORD ">:" { topicParseState.predicateValues << $2.toString(); }
-    '[' predicate_words ']' { topicParseState.emitPredicate(); }
+  : "predicate<" WORD ">:" { state.predicateValues << $2.toString(); }
+    '[' predicate_words ']' { state.emitPredicate(); }
   ;
 predicate_words
   : %empty
-  | predicate_words WORD { topicParseState.predicateValues << $2.toString(); }
+  | predicate_words WORD { state.predicateValues << $2.toString(); }
   ;
 function_definition
-  : "def:" WORD { topicParseState.functionDefinition << $2.toString(); }
-    '(' parameter_list ')' { topicParseState.emitDefinedFunction(); emit("ANSWER", ""); }
+  : "def:" WORD { state.functionDefinition << $2.toString(); }
+    '(' parameter_list ')' { state.emitDefinedFunction(); emit(state, "ANSWER", ""); }
     element_list
   ;
 parameter_list
   : %empty
-  | parameter_list '$' WORD { topicParseState.functionDefinition << $3.toString(); }
+  | parameter_list '$' WORD { state.functionDefinition << $3.toString(); }
   | parameter_list ','
   ;
 /* The concept's name is the value of its own word element. The closing assignment waits for the
    token after the answer and carries its position. */
 learning_concept_statement
-  : "learningConcept:" { emit("CONCEPT", "concept:"); }
-    '(' word_element { topicParseState.rememberLearningConcept(); } ')' answer_start element_list
-    { topicParseState.emitLearningConceptAssignment(); }
+  : "learningConcept:" { emit(state, "CONCEPT", "concept:"); }
+    '(' word_element { state.rememberLearningConcept(); } ')' answer_start element_list
+    { state.emitLearningConceptAssignment(); }
   ;
 
 /* ---- Pattern and answer elements. ---- */
@@ -333,7 +357,7 @@ choice_item
 element
   : item
   | negation
-  | ',' { emit("word", ","); }
+  | ',' { emit(state, "word", ","); }
   ;
 /* A quote holds elements, commas included, but no further quote. */
 quote_elements
@@ -345,91 +369,91 @@ item
   : word_element
   | choice
   | optional_group
-  | '~' WORD              { emit("wordConcept", $2); }
-  | '_'                   { emit("STORE", "_"); }
-  | '*'                   { emit("WILDCARD", "*"); }
-  | "*0"                  { emit("OPTIONALWILDCARD", "*0"); }
-  | "in:" WORD            { emit("IN", $2); }
-  | "out:" WORD           { emit("OUT", $2); }
-  | "e:" WORD             { emit("event", $2); }
-  | '%' WORD              { emit("ID", $2); emit("animatedspeech", "$Dialog/Tag=" + $2.toString()); }
+  | '~' WORD              { emit(state, "wordConcept", $2); }
+  | '_'                   { emit(state, "STORE", "_"); }
+  | '*'                   { emit(state, "WILDCARD", "*"); }
+  | "*0"                  { emit(state, "OPTIONALWILDCARD", "*0"); }
+  | "in:" WORD            { emit(state, "IN", $2); }
+  | "out:" WORD           { emit(state, "OUT", $2); }
+  | "e:" WORD             { emit(state, "event", $2); }
+  | '%' WORD              { emit(state, "ID", $2); emit(state, "animatedspeech", "$Dialog/Tag=" + $2.toString()); }
   | variable_item
   | preference_item
   | assignment
   | comparison
-  | "^exist" '(' WORD { emit("exist", $3); } ')' { emit("flagcondition", "flagcondition"); }
-  | "^notExist" '(' WORD { emit("notexist", $3); } ')' { emit("flagcondition", "flagcondition"); }
-  | "^clear" '(' WORD ')' { emit("clear", $3); }
-  | ESCAPED_QUOTE         { emit("word", "\""); }
+  | "^exist" '(' WORD { emit(state, "exist", $3); } ')' { emit(state, "flagcondition", "flagcondition"); }
+  | "^notExist" '(' WORD { emit(state, "notexist", $3); } ')' { emit(state, "flagcondition", "flagcondition"); }
+  | "^clear" '(' WORD ')' { emit(state, "clear", $3); }
+  | ESCAPED_QUOTE         { emit(state, "word", "\""); }
   | function_item
   | remote_call
   | speech_command
   | knowledge_call
   | user_info_call
   | learn_command
-  | SCRIPT_BLOCK          { topicParseState.emitBlock("SCRIPT", $1); }
-  | HTML_BLOCK            { topicParseState.emitBlock("HTML", $1); }
-  | SPARQL_BLOCK          { topicParseState.emitSparql($1); }
-  | '\\' WORD '=' WORD '\\' { topicParseState.emitTts($2.toString(), $4.toString()); }
+  | SCRIPT_BLOCK          { state.emitBlock("SCRIPT", $1); }
+  | HTML_BLOCK            { state.emitBlock("HTML", $1); }
+  | SPARQL_BLOCK          { state.emitSparql($1); }
+  | '\\' WORD '=' WORD '\\' { state.emitTts($2.toString(), $4.toString()); }
   ;
 
 word_element
-  : WORD        { emit("word", $1); }
-  | ':'         { emit("word", ":"); }
-  | MACRO_BLOCK { emit("word", topicParseState.macroText($1)); }
+  : WORD        { emit(state, "word", $1); }
+  | ':'         { emit(state, "word", ":"); }
+  | MACRO_BLOCK { emit(state, "word", state.macroText($1)); }
   ;
 negation
-  : NOT_WORD    { emit("wordnegation", $1); }
-  | '!'         { emit("word", "!"); }
+  : NOT_WORD    { emit(state, "wordnegation", $1); }
+  | '!'         { emit(state, "word", "!"); }
   ;
 choice
-  : '[' { emit("RULEORBEGIN", ""); } choice_list ']' { emit("RULEOREND", ""); }
+  : '[' { emit(state, "RULEORBEGIN", ""); } choice_list ']' { emit(state, "RULEOREND", ""); }
   ;
 optional_group
-  : '{' { emit("RULEOPTIONALBEGIN", ""); } choice_list '}' { emit("RULEOPTIONALEND", ""); }
+  : '{' { emit(state, "RULEOPTIONALBEGIN", ""); } choice_list '}' { emit(state, "RULEOPTIONALEND", ""); }
   ;
 quote
-  : QUOTE { emit("RULEQUOTEBEGIN", ""); } quote_elements QUOTE { emit("RULEQUOTEEND", ""); }
+  : QUOTE { emit(state, "RULEQUOTEBEGIN", ""); } quote_elements QUOTE { emit(state, "RULEQUOTEEND", ""); }
   ;
 
 /* As an item, a variable waits for the next token (it might be assigned or compared) and carries
    that token's position; as a value it carries its name's. */
 variable_item
-  : '$' WORD { emit("variable", $2); }
+  : '$' WORD { emit(state, "variable", $2); }
   ;
 preference_item
-  : "$$" WORD { emit("preference", $2); }
+  : "$$" WORD { emit(state, "preference", $2); }
   ;
 
 /* ---- Assignments and comparisons: the name's reduction emits the opening instruction once the
    operator is seen; the value follows; a flag closes. ---- */
 
 assignment
-  : '$' variable_to_assign '=' value              { emit("flagaffectation", "flagaffectation"); }
-  | '$' variable_to_assign '=' knowledge_call     { emit("flagaffectation", "flagaffectation"); }
-  | "$$" preference_to_assign '=' value           { emit("flagaffectation", "flagaffectation"); }
+  : '$' variable_to_assign '=' value              { emit(state, "flagaffectation", "flagaffectation"); }
+  | '$' variable_to_assign '=' knowledge_call     { emit(state, "flagaffectation", "flagaffectation"); }
+  | "$$" preference_to_assign '=' value           { emit(state, "flagaffectation", "flagaffectation"); }
   ;
 comparison
-  : '$' variable_equal "==" value                 { emit("flagcondition", "flagcondition"); }
-  | '$' variable_equal "==" knowledge_call        { emit("flagcondition", "flagcondition"); }
-  | "$$" preference_equal "==" value              { emit("flagcondition", "flagcondition"); }
-  | '$' variable_different "<>" value             { emit("flagcondition", "flagcondition"); }
-  | "$$" preference_different "<>" value          { emit("flagcondition", "flagcondition"); }
-  | '$' variable_less '<' value                   { emit("flagcondition", "flagcondition"); }
-  | "$$" preference_less '<' value                { emit("flagcondition", "flagcondition"); }
-  | '$' variable_greater '>' value                { emit("flagcondition", "flagcondition"); }
-  | "$$" preference_greater '>' value             { emit("flagcondition", "flagcondition"); }
+  : '$' variable_equal "==" value                 { emit(state, "flagcondition", "flagcondition"); }
+  | '$' variable_equal "==" knowledge_call        { emit(state, "flagcondition", "flagcondition"); }
+  | "$$" preference_equal "==" value              { emit(state, "flagcondition", "flagcondition"); }
+  | '$' variable_different "<>" value             { emit(state, "flagcondition", "flagcondition"); }
+  | "$$" preference_different "<>" value          { emit(state, "flagcondition", "flagcondition"); }
+  | '$' variable_less '<' value                   { emit(state, "flagcondition", "flagcondition"); }
+  | "$$" preference_less '<' value                { emit(state, "flagcondition", "flagcondition"); }
+  | '$' variable_greater '>' value                { emit(state, "flagcondition", "flagcondition"); }
+  | "$$" preference_greater '>' value             { emit(state, "flagcondition", "flagcondition"); }
   ;
-variable_to_assign     : WORD { emit("affectation", $1); } ;
-preference_to_assign   : WORD { emit("affectationpref", $1); } ;
-variable_equal         : WORD { emit("condition", $1); } ;
-preference_equal       : WORD { emit("conditionpref", $1); } ;
-variable_different     : WORD { emit("conditiondif", $1); } ;
-preference_different   : WORD { emit("conditionprefdif", $1); } ;
-variable_less          : WORD { emit("conditioninf", $1); } ;
-preference_less        : WORD { emit("conditionprefinf", $1); } ;
-variable_greater       : WORD { emit("conditionsup", $1); } ;
-preference_greater     : WORD { emit("conditionprefsup", $1); } ;
+variable_to_assign     : WORD { emit(state, "affectation", $1); } ;
+preference_to_assign   : WORD { emit(state, "affectationpref", $1); } ;
+variable_equal         : WORD { emit(state, "condition", $1); } ;
+preference_equal       : WORD { emit(state, "conditionpref", $1); } ;
+variable_different     : WORD { emit(state, "conditiondif", $1); } ;
+preference_different   : WORD { emit(state, "conditionprefdif", $1); } ;
+variable_less          : WORD { emit(state, "conditioninf", $1); } ;
+preference_less        : WORD { emit(state, "conditionprefinf", $1); } ;
+variable_greater       : WORD { emit(state, "conditionsup", $1); } ;
+preference_greater     : WORD { emit(state, "conditionprefsup", $1); } ;
 
 value
   : word_element
@@ -445,14 +469,14 @@ value
 
 function_item
   : bare_keyword
-  | "^firstOptional" { emit("FIRST", "first"); } '[' { emit("RULEORBEGIN", ""); } choice_list ']'
-    { emit("EMPTY", "EMPTY"); emit("RULEOREND", ""); }
+  | "^firstOptional" { emit(state, "FIRST", "first"); } '[' { emit(state, "RULEORBEGIN", ""); } choice_list ']'
+    { emit(state, "EMPTY", "EMPTY"); emit(state, "RULEOREND", ""); }
   | answer_keyword arguments_open element_list arguments_close
   | list_keyword arguments_open mixed_arguments arguments_close
   | pair_keyword arguments_open plain_argument argument_separator value arguments_close
   | triple_keyword arguments_open argument_items argument_separator argument_items
     argument_separator argument_items arguments_close
-  | "^link" { emit("link", "link"); } arguments_open plain_argument argument_separator
+  | "^link" { emit(state, "link", "link"); } arguments_open plain_argument argument_separator
     plain_argument argument_separator plain_argument argument_separator plain_argument
     arguments_close
   ;
@@ -460,47 +484,47 @@ speech_command
   : speech_keyword arguments_open element_list arguments_close
   ;
 remote_call
-  : "^pCall" '(' WORD { emit("pCall", $3); } arguments_open mixed_arguments arguments_close ')'
-  | "^sCall" '(' WORD { emit("sCall", $3); } arguments_open mixed_arguments arguments_close ')'
-  | "^call" '(' WORD { emit("call", $3); } arguments_open mixed_arguments arguments_close ')'
+  : "^pCall" '(' WORD { emit(state, "pCall", $3); } arguments_open mixed_arguments arguments_close ')'
+  | "^sCall" '(' WORD { emit(state, "sCall", $3); } arguments_open mixed_arguments arguments_close ')'
+  | "^call" '(' WORD { emit(state, "call", $3); } arguments_open mixed_arguments arguments_close ')'
   ;
 knowledge_call
   : knowledge_keyword arguments_open argument_items argument_separator argument_items
     argument_separator argument_items arguments_close
   ;
 learn_command
-  : "^learn" { emit("learnBehavior", "learnBehavior"); } arguments_open argument_items
+  : "^learn" { emit(state, "learnBehavior", "learnBehavior"); } arguments_open argument_items
     argument_separator argument_items arguments_close
   ;
 user_info_call
-  : "^getUserInfo" { emit("getUserInfo", "getUserInfo"); } arguments_open argument_items
+  : "^getUserInfo" { emit(state, "getUserInfo", "getUserInfo"); } arguments_open argument_items
     arguments_close
-  | "^setUserInfo" { emit("setUserInfo", "setUserInfo"); } arguments_open argument_items
+  | "^setUserInfo" { emit(state, "setUserInfo", "setUserInfo"); } arguments_open argument_items
     argument_separator argument_items arguments_close
-  | "^hasUserInfo" { emit("hasUserInfo", "hasUserInfo"); } arguments_open argument_items
+  | "^hasUserInfo" { emit(state, "hasUserInfo", "hasUserInfo"); } arguments_open argument_items
     arguments_close
-  | "^removeUserInfo" { emit("removeUserInfo", "removeUserInfo"); } arguments_open argument_items
+  | "^removeUserInfo" { emit(state, "removeUserInfo", "removeUserInfo"); } arguments_open argument_items
     arguments_close
   ;
 
 arguments_open
-  : '(' { emit("PARAMETERBEGIN", "("); }
+  : '(' { emit(state, "PARAMETERBEGIN", "("); }
   ;
 arguments_close
-  : ')' { emit("PARAMETEREND", ")"); }
+  : ')' { emit(state, "PARAMETEREND", ")"); }
   ;
 argument_separator
-  : ',' { emit("SEPARATOR", ","); }
+  : ',' { emit(state, "SEPARATOR", ","); }
   ;
 plain_argument
-  : WORD { emit("word", $1); }
+  : WORD { emit(state, "word", $1); }
   ;
 /* Items, quotes and separating commas in any order. */
 mixed_arguments
   : %empty
   | mixed_arguments item
   | mixed_arguments quote
-  | mixed_arguments ',' { emit("SEPARATOR", ","); }
+  | mixed_arguments ',' { emit(state, "SEPARATOR", ","); }
   ;
 /* One argument group of a triple, knowledge, learn or user-information command; may be empty. */
 argument_items
@@ -510,103 +534,108 @@ argument_items
   ;
 
 bare_keyword
-  : "^sameProposal"       { emit("GETSAMEPROPOSAL", "sameProposal"); }
-  | "^previousProposal"   { emit("GETPREVIOUSPROPOSAL", "previousProposal"); }
-  | "^nextProposal"       { emit("GETPROPOSAL", "nextProposal"); }
-  | "^stayInScope"        { emit("KEEP", "stayinscope"); }
-  | "^stopPush"           { emit("STOPPUSH", "STOPPUSH"); }
-  | "^startPush"          { emit("STARTPUSH", "STARTPUSH"); }
-  | "^topicRandom"        { emit("TOPICRANDOM", "TOPICRANDOM"); }
-  | "^releaseFocus"       { emit("EXIT", "releaseFocus"); }
-  | "^noStack"            { emit("nostack", "nostack"); }
-  | "^first"              { emit("FIRST", "first"); }
-  | "^rand"               { emit("RAND", "rand"); }
-  | "^repeat"             { emit("REPEAT", "repeat"); }
-  | "^lessPriority"       { emit("LESSPRIORITY", "lessPriority"); }
-  | "^exact"              { emit("EXACT", "exact"); }
-  | "^empty"              { emit("EMPTY", "EMPTY"); }
-  | "^break"              { emit("break", "break"); }
+  : "^sameProposal"       { emit(state, "GETSAMEPROPOSAL", "sameProposal"); }
+  | "^previousProposal"   { emit(state, "GETPREVIOUSPROPOSAL", "previousProposal"); }
+  | "^nextProposal"       { emit(state, "GETPROPOSAL", "nextProposal"); }
+  | "^stayInScope"        { emit(state, "KEEP", "stayinscope"); }
+  | "^stopPush"           { emit(state, "STOPPUSH", "STOPPUSH"); }
+  | "^startPush"          { emit(state, "STARTPUSH", "STARTPUSH"); }
+  | "^topicRandom"        { emit(state, "TOPICRANDOM", "TOPICRANDOM"); }
+  | "^releaseFocus"       { emit(state, "EXIT", "releaseFocus"); }
+  | "^noStack"            { emit(state, "nostack", "nostack"); }
+  | "^first"              { emit(state, "FIRST", "first"); }
+  | "^rand"               { emit(state, "RAND", "rand"); }
+  | "^repeat"             { emit(state, "REPEAT", "repeat"); }
+  | "^lessPriority"       { emit(state, "LESSPRIORITY", "lessPriority"); }
+  | "^exact"              { emit(state, "EXACT", "exact"); }
+  | "^empty"              { emit(state, "EMPTY", "EMPTY"); }
+  | "^break"              { emit(state, "break", "break"); }
   ;
 /* Commands whose argument is an element list (a comma in it is a plain word). */
 answer_keyword
-  : "^trToEnglish"        { emit("TRANSLATIONTO", "trToEnglish"); }
-  | "^trFromEnglish"      { emit("TRANSLATIONFROM", "trFromEnglish"); }
-  | "^generate"           { emit("MKGENERATE", "generate"); }
-  | "^goto"               { emit("gotoProposal", "goto"); }
-  | "^gotoReactivate"     { emit("gotoReactivate", "gotoReactivate"); }
-  | "^gotoRandom"         { emit("gotoRandom", "gotoRandom"); }
-  | "^topic"              { emit("gotopic", "topic"); }
-  | "^play"               { emit("PLAY", "play"); }
-  | "^deactivate"         { emit("DEACTIVATE", "deactivate"); }
-  | "^activate"           { emit("ACTIVATE", "activate"); }
-  | "^interpret"          { emit("INTERPRET", "interpret"); }
-  | "^wiki"               { emit("WIKI", "WIKI"); }
-  | "^noPick"             { emit("NOPICK", "nopick"); }
-  | "^pick"               { emit("PICK", "pick"); }
-  | "^runBehavior"        { emit("runbehavior", "runbehavior"); }
-  | "^background"         { emit("background", "background"); }
-  | "^deactivateTopic"    { emit("deactivatetopic", "deactivatetopic"); }
-  | "^deactivateTopicProposal" { emit("deactivatetopicproposal", "deactivatetopicproposal"); }
-  | "^switchFocus"        { emit("switchfocus", "switchfocus"); }
-  | "^clearConcept"       { emit("clearconcept", "clearconcept"); }
-  | "^size"               { emit("size", "size"); }
-  | "^applicationInfo"    { emit("appinfo", "appinfo"); }
-  | "^triggerApplication" { emit("triggerapplication", "triggerapplication"); }
-  | "^context"            { emit("context", "context"); }
+  : "^trToEnglish"        { emit(state, "TRANSLATIONTO", "trToEnglish"); }
+  | "^trFromEnglish"      { emit(state, "TRANSLATIONFROM", "trFromEnglish"); }
+  | "^generate"           { emit(state, "MKGENERATE", "generate"); }
+  | "^goto"               { emit(state, "gotoProposal", "goto"); }
+  | "^gotoReactivate"     { emit(state, "gotoReactivate", "gotoReactivate"); }
+  | "^gotoRandom"         { emit(state, "gotoRandom", "gotoRandom"); }
+  | "^topic"              { emit(state, "gotopic", "topic"); }
+  | "^play"               { emit(state, "PLAY", "play"); }
+  | "^deactivate"         { emit(state, "DEACTIVATE", "deactivate"); }
+  | "^activate"           { emit(state, "ACTIVATE", "activate"); }
+  | "^interpret"          { emit(state, "INTERPRET", "interpret"); }
+  | "^wiki"               { emit(state, "WIKI", "WIKI"); }
+  | "^noPick"             { emit(state, "NOPICK", "nopick"); }
+  | "^pick"               { emit(state, "PICK", "pick"); }
+  | "^runBehavior"        { emit(state, "runbehavior", "runbehavior"); }
+  | "^background"         { emit(state, "background", "background"); }
+  | "^deactivateTopic"    { emit(state, "deactivatetopic", "deactivatetopic"); }
+  | "^deactivateTopicProposal" { emit(state, "deactivatetopicproposal", "deactivatetopicproposal"); }
+  | "^switchFocus"        { emit(state, "switchfocus", "switchfocus"); }
+  | "^clearConcept"       { emit(state, "clearconcept", "clearconcept"); }
+  | "^size"               { emit(state, "size", "size"); }
+  | "^applicationInfo"    { emit(state, "appinfo", "appinfo"); }
+  | "^triggerApplication" { emit(state, "triggerapplication", "triggerapplication"); }
+  | "^context"            { emit(state, "context", "context"); }
   ;
 /* Commands whose arguments mix items, quotes and separating commas. */
 list_keyword
-  : "^gotoTagList"        { emit("gotoTagList", "gotoTagList"); }
-  | "^enumerate"          { emit("enumerate", "enumerate"); }
-  | "^startSound"         { emit("animatedspeech", "^startSound"); }
-  | "^runSound"           { emit("animatedspeech", "^runSound"); }
-  | '^' WORD              { emit("usedFunction", $2); }
+  : "^gotoTagList"        { emit(state, "gotoTagList", "gotoTagList"); }
+  | "^enumerate"          { emit(state, "enumerate", "enumerate"); }
+  | "^startSound"         { emit(state, "animatedspeech", "^startSound"); }
+  | "^runSound"           { emit(state, "animatedspeech", "^runSound"); }
+  | '^' WORD              { emit(state, "usedFunction", $2); }
   ;
 /* Animated-speech commands: the keyword itself, caret included, is the value. */
 speech_keyword
-  : "^start"              { emit("animatedspeech", "^start"); }
-  | "^stop"               { emit("animatedspeech", "^stop"); }
-  | "^wait"               { emit("animatedspeech", "^wait"); }
-  | "^mode"               { emit("animatedspeech", "^mode"); }
-  | "^run"                { emit("animatedspeech", "^run"); }
-  | "^runTag"             { emit("animatedspeech", "^runTag"); }
-  | "^startTag"           { emit("animatedspeech", "^startTag"); }
-  | "^stopTag"            { emit("animatedspeech", "^stopTag"); }
-  | "^waitTag"            { emit("animatedspeech", "^waitTag"); }
-  | "^stopSound"          { emit("animatedspeech", "^stopSound"); }
-  | "^waitSound"          { emit("animatedspeech", "^waitSound"); }
-  | "^inputMode2"         { emit("animatedspeech", "^inputMode2"); }
+  : "^start"              { emit(state, "animatedspeech", "^start"); }
+  | "^stop"               { emit(state, "animatedspeech", "^stop"); }
+  | "^wait"               { emit(state, "animatedspeech", "^wait"); }
+  | "^mode"               { emit(state, "animatedspeech", "^mode"); }
+  | "^run"                { emit(state, "animatedspeech", "^run"); }
+  | "^runTag"             { emit(state, "animatedspeech", "^runTag"); }
+  | "^startTag"           { emit(state, "animatedspeech", "^startTag"); }
+  | "^stopTag"            { emit(state, "animatedspeech", "^stopTag"); }
+  | "^waitTag"            { emit(state, "animatedspeech", "^waitTag"); }
+  | "^stopSound"          { emit(state, "animatedspeech", "^stopSound"); }
+  | "^waitSound"          { emit(state, "animatedspeech", "^waitSound"); }
+  | "^inputMode2"         { emit(state, "animatedspeech", "^inputMode2"); }
   ;
 /* A plain word, then a value. */
 pair_keyword
-  : "^topicTag"           { emit("topictag", "topictag"); }
-  | "^topicTagReactivate" { emit("topictagreactivate", "topictagreactivate"); }
-  | "^addToConcept"       { emit("addtoconcept", "addtoconcept"); }
-  | "^removeFromConcept"  { emit("removefromconcept", "removefromconcept"); }
-  | "^isInConcept"        { emit("isinconcept", "isinconcept"); }
+  : "^topicTag"           { emit(state, "topictag", "topictag"); }
+  | "^topicTagReactivate" { emit(state, "topictagreactivate", "topictagreactivate"); }
+  | "^addToConcept"       { emit(state, "addtoconcept", "addtoconcept"); }
+  | "^removeFromConcept"  { emit(state, "removefromconcept", "removefromconcept"); }
+  | "^isInConcept"        { emit(state, "isinconcept", "isinconcept"); }
   ;
 triple_keyword
-  : "^addword"            { emit("addword", "addword"); }
-  | "^replace"            { emit("replace", "replace"); }
-  | "^sayTime"            { emit("sayTime", "sayTime"); }
+  : "^addword"            { emit(state, "addword", "addword"); }
+  | "^replace"            { emit(state, "replace", "replace"); }
+  | "^sayTime"            { emit(state, "sayTime", "sayTime"); }
   ;
 knowledge_keyword
-  : "^addKnowledge"       { emit("addKnowledge", "addKnowledge"); }
-  | "^updateKnowledge"    { emit("updateKnowledge", "updateKnowledge"); }
-  | "^queryKnowledge"     { emit("queryKnowledge", "queryKnowledge"); }
-  | "^containsKnowledge"  { emit("containsKnowledge", "containsKnowledge"); }
-  | "^removeKnowledge"    { emit("removeKnowledge", "removeKnowledge"); }
-  | "^requiredInfos"      { emit("requiredInfos", "requiredInfos"); }
+  : "^addKnowledge"       { emit(state, "addKnowledge", "addKnowledge"); }
+  | "^updateKnowledge"    { emit(state, "updateKnowledge", "updateKnowledge"); }
+  | "^queryKnowledge"     { emit(state, "queryKnowledge", "queryKnowledge"); }
+  | "^containsKnowledge"  { emit(state, "containsKnowledge", "containsKnowledge"); }
+  | "^removeKnowledge"    { emit(state, "removeKnowledge", "removeKnowledge"); }
+  | "^requiredInfos"      { emit(state, "requiredInfos", "requiredInfos"); }
   ;
 
 %%
 
+namespace {
+
 /* Records the error at the last token read and returns; the parser then stops. */
-void topicerror(const char* message) {
-  const RZ::Dialog::TopicLocation& at = RZ::Dialog::TopicScanner::location();
-  const QString token = RZ::Dialog::TopicScanner::lastLexeme().toString();
+void topicerror(RZ::Dialog::TopicScanner& scanner, TopicParseState&,
+                RZ::Dialog::ParserErrorCollector& errors, const char* message) {
+  const RZ::Dialog::TopicLocation& at = scanner.location();
+  const QString token = scanner.lastLexeme().toString();
   const QString text = QStringLiteral("Error ") + token + QStringLiteral(" line ") +
                        QString::number(at.firstLine) + QStringLiteral(" character ") +
                        QString::number(at.firstColumn) + QStringLiteral(" ") + QString::fromUtf8(message);
-  RZ::Dialog::topicErrorCollector.setError(text, token, at.firstColumn, at.firstLine);
+  errors.setError(text, token, at.firstColumn, at.firstLine);
 }
+
+}  // namespace

@@ -3,14 +3,11 @@
 // script would end the input there, so it is reported instead of silently cutting the script.
 #include "parser/TopicParseDriver.h"
 
-#include "parser/TopicParseState.h"
-#include "parser/TopicScanner.h"
+#include "TopicGrammar.hpp"
 #include "value/RZError.h"
 
 #include <QByteArray>
 #include <exception>
-
-int topicparse();
 
 namespace RZ {
 namespace Dialog {
@@ -20,31 +17,18 @@ namespace {
 // The token text of the error reported for a NUL byte.
 const QString nulToken = QStringLiteral("\\0");
 
-// Records a NUL byte at byte index `index` of `bytes` as the pending error.
-void reportNul(const QByteArray& bytes, int index) {
-  const int line = 1 + bytes.left(index).count('\n');
-  const int column = index + 1;
-  topicErrorCollector.setError(QStringLiteral("Error %1 line %2 character %3 NUL byte")
-                                   .arg(nulToken).arg(line).arg(column),
-                               nulToken, column, line);
-}
-
-// Records a failure that has no position in the script.
-void reportFailure(const QString& text) {
-  topicErrorCollector.setError(text, QString(), ParserErrorCollector::NoPosition,
-                               ParserErrorCollector::NoPosition);
-}
-
 }  // namespace
+
+TopicParseDriver::TopicParseDriver() : state(scanner) {}
 
 bool TopicParseDriver::parse(const QString& text, ParserErrorCollector& collector,
                              QList<Instruction>& instructions) {
   if (scan(text)) {
     // Hand the list over rather than share it, so the caller's appends never copy it.
     if (instructions.isEmpty())
-      instructions.swap(topicParseState.instructionList);
+      instructions.swap(state.instructionList);
     else
-      instructions.append(topicParseState.instructionList);
+      instructions.append(state.instructionList);
     return true;
   }
   collector = errorCollector();
@@ -55,9 +39,9 @@ bool TopicParseDriver::parse(const QString& text, ParserErrorCollector& collecto
 
 bool TopicParseDriver::scan(const QString& text) {
   QByteArray bytes = text.toUtf8();
-  topicParseState.start(bytes.size());
-  topicErrorCollector = ParserErrorCollector();
-  TopicScanner::resetCounters();
+  state.start(bytes.size());
+  errors = ParserErrorCollector();
+  scanner.resetCounters();
   const int nul = bytes.indexOf('\0');
   if (nul >= 0) {
     reportNul(bytes, nul);
@@ -65,17 +49,25 @@ bool TopicParseDriver::scan(const QString& text) {
   }
   bytes.append('\0').append('\0');
   const bool parsed = xRunGuarded(bytes);
-  TopicScanner::releaseBuffer();
+  scanner.releaseBuffer();
   return parsed;
 }
 
-ParserErrorCollector TopicParseDriver::errorCollector() const { return topicErrorCollector; }
+ParserErrorCollector TopicParseDriver::errorCollector() const { return errors; }
 
-int TopicParseDriver::runGrammar() { return topicparse(); }
+QString TopicParseDriver::strayByteWarning() const {
+  const TopicStrayByte stray = scanner.firstStrayByte();
+  if (stray.byte < 0)
+    return QString();
+  const QString hex = QStringLiteral("%1").arg(stray.byte, 2, 16, QLatin1Char('0')).toUpper();
+  return QStringLiteral("unexpected character 0x%1 at line %2").arg(hex).arg(stray.line);
+}
+
+int TopicParseDriver::runGrammar() { return topicparse(scanner, state, errors); }
 
 bool TopicParseDriver::xRunGuarded(QByteArray& bytes) {
   try {
-    if (!TopicScanner::setBuffer(bytes.data(), static_cast<std::size_t>(bytes.size())))
+    if (!scanner.setBuffer(bytes.data(), static_cast<std::size_t>(bytes.size())))
       throw RZError("Parser", "RZDialog", "the scanner refused the script buffer");
     return runGrammar() == 0;
   } catch (const std::exception& error) {
@@ -84,6 +76,19 @@ bool TopicParseDriver::xRunGuarded(QByteArray& bytes) {
     reportFailure(QStringLiteral("Parser failed with an unknown exception"));
   }
   return false;
+}
+
+// Records a NUL byte at byte index `index` of `bytes` as the pending error.
+void TopicParseDriver::reportNul(const QByteArray& bytes, int index) {
+  const int line = 1 + bytes.left(index).count('\n');
+  const int column = index + 1;
+  errors.setError(QStringLiteral("Error %1 line %2 character %3 NUL byte").arg(nulToken).arg(line).arg(column),
+                  nulToken, column, line);
+}
+
+// Records a failure that has no position in the script.
+void TopicParseDriver::reportFailure(const QString& text) {
+  errors.setError(text, QString(), ParserErrorCollector::NoPosition, ParserErrorCollector::NoPosition);
 }
 
 }  // namespace Dialog

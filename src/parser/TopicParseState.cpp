@@ -1,4 +1,4 @@
-// Emission of instructions by the topic grammar's actions. Positioned instructions read the
+// Emission of instructions by the topic grammar's actions. Positioned instructions read their
 // scanner's location when they are made; block texts are given back as the author wrote them.
 #include "parser/TopicParseState.h"
 
@@ -8,8 +8,6 @@
 
 namespace RZ {
 namespace Dialog {
-
-TopicParseState topicParseState;
 
 namespace {
 
@@ -29,9 +27,10 @@ QString blockContent(const QString& text, int head) {
 
 }  // namespace
 
-TopicParseState::TopicParseState() : topicCount(0), languageSlot(0) {}
+TopicParseState::TopicParseState(const TopicScanner& scanner)
+    : topicCount(0), languageSlot(0), rememberedLocation{1, 1, 1, 1}, scanner(&scanner) {}
 
-void TopicParseState::reset() { *this = TopicParseState(); }
+void TopicParseState::reset() { *this = TopicParseState(*scanner); }
 
 void TopicParseState::start(int scriptBytes) {
   reset();
@@ -46,8 +45,14 @@ void TopicParseState::emitInstruction(const char* name, const QString& value) {
   emitValues(name, QStringList{value});
 }
 
+void TopicParseState::rememberLocation() { rememberedLocation = scanner->location(); }
+
+void TopicParseState::emitAtRememberedLocation(const char* name, TopicText value) {
+  append(internName(name), internValue(value), rememberedLocation);
+}
+
 void TopicParseState::emitLanguage(const QString& value) {
-  const TopicLocation& at = TopicScanner::location();
+  const TopicLocation& at = scanner->location();
   instructionList.insert(qMin(languageSlot, instructionList.size()),
                          Instruction(QStringLiteral("LANGUAGE"), value, at.firstColumn, at.firstLine));
 }
@@ -118,7 +123,10 @@ void TopicParseState::emitValues(const char* name, const QStringList& valueList)
 }
 
 void TopicParseState::append(const QString& name, const QStringList& valueList) {
-  const TopicLocation& at = TopicScanner::location();
+  append(name, valueList, scanner->location());
+}
+
+void TopicParseState::append(const QString& name, const QStringList& valueList, const TopicLocation& at) {
   instructionList.append(Instruction(name, valueList, at.firstColumn, at.firstLine));
 }
 

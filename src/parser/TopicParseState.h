@@ -1,9 +1,9 @@
-// The process-wide state of one topic grammar run: the instruction list the grammar's actions
-// build, and the few values a statement collects across several tokens. Every instruction made by
-// `emitInstruction` or `emitLanguage` carries the scanner's current location (the last token
-// read); the assembled ones (tts, pronunciation, predicate, definedFunction, inferenceRules,
-// sparql) carry column and line -1. Names and single values are interned for the run: the same
-// bytes give the same shared string, so a large script costs one allocation per instruction.
+// The state of one topic grammar run: the instruction list the grammar's actions build, and the
+// few values a statement collects across several tokens. Every instruction made by
+// `emitInstruction` or `emitLanguage` carries the location of the last token its scanner read;
+// the assembled ones (tts, pronunciation, predicate, definedFunction, inferenceRules, sparql)
+// carry column and line -1. Names and single values are interned for the run: the same bytes
+// give the same shared string, so a large script costs one allocation per instruction.
 #pragma once
 
 #include "parser/Instruction.h"
@@ -21,8 +21,9 @@ namespace Dialog {
 
 class TopicParseState {
 public:
-  /// An empty state, as before a first parse.
-  TopicParseState();
+  /// An empty state, as before a first parse, whose instructions take their positions from
+  /// `scanner`, which must outlive it.
+  explicit TopicParseState(const TopicScanner& scanner);
 
   /// Forgets everything of the previous run, so that a run cut short by an error leaves nothing
   /// behind for the next one.
@@ -37,6 +38,10 @@ public:
   void emitInstruction(const char* name, TopicText value);
   /// As above with a value made by the caller.
   void emitInstruction(const char* name, const QString& value);
+  /// Remembers the current location for `emitAtRememberedLocation`.
+  void rememberLocation();
+  /// As `emitInstruction`, at the location remembered last instead of the current one.
+  void emitAtRememberedLocation(const char* name, TopicText value);
   /// Puts ("LANGUAGE", [value]) at the language slot, right after "newTopic" and ahead of the
   /// topic options already emitted.
   void emitLanguage(const QString& value);
@@ -73,22 +78,22 @@ public:
   QString learningConceptName;         // name of the learning concept being parsed
   QStringList predicateValues;         // predicate name and words of the predicate being parsed
   QStringList functionDefinition;      // name and parameters of the function being defined
+  TopicLocation rememberedLocation;    // a location kept for an instruction emitted later
 
 private:
+  const TopicScanner* scanner;                            // where positions are read
   QHash<const char*, QString> names;                      // instruction names, by their literal
   std::unordered_map<std::string, QStringList> values;  // single-value lists, by the value's bytes
 
 private:
   void emitValues(const char* name, const QStringList& values);
   void append(const QString& name, const QStringList& values);
+  void append(const QString& name, const QStringList& values, const TopicLocation& at);
   void append(const QString& name, const QString& value);
   const QString& internName(const char* name);
   const QStringList& internValue(TopicText value);
   void appendUnpositioned(const QString& name, const QStringList& values);
 };
-
-/// The state of the topic grammar; one script is parsed at a time in the whole process.
-extern TopicParseState topicParseState;
 
 }  // namespace Dialog
 }  // namespace RZ

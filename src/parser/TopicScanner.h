@@ -1,11 +1,14 @@
-// The interface of the topic-script scanner, a flex scanner generated from TopicScanner.l. It cuts
-// one in-memory script into tokens for the topic grammar in a single pass and keeps, process-wide,
-// the location of the last token: its line and its 1-based byte offset in the whole script (never
-// reset at a line break). Text values are runs of the scanned buffer, so a token costs no copy.
+// The interface of the topic-script scanner, a reentrant flex scanner generated from
+// TopicScanner.l. One scanner object cuts one in-memory script at a time into tokens for the topic
+// grammar, in a single pass, and keeps the location of the last token: its line and its 1-based
+// byte offset in the whole script (never reset at a line break). Text values are runs of the
+// scanned buffer, so a token costs no copy. Each object has its own state, so scanners on
+// different threads never meet.
 #pragma once
 
 #include <QString>
 #include <cstddef>
+#include <memory>
 
 namespace RZ {
 namespace Dialog {
@@ -28,21 +31,46 @@ struct TopicLocation {
   int lastColumn;   // offset of the token's last byte
 };
 
+/// A byte that no token accepts, skipped by the scanner.
+struct TopicStrayByte {
+  int byte;  // 0 to 255; -1 when there is none
+  int line;  // the line it stands on
+};
+
+/// What the scanner's rules read and write while they scan; defined with the rules.
+struct TopicScanData;
+
 class TopicScanner {
 public:
+  /// A scanner with no buffer and its counters at 1.
+  TopicScanner();
+  ~TopicScanner();
+  TopicScanner(const TopicScanner&) = delete;
+  TopicScanner& operator=(const TopicScanner&) = delete;
+
   /// Makes `buffer` the scanner's input, read in place: the script bytes followed by two NUL
   /// bytes, `size` counting them. Answers false, setting nothing up, when the buffer is shorter
   /// than two bytes or does not end with two NUL bytes. The caller keeps the buffer alive until
   /// `releaseBuffer`.
-  static bool setBuffer(char* buffer, std::size_t size);
+  bool setBuffer(char* buffer, std::size_t size);
   /// Releases what `setBuffer` set up; does nothing when no buffer is set up.
-  static void releaseBuffer();
-  /// Sets the line and column counters to 1 and forgets the last token.
-  static void resetCounters();
+  void releaseBuffer();
+  /// Sets the line and column counters to 1 and forgets the last token and the stray byte.
+  void resetCounters();
+  /// Scans the next token and answers its kind (0 at the end of input); `value` receives the
+  /// current text, which only the text-carrying tokens change.
+  int next(TopicText& value);
   /// The location of the last matched lexeme (skipped input included).
-  static const TopicLocation& location();
+  const TopicLocation& location() const;
   /// The last matched lexeme itself; empty once the end of input is reached.
-  static TopicText lastLexeme();
+  TopicText lastLexeme() const;
+  /// The first byte skipped because no token accepts it (a carriage return is not one).
+  TopicStrayByte firstStrayByte() const;
+
+private:
+  std::unique_ptr<TopicScanData> data;  // the rules' state
+  void* handle;                          // the generated scanner's own state
+  void* buffer;                          // the buffer set up for the input, or null
 };
 
 }  // namespace Dialog

@@ -65,3 +65,22 @@ TEST(LoadScript, GrammarLinesOfTheRules) {
 }
 
 }  // namespace
+
+TEST(LoadScript, ACaseRuleUnderACallCarriesItsPattern) {
+  rztest::ModelFixture model;
+  model.load("battery_enu.top",
+             "topic: ~battery()\n"
+             "language: enu\n"
+             "u:(battery) ^call(Battery.charge())\n"
+             "    c1:(_*) it is $1\n"
+             "    c2: unknown\n");
+  ASSERT_EQ(model.rules->getCount(), 3);
+  const ModelRule* withPattern = model.rules->get(1);
+  EXPECT_EQ(withPattern->getType(), RuleType::Case);
+  EXPECT_EQ(withPattern->toString().toStdString(), "c1 model:call app: topic:battery lang:enu line:4");
+  EXPECT_EQ(rztest::ModelFixture::sentences(withPattern), QSet<QString>{"<...>"});
+  const ModelRule* withoutPattern = model.rules->get(2);
+  EXPECT_EQ(withoutPattern->getType(), RuleType::Case);
+  EXPECT_EQ(withoutPattern->toString().toStdString(), "c2 model:call app: topic:battery lang:enu line:5");
+  EXPECT_TRUE(rztest::ModelFixture::sentences(withoutPattern).isEmpty());
+}

@@ -175,7 +175,7 @@ TEST_P(InputKinds, GiveAClearResult) {
   DialogParser parser;
   ::testing::internal::CaptureStdout();
   FileParse result = rztest::parseFile(parser, script);
-  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(result.parsed, GetParam().parsed);
   if (GetParam().parsed) {
     result.instructions.removeLast();
@@ -194,6 +194,31 @@ INSTANTIATE_TEST_SUITE_P(DialogParser, InputKinds, ::testing::ValuesIn(inputCase
                              c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
+
+TEST_F(DialogParserTest, BytesNoTokenAcceptsAreDroppedWithOneWarningPerFile) {
+  const QString clean = write("a/clean_enu.top", "topic: ~t()\nlanguage: enu\nu:(a) b c\nu:(d) e\n");
+  const QString noisy = write("a/noisy_enu.top", "topic: ~t()\r\nlanguage: enu\nu:(a) b\x1B c\x7F\nu:(d) e\x01\n");
+  DialogParser parser;
+  rztest::LogCapture log;
+  ::testing::internal::CaptureStdout();
+  const FileParse dropped = rztest::parseFile(parser, noisy);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(log.texts(ku::log::Level::Warning),
+            std::vector<std::string>{noisy.toStdString() + ": unexpected character 0x1B at line 3"});
+  const FileParse expected = rztest::parseFile(parser, clean);
+  EXPECT_TRUE(dropped.parsed);
+  EXPECT_EQ(rztest::describeValues(dropped.instructions.mid(0, dropped.instructions.size() - 1)),
+            rztest::describeValues(expected.instructions.mid(0, expected.instructions.size() - 1)));
+  EXPECT_EQ(log.texts(ku::log::Level::Warning).size(), 1u);
+}
+
+TEST_F(DialogParserTest, ACarriageReturnIsSkippedWithoutWarning) {
+  const QString path = write("a/t_enu.top", "topic: ~t()\r\nlanguage: enu\r\nu:(a) b\r\n");
+  DialogParser parser;
+  rztest::LogCapture log;
+  EXPECT_TRUE(rztest::parseFile(parser, path).parsed);
+  EXPECT_TRUE(log.texts(ku::log::Level::Warning).empty());
+}
 
 // A grammar run that throws, as a run that runs out of memory would.
 class ThrowingDriver : public RZ::Dialog::TopicParseDriver {

@@ -72,6 +72,15 @@ const Case positionedCases[] = {
      "SUBDIALOG u1: 40:4 | word yes 44:4 | ANSWER \"\" 47:4 | word good 49:4 | SUBDIALOG u2: 54:5 | "
      "word why 58:5 | ANSWER \"\" 61:5 | word because 63:5 | ERROR e1: 71:6 | ANSWER \"\" 71:6 | "
      "word oops 75:6"},
+    // A case rule may carry a pattern; without one its answer stands at its keyword.
+    {"topic: ~t()\nlanguage: enu\nu:(battery) ^call(Battery.charge())\nc1:(_*) it is $1\nc2: no",
+     "newTopic t 9:1 | LANGUAGE enu 23:2 | TRIGGER u: 29:3 | word battery 30:3 | ANSWER \"\" 37:3 | "
+     "call Battery.charge 45:3 | PARAMETERBEGIN ( 59:3 | PARAMETEREND ) 60:3 | CASE c1: 63:4 | STORE _ 67:4 | "
+     "WILDCARD * 68:4 | ANSWER \"\" 69:4 | word it 71:4 | word is 74:4 | variable 1 80:5 | CASE c2: 80:5 | "
+     "ANSWER \"\" 80:5 | word no 84:5"},
+    {"topic: ~t()\nlanguage: enu\nu:(a) b\nc1: (x) y",
+     "newTopic t 9:1 | LANGUAGE enu 23:2 | TRIGGER u: 29:3 | word a 30:3 | ANSWER \"\" 31:3 | word b 33:3 | "
+     "CASE c1: 35:4 | word x 40:4 | ANSWER \"\" 41:4 | word y 43:4"},
     {"topic: ~t()\nlanguage: enu\nu:(a) \\pau=500\\ %sparql SELECT ?x %sparql",
      "newTopic t 9:1 | LANGUAGE enu 23:2 | TRIGGER u: 29:3 | word a 30:3 | ANSWER \"\" 31:3 | "
      "tts \\pau=500\\ -1:-1 | sparql \" SELECT ?x \" -1:-1"},
@@ -332,6 +341,9 @@ const ErrorCase errorCases[] = {
     {"topic: ~t()\nlanguage: enu\nu:(a) ^depend", "...syntax error"},
     {"topic: ~t()\nlanguage: enu\nu:(a) ^carryOn", "...syntax error"},
     {"topic: ~t()\nlanguage: enu\nu:(a) b u8:(c) d", "...syntax error"},
+    // Only a case rule takes a pattern, and it still needs an answer.
+    {"topic: ~t()\nlanguage: enu\nu:(a) b\nt1:(x) y", "...syntax error"},
+    {"topic: ~t()\nlanguage: enu\nu:(a) b\nc1:(x)", "...syntax error"},
     {"topic: ~t()\nlanguage: enu\nu:(a) [a, b]", "Error , line 3 character 36 syntax error"},
     {"topic: ~t()\nlanguage: enu\nu:(a) []", "...syntax error"},
     {"topic: ~t()\nlanguage: enu\nu:(a) {}", "...syntax error"},

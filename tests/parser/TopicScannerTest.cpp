@@ -1,5 +1,5 @@
 // The topic scanner on its own: which tokens, texts and locations a script text gives, and
-// what it writes out for the bytes it cannot place.
+// which byte it notes among those it cannot place.
 #include "TopicGrammar.hpp"
 #include "parser/TopicScanner.h"
 
@@ -8,8 +8,6 @@
 #include <QByteArray>
 #include <string>
 #include <vector>
-
-int topiclex();
 
 namespace {
 
@@ -30,17 +28,23 @@ bool carriesText(int kind) {
          kind == HTML_BLOCK || kind == INFERENCE_BLOCK || kind == SPARQL_BLOCK || kind == NESTED_USER;
 }
 
-// Scans `script` (no normalisation) to its end.
-std::vector<Token> scan(const std::string& script) {
+// Scans `script` (no normalisation) to its end with `scanner`.
+std::vector<Token> scan(TopicScanner& scanner, const std::string& script) {
   QByteArray bytes(script.data(), static_cast<int>(script.size()));
   bytes.append('\0').append('\0');
-  TopicScanner::resetCounters();
-  EXPECT_TRUE(TopicScanner::setBuffer(bytes.data(), static_cast<std::size_t>(bytes.size())));
+  scanner.resetCounters();
+  EXPECT_TRUE(scanner.setBuffer(bytes.data(), static_cast<std::size_t>(bytes.size())));
   std::vector<Token> tokens;
-  for (int kind = topiclex(); kind != 0; kind = topiclex())
-    tokens.push_back({kind, carriesText(kind) ? topiclval.toString().toStdString() : std::string()});
-  TopicScanner::releaseBuffer();
+  RZ::Dialog::TopicText value = {nullptr, 0};
+  for (int kind = scanner.next(value); kind != 0; kind = scanner.next(value))
+    tokens.push_back({kind, carriesText(kind) ? value.toString().toStdString() : std::string()});
+  scanner.releaseBuffer();
   return tokens;
+}
+
+std::vector<Token> scan(const std::string& script) {
+  TopicScanner scanner;
+  return scan(scanner, script);
 }
 
 struct ScanCase {
@@ -81,10 +85,7 @@ const ScanCase scanCases[] = {
 class Scan : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(Scan, GivesItsTokens) {
-  ::testing::internal::CaptureStdout();
-  const std::vector<Token> tokens = scan(GetParam().script);
-  ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(tokens, GetParam().tokens);
+  EXPECT_EQ(scan(GetParam().script), GetParam().tokens);
 }
 
 INSTANTIATE_TEST_SUITE_P(TopicScanner, Scan, ::testing::ValuesIn(scanCases));
@@ -107,29 +108,40 @@ const LocationCase locationCases[] = {
 class LastLocation : public ::testing::TestWithParam<LocationCase> {};
 
 TEST_P(LastLocation, IsTheLastLexemes) {
-  scan(GetParam().script);
-  const RZ::Dialog::TopicLocation& at = TopicScanner::location();
+  TopicScanner scanner;
+  scan(scanner, GetParam().script);
+  const RZ::Dialog::TopicLocation& at = scanner.location();
   EXPECT_EQ(at.firstLine, GetParam().line);
   EXPECT_EQ(at.lastLine, GetParam().line);
   EXPECT_EQ(at.firstColumn, GetParam().firstColumn);
   EXPECT_EQ(at.lastColumn, GetParam().lastColumn);
-  EXPECT_TRUE(TopicScanner::lastLexeme().toString().isEmpty());
+  EXPECT_TRUE(scanner.lastLexeme().toString().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(TopicScanner, LastLocation, ::testing::ValuesIn(locationCases));
 
-TEST(TopicScanner, UnplacedBytesAreWrittenOutAndSkipped) {
+TEST(TopicScanner, UnplacedBytesAreSkippedAndTheFirstIsNoted) {
+  TopicScanner scanner;
   ::testing::internal::CaptureStdout();
-  const std::vector<Token> tokens = scan("a\r\nb\x01 \xC0\xFF\x80");
-  const std::string written = ::testing::internal::GetCapturedStdout();
+  const std::vector<Token> tokens = scan(scanner, "a\r\nb\x01 \xC0\xFF\x80");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(tokens, (std::vector<Token>{{WORD, "a"}, {WORD, "b"}}));
-  EXPECT_EQ(written, "\r\x01\xC0\xFF\x80");
+  EXPECT_EQ(scanner.firstStrayByte().byte, 0x01);
+  EXPECT_EQ(scanner.firstStrayByte().line, 2);
+}
+
+TEST(TopicScanner, CarriageReturnsAreNoStrayBytes) {
+  TopicScanner scanner;
+  scan(scanner, "a\x01\n");
+  scan(scanner, "a\r\nb\r\n");
+  EXPECT_EQ(scanner.firstStrayByte().byte, -1);
 }
 
 TEST(TopicScanner, RefusesABufferWithoutTwoClosingNulBytes) {
   char bytes[] = {'a', '\0', 'b'};
-  EXPECT_FALSE(TopicScanner::setBuffer(bytes, sizeof bytes));
-  EXPECT_FALSE(TopicScanner::setBuffer(bytes, 1));
+  TopicScanner scanner;
+  EXPECT_FALSE(scanner.setBuffer(bytes, sizeof bytes));
+  EXPECT_FALSE(scanner.setBuffer(bytes, 1));
 }
 
 }  // namespace
