@@ -52,12 +52,19 @@ QString describe(const std::exception& error) {
   return lines.join(' ').simplified();
 }
 
-/// Why the folder cannot be listed, as the system says it; empty when it can.
-QString unreadableFolderReason(const QString& folder) {
-  DIR* handle = ::opendir(QFile::encodeName(folder).constData());
-  if (!handle) return systemReason(errno);
-  ::closedir(handle);
-  return QString();
+/// The kind of a listed entry (a DT_ code), asking the file system when the listing does not say.
+unsigned char entryType(const dirent& entry, const QByteArray& path) {
+  if (entry.d_type != DT_UNKNOWN) return entry.d_type;
+  struct stat info;
+  if (::lstat(path.constData(), &info) != 0) return DT_UNKNOWN;
+  if (S_ISDIR(info.st_mode)) return DT_DIR;
+  return S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
+}
+
+/// True when the path leads to a folder (through links).
+bool isFolder(const QByteArray& path) {
+  struct stat info;
+  return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 /// Makes the folder and its missing parents; answers the system's reason when that fails.
@@ -216,23 +223,26 @@ QStringList ContentTester::getTopFilesPath(const QString& language) {
 }
 
 void ContentTester::xListFolder(const QString& folder, const QString& suffix, QStringList& found) {
-  const QString reason = unreadableFolderReason(folder);
-  if (!reason.isEmpty()) {
-    KU_LOG_ERROR(testerLog) << "Cannot read the folder " << folder << ": " << reason;
+  DIR* handle = ::opendir(QFile::encodeName(folder).constData());
+  if (!handle) {
+    KU_LOG_ERROR(testerLog) << "Cannot read the folder " << folder << ": " << systemReason(errno);
     ++failures;
     return;
   }
-  // Without QDir::Hidden, names beginning with "." are left out; QDir::System keeps the special
-  // files, which are reported when their turn comes.
-  const QFileInfoList entries =
-      QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-  for (const QFileInfo& entry : entries) {
-    if (entry.isDir()) {
-      if (!entry.isSymLink()) xListFolder(entry.filePath(), suffix, found);
-    } else if (entry.fileName().endsWith(suffix)) {
-      found.append(entry.filePath());
-    }
+  const QString base = folder.endsWith('/') ? folder : folder + "/";
+  while (const dirent* entry = ::readdir(handle)) {
+    if (entry->d_name[0] == '.') continue;  // hidden entries, "." and ".."
+    const QString name = QFile::decodeName(entry->d_name);
+    const QByteArray path = QFile::encodeName(base + name);
+    const unsigned char type = entryType(*entry, path);
+    // Linked folders are not followed, nor taken as scripts; special files are taken here and
+    // reported when their turn comes.
+    if (type == DT_DIR)
+      xListFolder(base + name, suffix, found);
+    else if (name.endsWith(suffix) && !(type == DT_LNK && isFolder(path)))
+      found.append(base + name);
   }
+  ::closedir(handle);
 }
 
 QList<Instruction> ContentTester::parse(QString path) {

@@ -44,11 +44,12 @@ QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(er
 }  // namespace
 
 PendingFile::PendingFile(const QString& target) : target(target), committed(false) {
+  static const pid_t process = ::getpid();
   const QFileInfo info(target);
   for (int attempt = 0; attempt < attempts; ++attempt) {
     const QString candidate = QString("%1/.%2.%3-%4.tmp")
                                   .arg(info.path(), info.fileName())
-                                  .arg(::getpid())
+                                  .arg(process)
                                   .arg(attempt);
     const QByteArray name = QFile::encodeName(candidate);
     const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
