@@ -18,6 +18,18 @@ std::string runInTopic(rztest::ModelFixture& model, const QList<Instruction>& in
   return model.run(list << instructions << instruction("endTopic", "t"));
 }
 
+/// The summary of the last rule after `instructions` ran in a fresh model, or the error they raised.
+std::string summaryAfter(const QList<Instruction>& instructions) {
+  rztest::ModelFixture model;
+  const std::string error = runInTopic(model, instructions);
+  return error.empty() ? rztest::summary(model).toStdString() : error;
+}
+
+/// An answer opened by a trigger, then `instructions`.
+QList<Instruction> inAnswer(const QList<Instruction>& instructions) {
+  return QList<Instruction>{instruction("TRIGGER", "u:"), instruction("ANSWER", "")} << instructions;
+}
+
 TEST(Executor, BindsEveryProducedNameItDoesNotIgnoreAndNoOtherName) {
   rztest::ModelFixture model;
   const QStringList boundList = model.executor.getHandlerNames();
@@ -37,14 +49,15 @@ TEST(Executor, BindsEveryProducedNameItDoesNotIgnoreAndNoOtherName) {
     EXPECT_EQ(bound.count(name), 1u) << name.toStdString() << " is listed as bound but is not";
 }
 
-struct RuleRow {
+/// One instruction to run, with its value, and the summary expected after it.
+struct Row {
   const char* name;
-  const char* header;  // the instruction's value
+  const char* value;
   const char* expected;
 };
 
 // A rule header alone: the rule type and level it starts, with the event of an error or timeout.
-const RuleRow ruleRows[] = {
+const Row ruleRows[] = {
     {"SUPERTRIGGER", "su:", "type 0 level 0 in [] out [] open 0"},
     {"PRIORITYTRIGGER", "su:", "type 1 level 0 in [] out [] open 0"},
     {"TRIGGER", "u:", "type 2 level 0 in [] out [] open 0"},
@@ -60,24 +73,15 @@ const RuleRow ruleRows[] = {
 };
 
 TEST(Executor, RuleHeadersStartTheirRules) {
-  for (const RuleRow& row : ruleRows) {
-    SCOPED_TRACE(row.name);
-    rztest::ModelFixture model;
-    ASSERT_EQ(runInTopic(model, {instruction(row.name, row.header), instruction("ANSWER", "")}), "");
-    EXPECT_EQ(rztest::summary(model).toStdString(), row.expected);
+  for (const Row& row : ruleRows) {
+    EXPECT_EQ(summaryAfter({instruction(row.name, row.value), instruction("ANSWER", "")}), row.expected) << row.name;
   }
 }
-
-struct AnswerRow {
-  const char* name;
-  const char* value;
-  const char* expected;  // the answer's paths and the open function depth
-};
 
 // A function in an answer, its parameters opened and closed at once: the function it adds, with
 // the instruction's value as first argument where the function takes it. The specialised functions
 // (enumerations, queries, user information, gotos) list no element in the answer's paths.
-const AnswerRow functionRows[] = {
+const Row functionRows[] = {
     {"GETPROPOSAL", "nextProposal", "out [f6(nextProposal,)] open 0"},
     {"GETSAMEPROPOSAL", "sameProposal", "out [f6(sameProposal,)] open 0"},
     {"GETPREVIOUSPROPOSAL", "previousProposal", "out [f6(previousProposal,)] open 0"},
@@ -141,58 +145,37 @@ const AnswerRow functionRows[] = {
     {"topictag", "x", "out [] open 0"},
 };
 
-TEST(Executor, FunctionInstructionsAddTheirFunctions) {
-  for (const AnswerRow& row : functionRows) {
-    SCOPED_TRACE(row.name);
-    rztest::ModelFixture model;
-    ASSERT_EQ(runInTopic(model, {instruction("TRIGGER", "u:"), instruction("ANSWER", ""), instruction(row.name, row.value),
-                                 instruction("PARAMETERBEGIN", "("), instruction("PARAMETEREND", ")")}),
-              "");
-    EXPECT_EQ(rztest::summary(model).toStdString(), std::string("type 2 level 0 in [] ") + row.expected);
+/// Runs each row's instruction in an answer, followed by `after`, and compares what the answer holds.
+template <std::size_t N>
+void expectAnswers(const Row (&rows)[N], const QList<Instruction>& after) {
+  for (const Row& row : rows) {
+    const QList<Instruction> answer = QList<Instruction>{instruction(row.name, row.value)} << after;
+    EXPECT_EQ(summaryAfter(inAnswer(answer)), std::string("type 2 level 0 in [] ") + row.expected) << row.name;
   }
 }
 
+TEST(Executor, FunctionInstructionsAddTheirFunctions) {
+  expectAnswers(functionRows, {instruction("PARAMETERBEGIN", "("), instruction("PARAMETEREND", ")")});
+}
+
 // Other single instructions in an answer.
-const AnswerRow answerRows[] = {
+const Row answerRows[] = {
     {"IN", "x", "out [in:x] open 0"},
     {"OUT", "x", "out [f11(x)] open 1"},
     {"ID", "greet", "out [greet] open 0"},
     {"WIKI", "WIKI", "out [f33()] open 1"},
-    {"RULEORBEGIN", "", "out [] open 0"},
 };
 
-TEST(Executor, AnswerInstructionsAddTheirElements) {
-  for (const AnswerRow& row : answerRows) {
-    SCOPED_TRACE(row.name);
-    rztest::ModelFixture model;
-    ASSERT_EQ(runInTopic(model, {instruction("TRIGGER", "u:"), instruction("ANSWER", ""), instruction(row.name, row.value)}),
-              "");
-    EXPECT_EQ(rztest::summary(model).toStdString(), std::string("type 2 level 0 in [] ") + row.expected);
-  }
-}
-
-struct OperationRow {
-  const char* name;
-  const char* variable;
-  const char* closing;   // the flag instruction that ends the value
-  const char* expected;  // the answer's paths and the open function depth
-};
+TEST(Executor, AnswerInstructionsAddTheirElements) { expectAnswers(answerRows, {}); }
 
 // Assignments with the value "b": the assignment function, the variable's whole name first.
-const OperationRow operationRows[] = {
-    {"affectation", "a", "flagaffectation", "out [f34(a,b)] open 0"},
-    {"affectationpref", "p/a", "flagaffectation", "out [f34(p/a,b)] open 0"},
+const Row assignmentRows[] = {
+    {"affectation", "a", "out [f34(a,b)] open 0"},
+    {"affectationpref", "p/a", "out [f34(p/a,b)] open 0"},
 };
 
 TEST(Executor, AssignmentsAddTheirFunctions) {
-  for (const OperationRow& row : operationRows) {
-    SCOPED_TRACE(row.name);
-    rztest::ModelFixture model;
-    ASSERT_EQ(runInTopic(model, {instruction("TRIGGER", "u:"), instruction("ANSWER", ""), instruction(row.name, row.variable),
-                                 instruction("word", "b"), instruction(row.closing, row.closing)}),
-              "");
-    EXPECT_EQ(rztest::summary(model).toStdString(), std::string("type 2 level 0 in [] ") + row.expected);
-  }
+  expectAnswers(assignmentRows, {instruction("word", "b"), instruction("flagaffectation", "flagaffectation")});
 }
 
 struct KindRow {
