@@ -14,9 +14,6 @@ ExeAffectationAndCondition::ExeAffectationAndCondition(int operatorCode)
 ExeAffectationAndCondition::ExeAffectationAndCondition(int operatorCode, bool preference)
     : operatorCode(operatorCode), preference(preference) {}
 
-int ExeAffectationAndCondition::getOperatorCode() const { return operatorCode; }
-bool ExeAffectationAndCondition::isPreference() const { return preference; }
-
 void ExeAffectationAndCondition::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
   const QString name = instruction.getValue(0);
   QString domain;

@@ -19,8 +19,6 @@ public:
   explicit ExeAffectationAndCondition(int operatorCode);
   ExeAffectationAndCondition(int operatorCode, bool preference);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getOperatorCode() const;
-  bool isPreference() const;
 
 private:
   int operatorCode;  // assignment, clear or comparison

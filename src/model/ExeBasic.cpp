@@ -11,9 +11,6 @@ namespace Dialog {
 ExeBasic::ExeBasic(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
     : elementKind(elementKind), tokenizer(tokenizer) {}
 
-int ExeBasic::getElementKind() const { return elementKind; }
-boost::shared_ptr<Tokenizer> ExeBasic::getTokenizer() const { return tokenizer; }
-
 void ExeBasic::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
   if (elementKind != ElementKind::Word || builder->takesWordsWhole()) {
     builder->addElement(instruction.getValue(0), elementKind);

@@ -14,8 +14,6 @@ class ExeBasic : public Executable {
 public:
   ExeBasic(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getElementKind() const;
-  boost::shared_ptr<Tokenizer> getTokenizer() const;
 
 protected:
   int elementKind;                        // kind of the element the instruction adds

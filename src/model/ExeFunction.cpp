@@ -9,9 +9,6 @@ namespace Dialog {
 ExeFunction::ExeFunction(const int& functionId, bool argumentFromValue)
     : functionId(functionId), argumentFromValue(argumentFromValue) {}
 
-int ExeFunction::getFunctionId() const { return functionId; }
-bool ExeFunction::takesArgumentFromValue() const { return argumentFromValue; }
-
 void ExeFunction::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
   builder->addFunction(instruction.getName(), functionId, builder->getTopic());
   if (argumentFromValue) builder->addArgument(instruction.getValue(0));

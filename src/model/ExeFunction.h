@@ -12,8 +12,6 @@ class ExeFunction : public Executable {
 public:
   ExeFunction(const int& functionId, bool argumentFromValue);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getFunctionId() const;
-  bool takesArgumentFromValue() const;
 
 private:
   int functionId;          // output item type of the function element

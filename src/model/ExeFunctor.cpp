@@ -9,8 +9,6 @@ namespace Dialog {
 
 ExeFunctor::ExeFunctor(int definition) : definition(definition) {}
 
-int ExeFunctor::getDefinition() const { return definition; }
-
 void ExeFunctor::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
   if (definition != 1) {
     builder->addFunctorCall(instruction.getValue(0));

@@ -12,7 +12,6 @@ public:
   /// 1 for definitions, 0 for calls.
   explicit ExeFunctor(int definition);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getDefinition() const;
 
 private:
   int definition;  // 1 definition, 0 call

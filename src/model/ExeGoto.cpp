@@ -9,9 +9,6 @@ namespace Dialog {
 ExeGoto::ExeGoto(const int& functionId, bool argumentFromValue)
     : functionId(functionId), argumentFromValue(argumentFromValue) {}
 
-int ExeGoto::getFunctionId() const { return functionId; }
-bool ExeGoto::takesArgumentFromValue() const { return argumentFromValue; }
-
 void ExeGoto::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
   builder->addGoto(functionId, builder->language(), builder->getTopic());
   if (argumentFromValue) builder->addArgument(instruction.getValue(0));

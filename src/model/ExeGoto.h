@@ -10,8 +10,6 @@ class ExeGoto : public Executable {
 public:
   ExeGoto(const int& functionId, bool argumentFromValue);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getFunctionId() const;
-  bool takesArgumentFromValue() const;
 
 private:
   int functionId;          // kind of goto

@@ -8,8 +8,6 @@ namespace Dialog {
 
 ExeOpen::ExeOpen(int groupKind) : groupKind(groupKind) {}
 
-int ExeOpen::getGroupKind() const { return groupKind; }
-
 void ExeOpen::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& /*instruction*/) {
   builder->openGroup(groupKind);
 }

@@ -10,7 +10,6 @@ class ExeOpen : public Executable {
 public:
   explicit ExeOpen(int groupKind);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getGroupKind() const;
 
 private:
   int groupKind;  // group kind: 0 quote, 1 alternatives, 2 optional

@@ -8,8 +8,6 @@ namespace Dialog {
 
 ExeProperty::ExeProperty(int propertyKind) : propertyKind(propertyKind) {}
 
-int ExeProperty::getPropertyKind() const { return propertyKind; }
-
 void ExeProperty::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& /*instruction*/) {
   builder->addProperty(propertyKind);
 }

@@ -10,7 +10,6 @@ class ExeProperty : public Executable {
 public:
   explicit ExeProperty(int propertyKind);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getPropertyKind() const;
 
 private:
   int propertyKind;  // property kind: 0 first, 1 rand

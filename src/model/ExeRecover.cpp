@@ -8,8 +8,6 @@ namespace Dialog {
 
 ExeRecover::ExeRecover(int modelKind) : modelKind(modelKind) {}
 
-int ExeRecover::getModelKind() const { return modelKind; }
-
 void ExeRecover::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& /*instruction*/) {
   builder->setModelKind(modelKind);
 }

@@ -10,7 +10,6 @@ class ExeRecover : public Executable {
 public:
   explicit ExeRecover(int modelKind);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getModelKind() const;
 
 private:
   int modelKind;  // model kind given to the topic's next rules

@@ -11,8 +11,6 @@ namespace Dialog {
 
 ExeRule::ExeRule(int ruleType) : ruleType(ruleType) {}
 
-int ExeRule::getRuleType() const { return ruleType; }
-
 int ExeRule::headerLevel(const QString& header) {
   const QString level = header.left(header.size() - 1).mid(1, 1);
   return level.toInt();

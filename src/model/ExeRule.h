@@ -12,7 +12,6 @@ class ExeRule : public Executable {
 public:
   explicit ExeRule(int ruleType);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
-  int getRuleType() const;
   /// The level of a header such as "u3:" or "c1:": its second character as a digit; 0 when it is
   /// none.
   static int headerLevel(const QString& header);

@@ -34,6 +34,7 @@
 #include "model/ExeWiki.h"
 #include "model/InstructionError.h"
 #include "model/ModelBuilder.h"
+#include "parser/InstructionNames.h"
 
 #include <QPair>
 
@@ -41,66 +42,67 @@ namespace RZ {
 namespace Dialog {
 
 namespace {
+namespace Name = InstructionName;
 using Code = QPair<QString, int>;
 
 /// Function names whose instruction value becomes the first argument.
 const QList<Code> functionsWithArgument = {
-    {"GETPROPOSAL", 6},  {"GETSAMEPROPOSAL", 6}, {"GETPREVIOUSPROPOSAL", 6}, {"TRANSLATIONTO", 7},
-    {"TRANSLATIONFROM", 8}, {"EXIT", 9},         {"KEEP", 43},              {"TOPICRANDOM", 47},
-    {"animatedspeech", 62}, {"pCall", 63},       {"sCall", 64},             {"call", 65},
-    {"MKGENERATE", 66},  {"sparql", 77},         {"triggerapplication", 84}};
+    {Name::GetProposal, 6},  {Name::GetSameProposal, 6}, {Name::GetPreviousProposal, 6}, {Name::TranslationTo, 7},
+    {Name::TranslationFrom, 8}, {Name::Exit, 9},         {Name::Keep, 43},              {Name::TopicRandom, 47},
+    {Name::AnimatedSpeech, 62}, {Name::PCall, 63},       {Name::SCall, 64},             {Name::Call, 65},
+    {Name::Generate, 66},  {Name::Sparql, 77},         {Name::TriggerApplication, 84}};
 
 /// Function names that take their arguments from parameters only.
 const QList<Code> functionsWithoutArgument = {
-    {"gotoReactivate", 14}, {"gotoTagList", 15},   {"gotopic", 16},          {"link", 17},
-    {"ACTIVATE", 20},       {"DEACTIVATE", 21},    {"addtoconcept", 22},     {"enumerate", 23},
-    {"size", 24},           {"SCRIPT", 25},        {"HTML", 26},             {"clearconcept", 27},
-    {"switchfocus", 28},    {"runbehavior", 29},   {"background", 30},       {"isinconcept", 31},
-    {"removefromconcept", 32}, {"STARTPUSH", 44},  {"STOPPUSH", 45},         {"PLAY", 49},
-    {"topictagreactivate", 51}, {"NOPICK", 52},    {"PICK", 53},             {"NOSTACK", 54},
-    {"replace", 55},        {"addword", 56},       {"sayTime", 57},          {"INTERPRET", 58},
-    {"deactivatetopic", 60}, {"deactivatetopicproposal", 61}, {"addKnowledge", 67},
-    {"updateKnowledge", 68}, {"queryKnowledge", 70}, {"containsKnowledge", 71},
-    {"removeKnowledge", 72}, {"requiredInfos", 73}, {"break", 75},          {"context", 78},
-    {"setUserInfo", 80},    {"getUserInfo", 81},   {"hasUserInfo", 82},      {"removeUserInfo", 83},
-    {"learnBehavior", 85}};
+    {Name::GotoReactivate, 14}, {Name::GotoTagList, 15},   {Name::GotoTopic, 16},          {Name::Link, 17},
+    {Name::Activate, 20},       {Name::Deactivate, 21},    {Name::AddToConcept, 22},     {Name::Enumerate, 23},
+    {Name::Size, 24},           {Name::Script, 25},        {Name::Html, 26},             {Name::ClearConcept, 27},
+    {Name::SwitchFocus, 28},    {Name::RunBehavior, 29},   {Name::Background, 30},       {Name::IsInConcept, 31},
+    {Name::RemoveFromConcept, 32}, {Name::StartPush, 44},  {Name::StopPush, 45},         {Name::Play, 49},
+    {Name::TopicTagReactivate, 51}, {Name::NoPick, 52},    {Name::Pick, 53},             {Name::NoStack, 54},
+    {Name::Replace, 55},        {Name::AddWord, 56},       {Name::SayTime, 57},          {Name::Interpret, 58},
+    {Name::DeactivateTopic, 60}, {Name::DeactivateTopicProposal, 61}, {Name::AddKnowledge, 67},
+    {Name::UpdateKnowledge, 68}, {Name::QueryKnowledge, 70}, {Name::ContainsKnowledge, 71},
+    {Name::RemoveKnowledge, 72}, {Name::RequiredInfos, 73}, {Name::Break, 75},          {Name::Context, 78},
+    {Name::SetUserInfo, 80},    {Name::GetUserInfo, 81},   {Name::HasUserInfo, 82},      {Name::RemoveUserInfo, 83},
+    {Name::LearnBehavior, 85}};
 
 const QList<Code> ruleTypes = {
-    {"SUPERTRIGGER", RuleType::SuperTriggerModel}, {"PRIORITYTRIGGER", RuleType::SuperTrigger},
-    {"TRIGGER", RuleType::Trigger},                {"ROOTDIALOG", RuleType::Private},
-    {"SUBDIALOG", RuleType::SubRule},              {"PROPOSAL", RuleType::Proposal},
-    {"CONCEPT", RuleType::Concept},                {"SKIN", RuleType::Skin},
-    {"DESCRIPTION", RuleType::Description},        {"CASE", RuleType::Case},
-    {"ERROR", RuleType::Case},                     {"TIMEOUT", RuleType::Case},
-    {"LEARNING", RuleType::Learning}};
+    {Name::SuperTrigger, RuleType::SuperTriggerModel}, {Name::PriorityTrigger, RuleType::SuperTrigger},
+    {Name::Trigger, RuleType::Trigger},                {Name::RootDialog, RuleType::Private},
+    {Name::SubDialog, RuleType::SubRule},              {Name::Proposal, RuleType::Proposal},
+    {Name::Concept, RuleType::Concept},                {Name::Skin, RuleType::Skin},
+    {Name::Description, RuleType::Description},        {Name::Case, RuleType::Case},
+    {Name::ErrorCase, RuleType::Case},                     {Name::Timeout, RuleType::Case},
+    {Name::Learning, RuleType::Learning}};
 
 const QList<Code> modelKinds = {
-    {"GARBAGE", ModelKind::Garbage},       {"fallback", ModelKind::Fallback},
-    {"RECOVER", ModelKind::Recover},       {"TOOLS", ModelKind::Tools},
-    {"preprocess", ModelKind::Preprocess}, {"postprocess", ModelKind::Postprocess},
-    {"preprocessreplace", ModelKind::PreprocessReplace}, {"INTERRUPTION", ModelKind::Interruption}};
+    {Name::Garbage, ModelKind::Garbage},       {Name::Fallback, ModelKind::Fallback},
+    {Name::Recover, ModelKind::Recover},       {Name::Tools, ModelKind::Tools},
+    {Name::Preprocess, ModelKind::Preprocess}, {Name::Postprocess, ModelKind::Postprocess},
+    {Name::PreprocessReplace, ModelKind::PreprocessReplace}, {Name::Interruption, ModelKind::Interruption}};
 
 const QList<Code> basicKinds = {
-    {"word", ElementKind::Word},         {"event", ElementKind::Event},
-    {"WILDCARD", ElementKind::Open},     {"variable", ElementKind::Variable},
-    {"preference", ElementKind::Preference}, {"tts", ElementKind::AnimatedSpeech},
-    {"LESSPRIORITY", ElementKind::Priority}, {"EXACT", ElementKind::Exact},
-    {"EMPTY", ElementKind::Empty}};
+    {Name::Word, ElementKind::Word},         {Name::Event, ElementKind::Event},
+    {Name::Wildcard, ElementKind::Open},     {Name::Variable, ElementKind::Variable},
+    {Name::Preference, ElementKind::Preference}, {Name::Tts, ElementKind::AnimatedSpeech},
+    {Name::LessPriority, ElementKind::Priority}, {Name::Exact, ElementKind::Exact},
+    {Name::Empty, ElementKind::Empty}};
 
 /// Variable operations: (name, code) with the preference flag off, then on.
 const QList<Code> variableOperations = {
-    {"affectation", FunctionId::Affectation}, {"clear", ClearOperator},
-    {"condition", ConditionCode::Equal},         {"conditiondif", ConditionCode::Different},
-    {"conditioninf", ConditionCode::Less},   {"conditionsup", ConditionCode::Greater},
-    {"exist", ConditionCode::Exists},             {"notexist", ConditionCode::NotExists}};
+    {Name::Affectation, FunctionId::Affectation}, {Name::Clear, ClearOperator},
+    {Name::Condition, ConditionCode::Equal},         {Name::ConditionDif, ConditionCode::Different},
+    {Name::ConditionInf, ConditionCode::Less},   {Name::ConditionSup, ConditionCode::Greater},
+    {Name::Exist, ConditionCode::Exists},             {Name::NotExist, ConditionCode::NotExists}};
 const QList<Code> preferenceOperations = {
-    {"affectationpref", FunctionId::Affectation}, {"conditionpref", ConditionCode::Equal},
-    {"conditionprefdif", ConditionCode::Different},  {"conditionprefinf", ConditionCode::Less},
-    {"conditionprefsup", ConditionCode::Greater}};
+    {Name::AffectationPref, FunctionId::Affectation}, {Name::ConditionPref, ConditionCode::Equal},
+    {Name::ConditionPrefDif, ConditionCode::Different},  {Name::ConditionPrefInf, ConditionCode::Less},
+    {Name::ConditionPrefSup, ConditionCode::Greater}};
 
-const QList<Code> gotos = {{"gotoProposal", 12}, {"gotoRandom", 13}, {"topictag", 50}};
+const QList<Code> gotos = {{Name::GotoProposal, 12}, {Name::GotoRandom, 13}, {Name::TopicTag, 50}};
 
-const int outKind = 8;  // element kind the table gives "OUT"
+const int outKind = 8;  // element kind the table gives Name::Out
 
 template <typename Handler>
 boost::shared_ptr<Executable> make() {
@@ -116,38 +118,38 @@ void Executor::bindEach(const QStringList& names, Make makeHandler) {
 }
 
 void Executor::initHandlers() {
-  handlers.insert("newTopic", make<ExeNewTopic>());
-  handlers.insert("endTopic", make<ExeEndTopic>());
-  handlers.insert("LANGUAGE", make<ExeLanguage>());
-  handlers.insert("CONCEPTDYNAMIC", make<ExeDynamic>());
-  handlers.insert("ANSWER", make<ExeAnswer>());
-  handlers.insert("RULEOREND", make<ExeCloseOr>());
-  handlers.insert("RULEOPTIONALEND", make<ExeCloseOptional>());
-  handlers.insert("RULEQUOTEEND", make<ExeCloseQuote>());
-  handlers.insert("ID", make<ExeTag>());
-  handlers.insert("wordConcept", make<ExeConcept>());
-  handlers.insert("STORE", make<ExeStore>());
-  handlers.insert("REPEAT", make<ExeRepeat>());
-  handlers.insert("pronunciation", make<ExePronunciation>());
-  bindEach({"PARAMETERBEGIN", "PARAMETEREND", "SEPARATOR", "flagcondition", "flagaffectation"},
+  handlers.insert(Name::NewTopic, make<ExeNewTopic>());
+  handlers.insert(Name::EndTopic, make<ExeEndTopic>());
+  handlers.insert(Name::Language, make<ExeLanguage>());
+  handlers.insert(Name::ConceptDynamic, make<ExeDynamic>());
+  handlers.insert(Name::Answer, make<ExeAnswer>());
+  handlers.insert(Name::OrEnd, make<ExeCloseOr>());
+  handlers.insert(Name::OptionalEnd, make<ExeCloseOptional>());
+  handlers.insert(Name::QuoteEnd, make<ExeCloseQuote>());
+  handlers.insert(Name::Id, make<ExeTag>());
+  handlers.insert(Name::WordConcept, make<ExeConcept>());
+  handlers.insert(Name::Store, make<ExeStore>());
+  handlers.insert(Name::Repeat, make<ExeRepeat>());
+  handlers.insert(Name::Pronunciation, make<ExePronunciation>());
+  bindEach({Name::ParameterBegin, Name::ParameterEnd, Name::Separator, Name::FlagCondition, Name::FlagAffectation},
            make<ExeParameter>);
 
   for (const Code& code : ruleTypes) handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRule(code.second)));
-  handlers.insert("definedFunction", boost::shared_ptr<Executable>(new ExeFunctor(1)));
-  handlers.insert("usedFunction", boost::shared_ptr<Executable>(new ExeFunctor(0)));
-  handlers.insert("RULEQUOTEBEGIN", boost::shared_ptr<Executable>(new ExeOpen(0)));
-  handlers.insert("RULEORBEGIN", boost::shared_ptr<Executable>(new ExeOpen(1)));
-  handlers.insert("RULEOPTIONALBEGIN", boost::shared_ptr<Executable>(new ExeOpen(2)));
-  handlers.insert("FIRST", boost::shared_ptr<Executable>(new ExeProperty(0)));
-  handlers.insert("RAND", boost::shared_ptr<Executable>(new ExeProperty(1)));
+  handlers.insert(Name::DefinedFunction, boost::shared_ptr<Executable>(new ExeFunctor(1)));
+  handlers.insert(Name::UsedFunction, boost::shared_ptr<Executable>(new ExeFunctor(0)));
+  handlers.insert(Name::QuoteBegin, boost::shared_ptr<Executable>(new ExeOpen(0)));
+  handlers.insert(Name::OrBegin, boost::shared_ptr<Executable>(new ExeOpen(1)));
+  handlers.insert(Name::OptionalBegin, boost::shared_ptr<Executable>(new ExeOpen(2)));
+  handlers.insert(Name::First, boost::shared_ptr<Executable>(new ExeProperty(0)));
+  handlers.insert(Name::Rand, boost::shared_ptr<Executable>(new ExeProperty(1)));
   for (const Code& code : modelKinds)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRecover(code.second)));
 
   for (const Code& code : basicKinds)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeBasic(code.second, tokenizer)));
-  handlers.insert("IN", boost::shared_ptr<Executable>(new ExeInOut(ElementKind::In, tokenizer)));
-  handlers.insert("OUT", boost::shared_ptr<Executable>(new ExeInOut(outKind, tokenizer)));
-  handlers.insert("WIKI", boost::shared_ptr<Executable>(new ExeWiki(ElementKind::Wiki, tokenizer)));
+  handlers.insert(Name::In, boost::shared_ptr<Executable>(new ExeInOut(ElementKind::In, tokenizer)));
+  handlers.insert(Name::Out, boost::shared_ptr<Executable>(new ExeInOut(outKind, tokenizer)));
+  handlers.insert(Name::Wiki, boost::shared_ptr<Executable>(new ExeWiki(ElementKind::Wiki, tokenizer)));
 
   for (const Code& code : variableOperations)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeAffectationAndCondition(code.second)));
@@ -182,11 +184,7 @@ void Executor::executeInstruction(boost::shared_ptr<ModelBuilder> builder, const
   if (found != handlers.constEnd()) found.value()->execute(builder, instruction);
 }
 
-boost::shared_ptr<Executable> Executor::getHandler(const QString& name) const { return handlers.value(name); }
-
 QStringList Executor::getHandlerNames() const { return handlers.keys(); }
-
-boost::shared_ptr<Tokenizer> Executor::getTokenizer() const { return tokenizer; }
 
 }  // namespace Dialog
 }  // namespace RZ

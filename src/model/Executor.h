@@ -31,11 +31,8 @@ public:
   /// Runs the instruction's handler; nothing at all for an unbound name (compared exactly).
   void executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction);
 
-  /// The handler bound to the name; null when there is none.
-  boost::shared_ptr<Executable> getHandler(const QString& name) const;
-  /// The bound names in ascending order.
+  /// The bound names in ascending order, to check the table against the parser's names.
   QStringList getHandlerNames() const;
-  boost::shared_ptr<Tokenizer> getTokenizer() const;
 
 private:
   /// Binds each name to a handler made for it alone.

@@ -2,6 +2,7 @@
 #include "parser/DialogParser.h"
 
 #include "parser/DialogParserPrivate.h"
+#include "parser/InstructionNames.h"
 
 namespace RZ {
 namespace Dialog {
@@ -13,14 +14,14 @@ DialogParser::~DialogParser() { delete d; }
 bool DialogParser::parse(const QString& path, QList<Instruction>& instructions, QList<Error>& errors,
                          QStringList& includes) {
   const bool parsed = d->parse(path, instructions, errors, includes);
-  instructions.append(Instruction(QStringLiteral("endTopic"), path, -1, -1));
+  instructions.append(Instruction(QString::fromLatin1(InstructionName::EndTopic), path, -1, -1));
   return parsed;
 }
 
 bool DialogParser::parse(const QString& path, QList<Instruction>& instructions, QList<Error>& errors,
                          QStringList& includes, bool* overloaded) {
   const bool parsed = d->parse(path, instructions, errors, includes, overloaded);
-  instructions.append(Instruction(QStringLiteral("endTopic"), path, -1, -1));
+  instructions.append(Instruction(QString::fromLatin1(InstructionName::EndTopic), path, -1, -1));
   if (!parsed)
     errors.append(Error(path, QString(), 0, -1));
   return parsed;

@@ -3,6 +3,7 @@
 // what it answers.
 #include "parser/DialogParserPrivate.h"
 
+#include "parser/InstructionNames.h"
 #include "parser/ScriptNormalizer.h"
 #include "parser/TopicParseDriver.h"
 #include "platform/Log.h"
@@ -100,7 +101,7 @@ bool DialogParserPrivate::resolveIncludes(ParserErrorCollector& collector,
                                           const QList<Instruction>& instructions,
                                           QStringList& includes) {
   for (const Instruction& instruction : instructions) {
-    if (instruction.getName() == QLatin1String("INCLUDE"))
+    if (instruction.getName() == QLatin1String(InstructionName::Include))
       findInclude(instruction, collector, includes);
   }
   return true;
@@ -128,7 +129,7 @@ bool DialogParserPrivate::overload(const QList<Instruction>& instructions) {
     return false;
   const QString topic = instructions.first().getValue(0);
   for (const Instruction& instruction : instructions) {
-    if (instruction.getName() != QLatin1String("OVERLOAD"))
+    if (instruction.getName() != QLatin1String(InstructionName::Overload))
       continue;
     if (instruction.getValue(0) == topic)
       return true;

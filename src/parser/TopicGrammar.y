@@ -31,6 +31,7 @@ class TopicParseState;
 }
 
 %code {
+#include "parser/InstructionNames.h"
 #include "parser/ParserErrorCollector.h"
 #include "parser/TopicParseState.h"
 
@@ -38,6 +39,7 @@ class TopicParseState;
 
 namespace {
 
+namespace Name = RZ::Dialog::InstructionName;
 using RZ::Dialog::TopicParseState;
 using RZ::Dialog::TopicText;
 
@@ -123,7 +125,7 @@ script
 
 /* The language pairs are read and dropped. */
 redirection_file
-  : "multilanguage:" WORD { emit(state, "redirection", $2); } language_pairs
+  : "multilanguage:" WORD { emit(state, Name::Redirection, $2); } language_pairs
   ;
 language_pairs
   : %empty
@@ -140,31 +142,31 @@ topic_header
   : "topic:" '~' topic_name topic_options '(' ')'
   ;
 topic_name
-  : WORD { emit(state, "newTopic", $1); }
+  : WORD { emit(state, Name::NewTopic, $1); }
   ;
 topic_options
   : %empty
   | topic_options topic_option
   ;
 topic_option
-  : "^noStay"             { emit(state, "nostay", "nostay"); }
-  | "^push"               { emit(state, "push", "push"); }
-  | "^noPush"             { emit(state, "noPush", "noPush"); }
-  | "^resetOnFocus"       { emit(state, "resetOnFocus", "resetOnFocus"); }
-  | "^exclusive"          { emit(state, "exclusive", "exclusive"); }
-  | "^notInEmbeddedASR"   { emit(state, "noreco", "notInEmbeddedASR"); }
-  | "^noLeave"            { emit(state, "NOLEAVE", "noLeave"); }
-  | "^rand"               { emit(state, "rand", "rand"); }
-  | "^repeat"             { emit(state, "repeat", "repeat"); }
-  | "^fallback"           { emit(state, "fallback", "fallback"); }
-  | "^tools"              { emit(state, "TOOLS", "TOOLS"); }
-  | "^interruption"       { emit(state, "INTERRUPTION", "INTERRUPTION"); }
-  | "^smalltalk"          { emit(state, "smalltalk", "smalltalk"); }
-  | "^noPick"             { emit(state, "nopick", "nopick"); }
-  | "^noStack"            { emit(state, "nostack", "nostack"); }
-  | "^preProcess"         { emit(state, "preprocess", "preprocess"); }
-  | "^preProcessReplace"  { emit(state, "preprocessreplace", "preprocessreplace"); }
-  | "^postProcess"        { emit(state, "postprocess", "postprocess"); }
+  : "^noStay"             { emit(state, Name::NoStayOption, "nostay"); }
+  | "^push"               { emit(state, Name::PushOption, "push"); }
+  | "^noPush"             { emit(state, Name::NoPushOption, "noPush"); }
+  | "^resetOnFocus"       { emit(state, Name::ResetOnFocusOption, "resetOnFocus"); }
+  | "^exclusive"          { emit(state, Name::ExclusiveOption, "exclusive"); }
+  | "^notInEmbeddedASR"   { emit(state, Name::NoRecoOption, "notInEmbeddedASR"); }
+  | "^noLeave"            { emit(state, Name::NoLeaveOption, "noLeave"); }
+  | "^rand"               { emit(state, Name::RandOption, "rand"); }
+  | "^repeat"             { emit(state, Name::RepeatOption, "repeat"); }
+  | "^fallback"           { emit(state, Name::Fallback, "fallback"); }
+  | "^tools"              { emit(state, Name::Tools, "TOOLS"); }
+  | "^interruption"       { emit(state, Name::Interruption, "INTERRUPTION"); }
+  | "^smalltalk"          { emit(state, Name::SmalltalkOption, "smalltalk"); }
+  | "^noPick"             { emit(state, Name::NoPickOption, "nopick"); }
+  | "^noStack"            { emit(state, Name::NoStackOption, "nostack"); }
+  | "^preProcess"         { emit(state, Name::Preprocess, "preprocess"); }
+  | "^preProcessReplace"  { emit(state, Name::PreprocessReplace, "preprocessreplace"); }
+  | "^postProcess"        { emit(state, Name::Postprocess, "postprocess"); }
   ;
 /* LANGUAGE goes right after newTopic, ahead of the topic options. */
 language_statement
@@ -172,7 +174,7 @@ language_statement
   ;
 model_part
   : %empty
-  | "model:" WORD { emit(state, "model", $2); }
+  | "model:" WORD { emit(state, Name::Model, $2); }
   ;
 frequency_part
   : %empty
@@ -180,31 +182,31 @@ frequency_part
   ;
 year_part
   : %empty
-  | "^year" WORD { emit(state, "year", $2); }
+  | "^year" WORD { emit(state, Name::Year, $2); }
   ;
 month_part
   : %empty
-  | "^month" WORD { emit(state, "month", $2); }
+  | "^month" WORD { emit(state, Name::Month, $2); }
   ;
 day_part
   : %empty
-  | "^day" WORD { emit(state, "day", $2); }
+  | "^day" WORD { emit(state, Name::Day, $2); }
   ;
 hour_part
   : %empty
-  | "^hour" WORD { emit(state, "hour", $2); }
+  | "^hour" WORD { emit(state, Name::Hour, $2); }
   ;
 minute_part
   : %empty
-  | "^minute" WORD { emit(state, "minute", $2); }
+  | "^minute" WORD { emit(state, Name::Minute, $2); }
   ;
 overload_list
   : %empty
-  | overload_list "overload:" WORD { emit(state, "OVERLOAD", $3); }
+  | overload_list "overload:" WORD { emit(state, Name::Overload, $3); }
   ;
 include_list
   : %empty
-  | include_list "include:" WORD { emit(state, "INCLUDE", $3); }
+  | include_list "include:" WORD { emit(state, Name::Include, $3); }
   ;
 
 /* ---- Statements. ---- */
@@ -231,39 +233,39 @@ statement
   ;
 
 garbage_statement
-  : "garbage:" { emit(state, "GARBAGE", "GARBAGE"); }
+  : "garbage:" { emit(state, Name::Garbage, "GARBAGE"); }
   ;
 recover_statement
-  : "recover:" { emit(state, "RECOVER", "RECOVER"); }
+  : "recover:" { emit(state, Name::Recover, "RECOVER"); }
   ;
 dynamic_statement
-  : "dynamic:" WORD { emit(state, "CONCEPTDYNAMIC", $2); }
+  : "dynamic:" WORD { emit(state, Name::ConceptDynamic, $2); }
   ;
 concept_statement
-  : "concept:" { emit(state, "CONCEPT", "concept:"); } '(' word_element ')' answer_start element_list
+  : "concept:" { emit(state, Name::Concept, "concept:"); } '(' word_element ')' answer_start element_list
   ;
 description_statement
-  : "description:" { emit(state, "DESCRIPTION", "DESCRIPTION"); } element_list
+  : "description:" { emit(state, Name::Description, "DESCRIPTION"); } element_list
   ;
 proposal_statement
-  : "proposal:" { emit(state, "proposal", ""); emit(state, "PROPOSAL", "proposal:"); } element_list sub_rule_list
+  : "proposal:" { emit(state, Name::ProposalStart, ""); emit(state, Name::Proposal, "proposal:"); } element_list sub_rule_list
   ;
 
 /* TRIGGER is emitted once the token after "u:" shows the rule is not private, so it carries the
    position of the opening parenthesis. A private rule emits ROOTDIALOG instead. */
 user_rule
-  : "u:" { emit(state, "TRIGGER", "u:"); } rule_body sub_rule_list
+  : "u:" { emit(state, Name::Trigger, "u:"); } rule_body sub_rule_list
   | "u:" private_marker rule_body sub_rule_list
-  | "su:" { emit(state, "SUPERTRIGGER", "su:"); } rule_body sub_rule_list
+  | "su:" { emit(state, Name::SuperTrigger, "su:"); } rule_body sub_rule_list
   ;
 private_marker
-  : "^private" { emit(state, "ROOTDIALOG", "private"); }
+  : "^private" { emit(state, Name::RootDialog, "private"); }
   ;
 skin_statement
-  : "s:" { emit(state, "SKIN", "s:"); } rule_body
+  : "s:" { emit(state, Name::Skin, "s:"); } rule_body
   ;
 learning_statement
-  : "l:" { emit(state, "LEARNING", "l:"); } rule_body
+  : "l:" { emit(state, Name::Learning, "l:"); } rule_body
   ;
 
 /* The pattern in parentheses, then the answer; ANSWER stands at the closing parenthesis. */
@@ -271,7 +273,7 @@ rule_body
   : '(' element_list ')' answer_start element_list
   ;
 answer_start
-  : %empty { emit(state, "ANSWER", ""); }
+  : %empty { emit(state, Name::Answer, ""); }
   ;
 
 /* Nested rules follow a proposal or a user rule as a flat list; the keyword's digit is the depth. */
@@ -280,7 +282,7 @@ sub_rule_list
   | sub_rule_list sub_rule
   ;
 sub_rule
-  : NESTED_USER { emit(state, "SUBDIALOG", $1); } rule_body
+  : NESTED_USER { emit(state, Name::SubDialog, $1); } rule_body
   | case_keyword rule_body
   | case_keyword case_answer_start element_list
   | event_rule_keyword answer_start element_list
@@ -289,14 +291,14 @@ sub_rule
    answer of a case rule without a pattern is placed at its keyword, as for the other event rules,
    whose answer follows at once. */
 case_keyword
-  : NESTED_CASE    { emit(state, "CASE", $1); state.rememberLocation(); }
+  : NESTED_CASE    { emit(state, Name::Case, $1); state.rememberLocation(); }
   ;
 case_answer_start
-  : %empty { state.emitAtRememberedLocation("ANSWER", literal("")); }
+  : %empty { state.emitAtRememberedLocation(Name::Answer, literal("")); }
   ;
 event_rule_keyword
-  : NESTED_TIMEOUT { emit(state, "TIMEOUT", $1); }
-  | NESTED_ERROR   { emit(state, "ERROR", $1); }
+  : NESTED_TIMEOUT { emit(state, Name::Timeout, $1); }
+  | NESTED_ERROR   { emit(state, Name::ErrorCase, $1); }
   ;
 
 /* ---- Statements built from several tokens or cut from a block. ---- */
@@ -318,7 +320,7 @@ predicate_words
   ;
 function_definition
   : "def:" WORD { state.functionDefinition << $2.toString(); }
-    '(' parameter_list ')' { state.emitDefinedFunction(); emit(state, "ANSWER", ""); }
+    '(' parameter_list ')' { state.emitDefinedFunction(); emit(state, Name::Answer, ""); }
     element_list
   ;
 parameter_list
@@ -329,7 +331,7 @@ parameter_list
 /* The concept's name is the value of its own word element. The closing assignment waits for the
    token after the answer and carries its position. */
 learning_concept_statement
-  : "learningConcept:" { emit(state, "CONCEPT", "concept:"); }
+  : "learningConcept:" { emit(state, Name::Concept, "concept:"); }
     '(' word_element { state.rememberLearningConcept(); } ')' answer_start element_list
     { state.emitLearningConceptAssignment(); }
   ;
@@ -357,7 +359,7 @@ choice_item
 element
   : item
   | negation
-  | ',' { emit(state, "word", ","); }
+  | ',' { emit(state, Name::Word, ","); }
   ;
 /* A quote holds elements, commas included, but no further quote. */
 quote_elements
@@ -369,91 +371,91 @@ item
   : word_element
   | choice
   | optional_group
-  | '~' WORD              { emit(state, "wordConcept", $2); }
-  | '_'                   { emit(state, "STORE", "_"); }
-  | '*'                   { emit(state, "WILDCARD", "*"); }
-  | "*0"                  { emit(state, "OPTIONALWILDCARD", "*0"); }
-  | "in:" WORD            { emit(state, "IN", $2); }
-  | "out:" WORD           { emit(state, "OUT", $2); }
-  | "e:" WORD             { emit(state, "event", $2); }
-  | '%' WORD              { emit(state, "ID", $2); emit(state, "animatedspeech", "$Dialog/Tag=" + $2.toString()); }
+  | '~' WORD              { emit(state, Name::WordConcept, $2); }
+  | '_'                   { emit(state, Name::Store, "_"); }
+  | '*'                   { emit(state, Name::Wildcard, "*"); }
+  | "*0"                  { emit(state, Name::OptionalWildcard, "*0"); }
+  | "in:" WORD            { emit(state, Name::In, $2); }
+  | "out:" WORD           { emit(state, Name::Out, $2); }
+  | "e:" WORD             { emit(state, Name::Event, $2); }
+  | '%' WORD              { emit(state, Name::Id, $2); emit(state, Name::AnimatedSpeech, "$Dialog/Tag=" + $2.toString()); }
   | variable_item
   | preference_item
   | assignment
   | comparison
-  | "^exist" '(' WORD { emit(state, "exist", $3); } ')' { emit(state, "flagcondition", "flagcondition"); }
-  | "^notExist" '(' WORD { emit(state, "notexist", $3); } ')' { emit(state, "flagcondition", "flagcondition"); }
-  | "^clear" '(' WORD ')' { emit(state, "clear", $3); }
-  | ESCAPED_QUOTE         { emit(state, "word", "\""); }
+  | "^exist" '(' WORD { emit(state, Name::Exist, $3); } ')' { emit(state, Name::FlagCondition, "flagcondition"); }
+  | "^notExist" '(' WORD { emit(state, Name::NotExist, $3); } ')' { emit(state, Name::FlagCondition, "flagcondition"); }
+  | "^clear" '(' WORD ')' { emit(state, Name::Clear, $3); }
+  | ESCAPED_QUOTE         { emit(state, Name::Word, "\""); }
   | function_item
   | remote_call
   | speech_command
   | knowledge_call
   | user_info_call
   | learn_command
-  | SCRIPT_BLOCK          { state.emitBlock("SCRIPT", $1); }
-  | HTML_BLOCK            { state.emitBlock("HTML", $1); }
+  | SCRIPT_BLOCK          { state.emitBlock(Name::Script, $1); }
+  | HTML_BLOCK            { state.emitBlock(Name::Html, $1); }
   | SPARQL_BLOCK          { state.emitSparql($1); }
   | '\\' WORD '=' WORD '\\' { state.emitTts($2.toString(), $4.toString()); }
   ;
 
 word_element
-  : WORD        { emit(state, "word", $1); }
-  | ':'         { emit(state, "word", ":"); }
-  | MACRO_BLOCK { emit(state, "word", state.macroText($1)); }
+  : WORD        { emit(state, Name::Word, $1); }
+  | ':'         { emit(state, Name::Word, ":"); }
+  | MACRO_BLOCK { emit(state, Name::Word, state.macroText($1)); }
   ;
 negation
-  : NOT_WORD    { emit(state, "wordnegation", $1); }
-  | '!'         { emit(state, "word", "!"); }
+  : NOT_WORD    { emit(state, Name::WordNegation, $1); }
+  | '!'         { emit(state, Name::Word, "!"); }
   ;
 choice
-  : '[' { emit(state, "RULEORBEGIN", ""); } choice_list ']' { emit(state, "RULEOREND", ""); }
+  : '[' { emit(state, Name::OrBegin, ""); } choice_list ']' { emit(state, Name::OrEnd, ""); }
   ;
 optional_group
-  : '{' { emit(state, "RULEOPTIONALBEGIN", ""); } choice_list '}' { emit(state, "RULEOPTIONALEND", ""); }
+  : '{' { emit(state, Name::OptionalBegin, ""); } choice_list '}' { emit(state, Name::OptionalEnd, ""); }
   ;
 quote
-  : QUOTE { emit(state, "RULEQUOTEBEGIN", ""); } quote_elements QUOTE { emit(state, "RULEQUOTEEND", ""); }
+  : QUOTE { emit(state, Name::QuoteBegin, ""); } quote_elements QUOTE { emit(state, Name::QuoteEnd, ""); }
   ;
 
 /* As an item, a variable waits for the next token (it might be assigned or compared) and carries
    that token's position; as a value it carries its name's. */
 variable_item
-  : '$' WORD { emit(state, "variable", $2); }
+  : '$' WORD { emit(state, Name::Variable, $2); }
   ;
 preference_item
-  : "$$" WORD { emit(state, "preference", $2); }
+  : "$$" WORD { emit(state, Name::Preference, $2); }
   ;
 
 /* ---- Assignments and comparisons: the name's reduction emits the opening instruction once the
    operator is seen; the value follows; a flag closes. ---- */
 
 assignment
-  : '$' variable_to_assign '=' value              { emit(state, "flagaffectation", "flagaffectation"); }
-  | '$' variable_to_assign '=' knowledge_call     { emit(state, "flagaffectation", "flagaffectation"); }
-  | "$$" preference_to_assign '=' value           { emit(state, "flagaffectation", "flagaffectation"); }
+  : '$' variable_to_assign '=' value              { emit(state, Name::FlagAffectation, "flagaffectation"); }
+  | '$' variable_to_assign '=' knowledge_call     { emit(state, Name::FlagAffectation, "flagaffectation"); }
+  | "$$" preference_to_assign '=' value           { emit(state, Name::FlagAffectation, "flagaffectation"); }
   ;
 comparison
-  : '$' variable_equal "==" value                 { emit(state, "flagcondition", "flagcondition"); }
-  | '$' variable_equal "==" knowledge_call        { emit(state, "flagcondition", "flagcondition"); }
-  | "$$" preference_equal "==" value              { emit(state, "flagcondition", "flagcondition"); }
-  | '$' variable_different "<>" value             { emit(state, "flagcondition", "flagcondition"); }
-  | "$$" preference_different "<>" value          { emit(state, "flagcondition", "flagcondition"); }
-  | '$' variable_less '<' value                   { emit(state, "flagcondition", "flagcondition"); }
-  | "$$" preference_less '<' value                { emit(state, "flagcondition", "flagcondition"); }
-  | '$' variable_greater '>' value                { emit(state, "flagcondition", "flagcondition"); }
-  | "$$" preference_greater '>' value             { emit(state, "flagcondition", "flagcondition"); }
+  : '$' variable_equal "==" value                 { emit(state, Name::FlagCondition, "flagcondition"); }
+  | '$' variable_equal "==" knowledge_call        { emit(state, Name::FlagCondition, "flagcondition"); }
+  | "$$" preference_equal "==" value              { emit(state, Name::FlagCondition, "flagcondition"); }
+  | '$' variable_different "<>" value             { emit(state, Name::FlagCondition, "flagcondition"); }
+  | "$$" preference_different "<>" value          { emit(state, Name::FlagCondition, "flagcondition"); }
+  | '$' variable_less '<' value                   { emit(state, Name::FlagCondition, "flagcondition"); }
+  | "$$" preference_less '<' value                { emit(state, Name::FlagCondition, "flagcondition"); }
+  | '$' variable_greater '>' value                { emit(state, Name::FlagCondition, "flagcondition"); }
+  | "$$" preference_greater '>' value             { emit(state, Name::FlagCondition, "flagcondition"); }
   ;
-variable_to_assign     : WORD { emit(state, "affectation", $1); } ;
-preference_to_assign   : WORD { emit(state, "affectationpref", $1); } ;
-variable_equal         : WORD { emit(state, "condition", $1); } ;
-preference_equal       : WORD { emit(state, "conditionpref", $1); } ;
-variable_different     : WORD { emit(state, "conditiondif", $1); } ;
-preference_different   : WORD { emit(state, "conditionprefdif", $1); } ;
-variable_less          : WORD { emit(state, "conditioninf", $1); } ;
-preference_less        : WORD { emit(state, "conditionprefinf", $1); } ;
-variable_greater       : WORD { emit(state, "conditionsup", $1); } ;
-preference_greater     : WORD { emit(state, "conditionprefsup", $1); } ;
+variable_to_assign     : WORD { emit(state, Name::Affectation, $1); } ;
+preference_to_assign   : WORD { emit(state, Name::AffectationPref, $1); } ;
+variable_equal         : WORD { emit(state, Name::Condition, $1); } ;
+preference_equal       : WORD { emit(state, Name::ConditionPref, $1); } ;
+variable_different     : WORD { emit(state, Name::ConditionDif, $1); } ;
+preference_different   : WORD { emit(state, Name::ConditionPrefDif, $1); } ;
+variable_less          : WORD { emit(state, Name::ConditionInf, $1); } ;
+preference_less        : WORD { emit(state, Name::ConditionPrefInf, $1); } ;
+variable_greater       : WORD { emit(state, Name::ConditionSup, $1); } ;
+preference_greater     : WORD { emit(state, Name::ConditionPrefSup, $1); } ;
 
 value
   : word_element
@@ -469,14 +471,14 @@ value
 
 function_item
   : bare_keyword
-  | "^firstOptional" { emit(state, "FIRST", "first"); } '[' { emit(state, "RULEORBEGIN", ""); } choice_list ']'
-    { emit(state, "EMPTY", "EMPTY"); emit(state, "RULEOREND", ""); }
+  | "^firstOptional" { emit(state, Name::First, "first"); } '[' { emit(state, Name::OrBegin, ""); } choice_list ']'
+    { emit(state, Name::Empty, "EMPTY"); emit(state, Name::OrEnd, ""); }
   | answer_keyword arguments_open element_list arguments_close
   | list_keyword arguments_open mixed_arguments arguments_close
   | pair_keyword arguments_open plain_argument argument_separator value arguments_close
   | triple_keyword arguments_open argument_items argument_separator argument_items
     argument_separator argument_items arguments_close
-  | "^link" { emit(state, "link", "link"); } arguments_open plain_argument argument_separator
+  | "^link" { emit(state, Name::Link, "link"); } arguments_open plain_argument argument_separator
     plain_argument argument_separator plain_argument argument_separator plain_argument
     arguments_close
   ;
@@ -484,47 +486,47 @@ speech_command
   : speech_keyword arguments_open element_list arguments_close
   ;
 remote_call
-  : "^pCall" '(' WORD { emit(state, "pCall", $3); } arguments_open mixed_arguments arguments_close ')'
-  | "^sCall" '(' WORD { emit(state, "sCall", $3); } arguments_open mixed_arguments arguments_close ')'
-  | "^call" '(' WORD { emit(state, "call", $3); } arguments_open mixed_arguments arguments_close ')'
+  : "^pCall" '(' WORD { emit(state, Name::PCall, $3); } arguments_open mixed_arguments arguments_close ')'
+  | "^sCall" '(' WORD { emit(state, Name::SCall, $3); } arguments_open mixed_arguments arguments_close ')'
+  | "^call" '(' WORD { emit(state, Name::Call, $3); } arguments_open mixed_arguments arguments_close ')'
   ;
 knowledge_call
   : knowledge_keyword arguments_open argument_items argument_separator argument_items
     argument_separator argument_items arguments_close
   ;
 learn_command
-  : "^learn" { emit(state, "learnBehavior", "learnBehavior"); } arguments_open argument_items
+  : "^learn" { emit(state, Name::LearnBehavior, "learnBehavior"); } arguments_open argument_items
     argument_separator argument_items arguments_close
   ;
 user_info_call
-  : "^getUserInfo" { emit(state, "getUserInfo", "getUserInfo"); } arguments_open argument_items
+  : "^getUserInfo" { emit(state, Name::GetUserInfo, "getUserInfo"); } arguments_open argument_items
     arguments_close
-  | "^setUserInfo" { emit(state, "setUserInfo", "setUserInfo"); } arguments_open argument_items
+  | "^setUserInfo" { emit(state, Name::SetUserInfo, "setUserInfo"); } arguments_open argument_items
     argument_separator argument_items arguments_close
-  | "^hasUserInfo" { emit(state, "hasUserInfo", "hasUserInfo"); } arguments_open argument_items
+  | "^hasUserInfo" { emit(state, Name::HasUserInfo, "hasUserInfo"); } arguments_open argument_items
     arguments_close
-  | "^removeUserInfo" { emit(state, "removeUserInfo", "removeUserInfo"); } arguments_open argument_items
+  | "^removeUserInfo" { emit(state, Name::RemoveUserInfo, "removeUserInfo"); } arguments_open argument_items
     arguments_close
   ;
 
 arguments_open
-  : '(' { emit(state, "PARAMETERBEGIN", "("); }
+  : '(' { emit(state, Name::ParameterBegin, "("); }
   ;
 arguments_close
-  : ')' { emit(state, "PARAMETEREND", ")"); }
+  : ')' { emit(state, Name::ParameterEnd, ")"); }
   ;
 argument_separator
-  : ',' { emit(state, "SEPARATOR", ","); }
+  : ',' { emit(state, Name::Separator, ","); }
   ;
 plain_argument
-  : WORD { emit(state, "word", $1); }
+  : WORD { emit(state, Name::Word, $1); }
   ;
 /* Items, quotes and separating commas in any order. */
 mixed_arguments
   : %empty
   | mixed_arguments item
   | mixed_arguments quote
-  | mixed_arguments ',' { emit(state, "SEPARATOR", ","); }
+  | mixed_arguments ',' { emit(state, Name::Separator, ","); }
   ;
 /* One argument group of a triple, knowledge, learn or user-information command; may be empty. */
 argument_items
@@ -534,93 +536,93 @@ argument_items
   ;
 
 bare_keyword
-  : "^sameProposal"       { emit(state, "GETSAMEPROPOSAL", "sameProposal"); }
-  | "^previousProposal"   { emit(state, "GETPREVIOUSPROPOSAL", "previousProposal"); }
-  | "^nextProposal"       { emit(state, "GETPROPOSAL", "nextProposal"); }
-  | "^stayInScope"        { emit(state, "KEEP", "stayinscope"); }
-  | "^stopPush"           { emit(state, "STOPPUSH", "STOPPUSH"); }
-  | "^startPush"          { emit(state, "STARTPUSH", "STARTPUSH"); }
-  | "^topicRandom"        { emit(state, "TOPICRANDOM", "TOPICRANDOM"); }
-  | "^releaseFocus"       { emit(state, "EXIT", "releaseFocus"); }
-  | "^noStack"            { emit(state, "nostack", "nostack"); }
-  | "^first"              { emit(state, "FIRST", "first"); }
-  | "^rand"               { emit(state, "RAND", "rand"); }
-  | "^repeat"             { emit(state, "REPEAT", "repeat"); }
-  | "^lessPriority"       { emit(state, "LESSPRIORITY", "lessPriority"); }
-  | "^exact"              { emit(state, "EXACT", "exact"); }
-  | "^empty"              { emit(state, "EMPTY", "EMPTY"); }
-  | "^break"              { emit(state, "break", "break"); }
+  : "^sameProposal"       { emit(state, Name::GetSameProposal, "sameProposal"); }
+  | "^previousProposal"   { emit(state, Name::GetPreviousProposal, "previousProposal"); }
+  | "^nextProposal"       { emit(state, Name::GetProposal, "nextProposal"); }
+  | "^stayInScope"        { emit(state, Name::Keep, "stayinscope"); }
+  | "^stopPush"           { emit(state, Name::StopPush, "STOPPUSH"); }
+  | "^startPush"          { emit(state, Name::StartPush, "STARTPUSH"); }
+  | "^topicRandom"        { emit(state, Name::TopicRandom, "TOPICRANDOM"); }
+  | "^releaseFocus"       { emit(state, Name::Exit, "releaseFocus"); }
+  | "^noStack"            { emit(state, Name::NoStackOption, "nostack"); }
+  | "^first"              { emit(state, Name::First, "first"); }
+  | "^rand"               { emit(state, Name::Rand, "rand"); }
+  | "^repeat"             { emit(state, Name::Repeat, "repeat"); }
+  | "^lessPriority"       { emit(state, Name::LessPriority, "lessPriority"); }
+  | "^exact"              { emit(state, Name::Exact, "exact"); }
+  | "^empty"              { emit(state, Name::Empty, "EMPTY"); }
+  | "^break"              { emit(state, Name::Break, "break"); }
   ;
 /* Commands whose argument is an element list (a comma in it is a plain word). */
 answer_keyword
-  : "^trToEnglish"        { emit(state, "TRANSLATIONTO", "trToEnglish"); }
-  | "^trFromEnglish"      { emit(state, "TRANSLATIONFROM", "trFromEnglish"); }
-  | "^generate"           { emit(state, "MKGENERATE", "generate"); }
-  | "^goto"               { emit(state, "gotoProposal", "goto"); }
-  | "^gotoReactivate"     { emit(state, "gotoReactivate", "gotoReactivate"); }
-  | "^gotoRandom"         { emit(state, "gotoRandom", "gotoRandom"); }
-  | "^topic"              { emit(state, "gotopic", "topic"); }
-  | "^play"               { emit(state, "PLAY", "play"); }
-  | "^deactivate"         { emit(state, "DEACTIVATE", "deactivate"); }
-  | "^activate"           { emit(state, "ACTIVATE", "activate"); }
-  | "^interpret"          { emit(state, "INTERPRET", "interpret"); }
-  | "^wiki"               { emit(state, "WIKI", "WIKI"); }
-  | "^noPick"             { emit(state, "NOPICK", "nopick"); }
-  | "^pick"               { emit(state, "PICK", "pick"); }
-  | "^runBehavior"        { emit(state, "runbehavior", "runbehavior"); }
-  | "^background"         { emit(state, "background", "background"); }
-  | "^deactivateTopic"    { emit(state, "deactivatetopic", "deactivatetopic"); }
-  | "^deactivateTopicProposal" { emit(state, "deactivatetopicproposal", "deactivatetopicproposal"); }
-  | "^switchFocus"        { emit(state, "switchfocus", "switchfocus"); }
-  | "^clearConcept"       { emit(state, "clearconcept", "clearconcept"); }
-  | "^size"               { emit(state, "size", "size"); }
-  | "^applicationInfo"    { emit(state, "appinfo", "appinfo"); }
-  | "^triggerApplication" { emit(state, "triggerapplication", "triggerapplication"); }
-  | "^context"            { emit(state, "context", "context"); }
+  : "^trToEnglish"        { emit(state, Name::TranslationTo, "trToEnglish"); }
+  | "^trFromEnglish"      { emit(state, Name::TranslationFrom, "trFromEnglish"); }
+  | "^generate"           { emit(state, Name::Generate, "generate"); }
+  | "^goto"               { emit(state, Name::GotoProposal, "goto"); }
+  | "^gotoReactivate"     { emit(state, Name::GotoReactivate, "gotoReactivate"); }
+  | "^gotoRandom"         { emit(state, Name::GotoRandom, "gotoRandom"); }
+  | "^topic"              { emit(state, Name::GotoTopic, "topic"); }
+  | "^play"               { emit(state, Name::Play, "play"); }
+  | "^deactivate"         { emit(state, Name::Deactivate, "deactivate"); }
+  | "^activate"           { emit(state, Name::Activate, "activate"); }
+  | "^interpret"          { emit(state, Name::Interpret, "interpret"); }
+  | "^wiki"               { emit(state, Name::Wiki, "WIKI"); }
+  | "^noPick"             { emit(state, Name::NoPick, "nopick"); }
+  | "^pick"               { emit(state, Name::Pick, "pick"); }
+  | "^runBehavior"        { emit(state, Name::RunBehavior, "runbehavior"); }
+  | "^background"         { emit(state, Name::Background, "background"); }
+  | "^deactivateTopic"    { emit(state, Name::DeactivateTopic, "deactivatetopic"); }
+  | "^deactivateTopicProposal" { emit(state, Name::DeactivateTopicProposal, "deactivatetopicproposal"); }
+  | "^switchFocus"        { emit(state, Name::SwitchFocus, "switchfocus"); }
+  | "^clearConcept"       { emit(state, Name::ClearConcept, "clearconcept"); }
+  | "^size"               { emit(state, Name::Size, "size"); }
+  | "^applicationInfo"    { emit(state, Name::AppInfo, "appinfo"); }
+  | "^triggerApplication" { emit(state, Name::TriggerApplication, "triggerapplication"); }
+  | "^context"            { emit(state, Name::Context, "context"); }
   ;
 /* Commands whose arguments mix items, quotes and separating commas. */
 list_keyword
-  : "^gotoTagList"        { emit(state, "gotoTagList", "gotoTagList"); }
-  | "^enumerate"          { emit(state, "enumerate", "enumerate"); }
-  | "^startSound"         { emit(state, "animatedspeech", "^startSound"); }
-  | "^runSound"           { emit(state, "animatedspeech", "^runSound"); }
-  | '^' WORD              { emit(state, "usedFunction", $2); }
+  : "^gotoTagList"        { emit(state, Name::GotoTagList, "gotoTagList"); }
+  | "^enumerate"          { emit(state, Name::Enumerate, "enumerate"); }
+  | "^startSound"         { emit(state, Name::AnimatedSpeech, "^startSound"); }
+  | "^runSound"           { emit(state, Name::AnimatedSpeech, "^runSound"); }
+  | '^' WORD              { emit(state, Name::UsedFunction, $2); }
   ;
 /* Animated-speech commands: the keyword itself, caret included, is the value. */
 speech_keyword
-  : "^start"              { emit(state, "animatedspeech", "^start"); }
-  | "^stop"               { emit(state, "animatedspeech", "^stop"); }
-  | "^wait"               { emit(state, "animatedspeech", "^wait"); }
-  | "^mode"               { emit(state, "animatedspeech", "^mode"); }
-  | "^run"                { emit(state, "animatedspeech", "^run"); }
-  | "^runTag"             { emit(state, "animatedspeech", "^runTag"); }
-  | "^startTag"           { emit(state, "animatedspeech", "^startTag"); }
-  | "^stopTag"            { emit(state, "animatedspeech", "^stopTag"); }
-  | "^waitTag"            { emit(state, "animatedspeech", "^waitTag"); }
-  | "^stopSound"          { emit(state, "animatedspeech", "^stopSound"); }
-  | "^waitSound"          { emit(state, "animatedspeech", "^waitSound"); }
-  | "^inputMode2"         { emit(state, "animatedspeech", "^inputMode2"); }
+  : "^start"              { emit(state, Name::AnimatedSpeech, "^start"); }
+  | "^stop"               { emit(state, Name::AnimatedSpeech, "^stop"); }
+  | "^wait"               { emit(state, Name::AnimatedSpeech, "^wait"); }
+  | "^mode"               { emit(state, Name::AnimatedSpeech, "^mode"); }
+  | "^run"                { emit(state, Name::AnimatedSpeech, "^run"); }
+  | "^runTag"             { emit(state, Name::AnimatedSpeech, "^runTag"); }
+  | "^startTag"           { emit(state, Name::AnimatedSpeech, "^startTag"); }
+  | "^stopTag"            { emit(state, Name::AnimatedSpeech, "^stopTag"); }
+  | "^waitTag"            { emit(state, Name::AnimatedSpeech, "^waitTag"); }
+  | "^stopSound"          { emit(state, Name::AnimatedSpeech, "^stopSound"); }
+  | "^waitSound"          { emit(state, Name::AnimatedSpeech, "^waitSound"); }
+  | "^inputMode2"         { emit(state, Name::AnimatedSpeech, "^inputMode2"); }
   ;
 /* A plain word, then a value. */
 pair_keyword
-  : "^topicTag"           { emit(state, "topictag", "topictag"); }
-  | "^topicTagReactivate" { emit(state, "topictagreactivate", "topictagreactivate"); }
-  | "^addToConcept"       { emit(state, "addtoconcept", "addtoconcept"); }
-  | "^removeFromConcept"  { emit(state, "removefromconcept", "removefromconcept"); }
-  | "^isInConcept"        { emit(state, "isinconcept", "isinconcept"); }
+  : "^topicTag"           { emit(state, Name::TopicTag, "topictag"); }
+  | "^topicTagReactivate" { emit(state, Name::TopicTagReactivate, "topictagreactivate"); }
+  | "^addToConcept"       { emit(state, Name::AddToConcept, "addtoconcept"); }
+  | "^removeFromConcept"  { emit(state, Name::RemoveFromConcept, "removefromconcept"); }
+  | "^isInConcept"        { emit(state, Name::IsInConcept, "isinconcept"); }
   ;
 triple_keyword
-  : "^addword"            { emit(state, "addword", "addword"); }
-  | "^replace"            { emit(state, "replace", "replace"); }
-  | "^sayTime"            { emit(state, "sayTime", "sayTime"); }
+  : "^addword"            { emit(state, Name::AddWord, "addword"); }
+  | "^replace"            { emit(state, Name::Replace, "replace"); }
+  | "^sayTime"            { emit(state, Name::SayTime, "sayTime"); }
   ;
 knowledge_keyword
-  : "^addKnowledge"       { emit(state, "addKnowledge", "addKnowledge"); }
-  | "^updateKnowledge"    { emit(state, "updateKnowledge", "updateKnowledge"); }
-  | "^queryKnowledge"     { emit(state, "queryKnowledge", "queryKnowledge"); }
-  | "^containsKnowledge"  { emit(state, "containsKnowledge", "containsKnowledge"); }
-  | "^removeKnowledge"    { emit(state, "removeKnowledge", "removeKnowledge"); }
-  | "^requiredInfos"      { emit(state, "requiredInfos", "requiredInfos"); }
+  : "^addKnowledge"       { emit(state, Name::AddKnowledge, "addKnowledge"); }
+  | "^updateKnowledge"    { emit(state, Name::UpdateKnowledge, "updateKnowledge"); }
+  | "^queryKnowledge"     { emit(state, Name::QueryKnowledge, "queryKnowledge"); }
+  | "^containsKnowledge"  { emit(state, Name::ContainsKnowledge, "containsKnowledge"); }
+  | "^removeKnowledge"    { emit(state, Name::RemoveKnowledge, "removeKnowledge"); }
+  | "^requiredInfos"      { emit(state, Name::RequiredInfos, "requiredInfos"); }
   ;
 
 %%

@@ -2,6 +2,7 @@
 // scanner's location when they are made; block texts are given back as the author wrote them.
 #include "parser/TopicParseState.h"
 
+#include "parser/InstructionNames.h"
 #include "parser/ScriptNormalizer.h"
 
 #include <cstring>
@@ -54,40 +55,40 @@ void TopicParseState::emitAtRememberedLocation(const char* name, TopicText value
 void TopicParseState::emitLanguage(const QString& value) {
   const TopicLocation& at = scanner->location();
   instructionList.insert(qMin(languageSlot, instructionList.size()),
-                         Instruction(QStringLiteral("LANGUAGE"), value, at.firstColumn, at.firstLine));
+                         Instruction(internName(InstructionName::Language), value, at.firstColumn, at.firstLine));
 }
 
-void TopicParseState::emitBlock(const QString& name, TopicText block) {
+void TopicParseState::emitBlock(const char* name, TopicText block) {
   const QString text = blockText(block);
-  append(name, text);
-  append(QStringLiteral("PARAMETERBEGIN"), QStringLiteral("("));
-  append(QStringLiteral("word"), text);
-  append(QStringLiteral("PARAMETEREND"), QStringLiteral(")"));
+  append(internName(name), text);
+  append(internName(InstructionName::ParameterBegin), QStringLiteral("("));
+  append(internName(InstructionName::Word), text);
+  append(internName(InstructionName::ParameterEnd), QStringLiteral(")"));
 }
 
 void TopicParseState::emitTts(const QString& key, const QString& value) {
-  appendUnpositioned(QStringLiteral("tts"), {QLatin1Char('\\') + key + QLatin1Char('=') + value + QLatin1Char('\\')});
+  appendUnpositioned(internName(InstructionName::Tts), {QLatin1Char('\\') + key + QLatin1Char('=') + value + QLatin1Char('\\')});
 }
 
 void TopicParseState::emitPronunciation(const QString& word, const QString& pronunciation) {
-  appendUnpositioned(QStringLiteral("pronunciation"), {word + QLatin1Char('/') + pronunciation});
+  appendUnpositioned(internName(InstructionName::Pronunciation), {word + QLatin1Char('/') + pronunciation});
 }
 
 void TopicParseState::emitInferenceRules(TopicText block) {
-  appendUnpositioned(QStringLiteral("inferenceRules"), {blockContent(blockText(block), inferenceKeywordLength)});
+  appendUnpositioned(internName(InstructionName::InferenceRules), {blockContent(blockText(block), inferenceKeywordLength)});
 }
 
 void TopicParseState::emitSparql(TopicText block) {
-  appendUnpositioned(QStringLiteral("sparql"), {blockContent(blockText(block), sparqlKeywordLength)});
+  appendUnpositioned(internName(InstructionName::Sparql), {blockContent(blockText(block), sparqlKeywordLength)});
 }
 
 void TopicParseState::emitPredicate() {
-  appendUnpositioned(QStringLiteral("predicate"), predicateValues);
+  appendUnpositioned(internName(InstructionName::Predicate), predicateValues);
   predicateValues.clear();
 }
 
 void TopicParseState::emitDefinedFunction() {
-  appendUnpositioned(QStringLiteral("definedFunction"), functionDefinition);
+  appendUnpositioned(internName(InstructionName::DefinedFunction), functionDefinition);
   functionDefinition.clear();
 }
 
@@ -96,9 +97,9 @@ void TopicParseState::rememberLearningConcept() {
 }
 
 void TopicParseState::emitLearningConceptAssignment() {
-  append(QStringLiteral("affectation"), QStringLiteral("Dialog/ConceptName"));
-  append(QStringLiteral("word"), learningConceptName);
-  append(QStringLiteral("flagaffectation"), QStringLiteral("flagaffectation"));
+  append(internName(InstructionName::Affectation), QStringLiteral("Dialog/ConceptName"));
+  append(internName(InstructionName::Word), learningConceptName);
+  append(internName(InstructionName::FlagAffectation), QStringLiteral("flagaffectation"));
 }
 
 QString TopicParseState::macroText(TopicText block) { return stripMacro(blockText(block)); }
@@ -115,7 +116,7 @@ QString TopicParseState::blockText(TopicText block) {
 }
 
 void TopicParseState::emitValues(const char* name, const QStringList& valueList) {
-  if (std::strcmp(name, "newTopic") == 0) {
+  if (std::strcmp(name, InstructionName::NewTopic) == 0) {
     ++topicCount;
     languageSlot = instructionList.size() + 1;
   }

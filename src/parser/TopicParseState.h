@@ -46,7 +46,7 @@ public:
   /// topic options already emitted.
   void emitLanguage(const QString& value);
   /// Appends the block's run (name, PARAMETERBEGIN, word, PARAMETEREND) with the block's own text.
-  void emitBlock(const QString& name, TopicText block);
+  void emitBlock(const char* name, TopicText block);
   /// Appends tts with "\" key "=" value "\".
   void emitTts(const QString& key, const QString& value);
   /// Appends pronunciation with word "/" pronunciation.

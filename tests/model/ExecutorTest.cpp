@@ -1,150 +1,236 @@
-// The executor's instruction table, name by name, and how a list runs.
-#include "model/ExeAffectationAndCondition.h"
-#include "model/ExeAnswer.h"
-#include "model/ExeBasic.h"
-#include "model/ExeCloseOptional.h"
-#include "model/ExeCloseOr.h"
-#include "model/ExeCloseQuote.h"
-#include "model/ExeConcept.h"
-#include "model/ExeDynamic.h"
-#include "model/ExeEndTopic.h"
-#include "model/ExeFunction.h"
-#include "model/ExeFunctor.h"
-#include "model/ExeGoto.h"
-#include "model/ExeInOut.h"
-#include "model/ExeLanguage.h"
-#include "model/ExeNewTopic.h"
-#include "model/ExeOpen.h"
-#include "model/ExeParameter.h"
-#include "model/ExePronunciation.h"
-#include "model/ExeProperty.h"
-#include "model/ExeRecover.h"
-#include "model/ExeRepeat.h"
-#include "model/ExeRule.h"
-#include "model/ExeStore.h"
-#include "model/ExeTag.h"
-#include "model/ExeWiki.h"
+// How the executor runs instruction lists: what each bound name builds, as behaviour rows, the
+// names it ignores, and how a list ends. The names bound are checked against the parser's own list.
 #include "model/ModelFixture.h"
+#include "parser/InstructionNames.h"
 
-#include <map>
+#include <set>
 #include <string>
 
 using namespace RZ::Dialog;
+using rztest::instruction;
 
 namespace {
 
-/// "Class" or "Class code" or "Class code flag": what a bound handler is and was built with.
-std::string describe(const Executable* handler, const boost::shared_ptr<Tokenizer>& tokenizer) {
-  const auto with = [](const char* name, int code) { return std::string(name) + " " + std::to_string(code); };
-  if (auto h = dynamic_cast<const ExeInOut*>(handler))
-    return h->getTokenizer() == tokenizer ? with("ExeInOut", h->getElementKind()) : "ExeInOut without tokenizer";
-  if (auto h = dynamic_cast<const ExeWiki*>(handler))
-    return h->getTokenizer() == tokenizer ? with("ExeWiki", h->getElementKind()) : "ExeWiki without tokenizer";
-  if (auto h = dynamic_cast<const ExeBasic*>(handler))
-    return h->getTokenizer() == tokenizer ? with("ExeBasic", h->getElementKind()) : "ExeBasic without tokenizer";
-  if (auto h = dynamic_cast<const ExeRule*>(handler)) return with("ExeRule", h->getRuleType());
-  if (auto h = dynamic_cast<const ExeFunctor*>(handler)) return with("ExeFunctor", h->getDefinition());
-  if (auto h = dynamic_cast<const ExeOpen*>(handler)) return with("ExeOpen", h->getGroupKind());
-  if (auto h = dynamic_cast<const ExeProperty*>(handler)) return with("ExeProperty", h->getPropertyKind());
-  if (auto h = dynamic_cast<const ExeRecover*>(handler)) return with("ExeRecover", h->getModelKind());
-  if (auto h = dynamic_cast<const ExeFunction*>(handler))
-    return with("ExeFunction", h->getFunctionId()) + (h->takesArgumentFromValue() ? " on" : " off");
-  if (auto h = dynamic_cast<const ExeGoto*>(handler))
-    return with("ExeGoto", h->getFunctionId()) + (h->takesArgumentFromValue() ? " on" : " off");
-  if (auto h = dynamic_cast<const ExeAffectationAndCondition*>(handler))
-    return with("ExeAffectationAndCondition", h->getOperatorCode()) + (h->isPreference() ? " on" : " off");
-  if (dynamic_cast<const ExeNewTopic*>(handler)) return "ExeNewTopic";
-  if (dynamic_cast<const ExeEndTopic*>(handler)) return "ExeEndTopic";
-  if (dynamic_cast<const ExeLanguage*>(handler)) return "ExeLanguage";
-  if (dynamic_cast<const ExeDynamic*>(handler)) return "ExeDynamic";
-  if (dynamic_cast<const ExeAnswer*>(handler)) return "ExeAnswer";
-  if (dynamic_cast<const ExeCloseOr*>(handler)) return "ExeCloseOr";
-  if (dynamic_cast<const ExeCloseOptional*>(handler)) return "ExeCloseOptional";
-  if (dynamic_cast<const ExeCloseQuote*>(handler)) return "ExeCloseQuote";
-  if (dynamic_cast<const ExeTag*>(handler)) return "ExeTag";
-  if (dynamic_cast<const ExeConcept*>(handler)) return "ExeConcept";
-  if (dynamic_cast<const ExeStore*>(handler)) return "ExeStore";
-  if (dynamic_cast<const ExeRepeat*>(handler)) return "ExeRepeat";
-  if (dynamic_cast<const ExePronunciation*>(handler)) return "ExePronunciation";
-  if (dynamic_cast<const ExeParameter*>(handler)) return "ExeParameter";
-  return "unknown";
+/// Runs `instructions` between a topic header and "endTopic"; answers the RZError text ("" when
+/// none).
+std::string runInTopic(rztest::ModelFixture& model, const QList<Instruction>& instructions) {
+  QList<Instruction> list{instruction("newTopic", "t"), instruction("LANGUAGE", "enu")};
+  return model.run(list << instructions << instruction("endTopic", "t"));
 }
 
-/// The whole table: instruction name to handler description.
-std::map<std::string, std::string> expectedTable() {
-  std::map<std::string, std::string> table = {
-      {"newTopic", "ExeNewTopic"}, {"endTopic", "ExeEndTopic"}, {"LANGUAGE", "ExeLanguage"},
-      {"CONCEPTDYNAMIC", "ExeDynamic"}, {"ANSWER", "ExeAnswer"}, {"RULEOREND", "ExeCloseOr"},
-      {"RULEOPTIONALEND", "ExeCloseOptional"}, {"RULEQUOTEEND", "ExeCloseQuote"}, {"ID", "ExeTag"},
-      {"wordConcept", "ExeConcept"}, {"STORE", "ExeStore"}, {"REPEAT", "ExeRepeat"},
-      {"pronunciation", "ExePronunciation"}, {"PARAMETERBEGIN", "ExeParameter"},
-      {"PARAMETEREND", "ExeParameter"}, {"SEPARATOR", "ExeParameter"}, {"flagcondition", "ExeParameter"},
-      {"flagaffectation", "ExeParameter"},
-      {"SUPERTRIGGER", "ExeRule 0"}, {"PRIORITYTRIGGER", "ExeRule 1"}, {"TRIGGER", "ExeRule 2"},
-      {"ROOTDIALOG", "ExeRule 3"}, {"SUBDIALOG", "ExeRule 4"}, {"PROPOSAL", "ExeRule 5"},
-      {"CONCEPT", "ExeRule 6"}, {"SKIN", "ExeRule 8"}, {"DESCRIPTION", "ExeRule 9"}, {"CASE", "ExeRule 10"},
-      {"ERROR", "ExeRule 10"}, {"TIMEOUT", "ExeRule 10"}, {"LEARNING", "ExeRule 12"},
-      {"definedFunction", "ExeFunctor 1"}, {"usedFunction", "ExeFunctor 0"},
-      {"RULEQUOTEBEGIN", "ExeOpen 0"}, {"RULEORBEGIN", "ExeOpen 1"}, {"RULEOPTIONALBEGIN", "ExeOpen 2"},
-      {"FIRST", "ExeProperty 0"}, {"RAND", "ExeProperty 1"},
-      {"GARBAGE", "ExeRecover 0"}, {"fallback", "ExeRecover 1"}, {"RECOVER", "ExeRecover 2"},
-      {"TOOLS", "ExeRecover 3"}, {"preprocess", "ExeRecover 8"}, {"postprocess", "ExeRecover 9"},
-      {"preprocessreplace", "ExeRecover 11"}, {"INTERRUPTION", "ExeRecover 13"},
-      {"word", "ExeBasic 0"}, {"event", "ExeBasic 1"}, {"WILDCARD", "ExeBasic 2"}, {"variable", "ExeBasic 3"},
-      {"preference", "ExeBasic 4"}, {"tts", "ExeBasic 16"}, {"LESSPRIORITY", "ExeBasic 18"},
-      {"EXACT", "ExeBasic 19"}, {"EMPTY", "ExeBasic 20"}, {"IN", "ExeInOut 7"}, {"OUT", "ExeInOut 8"},
-      {"WIKI", "ExeWiki 14"},
-      {"affectation", "ExeAffectationAndCondition 34 off"}, {"affectationpref", "ExeAffectationAndCondition 34 on"},
-      {"clear", "ExeAffectationAndCondition 35 off"}, {"condition", "ExeAffectationAndCondition 36 off"},
-      {"conditionpref", "ExeAffectationAndCondition 36 on"}, {"conditiondif", "ExeAffectationAndCondition 37 off"},
-      {"conditionprefdif", "ExeAffectationAndCondition 37 on"}, {"conditioninf", "ExeAffectationAndCondition 38 off"},
-      {"conditionprefinf", "ExeAffectationAndCondition 38 on"}, {"conditionsup", "ExeAffectationAndCondition 39 off"},
-      {"conditionprefsup", "ExeAffectationAndCondition 39 on"}, {"exist", "ExeAffectationAndCondition 40 off"},
-      {"notexist", "ExeAffectationAndCondition 41 off"},
-      {"gotoProposal", "ExeGoto 12 off"}, {"gotoRandom", "ExeGoto 13 off"}, {"topictag", "ExeGoto 50 off"}};
-  const std::map<std::string, int> withArgument = {
-      {"GETPROPOSAL", 6}, {"GETSAMEPROPOSAL", 6}, {"GETPREVIOUSPROPOSAL", 6}, {"TRANSLATIONTO", 7},
-      {"TRANSLATIONFROM", 8}, {"EXIT", 9}, {"KEEP", 43}, {"TOPICRANDOM", 47}, {"animatedspeech", 62},
-      {"pCall", 63}, {"sCall", 64}, {"call", 65}, {"MKGENERATE", 66}, {"sparql", 77}, {"triggerapplication", 84}};
-  const std::map<std::string, int> withoutArgument = {
-      {"gotoReactivate", 14}, {"gotoTagList", 15}, {"gotopic", 16}, {"link", 17}, {"ACTIVATE", 20},
-      {"DEACTIVATE", 21}, {"addtoconcept", 22}, {"enumerate", 23}, {"size", 24}, {"SCRIPT", 25}, {"HTML", 26},
-      {"clearconcept", 27}, {"switchfocus", 28}, {"runbehavior", 29}, {"background", 30}, {"isinconcept", 31},
-      {"removefromconcept", 32}, {"STARTPUSH", 44}, {"STOPPUSH", 45}, {"PLAY", 49}, {"topictagreactivate", 51},
-      {"NOPICK", 52}, {"PICK", 53}, {"NOSTACK", 54}, {"replace", 55}, {"addword", 56}, {"sayTime", 57},
-      {"INTERPRET", 58}, {"deactivatetopic", 60}, {"deactivatetopicproposal", 61}, {"addKnowledge", 67},
-      {"updateKnowledge", 68}, {"queryKnowledge", 70}, {"containsKnowledge", 71}, {"removeKnowledge", 72},
-      {"requiredInfos", 73}, {"break", 75}, {"context", 78}, {"setUserInfo", 80}, {"getUserInfo", 81},
-      {"hasUserInfo", 82}, {"removeUserInfo", 83}, {"learnBehavior", 85}};
-  for (const auto& entry : withArgument) table[entry.first] = "ExeFunction " + std::to_string(entry.second) + " on";
-  for (const auto& entry : withoutArgument)
-    table[entry.first] = "ExeFunction " + std::to_string(entry.second) + " off";
-  return table;
-}
-
-std::map<std::string, std::string> actualTable(const Executor& executor) {
-  std::map<std::string, std::string> table;
-  for (const QString& name : executor.getHandlerNames())
-    table[name.toStdString()] = describe(executor.getHandler(name).get(), executor.getTokenizer());
-  return table;
-}
-
-TEST(Executor, TableBindsEveryNameToItsOwnHandler) {
+/// The summary of the last rule after `instructions` ran in a fresh model, or the error they raised.
+std::string summaryAfter(const QList<Instruction>& instructions) {
   rztest::ModelFixture model;
-  const std::map<std::string, std::string> expected = expectedTable();
-  ASSERT_EQ(expected.size(), 132u);
-  EXPECT_EQ(actualTable(model.executor), expected);
-  QSet<Executable*> distinct;
-  for (const QString& name : model.executor.getHandlerNames()) distinct.insert(model.executor.getHandler(name).get());
-  EXPECT_EQ(distinct.size(), 132);
+  const std::string error = runInTopic(model, instructions);
+  return error.empty() ? rztest::summary(model).toStdString() : error;
 }
 
-TEST(Executor, RebuildingTheTableKeepsTheBindingsWithFreshHandlers) {
+/// An answer opened by a trigger, then `instructions`.
+QList<Instruction> inAnswer(const QList<Instruction>& instructions) {
+  return QList<Instruction>{instruction("TRIGGER", "u:"), instruction("ANSWER", "")} << instructions;
+}
+
+TEST(Executor, BindsEveryProducedNameItDoesNotIgnoreAndNoOtherName) {
   rztest::ModelFixture model;
-  const boost::shared_ptr<Executable> before = model.executor.getHandler("TRIGGER");
+  const QStringList boundList = model.executor.getHandlerNames();
+  const std::set<QString> bound(boundList.begin(), boundList.end());
+  const std::set<QString> produced(std::begin(InstructionName::Produced), std::end(InstructionName::Produced));
+  const std::set<QString> ignored(std::begin(InstructionName::IgnoredByExecutor),
+                                  std::end(InstructionName::IgnoredByExecutor));
+  const std::set<QString> neverProduced(std::begin(InstructionName::NeverProduced),
+                                        std::end(InstructionName::NeverProduced));
+  for (const QString& name : produced)
+    EXPECT_NE(bound.count(name), ignored.count(name)) << name.toStdString() << " is bound and ignored, or neither";
+  for (const QString& name : ignored)
+    EXPECT_EQ(produced.count(name), 1u) << name.toStdString() << " is ignored but never produced";
+  for (const QString& name : bound)
+    EXPECT_NE(produced.count(name), neverProduced.count(name)) << name.toStdString();
+  for (const QString& name : neverProduced)
+    EXPECT_EQ(bound.count(name), 1u) << name.toStdString() << " is listed as bound but is not";
+}
+
+/// One instruction to run, with its value, and the summary expected after it.
+struct Row {
+  const char* name;
+  const char* value;
+  const char* expected;
+};
+
+// A rule header alone: the rule type and level it starts, with the event of an error or timeout.
+const Row ruleRows[] = {
+    {"SUPERTRIGGER", "su:", "type 0 level 0 in [] out [] open 0"},
+    {"PRIORITYTRIGGER", "su:", "type 1 level 0 in [] out [] open 0"},
+    {"TRIGGER", "u:", "type 2 level 0 in [] out [] open 0"},
+    {"ROOTDIALOG", "private", "type 3 level 0 in [] out [] open 0"},
+    {"SUBDIALOG", "u2:", "type 4 level 2 in [] out [] open 0"},
+    {"PROPOSAL", "proposal:", "type 5 level 0 in [] out [] open 0"},
+    {"SKIN", "s:", "type 8 level 0 in [] out [] open 0"},
+    {"DESCRIPTION", "DESCRIPTION", "type 9 level 0 in [] out [] open 0"},
+    {"CASE", "c3:", "type 10 level 3 in [] out [] open 0"},
+    {"ERROR", "e1:", "type 10 level 1 in [event:Dialog/CallResult/error] out [] open 0"},
+    {"TIMEOUT", "t2:", "type 10 level 2 in [event:Dialog/CallResult/timeout] out [] open 0"},
+    {"LEARNING", "l:", "type 12 level 0 in [] out [] open 0"},
+};
+
+TEST(Executor, RuleHeadersStartTheirRules) {
+  for (const Row& row : ruleRows) {
+    EXPECT_EQ(summaryAfter({instruction(row.name, row.value), instruction("ANSWER", "")}), row.expected) << row.name;
+  }
+}
+
+// A function in an answer, its parameters opened and closed at once: the function it adds, with
+// the instruction's value as first argument where the function takes it. The specialised functions
+// (enumerations, queries, user information, gotos) list no element in the answer's paths.
+const Row functionRows[] = {
+    {"GETPROPOSAL", "nextProposal", "out [f6(nextProposal,)] open 0"},
+    {"GETSAMEPROPOSAL", "sameProposal", "out [f6(sameProposal,)] open 0"},
+    {"GETPREVIOUSPROPOSAL", "previousProposal", "out [f6(previousProposal,)] open 0"},
+    {"TRANSLATIONTO", "trToEnglish", "out [f7(trToEnglish,)] open 0"},
+    {"TRANSLATIONFROM", "trFromEnglish", "out [f8(trFromEnglish,)] open 0"},
+    {"EXIT", "releaseFocus", "out [f9(releaseFocus,)] open 0"},
+    {"KEEP", "stayinscope", "out [f43(stayinscope,)] open 0"},
+    {"TOPICRANDOM", "TOPICRANDOM", "out [f47(TOPICRANDOM,)] open 0"},
+    {"animatedspeech", "^run", "out [f62(^run,)] open 0"},
+    {"pCall", "s.m", "out [f63(s.m,)] open 0"},
+    {"sCall", "s.m", "out [f64(s.m,)] open 0"},
+    {"call", "s.m", "out [f65(s.m,)] open 0"},
+    {"MKGENERATE", "generate", "out [f66(generate,)] open 0"},
+    {"sparql", "SELECT", "out [] open 0"},
+    {"triggerapplication", "triggerapplication", "out [f84(triggerapplication,)] open 0"},
+    {"gotoReactivate", "x", "out [f14()] open 0"},
+    {"gotoTagList", "x", "out [f15()] open 0"},
+    {"gotopic", "x", "out [f16()] open 0"},
+    {"link", "x", "out [f17()] open 0"},
+    {"ACTIVATE", "x", "out [f20()] open 0"},
+    {"DEACTIVATE", "x", "out [f21()] open 0"},
+    {"addtoconcept", "x", "out [f22()] open 0"},
+    {"enumerate", "x", "out [] open 0"},
+    {"size", "x", "out [f1(0)] open 0"},
+    {"SCRIPT", "x", "out [f25()] open 0"},
+    {"HTML", "x", "out [f26()] open 0"},
+    {"clearconcept", "x", "out [f27()] open 0"},
+    {"switchfocus", "x", "out [f28()] open 0"},
+    {"runbehavior", "x", "out [f29()] open 0"},
+    {"background", "x", "out [f30()] open 0"},
+    {"isinconcept", "x", "out [f31()] open 0"},
+    {"removefromconcept", "x", "out [f32()] open 0"},
+    {"STARTPUSH", "x", "out [f44()] open 0"},
+    {"STOPPUSH", "x", "out [f45()] open 0"},
+    {"PLAY", "x", "out [f49()] open 0"},
+    {"topictagreactivate", "x", "out [f51()] open 0"},
+    {"NOPICK", "x", "out [f52()] open 0"},
+    {"PICK", "x", "out [f53()] open 0"},
+    {"NOSTACK", "x", "out [f54()] open 0"},
+    {"replace", "x", "out [f55()] open 0"},
+    {"addword", "x", "out [f56()] open 0"},
+    {"sayTime", "x", "out [f57()] open 0"},
+    {"INTERPRET", "x", "out [f58()] open 0"},
+    {"deactivatetopic", "x", "out [f60()] open 0"},
+    {"deactivatetopicproposal", "x", "out [f61()] open 0"},
+    {"addKnowledge", "x", "out [f67()] open 0"},
+    {"updateKnowledge", "x", "out [f68()] open 0"},
+    {"queryKnowledge", "x", "out [] open 0"},
+    {"containsKnowledge", "x", "out [] open 0"},
+    {"removeKnowledge", "x", "out [f72()] open 0"},
+    {"requiredInfos", "x", "out [] open 0"},
+    {"break", "x", "out [f75()] open 0"},
+    {"context", "x", "out [f78()] open 0"},
+    {"setUserInfo", "x", "out [f80()] open 0"},
+    {"getUserInfo", "x", "out [] open 0"},
+    {"hasUserInfo", "x", "out [] open 0"},
+    {"removeUserInfo", "x", "out [f83()] open 0"},
+    {"learnBehavior", "x", "out [f85()] open 0"},
+    {"gotoProposal", "x", "out [] open 0"},
+    {"gotoRandom", "x", "out [] open 0"},
+    {"topictag", "x", "out [] open 0"},
+};
+
+/// Runs each row's instruction in an answer, followed by `after`, and compares what the answer holds.
+template <std::size_t N>
+void expectAnswers(const Row (&rows)[N], const QList<Instruction>& after) {
+  for (const Row& row : rows) {
+    const QList<Instruction> answer = QList<Instruction>{instruction(row.name, row.value)} << after;
+    EXPECT_EQ(summaryAfter(inAnswer(answer)), std::string("type 2 level 0 in [] ") + row.expected) << row.name;
+  }
+}
+
+TEST(Executor, FunctionInstructionsAddTheirFunctions) {
+  expectAnswers(functionRows, {instruction("PARAMETERBEGIN", "("), instruction("PARAMETEREND", ")")});
+}
+
+// Other single instructions in an answer.
+const Row answerRows[] = {
+    {"IN", "x", "out [in:x] open 0"},
+    {"OUT", "x", "out [f11(x)] open 1"},
+    {"ID", "greet", "out [greet] open 0"},
+    {"WIKI", "WIKI", "out [f33()] open 1"},
+};
+
+TEST(Executor, AnswerInstructionsAddTheirElements) { expectAnswers(answerRows, {}); }
+
+// Assignments with the value "b": the assignment function, the variable's whole name first.
+const Row assignmentRows[] = {
+    {"affectation", "a", "out [f34(a,b)] open 0"},
+    {"affectationpref", "p/a", "out [f34(p/a,b)] open 0"},
+};
+
+TEST(Executor, AssignmentsAddTheirFunctions) {
+  expectAnswers(assignmentRows, {instruction("word", "b"), instruction("flagaffectation", "flagaffectation")});
+}
+
+struct KindRow {
+  const char* name;
+  int kind;  // of the one element the instruction adds to the pattern
+};
+
+const KindRow kindRows[] = {
+    {"word", ElementKind::Word},         {"event", ElementKind::Event},
+    {"WILDCARD", ElementKind::Open},     {"tts", ElementKind::AnimatedSpeech},
+    {"LESSPRIORITY", ElementKind::Priority}, {"EXACT", ElementKind::Exact},
+    {"EMPTY", ElementKind::Empty},
+};
+
+TEST(Executor, ElementInstructionsAddAnElementOfTheirKindToThePattern) {
+  for (const KindRow& row : kindRows) {
+    SCOPED_TRACE(row.name);
+    rztest::ModelFixture model;
+    ASSERT_EQ(runInTopic(model, {instruction("TRIGGER", "u:"), instruction(row.name, "x"), instruction("ANSWER", "")}), "");
+    QList<QList<DlgElement*>> input;
+    model.rules->getLastRule()->getInputPaths(input);
+    ASSERT_EQ(input.size(), 1);
+    ASSERT_EQ(input[0].size(), 1);
+    EXPECT_TRUE(input[0][0]->isType(row.kind));
+  }
+}
+
+struct ModelRow {
+  const char* name;
+  int model;  // the model kind of the rules that follow
+};
+
+const ModelRow modelRows[] = {
+    {"GARBAGE", ModelKind::Garbage},       {"fallback", ModelKind::Fallback},
+    {"RECOVER", ModelKind::Recover},       {"TOOLS", ModelKind::Tools},
+    {"preprocess", ModelKind::Preprocess}, {"postprocess", ModelKind::Postprocess},
+    {"preprocessreplace", ModelKind::PreprocessReplace}, {"INTERRUPTION", ModelKind::Interruption},
+};
+
+TEST(Executor, ModelKindNamesSetTheModelOfTheRulesThatFollow) {
+  for (const ModelRow& row : modelRows) {
+    SCOPED_TRACE(row.name);
+    rztest::ModelFixture model;
+    ASSERT_EQ(runInTopic(model, {instruction(row.name, row.name), instruction("TRIGGER", "u:")}), "");
+    EXPECT_EQ(model.rules->getLastRule()->getModel(), row.model);
+  }
+}
+
+TEST(Executor, RebuildingTheTableKeepsItsBindings) {
+  rztest::ModelFixture model;
+  const QStringList before = model.executor.getHandlerNames();
   model.executor.initHandlers();
-  EXPECT_EQ(actualTable(model.executor), expectedTable());
-  EXPECT_NE(model.executor.getHandler("TRIGGER"), before);
+  EXPECT_EQ(model.executor.getHandlerNames(), before);
+  ASSERT_EQ(runInTopic(model, {instruction("SUBDIALOG", "u2:"), instruction("word", "yes"), instruction("ANSWER", "")}), "");
+  EXPECT_EQ(rztest::summary(model).toStdString(), "type 4 level 2 in [yes] out [] open 0");
 }
 
 TEST(Executor, UnboundAndWrongCaseNamesChangeNothing) {
@@ -152,7 +238,6 @@ TEST(Executor, UnboundAndWrongCaseNamesChangeNothing) {
                            "trigger", "Word", ""}) {
     SCOPED_TRACE(name);
     rztest::ModelFixture model;
-    EXPECT_EQ(model.executor.getHandler(name), nullptr);
     EXPECT_EQ(model.run({rztest::instruction("newTopic", "t"), rztest::instruction("LANGUAGE", "enu"),
                          rztest::instruction("TRIGGER", "u:"), rztest::instruction(name, "hello")}),
               "");

@@ -1,52 +1,13 @@
 // The instruction handlers' edge cases as one table: each row runs a few instructions after a
 // topic header and compares a summary of the last rule (type, level, input and answer paths, the
 // items of function elements) and of the builder's open state.
-#include "core/elements/DlgElement.h"
-#include "core/elements/DlgFunction.h"
 #include "core/elements/DlgFunctor.h"
 #include "model/ModelFixture.h"
-#include "parser/OutputCommand.h"
 
 using namespace RZ::Dialog;
 using rztest::instruction;
 
 namespace {
-
-/// One element: a word's text, "event:" + text, or a function's item "f<type>(parameters)".
-QString describe(DlgElement* element) {
-  if (DlgFunction* function = dynamic_cast<DlgFunction*>(element)) {
-    const OutputCommand item = function->instantiate();
-    return "f" + QString::number(item.getType()) + "(" + item.getParameters().join(",") + ")";
-  }
-  if (element->isType(ElementKind::Event)) return "event:" + element->getText();
-  if (element->isType(ElementKind::In)) return "in:" + element->getText();
-  return element->getText();
-}
-
-QString describe(const QList<QList<DlgElement*>>& paths) {
-  QStringList texts;
-  for (const QList<DlgElement*>& path : paths) {
-    QStringList words;
-    for (DlgElement* element : path) words << describe(element);
-    texts << words.join(" ");
-  }
-  texts.sort();
-  return "[" + texts.join("|") + "]";
-}
-
-/// The last rule and the builder's open state in one line.
-QString summary(rztest::ModelFixture& model) {
-  ModelRule* rule = model.rules->getLastRule();
-  QList<QList<DlgElement*>> input, output;
-  rule->getInputPaths(input);
-  rule->getOutputPaths(output);
-  return QString("type %1 level %2 in %3 out %4 open %5%6")
-      .arg(rule->getType())
-      .arg(rule->getLevel())
-      .arg(describe(input), describe(output))
-      .arg(model.builder->getFunctionDepth())
-      .arg(model.builder->takesWordsWhole() ? " whole" : "");
-}
 
 struct HandlerCase {
   const char* title;
@@ -123,7 +84,7 @@ TEST(Handlers, EdgeCases) {
     QList<Instruction> list{instruction("newTopic", "t"), instruction("LANGUAGE", "enu")};
     list << c.instructions << instruction("endTopic", "t");
     ASSERT_EQ(model.run(list), "");
-    EXPECT_EQ(summary(model).toStdString(), c.expected);
+    EXPECT_EQ(rztest::summary(model).toStdString(), c.expected);
   }
 }
 
@@ -151,7 +112,7 @@ TEST(Handlers, GetProposalNamesDifferOnlyInTheirArgument) {
              instruction("ANSWER", ""), instruction("GETPROPOSAL", "nextProposal"),
              instruction("GETSAMEPROPOSAL", "sameProposal"), instruction("GETPREVIOUSPROPOSAL", "previousProposal"),
              instruction("endTopic", "t")});
-  EXPECT_EQ(summary(model).toStdString(),
+  EXPECT_EQ(rztest::summary(model).toStdString(),
             "type 2 level 0 in [] out [f6(nextProposal) f6(sameProposal) f6(previousProposal)] open 3");
 }
 

@@ -5,7 +5,9 @@
 
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/elements/DlgElement.h"
 #include "core/elements/DlgElementManager.h"
+#include "core/elements/DlgFunction.h"
 #include "core/elements/Tokenizer.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleManager.h"
@@ -13,6 +15,7 @@
 #include "model/Executor.h"
 #include "model/ModelBuilder.h"
 #include "parser/DialogParser.h"
+#include "parser/OutputCommand.h"
 #include "support/TempDir.h"
 #include "value/RZError.h"
 
@@ -78,6 +81,42 @@ struct ModelFixture {
   RZ::Dialog::DialogParser parser;
   TempDir folder;
 };
+
+/// One element: a word's text, "event:" + text, or a function's item "f<type>(parameters)".
+inline QString describe(RZ::Dialog::DlgElement* element) {
+  if (RZ::Dialog::DlgFunction* function = dynamic_cast<RZ::Dialog::DlgFunction*>(element)) {
+    const RZ::Dialog::OutputCommand item = function->instantiate();
+    return "f" + QString::number(item.getType()) + "(" + item.getParameters().join(",") + ")";
+  }
+  if (element->isType(RZ::Dialog::ElementKind::Event)) return "event:" + element->getText();
+  if (element->isType(RZ::Dialog::ElementKind::In)) return "in:" + element->getText();
+  return element->getText();
+}
+
+inline QString describe(const QList<QList<RZ::Dialog::DlgElement*>>& paths) {
+  QStringList texts;
+  for (const QList<RZ::Dialog::DlgElement*>& path : paths) {
+    QStringList words;
+    for (RZ::Dialog::DlgElement* element : path) words << describe(element);
+    texts << words.join(" ");
+  }
+  texts.sort();
+  return "[" + texts.join("|") + "]";
+}
+
+/// The last rule and the builder's open state in one line.
+inline QString summary(ModelFixture& model) {
+  RZ::Dialog::ModelRule* rule = model.rules->getLastRule();
+  QList<QList<RZ::Dialog::DlgElement*>> input, output;
+  rule->getInputPaths(input);
+  rule->getOutputPaths(output);
+  return QString("type %1 level %2 in %3 out %4 open %5%6")
+      .arg(rule->getType())
+      .arg(rule->getLevel())
+      .arg(describe(input), describe(output))
+      .arg(model.builder->getFunctionDepth())
+      .arg(model.builder->takesWordsWhole() ? " whole" : "");
+}
 
 /// One instruction with one value, at column 1 of line 1.
 inline RZ::Dialog::Instruction instruction(const QString& name, const QString& value = QString("x")) {

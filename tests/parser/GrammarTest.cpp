@@ -3,6 +3,7 @@
 // must refuse with their error texts.
 #include "InstructionText.h"
 #include "parser/Instruction.h"
+#include "parser/InstructionNames.h"
 
 #include <gtest/gtest.h>
 
@@ -309,11 +310,15 @@ TEST_P(InstructionName, IsProducedByItsScript) {
 
 INSTANTIATE_TEST_SUITE_P(Grammar, InstructionName, ::testing::ValuesIn(nameCases));
 
-TEST(Grammar, NameTableCoversEveryEmittedName) {
-  std::set<std::string> names;
+// The table above shows each name produced; together with the pipeline's "endTopic" they are the
+// names that the parser's shared list declares.
+TEST(Grammar, NameTableCoversExactlyTheDeclaredNames) {
+  std::set<std::string> shown = {RZ::Dialog::InstructionName::EndTopic};
   for (const NameCase& row : nameCases)
-    names.insert(row.name);
-  EXPECT_EQ(names.size(), 156u);
+    shown.insert(row.name);
+  const std::set<std::string> declared(std::begin(RZ::Dialog::InstructionName::Produced),
+                                       std::end(RZ::Dialog::InstructionName::Produced));
+  EXPECT_EQ(shown, declared);
 }
 
 // ---- Scripts the grammar refuses. ----
