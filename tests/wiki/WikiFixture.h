@@ -53,7 +53,8 @@ protected:
 
   /// The missing-link file's text ("" when absent).
   std::string missingLinks() const {
-    QFile file(QString::fromStdString(dir.file("missing.txt")));
+    QFile file(RZ::Dialog::WKContext::missingLinkPath());
+
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
   }
 
