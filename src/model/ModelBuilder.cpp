@@ -35,10 +35,6 @@ namespace Dialog {
 namespace {
 const ku::log::CategoryHandle builderLog = ku::log::addCategory("Dialog.ModelBuilder");
 
-/// Text and function id (its output item type) of a wiki look-up call.
-const char* const wikiText = "wiki";
-const int wikiFunctionId = 33;
-
 /// Frees what the builder holds and leaves it not building.
 void discard(NfaBuilder& builder) {
   if (!builder.isBuilding()) return;
@@ -453,9 +449,7 @@ void ModelBuilder::addCondition(int code, const QString& topicName, const QStrin
 }
 
 void ModelBuilder::addWiki(const QString& topicName) {
-  // The look-up element itself is not part of this model yet: the call keeps its place and its
-  // arguments as a plain function element of the wiki call's id.
-  xAddFunctionElement(elementManager->createFunction(wikiText, wikiFunctionId, topicName));
+  xAddFunctionElement(elementManager->createWiki(topicName, languageCode));
 }
 
 void ModelBuilder::addGoto(int functionId, const QString& code, const QString& topicName) {

@@ -24,6 +24,7 @@
 #include "core/elements/DlgPunctuation.h"
 #include "core/elements/DlgQuery.h"
 #include "core/elements/DlgSparql.h"
+#include "core/elements/DlgWiki.h"
 #include "core/elements/DlgVariable.h"
 #include "core/elements/DlgWord.h"
 #include "data/DataManager.h"
@@ -223,6 +224,10 @@ DlgFunction* DlgElementManager::createCondition(int code, const QString& topic, 
 
 DlgFunction* DlgElementManager::createGoto(int kind, const QString& language, const QString& topic) {
   return xAddFunction(new DlgGoto(kind, language, topic, &tags, ruleManager));
+}
+
+DlgFunction* DlgElementManager::createWiki(const QString& topic, const QString& language) {
+  return xAddFunction(new DlgWiki(topic, dataManager, language));
 }
 
 DlgTag* DlgElementManager::getTag(const QString& name, const QString& language, const QString& topic, int ruleId) {

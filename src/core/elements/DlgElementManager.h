@@ -74,6 +74,8 @@ public:
   DlgFunction* createAffectation(const QString& topic, int ruleId, const QString& domain);
   DlgFunction* createCondition(int code, const QString& topic, const QString& domain);
   DlgFunction* createGoto(int kind, const QString& language, const QString& topic);
+  /// A new wiki look-up call of the topic in the language, with the manager's data manager.
+  DlgFunction* createWiki(const QString& topic, const QString& language);
   /// The label of the language, topic and name, made when absent; a rule id that is not
   /// negative is appended to its rules.
   DlgTag* getTag(const QString& name, const QString& language, const QString& topic, int ruleId);

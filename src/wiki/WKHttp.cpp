@@ -1,0 +1,194 @@
+// Each asynchronous step is started and the I/O context is run until that step ends or the
+// exchange's deadline passes; at the deadline the socket (and a pending name resolution) is
+// cancelled, so no step can outlive the expiry. The same steps serve the plain socket and the TLS
+// stream, which differ only in the handshake.
+#include "wiki/WKHttp.h"
+
+#include "platform/Log.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/streambuf.hpp>
+#include <boost/asio/write.hpp>
+#include <chrono>
+#include <istream>
+#include <sstream>
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using boost::system::error_code;
+
+const char* const Function = "RZ::Dialog::WKParser::request";
+
+/// True for the ways a server may end its reply: a plain close, or a TLS close without notice.
+bool endsReply(const error_code& error) {
+  return !error || error == asio::error::eof || error == asio::ssl::error::stream_truncated;
+}
+
+class Exchange {
+public:
+  Exchange(const WKEndpoint& endpoint, const std::string& host)
+      : endpoint(endpoint),
+        host(host),
+        deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(endpoint.expiryMilliseconds)),
+        resolver(io) {}
+
+  bool get(const std::string& request, std::string& body) {
+    if (!endpoint.secure) {
+      tcp::socket socket(io);
+      return connect(socket) && talk(socket, socket, request, body);
+    }
+    asio::ssl::context context(asio::ssl::context::tls_client);
+    asio::ssl::stream<tcp::socket> stream(io, context);
+    return xSecure(context, stream) && connect(stream.next_layer()) && handshake(stream) &&
+           talk(stream, stream.next_layer(), request, body);
+  }
+
+private:
+  /// Runs the context until the pending step ends; at the deadline cancels everything and sets
+  /// `error` to timed_out.
+  void wait(tcp::socket& socket, error_code& error) {
+    io.restart();
+    io.run_until(deadline);
+    if (io.stopped()) return;
+    error_code ignored;
+    socket.close(ignored);
+    resolver.cancel();
+    io.run();
+    error = asio::error::timed_out;
+  }
+
+  /// Trusts the endpoint's file or the system's store, checks the host name, and names the host
+  /// to the server.
+  bool xSecure(asio::ssl::context& context, asio::ssl::stream<tcp::socket>& stream) {
+    error_code error;
+    if (endpoint.trustFile.isEmpty())
+      context.set_default_verify_paths(error);
+    else
+      context.load_verify_file(endpoint.trustFile.toStdString(), error);
+    if (!error) stream.set_verify_mode(asio::ssl::verify_peer, error);
+    if (!error) stream.set_verify_callback(asio::ssl::host_name_verification(host), error);
+    if (!error && !SSL_set_tlsext_host_name(stream.native_handle(), host.c_str()))
+      error = asio::error::invalid_argument;
+    return error ? connectionFailed(error) : true;
+  }
+
+  bool connect(tcp::socket& socket) {
+    const std::string name = endpoint.address.isEmpty() ? host : endpoint.address.toStdString();
+    error_code error = asio::error::would_block;
+    tcp::resolver::results_type found;
+    resolver.async_resolve(name, endpoint.effectiveService().toStdString(),
+                           [&](const error_code& e, tcp::resolver::results_type results) {
+                             error = e;
+                             found = results;
+                           });
+    wait(socket, error);
+    if (!error) {
+      error = asio::error::would_block;
+      asio::async_connect(socket, found, [&](const error_code& e, const tcp::endpoint&) { error = e; });
+      wait(socket, error);
+    }
+    return error ? connectionFailed(error) : true;
+  }
+
+  bool handshake(asio::ssl::stream<tcp::socket>& stream) {
+    error_code error = asio::error::would_block;
+    stream.async_handshake(asio::ssl::stream_base::client, [&](const error_code& e) { error = e; });
+    wait(stream.next_layer(), error);
+    return error ? connectionFailed(error) : true;
+  }
+
+  template <class Stream>
+  bool talk(Stream& stream, tcp::socket& socket, const std::string& request, std::string& body) {
+    error_code error = asio::error::would_block;
+    asio::async_write(stream, asio::buffer(request), [&](const error_code& e, std::size_t) { error = e; });
+    wait(socket, error);
+    if (error) return connectionFailed(error);
+    asio::streambuf head(WKHttp::HeaderLimit);
+    std::string line;
+    if (!readLine(stream, socket, head, line)) return false;
+    if (!xStatusIsOk(line)) return false;
+    do {
+      if (!readLine(stream, socket, head, line)) return false;
+    } while (!line.empty());
+    body.assign(asio::buffers_begin(head.data()), asio::buffers_end(head.data()));
+    if (body.size() >= WKHttp::BodyLimit) {
+      body.resize(WKHttp::BodyLimit);
+      return true;
+    }
+    error = asio::error::would_block;
+    asio::async_read(stream, asio::dynamic_buffer(body, WKHttp::BodyLimit),
+                     [&](const error_code& e, std::size_t) { error = e; });
+    wait(socket, error);
+    return endsReply(error) ? true : connectionFailed(error);
+  }
+
+  /// Reads one header line without its line end; the end of the stream or an overlong head is an
+  /// invalid response.
+  template <class Stream>
+  bool readLine(Stream& stream, tcp::socket& socket, asio::streambuf& head, std::string& line) {
+    error_code error = asio::error::would_block;
+    asio::async_read_until(stream, head, '\n', [&](const error_code& e, std::size_t) { error = e; });
+    wait(socket, error);
+    if (error == asio::error::timed_out) return connectionFailed(error);
+    if (error) return invalidResponse();
+    std::istream in(&head);
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+
+  /// Checks the status line: an "HTTP/" version and the code 200.
+  bool xStatusIsOk(const std::string& line) {
+    std::istringstream in(line);
+    std::string version;
+    unsigned int code = 0;
+    in >> version >> code;
+    if (!in || version.compare(0, 5, "HTTP/") != 0) return invalidResponse();
+    if (code == 200) return true;
+    KU_LOG_AT(ku::log::Level::Error, "Dialog.Wikipedia", Function) << "Response returned with status code " << code;
+    return false;
+  }
+
+  bool connectionFailed(const error_code& error) {
+    KU_LOG_AT(ku::log::Level::Error, "Dialog", Function) << error.message() << ": unable to connect to " << host;
+    return false;
+  }
+
+  bool invalidResponse() {
+    KU_LOG_AT(ku::log::Level::Error, "Dialog.Wikipedia", Function) << "Invalid response";
+    return false;
+  }
+
+  const WKEndpoint& endpoint;
+  const std::string& host;
+  const std::chrono::steady_clock::time_point deadline;  // the whole exchange ends by then
+  asio::io_context io;
+  tcp::resolver resolver;
+};
+
+}  // namespace
+
+WKHttp::WKHttp(const WKEndpoint& endpoint) : endpoint(endpoint) {}
+
+std::string WKHttp::requestText(const std::string& host, const std::string& target) {
+  return "GET " + target + " HTTP/1.0\r\nHost: " + host + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+}
+
+bool WKHttp::get(const std::string& host, const std::string& target, std::string& body) const {
+  body.clear();
+  Exchange exchange(endpoint, host);
+  return exchange.get(requestText(host, target), body);
+}
+
+}  // namespace Dialog
+}  // namespace RZ

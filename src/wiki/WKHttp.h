@@ -1,0 +1,40 @@
+// One HTTP exchange with the encyclopedia's query interface: a GET over HTTP/1.0, one request per
+// connection, the reply read until the server closes. Over HTTPS (the default) the server's
+// certificate must chain to a trusted one and name the host. The whole exchange, name resolution
+// included, must end before the endpoint's expiry.
+#pragma once
+
+#include "wiki/WKEndpoint.h"
+
+#include <cstddef>
+#include <string>
+
+namespace RZ {
+namespace Dialog {
+
+class WKHttp {
+public:
+  /// The most bytes of a reply body that are kept; a longer body is cut there.
+  static constexpr std::size_t BodyLimit = 299999;
+  /// The most bytes of the status line and headers together.
+  static constexpr std::size_t HeaderLimit = 65536;
+
+  explicit WKHttp(const WKEndpoint& endpoint);
+
+  /// Sends the request for `target` (a path and query, already encoded) to `host` and answers
+  /// true with the reply body in `body` when the status is 200. Every failure is logged and
+  /// answers false: no connection, expiry, a refused certificate ("Dialog", the error's message
+  /// and ": unable to connect to " host), a status line that is not HTTP or headers without
+  /// their empty line ("Dialog.Wikipedia", "Invalid response"), another status
+  /// ("Dialog.Wikipedia", "Response returned with status code " and the code).
+  bool get(const std::string& host, const std::string& target, std::string& body) const;
+
+  /// The request bytes sent for `target` to `host`.
+  static std::string requestText(const std::string& host, const std::string& target);
+
+private:
+  WKEndpoint endpoint;  // the settings in force when the exchange was made
+};
+
+}  // namespace Dialog
+}  // namespace RZ

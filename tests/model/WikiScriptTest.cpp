@@ -1,0 +1,57 @@
+// A topic script whose answer calls the wiki function, parsed and loaded into the model, answers
+// from the loopback test server once the model is given its data manager.
+#include "core/elements/DlgWiki.h"
+#include "data/DataManagerFixture.h"
+#include "model/ModelFixture.h"
+#include "support/WikiTestServer.h"
+#include "wiki/WKEndpoint.h"
+
+using namespace RZ::Dialog;
+
+namespace {
+
+class WikiScript : public rztest::DataManagerFixture {
+protected:
+  WikiScript() : dataEnv("KU_DATA_PATHS", dataDir.path()), saved(WKEndpoint::current()), shared(data.release()) {
+    dataDir.write("dialog/linker.txt", "Personnalit\xC3\xA9\tnom\tName\n");
+    dataDir.write("dialog/topicLinker.txt", "");
+    WKEndpoint endpoint;
+    endpoint.domain = "test.invalid";
+    endpoint.address = "127.0.0.1";
+    endpoint.service = QString::fromStdString(server.port());
+    endpoint.secure = false;
+    endpoint.workFolder = QString::fromStdString(dir.path());
+    WKEndpoint::set(endpoint);
+  }
+  ~WikiScript() override { WKEndpoint::set(saved); }
+
+  rztest::TempDir dataDir;
+  rztest::ScopedEnv dataEnv;
+  WKEndpoint saved;
+  boost::shared_ptr<DataManager> shared;
+  rztest::WikiTestServer server{rztest::WikiTestServer::Mode::Reply};
+};
+
+TEST_F(WikiScript, AnswerOfALoadedScriptLooksThePageUp) {
+  server.setPage("Zaviru_Vazu", "{{Infobox Personnalit\xC3\xA9 | nom = Zaviru Vazu }} Zaviru Vazu est un po\xC3\xA8te.");
+  rztest::ModelFixture model;
+  model.load("people_enu.top",
+             "topic: ~people()\n"
+             "language: enu\n"
+             "u:(who is zaviru vazu) ^wiki(zaviru vazu)\n");
+  model.elements->setServices(shared, ku::AnyObject(), ku::AnyObject());
+  put("Dialog/CurrentString", "who is zaviru vazu");
+
+  QList<OutputCommand> items;
+  ASSERT_TRUE(model.rules->get(0)->nextOutput(items));
+  QList<int> types;
+  for (const OutputCommand& item : items) types << item.getType();
+  ASSERT_TRUE(types.contains(DlgWiki::WikiFunctionId));
+  EXPECT_EQ(items[types.indexOf(DlgWiki::WikiFunctionId)].getParameters(), QStringList({"zaviru vazu"}));
+  EXPECT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(memory->text("Dialog/People/name"), "Zaviru Vazu ");
+  EXPECT_EQ(memory->text("Dialog/People/what"), "Personnalit\xC3\xA9");
+  EXPECT_EQ(memory->text("Dialog/People/info"), "Zaviru Vazu est un po\xC3\xA8te ");
+}
+
+}  // namespace

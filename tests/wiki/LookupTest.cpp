@@ -1,0 +1,279 @@
+// Look-ups against the loopback test server: the request on the wire, redirects, failures of the
+// exchange, the one-entry cache, HTTPS verification, and what a look-up clears before it asks.
+#include "WikiFixture.h"
+
+#include "support/LogCapture.h"
+
+#include <QDir>
+#include <chrono>
+
+using namespace RZ::Dialog;
+using rztest::WikiTestServer;
+
+namespace {
+
+const char* const PersonPage =
+    "{{Infobox Personnalit\xC3\xA9 | nom = Zaviru Vazu }}\nZaviru Vazu est un po\xC3\xA8te. Il \xC3\xA9" "crit.";
+const char* const Api = "/w/api.php?action=query&prop=revisions&rvprop=content&format=xml&titles=";
+
+class Lookup : public rztest::WikiFixture {
+protected:
+  /// Asks the question in English with a fresh focus string.
+  bool ask(WKParser& reader, const QString& question, const QString& language = "en") {
+    focus.clear();
+    return reader.askWiki(question, language, &focus);
+  }
+
+  QString focus;
+};
+
+TEST_F(Lookup, RequestOnTheWireAndTheInfoboxAnswer) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Zaviru_Vazu", PersonPage);
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  EXPECT_TRUE(ask(reader, "Zaviru Vazu"));
+  const std::vector<std::string> expected = {std::string("GET ") + Api +
+                                             "Zaviru_Vazu HTTP/1.0\r\nHost: en.test.invalid\r\nAccept: */*\r\n"
+                                             "Connection: close\r\n\r\n"};
+  EXPECT_EQ(server.requests(), expected);
+  EXPECT_EQ(memory->text("Dialog/People/name"), "Zaviru Vazu ");
+  EXPECT_EQ(memory->text("Dialog/People/what"), "Personnalit\xC3\xA9");
+  EXPECT_EQ(focus, "people");
+  EXPECT_EQ(*reader.getSentences(), QStringList({QString::fromUtf8("Zaviru Vazu est un poète "), QString::fromUtf8("Il écrit ")}));
+}
+
+TEST_F(Lookup, TitlesArePercentEncodedAfterTheirRewriting) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Zaviru Vazu", "Zaviru_Vazu"},
+      {"Jean de l'Arc", "Jean_de_Arc"},
+      {"d'Artagnan", "Artagnan"},
+      {"\xC3\x89mile Zola", "%C3%89mile_Zola"},
+      {"a&rvprop=x#y?z", "a%26rvprop%3Dx%23y%3Fz"},
+      {"AC/DC 100%", "AC%2FDC_100%25"},
+      {"x~y.z-w_v", "x~y.z-w_v"},
+      {"O'Neil \"Q\"", "O%27Neil_%22Q%22"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WKParser::requestTarget(QString::fromUtf8(c.first), "/w/api.php").toStdString(), std::string(Api) + c.second);
+  for (const char* bad : {"a\r\nHost: evil", "a\nb", "tab\there", "nul\x01"})
+    EXPECT_EQ(WKParser::requestTarget(bad, "/w/api.php"), "") << bad;
+}
+
+TEST_F(Lookup, TitleWithLineBreaksIsRefusedWithoutAConnection) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  useServer(server);
+  rztest::LogCapture log;
+  WKParser reader(shared, nullptr);
+  EXPECT_FALSE(ask(reader, "Zaviru\r\nX-Injected: 1"));
+  EXPECT_EQ(server.connections(), 0);
+  EXPECT_TRUE(log.contains("Refused a title with control characters"));
+}
+
+TEST_F(Lookup, RedirectsAreFollowed) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Vazu", "#REDIRECTION [[Zaviru Vazu]]");
+  server.setPage("Zv", "  #redirect [[Vazu]] other text");
+  server.setPage("Zaviru_Vazu", PersonPage);
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  EXPECT_TRUE(ask(reader, "Zv"));
+  ASSERT_EQ(server.requests().size(), 3u);
+  EXPECT_NE(server.requests()[2].find("titles=Zaviru_Vazu "), std::string::npos);
+  EXPECT_EQ(memory->text("Dialog/People/name"), "Zaviru Vazu ");
+}
+
+TEST_F(Lookup, OnlyAPageThatBeginsWithTheMarkIsARedirect) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"#REDIRECT [[Paris]]", "Paris"},
+      {"#Redirection [[ Lyon ]]\n[[Autre]]", "Lyon"},
+      {"#REDIRECT sans cible", ""},
+      {"#REDIRECT [[ ]]", ""},
+      {"#REDIRECT [[non ferm\xC3\xA9", ""},
+      {"Le mot REDIRECT dans [[Paris]]", ""},
+      {"Voir #redirect [[Paris]]", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WKParser::redirectTarget(QString::fromUtf8(c.first)).toStdString(), c.second) << c.first;
+}
+
+TEST_F(Lookup, RedirectLoopsAndLongChainsEndFalseWithinTheBound) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("A", "#REDIRECT [[B]]");
+  server.setPage("B", "#REDIRECT [[A]]");
+  for (int i = 0; i < 10; ++i) server.setPage("P" + std::to_string(i), "#REDIRECT [[P" + std::to_string(i + 1) + "]]");
+  server.setPage("Empty", "#REDIRECT nowhere");
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  EXPECT_FALSE(ask(reader, "A"));
+  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_FALSE(ask(reader, "P0"));
+  EXPECT_EQ(server.requests().size(), 2u + 1 + WKParser::MaxRedirects);
+  EXPECT_FALSE(ask(reader, "Empty"));
+  EXPECT_EQ(server.requests().size(), 3u + 1 + WKParser::MaxRedirects);
+}
+
+TEST_F(Lookup, FailedRepliesAnswerFalseWithTheirLog) {
+  struct Case {
+    const char* reply;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 404 Not Found\r\n\r\n", "Response returned with status code 404"},
+      {"SPDY/9 200 OK\r\n\r\n<api/>", "Invalid response"},
+      {"HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n", "Invalid response"},
+      {"HTTP/1.0 200 OK\r\n\r\nnot xml <", "Cannot read xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    WikiTestServer server(WikiTestServer::Mode::Reply);
+    server.setReply("Page", c.reply);
+    useServer(server);
+    rztest::LogCapture log;
+    WKParser reader(shared, nullptr);
+    EXPECT_FALSE(ask(reader, "Page"));
+    EXPECT_TRUE(log.contains(c.log));
+  }
+}
+
+TEST_F(Lookup, MissingPageAnswersFalse) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setReply("Nope", "HTTP/1.0 200 OK\r\n\r\n<api><query><pages><page missing=\"\"/></pages></query></api>");
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  EXPECT_FALSE(ask(reader, "Nope"));
+  EXPECT_EQ(server.connections(), 1);
+}
+
+TEST_F(Lookup, HeadersEndAtTheFirstEmptyLineAndTheBodyKeepsItsLineBreaks) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setReply("Lines", "HTTP/1.0 200 OK\r\nLink: <https://x.test/>; rel=a\r\n\r\n" +
+                               WikiTestServer::pageXml("Zaviru\nVazu."));
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  ask(reader, "Lines");
+  EXPECT_EQ(*reader.getSentences(), QStringList({"Zaviru Vazu "}));
+}
+
+TEST_F(Lookup, SilentServerEndsFalseAfterTheExpiry) {
+  WikiTestServer server(WikiTestServer::Mode::Hang);
+  useServer(server, false, 200);
+  rztest::LogCapture log;
+  WKParser reader(shared, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ask(reader, "Zaviru Vazu"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_TRUE(log.contains(": unable to connect to en.test.invalid"));
+}
+
+TEST_F(Lookup, RefusedConnectionEndsFalse) {
+  WikiTestServer server(WikiTestServer::Mode::Refused);
+  useServer(server);
+  rztest::LogCapture log;
+  WKParser reader(shared, nullptr);
+  EXPECT_FALSE(ask(reader, "Zaviru Vazu"));
+  EXPECT_TRUE(log.contains("unable to connect to en.test.invalid"));
+}
+
+TEST_F(Lookup, CompletedLookUpsAreCachedByQuestionAndLanguage) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Zaviru_Vazu", PersonPage);
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  EXPECT_TRUE(ask(reader, "Zaviru Vazu"));
+  EXPECT_TRUE(ask(reader, "Zaviru Vazu"));
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_EQ(reader.getSentences()->size(), 2);
+  EXPECT_TRUE(ask(reader, "Zaviru Vazu", "fr"));
+  EXPECT_EQ(server.connections(), 2);
+  EXPECT_NE(server.requests()[1].find("Host: fr.test.invalid\r\n"), std::string::npos);
+
+  EXPECT_FALSE(ask(reader, ""));
+  EXPECT_EQ(server.connections(), 2);
+
+  // A failed exchange is not remembered: the same question is asked again.
+  EXPECT_FALSE(ask(reader, "Absent"));
+  EXPECT_FALSE(ask(reader, "Absent"));
+  EXPECT_EQ(server.connections(), 4);
+}
+
+TEST_F(Lookup, HttpsNeedsATrustedCertificateNamingTheHost) {
+  const rztest::TestCertificate good = rztest::TestCertificate::make("en.test.invalid");
+  const rztest::TestCertificate otherName = rztest::TestCertificate::make("other.test.invalid");
+  struct Case {
+    const rztest::TestCertificate& presented;
+    const rztest::TestCertificate* trusted;
+    bool answers;
+  };
+  const Case cases[] = {{good, &good, true}, {good, nullptr, false}, {otherName, &otherName, false}};
+  for (const Case& c : cases) {
+    WikiTestServer server(WikiTestServer::Mode::Tls, c.presented);
+    server.setPage("Zaviru_Vazu", PersonPage);
+    useServer(server, true);
+    WKEndpoint endpoint = WKEndpoint::current();
+    if (c.trusted) endpoint.trustFile = QString::fromStdString(dir.write("trust.pem", c.trusted->certificatePem));
+    WKEndpoint::set(endpoint);
+    rztest::LogCapture log;
+    WKParser reader(shared, nullptr);
+    EXPECT_EQ(ask(reader, "Zaviru Vazu"), c.answers);
+    EXPECT_EQ(server.requests().size(), c.answers ? 1u : 0u);
+    if (!c.answers) {
+      EXPECT_TRUE(log.contains("unable to connect to en.test.invalid"));
+    }
+  }
+}
+
+TEST_F(Lookup, ALookUpClearsExactlyTheKeysAWalkWrites) {
+  for (const char* key : {"Dialog/People/name", "Dialog/People/job", "Dialog/People/mayor", "Dialog/People/what",
+                          "Dialog/People/info", "Dialog/People/other", "Dialog/Other"})
+    put(key, "old");
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Plain", "Rien. Encore.");
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  EXPECT_FALSE(ask(reader, "Plain"));
+  for (const char* key : {"Dialog/People/name", "Dialog/People/job", "Dialog/People/mayor", "Dialog/People/what",
+                          "Dialog/People/info"})
+    EXPECT_EQ(memory->text(key), "") << key;
+  EXPECT_EQ(memory->text("Dialog/People/other"), "old");
+  EXPECT_EQ(memory->text("Dialog/Other"), "old");
+  EXPECT_FALSE(memory->has("$Dialog/People/what"));
+}
+
+TEST_F(Lookup, WithoutADataManagerEachLookUpStartsAFreshSentenceListAndMap) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Zaviru_Vazu", PersonPage);
+  server.setPage("Plain", "Trois.");
+  useServer(server);
+  QMap<QString, QString> results;
+  WKParser reader(nullptr, &results);
+  EXPECT_TRUE(ask(reader, "Zaviru Vazu"));
+  EXPECT_EQ(reader.getSentences()->size(), 2);
+  EXPECT_EQ(results.value("Dialog/People/name"), "Zaviru Vazu");
+  EXPECT_FALSE(ask(reader, "Plain"));
+  EXPECT_EQ(*reader.getSentences(), QStringList({"Trois "}));
+  EXPECT_TRUE(results.isEmpty());
+}
+
+TEST_F(Lookup, UtterancesAndPageTextsAreLoggedOnlyAsPersonalData) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Vazu", "#REDIRECT [[Zaviru Vazu]]");
+  server.setPage("Zaviru_Vazu", std::string(PersonPage) + " (Zaviru)");
+  useServer(server);
+  rztest::LogCapture log;
+  WKParser reader(shared, nullptr);
+  EXPECT_TRUE(ask(reader, "Vazu"));
+  int personal = 0;
+  for (const ku::log::Record& record : log.records()) {
+    const bool isPersonal = QString::fromStdString(record.category).endsWith(".personalData");
+    personal += isPersonal;
+    if (record.text.find("Vazu") != std::string::npos || record.text.find("Dropped") != std::string::npos) {
+      EXPECT_TRUE(isPersonal) << record.category << ": " << record.text;
+    }
+
+  }
+  EXPECT_GE(personal, 3);
+}
+
+}  // namespace
