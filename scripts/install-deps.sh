@@ -14,6 +14,7 @@ packages=(
   flex bison
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  gettext graphviz
 )
 
 missing=()
