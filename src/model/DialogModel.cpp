@@ -9,6 +9,7 @@
 #include "core/elements/Tokenizer.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleManager.h"
+#include "core/rules/Scope.h"
 #include "model/DialogModelPrivate.h"
 
 #include <QTime>
@@ -106,11 +107,7 @@ void DialogModel::setEventTimeout(const QString& event, int milliseconds) {
     element->setTimeout(milliseconds);
 }
 
-void DialogModel::reset() {
-  d->elementManager->activateAllTags();
-  d->elementManager->resetFunctions();
-  d->ruleManager->resetOutputs();
-}
+void DialogModel::reset() { d->reset(); }
 
 void DialogModel::activateTags(const QString& language, const QString& topic) {
   d->elementManager->activateTags(language, topic);
@@ -150,12 +147,42 @@ void DialogModel::setTranslation(const QString& language, const QString& key, co
   d->translation.setTranslation(language, key, text);
 }
 
+void DialogModel::getOutput(boost::shared_ptr<MatchingResult> result, QList<OutputCommand>& output) {
+  d->getOutput(result, output);
+}
+
+void DialogModel::getOutputOfRule(boost::shared_ptr<MatchingResult> result, int id, QList<OutputCommand>& output) {
+  d->getOutputOfRule(result, id, output);
+}
+
+void DialogModel::setConcept(const QString& concept, const QString& language, const QStringList& values) {
+  d->setConcept(concept, language, values);
+}
+
+void DialogModel::generateDOT(const QString& name, const QString& path) { d->generateDOT(name, path); }
+
+void DialogModel::generateBNF(const QString& grammarName, const QString& path,
+                              QList<boost::shared_ptr<RuleTree>> trees) {
+  d->generateBNF(grammarName, path, trees);
+}
+
+void DialogModel::generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees) {
+  DialogModelPrivate::generatePot(path, trees);
+}
+
+void DialogModel::initMarkovGenerators() { d->initMarkovGenerators(); }
+
+QStringList DialogModel::generateMarkovSentences(const QString& language, int length) {
+  return d->generateMarkovSentences(language, length);
+}
+
 void DialogModel::addCharacterLanguage(const QString& language) { Tokenizer::addCharacterLanguage(language); }
 bool DialogModel::removeCharacterLanguage(const QString& language) {
   return Tokenizer::removeCharacterLanguage(language);
 }
 bool DialogModel::isCharacterLanguage(const QString& language) { return Tokenizer::isCharacterLanguage(language); }
 void DialogModel::setPassiveTriggerRules(bool on) { ModelRule::setPassiveTriggerRules(on); }
+void DialogModel::setScopeDepth(int depth) { Scope::setDepth(depth); }
 
 }  // namespace Dialog
 }  // namespace RZ

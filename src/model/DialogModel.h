@@ -1,10 +1,14 @@
 // The one public face of the dialog-model library: a host holds a DialogModel and nothing else.
 // It loads topic scripts (as the parser's instruction lists) into one model, writes the sentence
-// file of a loaded topic, and reaches the rules, trees, elements, scope and translation table of
-// the model. Every operation forwards to the parts the hidden DialogModelPrivate owns.
+// file of a loaded topic, answers a match with the winner's next answer, changes dynamic concepts
+// at run time, exports the automata (DOT), the speech grammar (BNF+EM) and the translation
+// template (.pot), makes sentences with Markov generators, and reaches the rules, trees,
+// elements, scope and translation table of the model. Every operation forwards to the parts the
+// hidden DialogModelPrivate owns.
 #pragma once
 
 #include "parser/Instruction.h"
+#include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
 
 #include <QList>
@@ -20,6 +24,7 @@ class DataManager;
 class DialogModelPrivate;
 class DlgElementManager;
 class DlgTag;
+class MatchingResult;
 class Rule;
 class RuleTree;
 
@@ -93,6 +98,33 @@ public:
   QString translateBack(const QString& language, const QString& text);
   void setTranslation(const QString& language, const QString& key, const QString& text);
 
+  /// Appends the next answer of the result's winner (a topic item first), with the winner's
+  /// captured variables pushed as local variables of the data manager while it is instantiated
+  /// and a type-34 item (name, value) for each capture whose name is not a number. An empty
+  /// result logs an error and appends nothing.
+  void getOutput(boost::shared_ptr<MatchingResult> result, QList<OutputCommand>& output);
+  /// As getOutput for the rule of the id (a rule of this model) with its captures in the result.
+  void getOutputOfRule(boost::shared_ptr<MatchingResult> result, int id, QList<OutputCommand>& output);
+  /// Replaces the values of the language's dynamic concept in the compiled model; each value is
+  /// one phrase. Throws RZError, changing nothing, on an uncompiled model, an unknown concept or
+  /// a concept that is not dynamic.
+  void setConcept(const QString& concept, const QString& language, const QStringList& values);
+
+  /// Writes the standard automaton of every compiled language into one DOT file, one digraph
+  /// per language named by its code. Failures are logged; a failed write leaves an earlier file.
+  void generateDOT(const QString& name, const QString& path);
+  /// Writes the BNF+EM grammar of the trees; a failed write is logged and leaves an earlier file.
+  void generateBNF(const QString& grammarName, const QString& path, QList<boost::shared_ptr<RuleTree>> trees);
+  /// Writes the translation template of the trees' trigger rules and their sub-rules; nothing
+  /// when there is no sentence (a warning). A failed write is logged and leaves an earlier file.
+  static void generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
+
+  /// Teaches one Markov generator per language the example sentences of its rules.
+  void initMarkovGenerators();
+  /// One generated sentence of at most `length` words, as its words; empty for a language without
+  /// a generator. Throws RZError when no learned sentence fits in the length.
+  QStringList generateMarkovSentences(const QString& language, int length);
+
   /// Process-wide: texts of the language are split into characters.
   static void addCharacterLanguage(const QString& language);
   /// True when the language was a character language.
@@ -100,6 +132,8 @@ public:
   static bool isCharacterLanguage(const QString& language);
   /// Process-wide: triggers and proposals start active and stay on when their topic goes off.
   static void setPassiveTriggerRules(bool on);
+  /// Process-wide: how many earlier scopes the rule scope keeps; 0 (the default) keeps none.
+  static void setScopeDepth(int depth);
 
 private:
   DialogModelPrivate* d;  // owned; never null

@@ -2,19 +2,23 @@
 // builders, the model builder and the executor that loads topic scripts into them, the compiled
 // automata per language and the translation table. The model's public face forwards here; this
 // class carries the operations that are more than one call: construction, copy, topic loading,
-// the sentence file of one topic, clearing and the restart after a model file was read.
+// the sentence file of one topic, clearing and the restart after a model file was read, the answer
+// of a match, run-time dynamic concepts, the exports and the Markov sentence generators.
 // Compiled groups are held by shared ownership, so copies of a model that share them free each
 // group exactly once, when the last copy lets go of it.
 #pragma once
 
+#include "matching/MarkovGenerator.h"
 #include "model/Executor.h"
 #include "model/Translation.h"
+#include "parser/OutputCommand.h"
 #include "parser/Instruction.h"
 #include "platform/GenericObject.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <boost/shared_ptr.hpp>
 
 namespace RZ {
@@ -24,8 +28,10 @@ class DataManager;
 class DfaBuilder;
 class DfaGroup;
 class DlgElementManager;
+class MatchingResult;
 class ModelBuilder;
 class NfaBuilder;
+class Rule;
 class RuleManager;
 class RuleTree;
 class Tokenizer;
@@ -69,6 +75,39 @@ public:
   /// A shared group that destroys its automata, then itself, when its last owner lets go.
   static boost::shared_ptr<DfaGroup> ownGroup(DfaGroup* group);
 
+  /// Every tag on, every function's arguments and every rule's answers started over.
+  void reset();
+
+  /// Appends the next answer of the result's winner, its captured variables pushed for the time
+  /// of the instantiation (see applyVariables). An empty result logs an error and appends nothing.
+  void getOutput(const boost::shared_ptr<MatchingResult>& result, QList<OutputCommand>& output);
+  /// As getOutput for the rule of the id (a rule of this model) and its captures in the result.
+  void getOutputOfRule(const boost::shared_ptr<MatchingResult>& result, int id, QList<OutputCommand>& output);
+  /// Replaces the word list of the language's dynamic concept in the compiled model. Throws
+  /// RZError, changing nothing, when the model is not compiled, when the language has no concept
+  /// of the name, or when the concept is not dynamic.
+  void setConcept(const QString& concept, const QString& language, const QStringList& values);
+
+  /// Writes the standard automaton of every compiled language into one DOT file at `path`, one
+  /// digraph per language named by its code, in ascending order of the codes. A language without
+  /// one logs two errors and nothing is written; an uncompiled model writes nothing.
+  void generateDOT(const QString& name, const QString& path);
+  /// Writes the BNF+EM grammar of the trees, named `grammarName`, at `path`.
+  void generateBNF(const QString& grammarName, const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
+  /// Writes the translation template of the trees at `path`; an empty template is logged as a
+  /// warning and writes nothing.
+  static void generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
+
+  /// Makes one Markov generator per language, each taught the example sentences of the
+  /// language's rules (at most markovSentencesPerRule per rule; sentences with an open slot are
+  /// left out), replacing earlier generators; then resets the model.
+  void initMarkovGenerators();
+  /// One sentence of at most `length` words from the language's generator; empty when the
+  /// language has none. Throws RZError when no learned sentence fits in the length.
+  QStringList generateMarkovSentences(const QString& language, int length);
+  /// False when a word of the list is the open slot "<...>".
+  static bool hasNoOpenSlot(const QStringList& words);
+
   QString name;                                        // the model's name; empty in a new model
   boost::shared_ptr<DataManager> dataManager;          // run-time gate to memory; may be empty
   boost::shared_ptr<RuleManager> ruleManager;          // owns every rule and the topic trees
@@ -83,11 +122,17 @@ public:
   bool phoneticMatching;                               // matches go through phonetic keys
   bool compiled;                                       // compiled, or read from a model file
   bool loaded;                                         // read from a model file
+  QHash<QString, MarkovGenerator> markovGenerators;    // sentence generator by language; not saved
 
 private:
   /// Builds the managers, builders, tokenizer and executor anew over `dataManager` and the
   /// two service handles.
   void xBuildParts(const ku::AnyObject& knowledge, const ku::AnyObject& userInfo);
+  /// Pushes the captured values as local variables (trimmed) and appends a type-34 item per
+  /// capture with a name that is not a number (name, untrimmed value).
+  void applyVariables(const QHash<QString, QString>& variables, QList<OutputCommand>& output);
+  /// The answer step shared by getOutput and getOutputOfRule.
+  void xAnswer(Rule* rule, const QHash<QString, QString>& variables, QList<OutputCommand>& output);
 };
 
 }  // namespace Dialog
