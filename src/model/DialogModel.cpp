@@ -10,6 +10,8 @@
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleManager.h"
 #include "core/rules/Scope.h"
+#include "matching/ApproximateMatcher.h"
+#include "matching/FastMatcher.h"
 #include "model/DialogModelPrivate.h"
 
 #include <QTime>
@@ -145,6 +147,43 @@ QString DialogModel::translateBack(const QString& language, const QString& text)
 
 void DialogModel::setTranslation(const QString& language, const QString& key, const QString& text) {
   d->translation.setTranslation(language, key, text);
+}
+
+void DialogModel::compile() { d->compile(); }
+
+boost::shared_ptr<MatchingResult> DialogModel::match(const QString& input, const QString& language, const int& model,
+                                                     const int& mode, float threshold) {
+  return d->match(input, language, model, mode, threshold);
+}
+
+boost::shared_ptr<MatchingResult> DialogModel::matchEvent(const QString& event, const int& model,
+                                                          const QString& language, const QString& topic) {
+  return d->matchEvent(event, model, language, topic);
+}
+
+boost::shared_ptr<MatchingResult> DialogModel::matchTag(const QString& tag, const QString& topic,
+                                                        const QString& language) {
+  return d->matchTag(tag, topic, language);
+}
+
+boost::shared_ptr<MatchingResult> DialogModel::matchIn(const QString& marker, const QString& topic,
+                                                       const QString& language) {
+  return d->matchIn(marker, topic, language);
+}
+
+std::string DialogModel::display() { return d->display(); }
+void DialogModel::setPhoneticMatching(bool on) { d->phoneticMatching = on; }
+
+void DialogModel::setDeletionCost(float cost) { ApproximateMatcher::setDeletionCost(cost); }
+void DialogModel::setInsertionCost(float cost) { ApproximateMatcher::setInsertionCost(cost); }
+void DialogModel::setSubstitutionCost(float cost) { ApproximateMatcher::setSubstitutionCost(cost); }
+void DialogModel::setWildcardCost(float cost) { ApproximateMatcher::setWildcardCost(cost); }
+void DialogModel::setShortInputLimit(int words) { FastMatcher::setShortInputLimit(words); }
+void DialogModel::setLongInputLimit(int words) { FastMatcher::setLongInputLimit(words); }
+void DialogModel::setStatisticalMatchingOnly(bool on) { DialogModelPrivate::setStatisticalMatchingOnly(on); }
+void DialogModel::setUseSemanticModel(bool on) { DialogModelPrivate::setUseSemanticModel(on); }
+void DialogModel::setSemanticModelPath(const QString& folder, const QString& language) {
+  DialogModelPrivate::setSemanticModelPath(folder, language);
 }
 
 void DialogModel::getOutput(boost::shared_ptr<MatchingResult> result, QList<OutputCommand>& output) {

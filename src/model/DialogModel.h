@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
+#include <string>
 #include <vector>
 
 namespace RZ {
@@ -97,6 +98,45 @@ public:
   /// The key whose text in the language is `text`; "" when none is.
   QString translateBack(const QString& language, const QString& text);
   void setTranslation(const QString& language, const QString& key, const QString& text);
+
+  /// Joins the rules of each language into one automaton per model kind; a second call
+  /// replaces the automata of the first. Topics loaded later need another call.
+  void compile();
+  /// The rules of the language and model kind that accept the text. Modes: 0 exact, 1 words may
+  /// be skipped, 2 weighted edit distance (normalised cost below 1 - threshold), 3 statistical
+  /// (with the semantic model on), 4 phonetic (when switched on), any other value as 2. Never
+  /// null: empty when nothing matches, the language was never compiled or the mode is off.
+  boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, const int& model,
+                                          const int& mode, float threshold);
+  /// The rules of the model kind that the raised event passes; only those of the topic unless
+  /// it is empty (candidates only, without captured variables).
+  boost::shared_ptr<MatchingResult> matchEvent(const QString& event, const int& model, const QString& language,
+                                               const QString& topic);
+  /// The rules the tag names, the last one first, each with priority and score 0.
+  boost::shared_ptr<MatchingResult> matchTag(const QString& tag, const QString& topic, const QString& language);
+  /// The loaded rules the input marker names, in order, each with priority and score 0.
+  boost::shared_ptr<MatchingResult> matchIn(const QString& marker, const QString& topic, const QString& language);
+  /// The text dump of a compiled standard automaton (UTF-8); "" before any compilation.
+  std::string display();
+  /// Matches of mode 4 go through phonetic keys (off at start).
+  void setPhoneticMatching(bool on);
+
+  /// Process-wide costs of the edit-distance matcher: an input word skipped (1.0), a pattern
+  /// element skipped (1.0), a word taken by an element it does not match (1.0), a word taken by
+  /// an open slot (0.0).
+  static void setDeletionCost(float cost);
+  static void setInsertionCost(float cost);
+  static void setSubstitutionCost(float cost);
+  static void setWildcardCost(float cost);
+  /// Process-wide limits of the word-skipping matcher, in words (5 and 10; 0 or below: none).
+  static void setShortInputLimit(int words);
+  static void setLongInputLimit(int words);
+  /// Process-wide: every mode but the statistical one answers an empty result (off at start).
+  static void setStatisticalMatchingOnly(bool on);
+  /// Process-wide: compilation prepares the statistical models; mode 3 runs (off at start).
+  static void setUseSemanticModel(bool on);
+  /// Process-wide: the folder of the language's statistical model ("/" for an empty folder).
+  static void setSemanticModelPath(const QString& folder, const QString& language);
 
   /// Appends the next answer of the result's winner (a topic item first), with the winner's
   /// captured variables pushed as local variables of the data manager while it is instantiated

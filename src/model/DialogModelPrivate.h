@@ -11,8 +11,8 @@
 #include "matching/MarkovGenerator.h"
 #include "model/Executor.h"
 #include "model/Translation.h"
-#include "parser/OutputCommand.h"
 #include "parser/Instruction.h"
+#include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
 
 #include <QHash>
@@ -20,15 +20,18 @@
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
+#include <map>
+#include <string>
 
 namespace RZ {
 namespace Dialog {
 
 class DataManager;
+class DFA;
+class MatchingResult;
 class DfaBuilder;
 class DfaGroup;
 class DlgElementManager;
-class MatchingResult;
 class ModelBuilder;
 class NfaBuilder;
 class Rule;
@@ -74,6 +77,35 @@ public:
 
   /// A shared group that destroys its automata, then itself, when its last owner lets go.
   static boost::shared_ptr<DfaGroup> ownGroup(DfaGroup* group);
+
+  // Compilation and matching.
+  /// Joins the rules of every language into one automaton per model kind (dropping the groups
+  /// of an earlier compilation first) and puts the tokenizer into run mode.
+  void compile();
+  /// The rules of the language's automaton of the model kind that accept the text, by the
+  /// matcher of the mode; an empty result for a language never compiled.
+  boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, int model, int mode,
+                                          float threshold);
+  /// The rules of the kind that the raised event passes, kept to the topic unless it is empty.
+  boost::shared_ptr<MatchingResult> matchEvent(const QString& event, int model, const QString& language,
+                                               const QString& topic);
+  /// The rules the tag names, last named first, with priority and score 0.
+  boost::shared_ptr<MatchingResult> matchTag(const QString& name, const QString& topic, const QString& language);
+  /// The loaded rules the input marker names, first named first, with priority and score 0.
+  boost::shared_ptr<MatchingResult> matchIn(const QString& name, const QString& topic, const QString& language);
+  /// The text dump of the standard automaton of the first group; "" when nothing is compiled.
+  std::string display() const;
+
+  /// Process-wide: every match mode but the statistical one answers an empty result.
+  static void setStatisticalMatchingOnly(bool on);
+  /// Process-wide: compilation prepares the statistical models and the statistical mode runs.
+  static void setUseSemanticModel(bool on);
+  /// Process-wide: the statistical model folder of the language ("/" for an empty folder).
+  static void setSemanticModelPath(const QString& folder, const QString& language);
+
+  static bool statisticalMatchingOnly;                       // false at start
+  static bool useSemanticModel;                              // false at start
+  static std::map<std::string, std::string> semanticModelPaths;  // language -> folder, UTF-8
 
   /// Every tag on, every function's arguments and every rule's answers started over.
   void reset();
@@ -128,6 +160,16 @@ private:
   /// Builds the managers, builders, tokenizer and executor anew over `dataManager` and the
   /// two service handles.
   void xBuildParts(const ku::AnyObject& knowledge, const ku::AnyObject& userInfo);
+  /// Runs the matcher of the mode over the automaton.
+  boost::shared_ptr<MatchingResult> xMatch(const QString& input, const QString& language, float threshold,
+                                           const DFA& automaton, int mode, int model);
+  /// The result's candidates whose rule belongs to the topic (all when the topic is empty).
+  static boost::shared_ptr<MatchingResult> filterByTopic(const boost::shared_ptr<MatchingResult>& result,
+                                                         const QString& topic);
+  /// Logs the winner (drawing it) and the time taken.
+  void xLogMatchingResult(const boost::shared_ptr<MatchingResult>& result, qint64 milliseconds,
+                          const QString& input);
+
   /// Pushes the captured values as local variables (trimmed) and appends a type-34 item per
   /// capture with a name that is not a number (name, untrimmed value).
   void applyVariables(const QHash<QString, QString>& variables, QList<OutputCommand>& output);
