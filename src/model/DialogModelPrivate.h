@@ -37,6 +37,7 @@ class NfaBuilder;
 class Rule;
 class RuleManager;
 class RuleTree;
+class StatisticalSim;
 class Tokenizer;
 
 class DialogModelPrivate {
@@ -150,6 +151,7 @@ public:
   boost::shared_ptr<ModelBuilder> modelBuilder;        // built on the four parts above
   Executor executor;                                   // built on tokenizer
   QHash<QString, boost::shared_ptr<DfaGroup>> dfaGroups;  // compiled automata by language; shared by copies
+  QHash<QString, boost::shared_ptr<StatisticalSim>> statisticalSims;  // statistical models by language
   Translation translation;                             // per-language key-to-text table
   bool phoneticMatching;                               // matches go through phonetic keys
   bool compiled;                                       // compiled, or read from a model file
@@ -160,6 +162,9 @@ private:
   /// Builds the managers, builders, tokenizer and executor anew over `dataManager` and the
   /// two service handles.
   void xBuildParts(const ku::AnyObject& knowledge, const ku::AnyObject& userInfo);
+  /// A new statistical model per language, its folder taken from the paths, loaded with the
+  /// words of the language's rules (concept definitions left out); always true.
+  bool compileSemanticModel(const std::map<std::string, std::string>& paths, const QStringList& languages);
   /// Runs the matcher of the mode over the automaton.
   boost::shared_ptr<MatchingResult> xMatch(const QString& input, const QString& language, float threshold,
                                            const DFA& automaton, int mode, int model);

@@ -8,6 +8,7 @@
 #include "core/elements/DlgIn.h"
 #include "core/elements/DlgTag.h"
 #include "core/elements/Tokenizer.h"
+#include "language/StatisticalSim.h"
 #include "core/rules/DfaGroup.h"
 #include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
@@ -17,10 +18,12 @@
 #include "matching/FastApproximateMatcher.h"
 #include "matching/FastMatcher.h"
 #include "matching/PhoneticMatcher.h"
+#include "matching/StatisticalMatcher.h"
 #include "model/ModelBuilder.h"
 #include "platform/Log.h"
 
 #include <QElapsedTimer>
+#include <boost/make_shared.hpp>
 #include <memory>
 
 namespace RZ {
@@ -29,6 +32,7 @@ namespace Dialog {
 namespace {
 
 const ku::log::CategoryHandle matchLog = ku::log::addCategory("Dialog.Model.personalData");
+const ku::log::CategoryHandle simLog = ku::log::addCategory("Dialog.sim");
 
 /// The kind code of event elements in the element manager.
 const int eventKind = 1;
@@ -71,8 +75,33 @@ void DialogModelPrivate::compile() {
     modelBuilder->compileLanguage(language, group);
     dfaGroups.insert(language, owned);
   }
+  if (useSemanticModel) {
+    compileSemanticModel(semanticModelPaths, ruleManager->getLanguages());
+    KU_LOG_INFO(matchLog) << " semantic model compiled for ";
+  }
   tokenizer->setRunMode();
   KU_LOG_INFO(matchLog) << "...model compiled (" << timer.elapsed() << " ms)";
+}
+
+bool DialogModelPrivate::compileSemanticModel(const std::map<std::string, std::string>& paths,
+                                              const QStringList& languages) {
+  statisticalSims.clear();
+  for (const QString& language : languages) statisticalSims.insert(language, boost::make_shared<StatisticalSim>());
+  for (const QString& language : languages) {
+    const auto folder = paths.find(language.toStdString());
+    StatisticalSim& model = *statisticalSims.value(language);
+    model.setModel(folder == paths.end() ? std::string() : folder->second, language.toStdString());
+    QList<ModelRule*> rules;
+    ruleManager->getRulesOfLanguage(language, rules);
+    std::map<int, std::vector<std::string>> words;
+    for (const ModelRule* rule : rules) {
+      if (rule->getType() == RuleType::Concept) continue;
+      std::vector<std::string>& list = words[rule->getId()];
+      for (const QString& word : rule->getLexicon()) list.push_back(word.toStdString());
+    }
+    model.loadDialogVectorsFromFile("index", words, language.toStdString(), false);
+  }
+  return true;
 }
 
 boost::shared_ptr<MatchingResult> DialogModelPrivate::match(const QString& input, const QString& language, int model,
@@ -84,7 +113,7 @@ boost::shared_ptr<MatchingResult> DialogModelPrivate::match(const QString& input
 
 boost::shared_ptr<MatchingResult> DialogModelPrivate::xMatch(const QString& input, const QString& language,
                                                              float threshold, const DFA& automaton, int mode,
-                                                             int /*model*/) {
+                                                             int model) {
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
   if (statisticalMatchingOnly && mode != MatchMode::Statistical) return result;
   if (!automaton.isActive()) return result;
@@ -94,7 +123,16 @@ boost::shared_ptr<MatchingResult> DialogModelPrivate::xMatch(const QString& inpu
   switch (mode) {
     case MatchMode::Exact: matcher.reset(new FastMatcher(automaton, ruleManager)); break;
     case MatchMode::SkipWords: matcher.reset(new FastApproximateMatcher(automaton, ruleManager)); break;
-    case MatchMode::Statistical: return result;
+    case MatchMode::Statistical: {
+      if (!useSemanticModel) return result;
+      const boost::shared_ptr<StatisticalSim> sim = statisticalSims.value(language);
+      if (!sim) {
+        KU_LOG_ERROR(simLog) << "No statistical sim for language " << language;
+        return result;
+      }
+      matcher.reset(new StatisticalMatcher(ruleManager, sim.get(), language, model));
+      break;
+    }
     case MatchMode::Phonetic:
       if (!phoneticMatching) return result;
       matcher.reset(new PhoneticMatcher(automaton, ruleManager));
