@@ -15,6 +15,7 @@ packages=(
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
+  gettext graphviz
 )
 
 missing=()

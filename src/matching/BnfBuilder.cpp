@@ -24,6 +24,14 @@ const ku::log::CategoryHandle dialogLog = ku::log::addCategory("Dialog");
 const char* const repeatOpen = " !repeat";
 const char* const repeatBounds = ",1,10";
 
+/// True for a language code as it may appear in a pronunciation file name: three lowercase letters.
+bool isLanguageCode(const QString& language) {
+  if (language.size() != 3) return false;
+  for (const QChar c : language)
+    if (c < 'a' || c > 'z') return false;
+  return true;
+}
+
 /// The whole file as UTF-8 text; "" when it cannot be read.
 QString readText(const QString& path) {
   QFile file(path);
@@ -57,15 +65,28 @@ void BnfBuilder::openGroup(int type, bool repeat) {
 
 int BnfBuilder::closeGroup(int type) {
   const bool repeat = repeatFlags.pop();
-  if (repeat && (type == BnfGroup::Sequence || type == BnfGroup::Alternatives)) text += repeatBounds;
-  bool written = closeBracket(type);
-  if (repeat && (type == BnfGroup::Optional || type == BnfGroup::TopLevel)) {
-    text += QString(repeatBounds) + ")";
-    written = true;
+  bool written = false;
+  if (repeat && itemCounts.top() == 0) {
+    takeBackRepeat(type);
+  } else {
+    if (repeat && (type == BnfGroup::Sequence || type == BnfGroup::Alternatives)) text += repeatBounds;
+    written = closeBracket(type);
+    if (repeat && (type == BnfGroup::Optional || type == BnfGroup::TopLevel)) {
+      text += QString(repeatBounds) + ")";
+      written = true;
+    }
   }
   itemCounts.pop();
   if (written && !itemCounts.isEmpty()) ++itemCounts.top();
   return groupTypes.pop();
+}
+
+void BnfBuilder::takeBackRepeat(int type) {
+  // Inner groups without words took themselves back, so the text ends with this group's opener.
+  QString opener = QString(repeatOpen) + "(";
+  if (type == BnfGroup::Optional) opener += "[";
+  if (text.endsWith(opener)) text.chop(opener.size());
+  if (text.endsWith('|')) text.chop(1);
 }
 
 bool BnfBuilder::closeBracket(int type) {
@@ -205,6 +226,12 @@ void BnfBuilder::addStartAlternative(Sections& out, const QString& name) {
 }
 
 void BnfBuilder::xAddDefaultPronunciations(const QString& language, QString& output) {
+  // The code becomes part of two file paths: only a plain language code may name a file.
+  if (!isLanguageCode(language)) {
+    KU_LOG_WARNING(modelLog) << "No pronunciation file for the language code \"" << language
+                             << "\": a code is three lowercase letters";
+    return;
+  }
   const QString defaults = findDataFile("dialog/pronunciations_" + language + ".bnf");
   if (!defaults.isEmpty()) output += readText(defaults);
   const QString user = QString::fromStdString(ku::path::userWritableDataPath("", "")) + "/dialog/phonetic_" +

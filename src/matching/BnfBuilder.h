@@ -53,6 +53,8 @@ private:
 
   /// Writes the closing bracket of the type; true when it counts as a written item.
   bool closeBracket(int type);
+  /// Removes the opener of a repeated group that holds nothing, and the separator before it.
+  void takeBackRepeat(int type);
 
   static void writeRuleTree(const RuleTree& tree, Sections& out);
   static void writeConceptRules(const RuleTree& tree, Sections& out);
@@ -63,6 +65,7 @@ private:
   /// Appends "|" (unless the alternatives are empty) and the name to the start alternatives.
   static void addStartAlternative(Sections& out, const QString& name);
   /// Appends the default pronunciation file of the language, then the user's, when they exist.
+  /// A language that is not three lowercase letters reads no file (logged as a warning).
   static void xAddDefaultPronunciations(const QString& language, QString& output);
   /// The first data folder holding the relative path, joined to it; "" when none does.
   static QString findDataFile(const QString& relativePath);

@@ -9,6 +9,9 @@
 #include "core/elements/Tokenizer.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleManager.h"
+#include "core/rules/Scope.h"
+#include "matching/ApproximateMatcher.h"
+#include "matching/FastMatcher.h"
 #include "model/DialogModelPrivate.h"
 
 #include <QTime>
@@ -106,11 +109,7 @@ void DialogModel::setEventTimeout(const QString& event, int milliseconds) {
     element->setTimeout(milliseconds);
 }
 
-void DialogModel::reset() {
-  d->elementManager->activateAllTags();
-  d->elementManager->resetFunctions();
-  d->ruleManager->resetOutputs();
-}
+void DialogModel::reset() { d->reset(); }
 
 void DialogModel::activateTags(const QString& language, const QString& topic) {
   d->elementManager->activateTags(language, topic);
@@ -150,12 +149,79 @@ void DialogModel::setTranslation(const QString& language, const QString& key, co
   d->translation.setTranslation(language, key, text);
 }
 
+void DialogModel::compile() { d->compile(); }
+
+boost::shared_ptr<MatchingResult> DialogModel::match(const QString& input, const QString& language, const int& model,
+                                                     const int& mode, float threshold) {
+  return d->match(input, language, model, mode, threshold);
+}
+
+boost::shared_ptr<MatchingResult> DialogModel::matchEvent(const QString& event, const int& model,
+                                                          const QString& language, const QString& topic) {
+  return d->matchEvent(event, model, language, topic);
+}
+
+boost::shared_ptr<MatchingResult> DialogModel::matchTag(const QString& tag, const QString& topic,
+                                                        const QString& language) {
+  return d->matchTag(tag, topic, language);
+}
+
+boost::shared_ptr<MatchingResult> DialogModel::matchIn(const QString& marker, const QString& topic,
+                                                       const QString& language) {
+  return d->matchIn(marker, topic, language);
+}
+
+std::string DialogModel::display() { return d->display(); }
+void DialogModel::setPhoneticMatching(bool on) { d->phoneticMatching = on; }
+
+void DialogModel::setDeletionCost(float cost) { ApproximateMatcher::setDeletionCost(cost); }
+void DialogModel::setInsertionCost(float cost) { ApproximateMatcher::setInsertionCost(cost); }
+void DialogModel::setSubstitutionCost(float cost) { ApproximateMatcher::setSubstitutionCost(cost); }
+void DialogModel::setWildcardCost(float cost) { ApproximateMatcher::setWildcardCost(cost); }
+void DialogModel::setShortInputLimit(int words) { FastMatcher::setShortInputLimit(words); }
+void DialogModel::setLongInputLimit(int words) { FastMatcher::setLongInputLimit(words); }
+void DialogModel::setStatisticalMatchingOnly(bool on) { DialogModelPrivate::setStatisticalMatchingOnly(on); }
+void DialogModel::setUseSemanticModel(bool on) { DialogModelPrivate::setUseSemanticModel(on); }
+void DialogModel::setSemanticModelPath(const QString& folder, const QString& language) {
+  DialogModelPrivate::setSemanticModelPath(folder, language);
+}
+
+void DialogModel::getOutput(boost::shared_ptr<MatchingResult> result, QList<OutputCommand>& output) {
+  d->getOutput(result, output);
+}
+
+void DialogModel::getOutputOfRule(boost::shared_ptr<MatchingResult> result, int id, QList<OutputCommand>& output) {
+  d->getOutputOfRule(result, id, output);
+}
+
+void DialogModel::setConcept(const QString& concept, const QString& language, const QStringList& values) {
+  d->setConcept(concept, language, values);
+}
+
+void DialogModel::generateDOT(const QString& name, const QString& path) { d->generateDOT(name, path); }
+
+void DialogModel::generateBNF(const QString& grammarName, const QString& path,
+                              QList<boost::shared_ptr<RuleTree>> trees) {
+  d->generateBNF(grammarName, path, trees);
+}
+
+void DialogModel::generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees) {
+  DialogModelPrivate::generatePot(path, trees);
+}
+
+void DialogModel::initMarkovGenerators() { d->initMarkovGenerators(); }
+
+QStringList DialogModel::generateMarkovSentences(const QString& language, int length) {
+  return d->generateMarkovSentences(language, length);
+}
+
 void DialogModel::addCharacterLanguage(const QString& language) { Tokenizer::addCharacterLanguage(language); }
 bool DialogModel::removeCharacterLanguage(const QString& language) {
   return Tokenizer::removeCharacterLanguage(language);
 }
 bool DialogModel::isCharacterLanguage(const QString& language) { return Tokenizer::isCharacterLanguage(language); }
 void DialogModel::setPassiveTriggerRules(bool on) { ModelRule::setPassiveTriggerRules(on); }
+void DialogModel::setScopeDepth(int depth) { Scope::setDepth(depth); }
 
 }  // namespace Dialog
 }  // namespace RZ

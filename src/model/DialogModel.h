@@ -1,16 +1,21 @@
 // The one public face of the dialog-model library: a host holds a DialogModel and nothing else.
 // It loads topic scripts (as the parser's instruction lists) into one model, writes the sentence
-// file of a loaded topic, and reaches the rules, trees, elements, scope and translation table of
-// the model. Every operation forwards to the parts the hidden DialogModelPrivate owns.
+// file of a loaded topic, answers a match with the winner's next answer, changes dynamic concepts
+// at run time, exports the automata (DOT), the speech grammar (BNF+EM) and the translation
+// template (.pot), makes sentences with Markov generators, and reaches the rules, trees,
+// elements, scope and translation table of the model. Every operation forwards to the parts the
+// hidden DialogModelPrivate owns.
 #pragma once
 
 #include "parser/Instruction.h"
+#include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
+#include <string>
 #include <vector>
 
 namespace RZ {
@@ -20,6 +25,7 @@ class DataManager;
 class DialogModelPrivate;
 class DlgElementManager;
 class DlgTag;
+class MatchingResult;
 class Rule;
 class RuleTree;
 
@@ -94,6 +100,72 @@ public:
   QString translateBack(const QString& language, const QString& text);
   void setTranslation(const QString& language, const QString& key, const QString& text);
 
+  /// Joins the rules of each language into one automaton per model kind; a second call
+  /// replaces the automata of the first. Topics loaded later need another call.
+  void compile();
+  /// The rules of the language and model kind that accept the text. Modes: 0 exact, 1 words may
+  /// be skipped, 2 weighted edit distance (normalised cost below 1 - threshold), 3 statistical
+  /// (with the semantic model on), 4 phonetic (when switched on), any other value as 2. Never
+  /// null: empty when nothing matches, the language was never compiled or the mode is off.
+  boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, const int& model,
+                                          const int& mode, float threshold);
+  /// The rules of the model kind that the raised event passes; only those of the topic unless
+  /// it is empty (candidates only, without captured variables).
+  boost::shared_ptr<MatchingResult> matchEvent(const QString& event, const int& model, const QString& language,
+                                               const QString& topic);
+  /// The rules the tag names, the last one first, each with priority and score 0.
+  boost::shared_ptr<MatchingResult> matchTag(const QString& tag, const QString& topic, const QString& language);
+  /// The loaded rules the input marker names, in order, each with priority and score 0.
+  boost::shared_ptr<MatchingResult> matchIn(const QString& marker, const QString& topic, const QString& language);
+  /// The text dump of a compiled standard automaton (UTF-8); "" before any compilation.
+  std::string display();
+  /// Matches of mode 4 go through phonetic keys (off at start).
+  void setPhoneticMatching(bool on);
+
+  /// Process-wide costs of the edit-distance matcher: an input word skipped (1.0), a pattern
+  /// element skipped (1.0), a word taken by an element it does not match (1.0), a word taken by
+  /// an open slot (0.0).
+  static void setDeletionCost(float cost);
+  static void setInsertionCost(float cost);
+  static void setSubstitutionCost(float cost);
+  static void setWildcardCost(float cost);
+  /// Process-wide limits of the word-skipping matcher, in words (5 and 10; 0 or below: none).
+  static void setShortInputLimit(int words);
+  static void setLongInputLimit(int words);
+  /// Process-wide: every mode but the statistical one answers an empty result (off at start).
+  static void setStatisticalMatchingOnly(bool on);
+  /// Process-wide: compilation prepares the statistical models; mode 3 runs (off at start).
+  static void setUseSemanticModel(bool on);
+  /// Process-wide: the folder of the language's statistical model ("/" for an empty folder).
+  static void setSemanticModelPath(const QString& folder, const QString& language);
+
+  /// Appends the next answer of the result's winner (a topic item first), with the winner's
+  /// captured variables pushed as local variables of the data manager while it is instantiated
+  /// and a type-34 item (name, value) for each capture whose name is not a number. An empty
+  /// result logs an error and appends nothing.
+  void getOutput(boost::shared_ptr<MatchingResult> result, QList<OutputCommand>& output);
+  /// As getOutput for the rule of the id (a rule of this model) with its captures in the result.
+  void getOutputOfRule(boost::shared_ptr<MatchingResult> result, int id, QList<OutputCommand>& output);
+  /// Replaces the values of the language's dynamic concept in the compiled model; each value is
+  /// one phrase. Throws RZError, changing nothing, on an uncompiled model, an unknown concept or
+  /// a concept that is not dynamic.
+  void setConcept(const QString& concept, const QString& language, const QStringList& values);
+
+  /// Writes the standard automaton of every compiled language into one DOT file, one digraph
+  /// per language named by its code. Failures are logged; a failed write leaves an earlier file.
+  void generateDOT(const QString& name, const QString& path);
+  /// Writes the BNF+EM grammar of the trees; a failed write is logged and leaves an earlier file.
+  void generateBNF(const QString& grammarName, const QString& path, QList<boost::shared_ptr<RuleTree>> trees);
+  /// Writes the translation template of the trees' trigger rules and their sub-rules; nothing
+  /// when there is no sentence (a warning). A failed write is logged and leaves an earlier file.
+  static void generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
+
+  /// Teaches one Markov generator per language the example sentences of its rules.
+  void initMarkovGenerators();
+  /// One generated sentence of at most `length` words, as its words; empty for a language without
+  /// a generator. Throws RZError when no learned sentence fits in the length.
+  QStringList generateMarkovSentences(const QString& language, int length);
+
   /// Process-wide: texts of the language are split into characters.
   static void addCharacterLanguage(const QString& language);
   /// True when the language was a character language.
@@ -101,6 +173,8 @@ public:
   static bool isCharacterLanguage(const QString& language);
   /// Process-wide: triggers and proposals start active and stay on when their topic goes off.
   static void setPassiveTriggerRules(bool on);
+  /// Process-wide: how many earlier scopes the rule scope keeps; 0 (the default) keeps none.
+  static void setScopeDepth(int depth);
 
 private:
   DialogModelPrivate* d;  // owned; never null

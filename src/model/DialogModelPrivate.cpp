@@ -1,16 +1,24 @@
 // The parts of a dialog model and the operations that are more than a forward. The sentence file
 // is written through one buffer that goes to disk in large blocks: a rule can yield millions of
-// lines, and neither a flush per line nor a list of them all in memory would do.
+// lines, and neither a flush per line nor a list of them all in memory would do. The exports
+// (DOT, BNF+EM, .pot) go through ExportFile, so a failed export never leaves a truncated file.
 #include "model/DialogModelPrivate.h"
 
 #include "core/automata/DfaBuilder.h"
+#include "core/automata/NFA.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElementManager.h"
 #include "core/elements/Tokenizer.h"
 #include "core/rules/DfaGroup.h"
+#include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleManager.h"
 #include "core/rules/RuleTree.h"
+#include "data/DataManager.h"
+#include "matching/BnfBuilder.h"
+#include "matching/PotBuilder.h"
+#include "model/ExportFile.h"
 #include "model/ModelBuilder.h"
 #include "platform/Log.h"
 
@@ -32,6 +40,25 @@ const int writtenTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType:
 
 /// Bytes gathered before the sentence file's buffer goes to disk.
 const int flushThreshold = 1 << 20;
+
+/// The output item that hands a captured variable to the host: its name and untrimmed value.
+const int capturedVariableItem = 34;
+/// Example sentences each rule teaches the Markov generator of its language at most, so that
+/// one rule with a huge pattern cannot drown the others.
+const int markovSentencesPerRule = 1000;
+/// The word that stands for an open slot in example sentences.
+const char* const openSlotWord = "<...>";
+
+/// Writes an export and logs its success with the time since the timer started.
+void writeExport(const QString& path, const QByteArray& bytes, const QString& what, const QElapsedTimer& timer) {
+  if (!ExportFile::write(path, bytes)) return;  // logged with the path
+  KU_LOG_INFO(modelLog) << what << " generated to " << path << " (" << timer.elapsed() << " ms)";
+}
+
+/// The RZError of a refused setConcept.
+RZError conceptError(const QString& description) {
+  return RZError("setConcept", "RZDialog", description.toStdString());
+}
 
 /// Appends the lines of one rule to `buffer`, writing it out whenever it grows past the
 /// threshold; answers the number of lines.
@@ -123,6 +150,7 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
 void DialogModelPrivate::clear() {
   name.clear();
   clearCompiled();
+  markovGenerators.clear();
   xBuildParts(ku::AnyObject(), ku::AnyObject());
 }
 
@@ -153,6 +181,137 @@ boost::shared_ptr<DfaGroup> DialogModelPrivate::ownGroup(DfaGroup* group) {
     delete owned;
   });
 }
+
+void DialogModelPrivate::reset() {
+  elementManager->activateAllTags();
+  elementManager->resetFunctions();
+  ruleManager->resetOutputs();
+}
+
+void DialogModelPrivate::getOutput(const boost::shared_ptr<MatchingResult>& result, QList<OutputCommand>& output) {
+  if (!result || result->isEmpty()) {
+    KU_LOG_ERROR(modelLog) << " You are tryning to get an ouptut of an empty matching. ";
+    return;
+  }
+  xAnswer(result->getRule(), result->getVariables(), output);
+}
+
+void DialogModelPrivate::getOutputOfRule(const boost::shared_ptr<MatchingResult>& result, int id,
+                                         QList<OutputCommand>& output) {
+  Rule* rule = ruleManager->get(id);
+  if (!rule) return;  // not a rule of this model; the manager logged it
+  xAnswer(rule, result ? result->getRuleVariables(rule) : MatchingResult::Variables(), output);
+}
+
+void DialogModelPrivate::xAnswer(Rule* rule, const QHash<QString, QString>& variables, QList<OutputCommand>& output) {
+  applyVariables(variables, output);
+  rule->setEventsRaised(false);
+  rule->nextOutput(output);
+  if (dataManager) dataManager->clearVariables();
+}
+
+void DialogModelPrivate::applyVariables(const QHash<QString, QString>& variables, QList<OutputCommand>& output) {
+  for (auto it = variables.constBegin(); it != variables.constEnd(); ++it) {
+    if (dataManager) dataManager->pushVariable(it.key(), it.value().trimmed());
+    bool numeric = false;
+    it.key().toInt(&numeric, 10);
+    if (!numeric) output.append(OutputCommand(capturedVariableItem, QStringList{it.key(), it.value()}));
+  }
+}
+
+void DialogModelPrivate::setConcept(const QString& concept, const QString& language, const QStringList& values) {
+  if (dfaGroups.isEmpty())
+    throw conceptError("You cannot set a concept to an empty model. This can happen if the model is not compiled yet");
+  if (!elementManager->hasConcept(concept, language))
+    throw conceptError("The concept " + concept + " does not exist in language " + language);
+  DlgConcept* element = elementManager->getConcept(concept, language);
+  if (!element->isType(ElementKind::Dynamic))
+    throw conceptError("The concept " + concept + " in language " + language +
+                       " is not a dynamic concept. You can set only dynamic concept");
+  QList<QList<DlgElement*>> alternatives;
+  for (const QString& value : values) alternatives.append(tokenizer->tokenize(value, language).elements);
+  NFA* previous = element->getNfa();  // the concept's own, replaced below
+  dfaBuilder->buildConcept(nfaBuilder->build(element->getRuleId(), alternatives), element);
+  ruleManager->resetOutputs();  // no answer state refers to the previous automaton any longer
+  if (previous && previous != element->getNfa()) {
+    previous->destroy();
+    delete previous;
+  }
+}
+
+void DialogModelPrivate::generateDOT(const QString& name, const QString& path) {
+  this->name = name;
+  if (dfaGroups.isEmpty()) return;
+  KU_LOG_INFO(modelLog) << "Generating DOT " << name << "... ";
+  QElapsedTimer timer;
+  timer.start();
+  QStringList languages = dfaGroups.keys();
+  languages.sort();
+  std::string text;  // one digraph per language
+  for (const QString& language : languages) {
+    const DFA automaton = dfaGroups.value(language)->getDfa(ModelKind::Standard);
+    if (!automaton.getRoot()) {
+      KU_LOG_ERROR(modelLog) << "Cannot generate a BNF from an empy model";
+      KU_LOG_ERROR(modelLog) << "Try to load a top file, first";
+      return;
+    }
+    text += automaton.toDot(language);
+  }
+  writeExport(path, QByteArray::fromStdString(text), name, timer);
+}
+
+void DialogModelPrivate::generateBNF(const QString& grammarName, const QString& path,
+                                     const QList<boost::shared_ptr<RuleTree>>& trees) {
+  name = grammarName;
+  KU_LOG_INFO(modelLog) << "Generating BNF " << grammarName << "... ";
+  QElapsedTimer timer;
+  timer.start();
+  writeExport(path, BnfBuilder::generateBNF(grammarName, trees).toUtf8(), grammarName, timer);
+}
+
+void DialogModelPrivate::generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees) {
+  KU_LOG_INFO(modelLog) << "Generating .pot ... ";
+  QElapsedTimer timer;
+  timer.start();
+  const QString text = PotBuilder().generatePot(trees);
+  if (text.isEmpty()) {
+    KU_LOG_WARNING(modelLog) << "POT not generated";
+    return;
+  }
+  writeExport(path, text.toUtf8(), ".pot", timer);
+}
+
+void DialogModelPrivate::initMarkovGenerators() {
+  KU_LOG_INFO(modelLog) << "Initialize Markov Sentence Generator...";
+  QElapsedTimer timer;
+  timer.start();
+  for (const QString& language : ruleManager->getLanguages()) {
+    MarkovGenerator generator;
+    QList<ModelRule*> rules;
+    ruleManager->getRulesOfLanguage(language, rules);
+    for (const ModelRule* rule : rules) {
+      QStringList sentences;
+      rule->generateSentences(sentences, markovSentencesPerRule);
+      for (const QString& sentence : sentences) {
+        const QStringList words = sentence.split(' ');
+        if (hasNoOpenSlot(words)) generator.learn(words);
+      }
+    }
+    reset();
+    markovGenerators.insert(language, generator);
+  }
+  KU_LOG_INFO(modelLog) << "...Sentence Generator initialized (" << timer.elapsed() << " ms)";
+}
+
+QStringList DialogModelPrivate::generateMarkovSentences(const QString& language, int length) {
+  auto found = markovGenerators.find(language);
+  if (found == markovGenerators.end()) return QStringList();
+  QStringList sentence;
+  found.value().generate(sentence, length);
+  return sentence;
+}
+
+bool DialogModelPrivate::hasNoOpenSlot(const QStringList& words) { return !words.contains(openSlotWord); }
 
 }  // namespace Dialog
 }  // namespace RZ

@@ -7,6 +7,7 @@
 // load left half-done.
 #pragma once
 
+#include "core/automata/DFA.h"
 #include "matching/BnfBuilder.h"
 
 #include <QList>
@@ -20,6 +21,7 @@ namespace RZ {
 namespace Dialog {
 
 class DfaBuilder;
+class DfaGroup;
 class DlgConcept;
 class DlgElement;
 class DlgElementManager;
@@ -133,6 +135,25 @@ public:
   /// Ends the parameter and closes the innermost function.
   void closeParameters();
 
+  // Compilation of the rule automata (one deterministic automaton per language and model kind).
+  /// Builds the language's automaton of every compiled model kind into the group.
+  void compileLanguage(const QString& language, DfaGroup* group);
+  /// Builds the language's automaton of the kind into the group, replacing one held there.
+  void compileKind(DfaGroup* group, const QString& language, int kind);
+  /// One automaton over the eligible rules of the language and kind (an empty one when there
+  /// are none); rules that accept the empty input are logged as errors and kept.
+  DFA buildLanguageDfa(const QString& language, int kind);
+  /// One automaton over the eligible rules of the kind in every language.
+  DFA buildDfaOfKind(int kind);
+  /// buildDfaOfKind of the standard kind.
+  DFA buildStandardDfa();
+  /// Builds the kind's automaton over every language into the group.
+  void compileKindAllLanguages(int kind, DfaGroup* group);
+  /// Frees the input automaton of every rule.
+  void deleteAllNfas();
+  /// True for a concept definition (a static or dynamic concept rule).
+  static bool isConceptDefinition(const ModelRule* rule);
+
 private:
   bool takeStore();
   bool takeRepeat();
@@ -160,6 +181,10 @@ private:
   DlgFunction* xTopFunction(const char* method) const;
   /// The id of the last rule; -1 when there is none.
   int xLastRuleId() const;
+  /// Logs as an error the rules that end at the automaton's root (they accept empty input).
+  void xCheckDfa(const DFA& dfa);
+  /// One automaton over the eligible rules of the list that have the kind.
+  DFA xBuildEligible(const QList<ModelRule*>& rules, int kind);
 
   QString topic;                                      // topic being loaded
   QString languageCode;                               // its language code

@@ -4,6 +4,8 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/elements/DlgExact.h"
+#include "core/elements/DlgPriority.h"
 
 #include <stdexcept>
 
@@ -18,6 +20,8 @@ ElementPool::~ElementPool() {
   qDeleteAll(properties);
   delete open;
   delete off;
+  delete exactMarker;
+  delete priorityMarker;
   qDeleteAll(others);
 }
 
@@ -38,6 +42,12 @@ DlgTag* ElementPool::offLabel() {
     off->setActive(false);
   }
   return off;
+}
+
+DlgElement* ElementPool::marker(bool exact) {
+  DlgElement*& found = exact ? exactMarker : priorityMarker;
+  if (!found) found = exact ? static_cast<DlgElement*>(new DlgExact()) : new DlgPriority();
+  return found;
 }
 
 DlgProperty* ElementPool::property(int code) {
@@ -79,6 +89,8 @@ void feed(ElementPool& pool, NfaBuilder& builder, const QString& pattern) {
       builder.addElement(pool.wildcard(), tagged);
     } else if (token.startsWith('~')) {
       builder.addElement(pool.concept(token.mid(1)), tagged);
+    } else if (token == "!exact" || token == "!priority") {
+      builder.addElement(pool.marker(token == "!exact"), false);
     } else if (token == "!off") {
       builder.addElement(pool.offLabel(), false);
     } else if (token == "!first" || token == "!rand") {

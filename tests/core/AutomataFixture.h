@@ -5,7 +5,8 @@
 // Pattern notation, tokens separated by blanks: a word; "*" the wildcard; "~name" a concept of
 // the pool; "{" ... "}" an optional group; "[" ... "]" an or-group; "(" ... ")" a quoted
 // sequence; "!first" or "!rand" a property element; "!off" a label that is switched off, so its
-// item is unresolved. A leading "_" on a word, a wildcard or an opening bracket captures it
+// item is unresolved; "!exact" and "!priority" the exact-only and low-priority markers. A
+// leading "_" on a word, a wildcard or an opening bracket captures it
 // (tagged).
 #pragma once
 
@@ -38,6 +39,8 @@ public:
   RZ::Dialog::DlgOpen* wildcard();
   /// The label that is switched off, made once.
   RZ::Dialog::DlgTag* offLabel();
+  /// The exact-only marker (true) or the low-priority marker (false), made once.
+  RZ::Dialog::DlgElement* marker(bool exact);
   /// The property element of that code, made once.
   RZ::Dialog::DlgProperty* property(int code);
   /// The concept of that name, made once (without automata until defined).
@@ -57,6 +60,8 @@ private:
   QHash<int, RZ::Dialog::DlgProperty*> properties;
   RZ::Dialog::DlgOpen* open = nullptr;
   RZ::Dialog::DlgTag* off = nullptr;
+  RZ::Dialog::DlgElement* exactMarker = nullptr;
+  RZ::Dialog::DlgElement* priorityMarker = nullptr;
   QList<RZ::Dialog::DlgElement*> others;
 };
 

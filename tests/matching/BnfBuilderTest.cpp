@@ -76,6 +76,37 @@ const QList<LineCase> lineCases = {
        b.closeGroup(BnfGroup::Optional);
      },
      " !repeat([a],1,10)"},
+    {"a repeated group without words writes nothing",
+     [](BnfBuilder& b) {
+       b.addWord("hello");
+       for (int type : {BnfGroup::Sequence, BnfGroup::Alternatives, BnfGroup::Optional, BnfGroup::TopLevel}) {
+         b.openGroup(type, true);
+         b.closeGroup(type);
+       }
+       b.addWord("world");
+     },
+     "hello world"},
+    {"a repeated group holding only empty groups writes nothing",
+     [](BnfBuilder& b) {
+       b.openGroup(BnfGroup::Sequence, true);
+       b.openGroup(BnfGroup::Optional, true);
+       b.openGroup(BnfGroup::Alternatives, false);
+       b.closeGroup(BnfGroup::Alternatives);
+       b.closeGroup(BnfGroup::Optional);
+       b.closeGroup(BnfGroup::Sequence);
+       b.addWord("hello");
+     },
+     "hello"},
+    {"an empty repeated alternative takes back its separator as an empty group does",
+     [](BnfBuilder& b) {
+       b.openGroup(BnfGroup::Alternatives, false);
+       b.addWord("a");
+       b.openGroup(BnfGroup::Sequence, true);
+       b.closeGroup(BnfGroup::Sequence);
+       b.addWord("b");
+       b.closeGroup(BnfGroup::Alternatives);
+     },
+     "(a  |b)"},
     {"empty words are skipped",
      [](BnfBuilder& b) {
        b.addWord("a");
@@ -104,6 +135,35 @@ const char* const header = "#BNF+EMV1.1; \n!grammar \"g\";\n!start <start>;\n";
 
 TEST(BnfBuilder, NoTreesGiveTheHeaderAndAVoidStart) {
   EXPECT_EQ(BnfBuilder::generateBNF("g", {}).toStdString(), std::string(header) + "<start>:<VOID>;\n");
+}
+
+// The language code names two files; anything but three lowercase letters reads neither.
+TEST(BnfBuilder, PronunciationFilesOnlyForPlainLanguageCodes) {
+  rztest::TempDir data;
+  rztest::ScopedEnv paths("KU_DATA_PATHS", data.path());
+  rztest::ScopedEnv user("KU_USER_DATA_PATH", data.path() + "/user");
+  data.write("dialog/pronunciations_enu.bnf", "!pronounce enu;\n");
+  data.write("dialog/pronunciations_ENU.bnf", "!pronounce ENU;\n");
+  data.write("dialog/pronunciations_a/placeholder", "");
+  data.write("outside.bnf", "!pronounce outside;\n");
+  data.write("user/dialog/phonetic_enu.bnf", "!pronounce user;\n");
+  const struct {
+    const char* language;
+    const char* pronunciations;
+  } cases[] = {
+      {"enu", "!pronounce enu;\n!pronounce user;\n"},
+      {"ENU", ""},
+      {"en", ""},
+      {"a/../../outside", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    RuleManager rules;
+    rules.newTopic(c.language, "t");
+    const std::string text = BnfBuilder::generateBNF("g", {rules.getCurrentTree()}).toStdString();
+    EXPECT_EQ(text, std::string(header) + c.pronunciations + "<start>:<VOID>;\n");
+  }
 }
 
 /// Two topics with triggers, a private rule, sub-rules and a concept.

@@ -8,14 +8,26 @@ namespace RZ {
 namespace Dialog {
 
 namespace {
-/// The text as a quoted DOT string.
+/// The text as a quoted DOT string; a line break becomes the label escape for one.
 QString quoted(QString text) {
-  text.replace("\\", "\\\\").replace("\"", "\\\"");
+  text.replace("\\", "\\\\").replace("\"", "\\\"").replace("\r", "").replace("\n", "\\n");
   return "\"" + text + "\"";
+}
+
+/// Words of the DOT language that cannot name a graph unquoted; compared ignoring case.
+const char* const dotKeywords[] = {"node", "edge", "graph", "digraph", "subgraph", "strict"};
+
+/// The name as a DOT identifier: as it stands when it is one (ASCII letters, digits and
+/// underscores, not starting with a digit, no keyword), else quoted.
+QString identifier(const QString& name) {
+  bool plain = !name.isEmpty() && !name.at(0).isDigit();
+  for (const QChar c : name) plain = plain && c.unicode() < 128 && (c.isLetterOrNumber() || c == '_');
+  for (const char* keyword : dotKeywords) plain = plain && name.compare(keyword, Qt::CaseInsensitive) != 0;
+  return plain ? name : quoted(name);
 }
 }  // namespace
 
-DfaToDotConverter::DfaToDotConverter(const QString&) : head("digraph model {\n") {}
+DfaToDotConverter::DfaToDotConverter(const QString& name) : head("digraph " + identifier(name) + " {\n") {}
 
 QString DfaToDotConverter::xGetLabel(const DfaNode* node) {
   auto found = numbers.constFind(node);

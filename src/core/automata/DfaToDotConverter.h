@@ -1,5 +1,6 @@
-// The DOT form of a DFA: one statement per node ("n0 [label=\"0\"];", active nodes drawn bold)
-// and one per link ("n0 -> n1 [label=\"word\"];") between "digraph model {" and "}".
+// The DOT form of a DFA: one statement per node ("n0 [label=\"0\"];", active nodes drawn bold,
+// terminal nodes as double circles) and one per link ("n0 -> n1 [label=\"word\"];") inside one
+// digraph named by the converter's name ("digraph model {" ... "}").
 #pragma once
 
 #include "core/automata/DfaVisitor.h"
@@ -12,7 +13,7 @@ namespace Dialog {
 
 class DfaToDotConverter : public DfaVisitor {
 public:
-  /// The name is kept for the caller's sake and not written.
+  /// A digraph of the name (quoted unless it is a plain DOT identifier).
   explicit DfaToDotConverter(const QString& name);
 
   void visit(DfaNode* node) override;
@@ -23,7 +24,7 @@ private:
   /// A DOT identifier for the node, numbered in the order nodes are first met.
   QString xGetLabel(const DfaNode* node);
 
-  QString head;                        // "digraph model {\n"
+  QString head;                        // "digraph <name> {\n"
   QHash<const DfaNode*, int> numbers;  // node numbers, given when a node is first met
   QString body;                        // the node and link statements
 };

@@ -1,0 +1,227 @@
+// Readers and writers of the dense and sparse matrix text files, and their console printers.
+// Every reader first learns the file's size: a header that asks for more values than the file has
+// bytes is refused before anything is allocated. Values are read into a fresh matrix and only
+// handed over once the whole file has read, so a failed read never leaves a half-filled result.
+#include "language/MatrixFiles.h"
+
+#include "platform/Log.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+
+const ku::log::CategoryHandle kCorpusLog = ku::log::addCategory("LibStatisticalSim.Corpus");
+
+/// The number of bytes of an open stream, which is left at its start.
+std::uint64_t streamSize(std::ifstream& in) {
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+}
+
+/// True when `columns` x `rows` values, each at least one byte, fit in a file of `size` bytes.
+bool fitsInFile(int columns, int rows, std::uint64_t size) {
+  if (columns < 0 || rows < 0)
+    return false;
+  return static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows) <= size;
+}
+
+/// Reads the dense header; logs and answers false when it is missing or cannot fit in the file.
+bool readDenseHeader(std::ifstream& in, const std::string& function, const std::string& path,
+                     int& columns, int& rows) {
+  const std::uint64_t size = streamSize(in);
+  if (!(in >> columns >> rows)) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "read_mat_data() No header in " << path;
+    return false;
+  }
+  if (!fitsInFile(columns, rows, size)) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function)
+        << "read_mat_data() Bad size " << columns << " x " << rows << " in " << path;
+    return false;
+  }
+  return true;
+}
+
+/// Reads `rows` x `columns` reals column by column into `values`; false at the first one missing.
+bool readDenseValues(std::ifstream& in, const std::string& function, const std::string& path,
+                     DenseMatrix& values) {
+  for (Eigen::Index i = 0; i < values.cols(); ++i)
+    for (Eigen::Index j = 0; j < values.rows(); ++j)
+      if (!(in >> values(j, i))) {
+        KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function)
+            << "read_mat_data() Missing value at row " << j << " column " << i << " of " << path;
+        return false;
+      }
+  return true;
+}
+
+template <class Matrix>
+void writeColumns(std::ofstream& out, const Matrix& matrix) {
+  out << matrix.cols() << " " << matrix.rows() << "\n";
+  for (Eigen::Index i = 0; i < matrix.cols(); ++i) {
+    for (Eigen::Index j = 0; j < matrix.rows(); ++j)
+      out << matrix(j, i) << " ";
+    out << "\n";
+  }
+}
+
+bool positive(double value) { return value > 0; }
+
+}  // namespace
+
+bool read_mat_data(const char* path, DenseMatrix& matrix) {
+  const std::string function = "RZ::Dialog::read_mat_data";
+  std::ifstream in(path);
+  if (!in) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "read_mat_data() Cannot open file " << path;
+    return false;
+  }
+  int columns = 0;
+  int rows = 0;
+  if (!readDenseHeader(in, function, path, columns, rows))
+    return false;
+  DenseMatrix values(rows, columns);
+  if (!readDenseValues(in, function, path, values))
+    return false;
+  matrix.swap(values);
+  return true;
+}
+
+bool read_mat_data(const char* path, IntMatrix& matrix) {
+  const std::string function = "RZ::Dialog::read_mat_data";
+  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << " read_mat_data()reading " << path;
+  std::ifstream in(path);
+  if (!in) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << " read_mat_data() Cannot open file " << path;
+    return false;
+  }
+  int columns = 0;
+  int rows = 0;
+  if (!readDenseHeader(in, function, path, columns, rows))
+    return false;
+  if (rows > matrix.rows() || columns > matrix.cols()) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function)
+        << "read_mat_data() " << columns << " x " << rows << " does not fit the matrix for " << path;
+    return false;
+  }
+  DenseMatrix values(rows, columns);
+  if (!readDenseValues(in, function, path, values))
+    return false;
+  matrix.topLeftCorner(rows, columns) = values.cast<int>();  // the cast truncates toward zero
+  return true;
+}
+
+bool write_mat_data(const std::string& path, const DenseMatrix& matrix) {
+  const std::string function = "RZ::Dialog::write_mat_data";
+  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << "[wordsense-corpus write_mat_data()]: writing " << path;
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "write_mat_data() Cannot open file " << path;
+    return false;
+  }
+  writeColumns(out, matrix);
+  out.close();
+  return !out.fail();
+}
+
+bool write_mat_data(const char* path, const IntMatrix& matrix) {
+  const std::string function = "RZ::Dialog::write_mat_data";
+  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << "write_mat_data() writing " << path;
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << " write_mat_data() Cannot open file " << path;
+    return false;
+  }
+  writeColumns(out, matrix);
+  out.close();
+  return !out.fail();
+}
+
+bool read_smat_data(const std::string& path, SparseMatrix& matrix) {
+  const std::string function = "RZ::Dialog::read_smat_data";
+  std::ifstream in(path);
+  if (!in) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "read_sparse_data() Cannot open file " << path;
+    return false;
+  }
+  const std::uint64_t size = streamSize(in);
+  auto refuse = [&](const char* what) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "read_sparse_data() " << what << " in " << path;
+    return false;
+  };
+  int columns = 0;
+  int unusedRows = 0;
+  if (!(in >> columns >> unusedRows))
+    return refuse("No header");
+  if (columns < 0 || columns > matrix.cols())
+    return refuse("Column count out of range");
+  Eigen::Index count = 0;
+  for (int j = 0; j < columns; ++j) {
+    int entries = 0;
+    if (!(in >> entries) || !fitsInFile(entries, 1, size))
+      return refuse("Bad entry count");
+    int previous = -1;
+    for (int e = 0; e < entries; ++e) {
+      int index = 0;
+      double value = 0;
+      if (!(in >> index >> value))
+        return refuse("Missing entry");
+      if (index <= previous) {
+        KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function)
+            << "read_sparse_data() The word index should be in ascending order";
+        return false;
+      }
+      if (index >= matrix.rows())
+        return refuse("Row index out of range");
+      previous = index;
+      matrix.coeffRef(index, j) = value;
+      ++count;
+    }
+  }
+  matrix.makeCompressed();
+  if (matrix.nonZeros() == count)
+    return true;
+  KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function)
+      << "read_sparse_data() no_values does not match with data_mat.nnz()";
+  KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << count << " " << matrix.nonZeros();
+  return false;
+}
+
+void print_smat(SparseMatrix matrix) {
+  for (Eigen::Index i = 0; i < matrix.outerSize(); ++i) {
+    std::cout << "[";
+    for (SparseMatrix::InnerIterator it(matrix, i); it; ++it)
+      std::cout << it.value() << " ";
+    std::cout << "]" << std::endl;
+  }
+}
+
+void print_mat(DenseMatrix matrix) {
+  for (Eigen::Index i = 0; i < matrix.cols(); ++i)
+    print_vec(matrix.col(i));
+}
+
+void print_vec(DenseVector vector) {
+  std::cout << "[";
+  for (Eigen::Index i = 0; i < vector.size(); ++i)
+    if (positive(vector(i)))
+      std::cout << vector(i) << " ";
+  std::cout << "]" << std::endl;
+}
+
+void print_svec(SparseVector vector) {
+  std::cout << "[";
+  for (SparseVector::InnerIterator it(vector); it; ++it)
+    if (positive(it.value()))
+      std::cout << it.value() << " ";
+  std::cout << "]" << std::endl;
+}
+
+}  // namespace Dialog
+}  // namespace RZ

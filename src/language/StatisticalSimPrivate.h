@@ -1,0 +1,85 @@
+// The state of a statistical similarity model and the operations behind StatisticalSim's public
+// face. The fields are kept in the order the model file's reader and writer expect; of them only
+// the rule words, the model folder, the language and the active rules travel in the model file,
+// and `xRestoreFromModelPath` rebuilds everything else from the model folder.
+// Rows: every distinct list of rule words has one sense vector in `fIndex`; `fRuleRow` maps each
+// rule with a row to it, so rules with equal words share a row and a score.
+#pragma once
+
+#include "language/SimilarityMeasure.h"
+#include "language/Stemmer.h"
+#include "language/StatisticalSim.h"
+#include "language/WordSenseModel.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace RZ {
+namespace Dialog {
+
+class StatisticalSimPrivate {
+public:
+  /// An empty model with the result limit 20.
+  StatisticalSimPrivate();
+  /// An empty model of `language` with the result limit 10.
+  explicit StatisticalSimPrivate(const std::string& language);
+  ~StatisticalSimPrivate();
+  StatisticalSimPrivate(const StatisticalSimPrivate&) = delete;
+  StatisticalSimPrivate& operator=(const StatisticalSimPrivate&) = delete;
+
+  bool xSetModel(const std::string& folder, const std::string& language);
+  bool xLoadModel();
+  bool xLoadDialogVectorsFromFile(const std::string& file, Sentences texts, bool rebuild);
+  bool xRebuildIndex(Sentences texts);
+  int xMatchInput(const std::string& input, std::vector<ScoredRules>& results);
+  void xActivateAllRules();
+  void xActivateRules(const std::set<int>& ids);
+  void xDeactivateRules(const std::set<int>& ids);
+  std::set<int> xActiveRules() const;
+  double xScore(const std::vector<std::string>& a, const std::vector<std::string>& b);
+  std::map<double, std::string> xSpecificities(const std::string& text);
+  void xStatistics();
+
+  /// The reload of a model read from the model file: chooses the folder that `fModelPath` lies in
+  /// (without its last 11 characters, "/<code>/model/"), loads the model files and the rows of
+  /// `fRuleWords` from its "index".
+  void xRestoreFromModelPath();
+
+  /// Reads the rows of the snapshot `path` for the rules of `texts`: rules whose words the snapshot
+  /// holds get its row; the others get none. Computes no vector.
+  bool load_snapshot_index(const std::string& path, Vectors& rows, const Sentences& texts, const Stemmer& stemmer);
+  /// The same, computing the vectors of the word lists the snapshot lacks.
+  bool load_snapshot_ls2(const std::string& path, Vectors& rows, const Sentences& texts, const Stemmer& stemmer);
+
+  std::string fBasePath;   // the chosen model folder, ending with "/"
+  std::string fModelPath;  // fBasePath + "model/"
+  std::string fModelFile;  // fModelPath + "model"
+  std::string fIdfFile;    // fModelPath + "idf"
+  std::string fVocabFile;  // fModelPath + "dictionary"
+  std::map<int, std::map<int, double>> fWordSimilarities;  // filled by xStatistics only
+  Dictionary fVocab;                        // word -> dictionary index
+  std::map<std::string, int> fRuleVocab;    // rule word -> number of rules holding it
+  IdfTable fIdf;                            // dictionary index -> idf
+  WordSenseModel fModel;                    // dim 0 while no model is loaded
+  DenseMatrix fModelScatter;                // model_scatter(fModel)
+  Vectors fIndex;                           // one sense vector of length fModel.dim per row
+  std::set<int> fActive_rules;              // rules that take part in matching
+  Sentences fRuleWords;                     // rule id -> its sorted distinct dictionary words
+  RowMap fRuleRow;                          // rule id -> its row in fIndex; always a valid row
+  int fMaxResults;                          // xMatchInput answers at most fMaxResults + 1 entries
+  std::unique_ptr<Stemmer> fStemmer;        // null until rule vectors are first loaded
+  std::string fLanguage;                    // "enu", "frf" or "jpj"
+
+private:
+  /// Rule id -> rule words (texts normalised, trimmed, kept when in the dictionary, made distinct
+  /// and sorted). Rules without a word are left out unless `keepEmpty`.
+  Sentences xRuleWords(const Sentences& texts, const Stemmer& stemmer, bool keepEmpty) const;
+  /// Appends the sense vector of each list of `lists`, in key order, to `out`.
+  bool xSenseVectors(const Sentences& lists, Vectors& out) const;
+};
+
+}  // namespace Dialog
+}  // namespace RZ

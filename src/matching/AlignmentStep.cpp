@@ -1,0 +1,33 @@
+// Printed form of an alignment step.
+#include "matching/AlignmentStep.h"
+
+#include "core/elements/DlgElement.h"
+
+namespace RZ {
+namespace Dialog {
+
+AlignmentStep::AlignmentStep() : op(AlignmentOp::Match), element(nullptr), cost(0.0f) {}
+
+AlignmentStep::AlignmentStep(int op, DlgElement* element, const QString& text, float cost)
+    : op(op), element(element), text(text), cost(cost) {}
+
+QString AlignmentStep::toString() const {
+  const QString label = element ? element->getText() : QString();
+  QString printed;
+  switch (op) {
+    case AlignmentOp::Ins: printed = "INS " + label; break;
+    case AlignmentOp::Del: printed = "DEL " + text; break;
+    case AlignmentOp::Sub: printed = "SUB " + text + ", " + label; break;
+    default: printed = "MATCH " + text + ", " + label; break;
+  }
+  return printed + " (" + QString::number(double(cost), 'f', 1) + ")";
+}
+
+QString AlignmentStep::inputText() const {
+  if (!element || element->isType(ElementKind::Dynamic)) return QString();
+  if (element->isType(ElementKind::Open)) return text;
+  return element->getText();
+}
+
+}  // namespace Dialog
+}  // namespace RZ

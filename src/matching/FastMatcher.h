@@ -1,0 +1,88 @@
+// The exact matcher: a depth-first walk of the compiled automaton in which each link's element
+// takes words from the front of the utterance; concept links lead into the concept's own
+// automaton and back. Every way of reading the utterance through the automaton is tried (each
+// branch works on its own copy of the path), and the rules of a terminal node reached with the
+// whole utterance used up are filed. The walk keeps its own stack of frames, so neither a long
+// rule nor deeply nested concepts reach the call stack. Subclasses change what an element takes,
+// when the input counts as used up, and what is walked after a path (a dropped word).
+#pragma once
+
+#include "matching/Matcher.h"
+
+#include <QList>
+#include <vector>
+
+namespace ku {
+namespace log {
+struct Category;
+}
+}  // namespace ku
+
+namespace RZ {
+namespace Dialog {
+
+class DfaLink;
+class DlgElement;
+
+class FastMatcher : public Matcher {
+public:
+  FastMatcher(const DFA& automaton, const boost::shared_ptr<RuleManager>& ruleManager);
+  ~FastMatcher() override;
+
+  /// Walks the automaton from its root with the whole sentence and answers the rules found.
+  boost::shared_ptr<MatchingResult> match(const TokenizedSentence& sentence) override;
+  /// True: paths through an exact-only marker are accepted.
+  bool isExact() const override;
+
+  /// Process-wide: input length in words above which the word-skipping matcher drops no word
+  /// right after an open slot (5; 0 or below switches the limit off).
+  static void setShortInputLimit(int words);
+  /// Process-wide: input length in words above which open-slot links are not followed out of a
+  /// node with more than one link (10; 0 or below switches the limit off).
+  static void setLongInputLimit(int words);
+  static int getShortInputLimit();
+  static int getLongInputLimit();
+
+protected:
+  /// True when the path has used up the input: only then are the rules of a terminal node
+  /// filed. Here: no input element is left.
+  virtual bool isInputConsumed(const MatchPath& path) const;
+  /// Lets the element take its share of what is left of the path's input: on success `next`
+  /// (the path's input position and text) is moved past it, `captured` holds what it took and
+  /// `distance` how far that was from the element. Here: xMatchElement on the next few input
+  /// elements (an element takes at most one word and the punctuation after it).
+  virtual bool xTakeInput(DlgElement* element, const MatchPath& path, int& position, QString& text,
+                          QString& captured, float& distance);
+  /// The category the result line is logged on.
+  virtual ku::log::Category* logCategory() const;
+  /// Sets the limit flags from the input length; nothing here.
+  virtual void checkInputLength(const QList<DlgElement*>& input);
+  /// Lets the element take words from the front of `input`, with the punctuation that follows
+  /// them; `captured` receives what it took and `distance` how far the words were from it.
+  virtual bool xMatchElement(DlgElement* element, QList<DlgElement*>& input, QString& captured,
+                             float& distance);
+  /// The value stored under the capture numbers of a link whose element took `captured`.
+  virtual QString xCaptureValue(DlgElement* element, const QString& captured) const;
+  /// After the walk of `path` (which has just entered or left a concept when `atConcept`): the
+  /// path to walk next, if any. None here.
+  virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next) const;
+
+  /// Walks every branch from the path, filing finished paths.
+  void walk(const MatchPath& start);
+  /// Logs the result line when the result is not empty and the category shows info.
+  void displayLog();
+
+  boost::shared_ptr<MatchingResult> result;  // the result being filled
+  bool branchLimit;  // open-slot links are not followed out of a node with several links
+  bool dropLimit;    // no word is dropped right after an open slot
+
+private:
+  /// One path being walked and where its walk stands.
+  struct Frame;
+
+  /// Tries one link from the frame's node; a branch to follow is pushed on the stack.
+  void xFollowLink(std::vector<Frame>& stack, const DfaLink& link);
+};
+
+}  // namespace Dialog
+}  // namespace RZ

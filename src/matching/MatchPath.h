@@ -1,0 +1,96 @@
+// One partial match of an automaton-walking matcher: where it stands in the automaton, what is
+// left of the input, what it captured and passed, and the steps it took. Paths are values, copied
+// at every branch. A path that enters a concept's own automaton pushes a frame that remembers
+// the node to go on from and the capture numbers of the link it came by: the words taken inside
+// the concept are captured under those numbers, so the shared concept automaton is never written.
+#pragma once
+
+#include "core/automata/DfaEdge.h"
+#include "core/elements/TokenizedSentence.h"
+#include "matching/AlignmentStep.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+namespace RZ {
+namespace Dialog {
+
+class DfaNode;
+
+/// The steps of a path as a shared chain: a copy of a path shares every step with it, and a
+/// step appended to one copy is not seen by the others, at constant cost.
+class StepChain {
+public:
+  /// No steps.
+  StepChain();
+  /// Frees the steps no other chain shares, one after the other (a chain may be very long).
+  ~StepChain();
+  StepChain(const StepChain&) = default;
+  StepChain& operator=(const StepChain&) = default;
+  void append(const AlignmentStep& step);
+  bool isEmpty() const;
+  int size() const;
+  /// The last step; only when not empty.
+  const AlignmentStep& last() const;
+  /// Every step, first to last.
+  QList<AlignmentStep> toList() const;
+
+private:
+  struct Link;
+  std::shared_ptr<Link> tail;        // the last step, which holds the one before it; null when empty
+  int count;                         // number of steps
+};
+
+class MatchPath {
+public:
+  /// Captured variables: rule id -> name -> value.
+  using Variables = QHash<int, QHash<QString, QString>>;
+
+  /// One concept automaton the path has entered and not left.
+  struct ConceptFrame {
+    DfaNode* returnNode;  // the node of the calling automaton to go on from
+    VariableHash tags;    // capture numbers of the link that entered the concept; may be empty
+  };
+
+  /// Cost -1, count 0, no node, no input, no steps, flags clear.
+  MatchPath();
+
+  /// (cost + 2) * 0.1 / (count + 0.1), in float arithmetic.
+  float score() const;
+  /// Enters the concept automaton at `root`, coming from `edge`; the path goes on from
+  /// `returnNode` once it leaves the concept.
+  void enterConcept(DfaNode* root, DfaNode* returnNode, const DfaEdge& edge);
+  /// True while the path is inside a concept automaton.
+  bool inConcept() const;
+  /// Inside a concept: marks the rules ending at the current node as finished concepts and goes
+  /// back to the return node. Nothing outside a concept.
+  void leaveConcept();
+  /// True when the last step's element is an open slot; false without steps.
+  bool endsWithOpenSlot() const;
+  /// The capture numbers that apply to a link taken now: those of the link that entered the
+  /// innermost concept when it had any, else the link's own.
+  VariableHash captureTags(const DfaEdge& edge) const;
+  /// The number of input elements left.
+  int remaining() const;
+
+  float cost;                  // summed distance; negative for a cell no path reached yet
+  Variables variables;         // captured values per rule id
+  int count;                   // pattern elements passed that count as words
+  TokenizedSentence input;     // the utterance (the phonetic matcher: the key still to take)
+  int position;                // input elements already taken; the rest is what is left
+  QSet<int> wildcardRules;     // rules for which an open slot captured text on this path
+  QSet<int> finishedConcepts;  // concept rules whose automaton the path walked to an end
+  StepChain steps;             // the steps taken, in order
+  DfaNode* node;               // the current node; null on construction
+  bool priority;               // passed a low-priority marker
+  bool exact;                  // passed an exact-only marker
+  QString context;             // first parameter of the last context element passed
+  QVector<ConceptFrame> returnStack;  // entered concept automata, innermost last
+};
+
+}  // namespace Dialog
+}  // namespace RZ

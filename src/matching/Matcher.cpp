@@ -1,0 +1,131 @@
+// Filing of finished paths, captures and printed forms shared by the matchers.
+#include "matching/Matcher.h"
+
+#include "core/automata/DfaEdge.h"
+#include "core/automata/DfaNode.h"
+#include "core/elements/DlgAffectation.h"
+#include "core/rules/MatchingResult.h"
+#include "core/rules/ModelRule.h"
+#include "core/rules/RuleManager.h"
+
+#include <sstream>
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+
+const QString conceptNameVariable("Dialog/ConceptName");
+
+/// The number of numbered concept-name captures already stored for a rule.
+int conceptNameCount(const QHash<QString, QString>& variables) {
+  int count = 0;
+  for (auto it = variables.constBegin(); it != variables.constEnd(); ++it) {
+    if (it.key().startsWith(conceptNameVariable) && it.key() != conceptNameVariable) ++count;
+  }
+  return count;
+}
+
+bool isConceptDefinition(const ModelRule* rule) {
+  return rule->getType() == RuleType::Concept || rule->getType() == RuleType::DynamicConcept;
+}
+
+}  // namespace
+
+Matcher::Matcher(const DFA& automaton, const boost::shared_ptr<RuleManager>& ruleManager)
+    : automaton(automaton), noSpace(false), ruleManager(ruleManager) {}
+
+Matcher::~Matcher() = default;
+
+bool Matcher::isExact() const { return false; }
+
+void Matcher::setNoSpaceLanguage(bool on) { noSpace = on; }
+
+void Matcher::addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode* node, const MatchPath& path,
+                        float score) {
+  if (!node || !node->isTerminal() || !acceptsPath(path)) return;
+  for (ModelRule* rule : ruleCandidates(node)) {
+    if (!rule || !rule->isActive() || rule->getId() < 0 || isConceptDefinition(rule)) continue;
+    const int priority = path.priority ? 0 : rule->getPriority();
+    result->add(priority, score, rule, collectVariables(path, rule->getId()),
+                path.wildcardRules.contains(rule->getId()), path.count, alignmentText(path), path.context);
+  }
+}
+
+bool Matcher::acceptsPath(const MatchPath& path) const {
+  return (isExact() || !path.exact) && !path.inConcept();
+}
+
+QList<ModelRule*> Matcher::ruleCandidates(const DfaNode* node) const {
+  QList<ModelRule*> rules;
+  for (int id : node->getTerminals()) rules.append(ruleManager ? ruleManager->get(id) : nullptr);
+  return rules;
+}
+
+void Matcher::recordCaptures(MatchPath& path, const DfaEdge& edge, const QString& value, bool append) const {
+  const VariableHash tags = path.captureTags(edge);
+  for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
+    if (it.value() > 0) storeCapture(path.variables, it.key(), QString::number(int(it.value())), value, append);
+  }
+  DlgElement* element = edge.getElement();
+  if (element && element->isType(ElementKind::Affectation)) {
+    DlgAffectation* affectation = static_cast<DlgAffectation*>(element);
+    const QPair<QString, QString> assignment = affectation->getNameAndValue();
+    storeCapture(path.variables, affectation->getRuleId(), assignment.first, assignment.second, append);
+  }
+  if (element && element->isType(ElementKind::Open)) {
+    for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) path.wildcardRules.insert(it.key());
+  }
+}
+
+void Matcher::storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name, const QString& value,
+                           bool append) const {
+  QHash<QString, QString>& ruleVariables = variables[ruleId];
+  QString old = ruleVariables.value(name);
+  QString key = name;
+  if (name == conceptNameVariable) {
+    ruleVariables.remove(name);
+    key = conceptNameVariable + QString::number(conceptNameCount(ruleVariables) + 1);
+  }
+  if (!noSpace && append && !old.isEmpty() && !value.isEmpty()) old += ' ';
+  ruleVariables[key] = old + value;
+}
+
+QHash<QString, QString> Matcher::collectVariables(const MatchPath& path, int ruleId) const {
+  QHash<QString, QString> collected = path.variables.value(ruleId);
+  for (int conceptId : path.finishedConcepts) {
+    const QHash<QString, QString> captured = path.variables.value(conceptId);
+    for (auto it = captured.constBegin(); it != captured.constEnd(); ++it) collected.insert(it.key(), it.value());
+  }
+  for (QString& value : collected) {
+    value.replace(" ' ", "'").replace(" - ", "-").replace(" : ", ":");
+  }
+  return collected;
+}
+
+QString Matcher::alignmentText(const MatchPath& path) const {
+  QString words;
+  QString steps;
+  QString remembered;  // text of the last step with an element
+  for (const AlignmentStep& step : path.steps.toList()) {
+    if (step.element) {
+      const QString label = step.element->getText();
+      const bool repeatedSlot = label == "*" && remembered == "*";
+      remembered = label;
+      if (repeatedSlot) continue;
+      words += label + ' ';
+    }
+    if (!steps.isEmpty()) steps += "; ";
+    steps += step.toString();
+  }
+  return words + "[" + steps + "]";
+}
+
+std::string Matcher::resultToString(const boost::shared_ptr<MatchingResult>& result) {
+  std::ostringstream text;
+  text << "Matching result: (" << (1.0f - result->getScore()) << ") " << result->getText().toStdString();
+  return text.str();
+}
+
+}  // namespace Dialog
+}  // namespace RZ

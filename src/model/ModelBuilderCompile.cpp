@@ -1,0 +1,87 @@
+// The model builder's compilation of rule automata: the input automata of every eligible rule of
+// a language and model kind are joined into one subset construction, so one walk over an
+// utterance finds every matching rule of the kind at once. The DFA builder registers the new
+// nodes with their rules, so switching a rule on or off reaches the compiled automaton.
+#include "model/ModelBuilder.h"
+
+#include "core/automata/DfaBuilder.h"
+#include "core/automata/NFA.h"
+#include "core/automata/DfaNode.h"
+#include "core/automata/NfaNodeSet.h"
+#include "core/rules/DfaGroup.h"
+#include "core/rules/ModelRule.h"
+#include "core/rules/RuleManager.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+
+const ku::log::CategoryHandle compileLog = ku::log::addCategory("Dialog.ModelBuilder");
+
+/// The model kinds that get an automaton, in the order they are built; the tools kind has none.
+const int compiledKinds[] = {ModelKind::Standard,     ModelKind::Recover,      ModelKind::Fallback,
+                             ModelKind::Garbage,      ModelKind::Skin,         ModelKind::Learning,
+                             ModelKind::Preprocess,   ModelKind::PreprocessReplace, ModelKind::Postprocess,
+                             ModelKind::Unnamed,      ModelKind::Call,         ModelKind::SuperTrigger,
+                             ModelKind::Interruption};
+
+}  // namespace
+
+bool ModelBuilder::isConceptDefinition(const ModelRule* rule) {
+  return rule->getType() == RuleType::Concept || rule->getType() == RuleType::DynamicConcept;
+}
+
+void ModelBuilder::compileLanguage(const QString& language, DfaGroup* group) {
+  for (int kind : compiledKinds) compileKind(group, language, kind);
+}
+
+void ModelBuilder::compileKind(DfaGroup* group, const QString& language, int kind) {
+  group->setDfa(kind, buildLanguageDfa(language, kind));
+}
+
+DFA ModelBuilder::buildLanguageDfa(const QString& language, int kind) {
+  QList<ModelRule*> rules;
+  ruleManager->getRulesOfLanguage(language, rules);
+  const DFA dfa = xBuildEligible(rules, kind);
+  xCheckDfa(dfa);
+  return dfa;
+}
+
+DFA ModelBuilder::buildDfaOfKind(int kind) { return xBuildEligible(ruleManager->getRules(), kind); }
+
+DFA ModelBuilder::buildStandardDfa() { return buildDfaOfKind(ModelKind::Standard); }
+
+void ModelBuilder::compileKindAllLanguages(int kind, DfaGroup* group) { group->setDfa(kind, buildDfaOfKind(kind)); }
+
+void ModelBuilder::deleteAllNfas() {
+  for (ModelRule* rule : ruleManager->getRules()) rule->deleteNfa();
+}
+
+DFA ModelBuilder::xBuildEligible(const QList<ModelRule*>& rules, int kind) {
+  // The trees hand their rules in no fixed order; taking them by id keeps the automaton's link
+  // order, and so the order of tied candidates, the same from run to run.
+  QList<ModelRule*> ordered = rules;
+  std::sort(ordered.begin(), ordered.end(), [](const ModelRule* a, const ModelRule* b) { return a->getId() < b->getId(); });
+  NfaNodeSet start;
+  for (const ModelRule* rule : ordered) {
+    if (rule->getModel() == kind && !isConceptDefinition(rule) && rule->isLoaded() && rule->getNfa())
+      start.add(rule->getNfa()->getStart());
+  }
+  return dfaBuilder->xBuild(start);
+}
+
+void ModelBuilder::xCheckDfa(const DFA& dfa) {
+  if (!dfa.getRoot() || dfa.getRoot()->getTerminals().isEmpty()) return;
+  QString text("The following rules can match empty strings: ");
+  for (int id : dfa.getRoot()->getTerminals()) {
+    if (const ModelRule* rule = ruleManager->get(id)) text += "\n" + rule->toString();
+  }
+  KU_LOG_AT(ku::log::Level::Error, compileLog, "RZ::Dialog::ModelBuilder::xCheckDfa") << text;
+}
+
+}  // namespace Dialog
+}  // namespace RZ

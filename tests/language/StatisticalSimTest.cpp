@@ -1,0 +1,394 @@
+// The statistical similarity model end to end on a small model folder written by each test:
+// dictionary hello/world/rain, sense vectors (1,0), (0,1), (1,1), lambda 0.1, wm 0.5. The expected
+// rows and scores were worked out by hand from the projection's formula. Also the folder choice
+// and its fall-back, the refusals of broken model files, and the model file's reload rule.
+#include "language/StatisticalSim.h"
+#include "language/StatisticalSimPrivate.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using RZ::Dialog::ScoredRules;
+using RZ::Dialog::StatisticalSim;
+using RZ::Dialog::StatisticalSimPrivate;
+using Rules = std::map<int, std::vector<std::string>>;
+
+const char* const kModel = "2\n0.1\n0.5\n";
+const char* const kVectors = "3 2\n1 0 \n0 1 \n1 1 \n";
+const char* const kDictionary = "hello\nworld\nrain\n";
+const char* const kIdf = "0 1\n1 2\n2 0.5\n";
+const char* const kIndex = "0\n1 3\nhello world\n0.25974 1.16883\n1\n2\nrain\n0.192308 0.192308\n";
+const Rules kRules{{1, {"hello world"}}, {2, {"rain"}}, {3, {"world hello"}}};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// A model folder <root>/enu/model/ and an empty data package, so no lemma table applies.
+class ModelFolder : public testing::Test {
+protected:
+  void SetUp() override { writeModel(kModel, kVectors, kDictionary, kIdf); }
+
+  void writeModel(const std::string& model, const std::string& vectors, const std::string& dictionary,
+                  const std::string& idf) {
+    root.write("enu/model/model", model);
+    root.write("enu/model/model.conf", vectors);
+    root.write("enu/model/dictionary", dictionary);
+    root.write("enu/model/idf", idf);
+  }
+  std::string modelFile(const std::string& name) const { return root.file("enu/model/" + name); }
+
+  /// A model of `root` whose rows come from a full rebuild, every rule active.
+  void rebuilt(StatisticalSim& sim) {
+    ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+    ASSERT_TRUE(sim.rebuildIndex(kRules));
+    sim.activateAllRules();
+  }
+
+  rztest::TempDir root;
+  rztest::TempDir data;
+  rztest::ScopedEnv dataPaths{"KU_DATA_PATHS", data.path()};
+};
+
+std::vector<ScoredRules> match(StatisticalSim& sim, const std::string& input) {
+  std::vector<ScoredRules> results;
+  EXPECT_EQ(sim.matchInput(input, results, "enu"), 1) << input;
+  return results;
+}
+
+void expectScores(const std::vector<ScoredRules>& actual, const std::vector<ScoredRules>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(actual[i].first, expected[i].first, 1e-5) << "entry " << i;
+    EXPECT_EQ(actual[i].second, expected[i].second) << "entry " << i;
+  }
+}
+
+struct MatchCase {
+  const char* input;
+  std::vector<ScoredRules> expected;
+};
+
+const std::vector<MatchCase> kMatches{
+    {"hello", {{0.351123, {2}}, {-0.206463, {1, 3}}}},
+    {"hello world", {{1, {1, 3}}, {0.843661, {2}}}},
+    {"xyz", {{0, {1, 2, 3}}}},
+};
+
+TEST_F(ModelFolder, RebuildWritesTheRowsOfDistinctWordLists) {
+  StatisticalSim sim;
+  rebuilt(sim);
+  EXPECT_EQ(readFile(modelFile("newindex")), kIndex);
+  for (const MatchCase& c : kMatches)
+    expectScores(match(sim, c.input), c.expected);
+}
+
+TEST_F(ModelFolder, SnapshotRowsMatchLikeComputedOnes) {
+  root.write("enu/model/index", kIndex);
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  ASSERT_TRUE(sim.loadDialogVectorsFromFile("index", kRules, false));
+  sim.activateAllRules();
+  for (const MatchCase& c : kMatches)
+    expectScores(match(sim, c.input), c.expected);
+}
+
+TEST_F(ModelFolder, RulesWithEqualWordsAllGetTheRowOfTheirListFromTheSnapshot) {
+  // The snapshot holds the list of rules 3 and 7 only; rule 5's list is missing from it.
+  root.write("enu/model/index", "0\n3\nhello world\n0.25974 1.16883\n");
+  rztest::LogCapture log;
+  StatisticalSimPrivate sim;
+  ASSERT_TRUE(sim.xSetModel(root.path(), "enu"));
+  ASSERT_TRUE(sim.xLoadDialogVectorsFromFile("index", {{3, {"hello world"}}, {5, {"rain"}}, {7, {"world", "hello"}}},
+                                             false));
+  EXPECT_EQ(sim.fRuleRow, (RZ::Dialog::RowMap{{3, 0}, {7, 0}}));
+  EXPECT_EQ(sim.fIndex.size(), 1u);
+  for (const char* line : {"Total new rules IDs: 3", "known rules: 1", "unique unknown rules: 1", "ignored rule: 1"})
+    EXPECT_TRUE(log.contains(line)) << line;
+  sim.xActivateAllRules();
+  EXPECT_EQ(sim.xActiveRules(), (std::set<int>{3, 7}));
+  std::vector<ScoredRules> results;
+  ASSERT_EQ(sim.xMatchInput("world", results), 1);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].second, (std::vector<int>{3, 7}));
+}
+
+TEST_F(ModelFolder, RebuildFromASnapshotComputesOnlyTheMissingRowsAndWritesIndex) {
+  root.write("enu/model/index", "0\n3\nhello world\n9 9\n");
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  ASSERT_TRUE(sim.loadDialogVectorsFromFile("index", {{3, {"hello world"}}, {5, {"rain"}}, {7, {"world hello"}}},
+                                            "enu", true));
+  EXPECT_EQ(readFile(modelFile("index")), "0\n3 7\nhello world\n9 9\n1\n5\nrain\n0.192308 0.192308\n");
+}
+
+TEST_F(ModelFolder, ASnapshotStopsAtTheFirstRecordWithoutRowNumberAndDropsRowsOfTheWrongLength) {
+  root.write("enu/model/index", "0\n1\nhello world\n1 2 3\n1\n2\nrain\n1 1\n\n3\nhello\n1 0\n");
+  StatisticalSimPrivate sim;
+  ASSERT_TRUE(sim.xSetModel(root.path(), "enu"));
+  ASSERT_TRUE(sim.xLoadDialogVectorsFromFile("index", {{1, {"hello world"}}, {2, {"rain"}}, {3, {"hello"}}}, false));
+  EXPECT_EQ(sim.fRuleRow, (RZ::Dialog::RowMap{{2, 0}}));
+  EXPECT_EQ(sim.fIndex, (RZ::Dialog::Vectors{{1, 1}}));
+  sim.xActivateAllRules();
+  std::vector<ScoredRules> results;
+  EXPECT_EQ(sim.xMatchInput("hello world", results), 1);
+  EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(ModelFolder, ResultsHoldAtMostOneEntryMoreThanTheLimit) {
+  StatisticalSimPrivate sim;
+  ASSERT_TRUE(sim.xSetModel(root.path(), "enu"));
+  ASSERT_TRUE(sim.xRebuildIndex(kRules));
+  sim.fIndex.clear();
+  for (int id = 0; id < 25; ++id) {
+    sim.fIndex.push_back({std::cos(id * 0.1), std::sin(id * 0.1)});
+    sim.fRuleRow[id] = id;
+    sim.fActive_rules.insert(id);
+  }
+  std::vector<ScoredRules> results{{9, {99}}};
+  ASSERT_EQ(sim.xMatchInput("hello", results), 1);
+  ASSERT_EQ(results.size(), 22u);
+  EXPECT_EQ(results[0], (ScoredRules{9, {99}}));
+  for (std::size_t i = 2; i < results.size(); ++i)
+    EXPECT_GT(results[i - 1].first, results[i].first);
+  EXPECT_EQ(sim.fMaxResults, 20);
+  EXPECT_EQ(StatisticalSimPrivate("frf").fMaxResults, 10);
+}
+
+TEST_F(ModelFolder, DeactivatedRulesAreNotRanked) {
+  StatisticalSim sim;
+  rebuilt(sim);
+  sim.deactivateRules({1, 8});
+  expectScores(match(sim, "hello"), {{0.351123, {2}}, {-0.206463, {3}}});
+  sim.activateRules({1});
+  expectScores(match(sim, "hello"), {{0.351123, {2}}, {-0.206463, {1, 3}}});
+}
+
+TEST_F(ModelFolder, AnEmptyDictionaryAnswersMinusOneWithTheStateLine) {
+  root.write("enu/model/dictionary", "");
+  rztest::LogCapture log;
+  StatisticalSim sim;
+  sim.setModel(root.path(), "enu");
+  sim.rebuildIndex(kRules);
+  sim.activateRules({1, 2, 3});
+  std::vector<ScoredRules> results;
+  EXPECT_EQ(sim.matchInput("hello", results, "enu"), -1);
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(log.texts(ku::log::Level::Error).back(), "fVocab.size() 0fModel.dim 2fActive_rules.size() 3");
+}
+
+TEST_F(ModelFolder, MatchingBeforeAnyRuleVectorsAnswersMinusOneAndEmptySpecificities) {
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  sim.activateRules({1});
+  std::vector<ScoredRules> results;
+  EXPECT_EQ(sim.matchInput("hello", results, "enu"), -1);
+  EXPECT_TRUE(sim.specificities("hello").empty());
+}
+
+struct BrokenModelFiles {
+  const char* name;
+  const char* model;
+  const char* vectors;  // nullptr: no ".conf" file
+};
+
+void PrintTo(const BrokenModelFiles& c, std::ostream* out) { *out << c.name; }
+
+class BrokenModelFolder : public ModelFolder, public testing::WithParamInterface<BrokenModelFiles> {};
+
+TEST_P(BrokenModelFolder, SetModelSaysSoAndMatchingAnswersMinusOne) {
+  writeModel(GetParam().model, GetParam().vectors ? GetParam().vectors : "", kDictionary, kIdf);
+  if (!GetParam().vectors)
+    QFile::remove(QString::fromStdString(modelFile("model.conf")));
+  root.write("enu/model/index", kIndex);
+  rztest::LogCapture log;
+  StatisticalSim sim;
+  EXPECT_FALSE(sim.setModel(root.path(), "enu"));
+  sim.loadDialogVectorsFromFile("index", kRules, false);
+  sim.activateRules({1, 2, 3});
+  std::vector<ScoredRules> results;
+  EXPECT_EQ(sim.matchInput("hello", results, "enu"), -1);
+  EXPECT_TRUE(results.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, BrokenModelFolder, testing::Values(
+    BrokenModelFiles{"no_conf_file", kModel, nullptr},
+    BrokenModelFiles{"rows_differ_from_dim", "3\n0.1\n0.5\n", kVectors},
+    BrokenModelFiles{"fewer_vectors_than_words", kModel, "2 2\n1 0 \n0 1 \n"},
+    BrokenModelFiles{"no_model_file", "", kVectors}),
+    [](const testing::TestParamInfo<BrokenModelFiles>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelFolder, ADictionaryRepeatingAWordStaysWithinTheMatrix) {
+  writeModel(kModel, "4 2\n1 0 \n0 1 \n1 1 \n0 1 \n", "hello\nworld\nhello\nrain\n", "0 1\n1 2\n2 1\n3 0.5\n");
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  ASSERT_TRUE(sim.rebuildIndex(kRules));
+  sim.activateAllRules();
+  std::set<int> ranked;
+  for (const ScoredRules& entry : match(sim, "hello rain")) {
+    EXPECT_TRUE(std::isfinite(entry.first));
+    ranked.insert(entry.second.begin(), entry.second.end());
+  }
+  EXPECT_EQ(ranked, (std::set<int>{1, 2, 3}));
+}
+
+TEST_F(ModelFolder, ASingularSystemScoresZeroInsteadOfNaN) {
+  writeModel("2\n0\n1\n", "3 2\n1 0 \n1 0 \n1 0 \n", kDictionary, kIdf);
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  ASSERT_TRUE(sim.rebuildIndex(kRules));
+  sim.activateAllRules();
+  const std::vector<ScoredRules> results = match(sim, "hello");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0], (ScoredRules{0, {1, 2, 3}}));
+}
+
+TEST_F(ModelFolder, RebuildsAnswerFalseWhenTheSnapshotCannotBeWritten) {
+  QDir().mkpath(QString::fromStdString(modelFile("newindex")));
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  EXPECT_FALSE(sim.rebuildIndex(kRules));
+  root.write("enu/model/old", kIndex);
+  QDir().mkpath(QString::fromStdString(modelFile("index")));
+  EXPECT_FALSE(sim.loadDialogVectorsFromFile("old", kRules, true));
+}
+
+TEST_F(ModelFolder, AMissingSnapshotAnswersFalseButReplacesTheNormaliser) {
+  StatisticalSimPrivate sim;
+  ASSERT_TRUE(sim.xSetModel(root.path(), "enu"));
+  EXPECT_FALSE(sim.xLoadDialogVectorsFromFile("nothing", kRules, false));
+  EXPECT_NE(sim.fStemmer, nullptr);
+  EXPECT_EQ(sim.fStemmer->language(), "enu");
+}
+
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files))
+    contents[name.toStdString()] = readFile(folder + "/" + name.toStdString());
+  return contents;
+}
+
+TEST_F(ModelFolder, LoadingAndMatchingOnlyReadTheModelFolder) {
+  root.write("enu/model/index", kIndex);
+  const auto before = folderContents(root.file("enu/model"));
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  ASSERT_TRUE(sim.loadDialogVectorsFromFile("index", kRules, false));
+  sim.activateAllRules();
+  match(sim, "hello");
+  sim.specificities("hello");
+  EXPECT_EQ(folderContents(root.file("enu/model")), before);
+}
+
+TEST_F(ModelFolder, ALanguageCodeOutsideTheSupportedOnesNeverReachesAPath) {
+  root.write("sub/x", "");
+  rztest::LogCapture log;
+  StatisticalSimPrivate sim;
+  for (const char* code : {"../enu", "deu", "", "enu/", "enu/../enu"})
+    EXPECT_FALSE(sim.xSetModel(root.file("sub"), code)) << code;
+  EXPECT_EQ(sim.fBasePath, "");
+  EXPECT_EQ(sim.fLanguage, "");
+  EXPECT_TRUE(log.contains("SetModel(): Unsupported language: ../enu"));
+  EXPECT_EQ(StatisticalSim::supportedLanguages(), (std::vector<std::string>{"frf", "enu", "jpj"}));
+}
+
+TEST_F(ModelFolder, AFolderWithoutTheLanguageFallsBackToTheDataPackage) {
+  const std::string packaged = data.file("dialog/statisticalsim/data/enu/");
+  for (const char* name : {"model", "model.conf", "dictionary", "idf"})
+    data.write(std::string("dialog/statisticalsim/data/enu/model/") + name, readFile(modelFile(name)));
+  rztest::LogCapture log;
+  StatisticalSimPrivate sim;
+  ASSERT_TRUE(sim.xSetModel("", "enu"));
+  EXPECT_EQ(sim.fBasePath, packaged);
+  EXPECT_EQ(sim.fModelFile, packaged + "model/model");
+  EXPECT_EQ(sim.fIdfFile, packaged + "model/idf");
+  EXPECT_EQ(sim.fVocabFile, packaged + "model/dictionary");
+  EXPECT_TRUE(log.contains("SetModel(): /enu/ not found  using default model " + packaged));
+  EXPECT_EQ(sim.fModel.dim, 2);
+}
+
+TEST_F(ModelFolder, NoFolderAtAllKeepsThePathsAndSaysSo) {
+  rztest::LogCapture log;
+  StatisticalSimPrivate sim;
+  EXPECT_FALSE(sim.xSetModel(root.file("elsewhere"), "frf"));
+  EXPECT_EQ(sim.fModelPath, "");
+  EXPECT_EQ(log.texts(ku::log::Level::Error), std::vector<std::string>{"SetModel(): Semantic model file not found: "});
+}
+
+TEST_F(ModelFolder, ALanguageFolderWithoutModelIsChosenButLoadsNothing) {
+  root.write("fr/frf/readme", "");
+  StatisticalSimPrivate sim;
+  EXPECT_FALSE(sim.xSetModel(root.file("fr"), "frf"));
+  EXPECT_EQ(sim.fBasePath, root.file("fr/frf/"));
+  EXPECT_EQ(sim.fModel.dim, 0);
+}
+
+TEST_F(ModelFolder, AModelReloadsFromTheFolderItsModelPathLiesIn) {
+  root.write("enu/model/index", kIndex);
+  rztest::LogCapture log;
+  StatisticalSimPrivate saved;
+  saved.fModelPath = root.file("enu/model/");
+  saved.fLanguage = "enu";
+  saved.fRuleWords = {{1, {"hello", "world"}}, {2, {"rain"}}, {3, {"hello", "world"}}};
+  saved.xRestoreFromModelPath();
+  EXPECT_TRUE(log.contains("enu at " + root.path()));
+  EXPECT_EQ(saved.fBasePath, root.file("enu/"));
+  EXPECT_EQ(saved.fRuleRow, (RZ::Dialog::RowMap{{1, 0}, {2, 1}, {3, 0}}));
+  EXPECT_EQ(saved.fMaxResults, 20);
+}
+
+TEST_F(ModelFolder, AModelPathOfElevenCharactersReloadsFromTheDataPackage) {
+  rztest::LogCapture log;
+  StatisticalSimPrivate saved;
+  saved.fModelPath = "/enu/model/";
+  saved.fLanguage = "enu";
+  saved.xRestoreFromModelPath();
+  EXPECT_TRUE(log.contains("enu at "));
+  EXPECT_TRUE(log.contains("SetModel(): Semantic model file not found: "));
+}
+
+TEST_F(ModelFolder, SpecificitiesMapIdfToTheLastWordWithIt) {
+  root.write("enu/model/idf", "0 2\n1 2\n");
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  sim.rebuildIndex(kRules);
+  rztest::LogCapture log;
+  EXPECT_EQ(sim.specificities("hello xyz world rain"), (std::map<double, std::string>{{2, "world"}}));
+  EXPECT_TRUE(log.contains("Specificities, word not found: xyz"));
+  EXPECT_EQ(sim.specificities("no such words"), (std::map<double, std::string>{{1.0, "no such words"}}));
+}
+
+TEST_F(ModelFolder, ScoreComparesWordListsAsGiven) {
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  EXPECT_NEAR(sim.score({"hello"}, {"rain"}), 0.351123, 1e-5);
+  EXPECT_NEAR(sim.score({"hello", "world"}, {"world", "hello"}), 1, 1e-12);
+  EXPECT_EQ(sim.score({"xyz"}, {"hello"}), 0);
+}
+
+TEST_F(ModelFolder, StatisticsPrintTheWordByWordTable) {
+  StatisticalSimPrivate sim;
+  ASSERT_TRUE(sim.xSetModel(root.path(), "enu"));
+  testing::internal::CaptureStdout();
+  sim.xStatistics();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.substr(0, 30), "nb_queries 3\nfVocab.size() 3\n\n");
+  EXPECT_NE(printed.find("\nhello\n\n    hello 1\n    rain "), std::string::npos) << printed;
+  EXPECT_EQ(sim.fWordSimilarities.size(), 3u);
+  EXPECT_NEAR(sim.fWordSimilarities[0][0], 1, 1e-12);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The exact, word-skipping and event walks over a small automaton of rules.
+#include "matching/MatchFixture.h"
+
+#include "core/automata/DfaNode.h"
+#include "core/automata/NfaBuilder.h"
+#include "core/elements/DlgConcept.h"
+#include "core/elements/DlgEvent.h"
+#include "core/elements/DlgPunctuation.h"
+#include "matching/EventMatcher.h"
+#include "matching/FastApproximateMatcher.h"
+#include "matching/FastMatcher.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <QVector>
+#include <utility>
+
+using namespace RZ::Dialog;
+
+namespace {
+
+/// A model of a few rules; ids in declaration order, the concept rule last.
+struct Rules : rztest::MatchFixture {
+  Rules() {
+    hello = addRule("hello robot");
+    name = addRule("my name is _*");
+    colour = addRule("_~colour car");
+    exact = addRule("!exact good morning");
+    dear = addRule("bye { dear } friend");
+    late = addRule("!priority what time");
+    defineConcept("colour", {"red", "dark red", "blue"});
+  }
+  int hello, name, colour, exact, dear, late;
+};
+
+/// Which rules each walk files for an utterance.
+struct Case {
+  const char* utterance;
+  QList<int> exact;     // FastMatcher
+  QList<int> skipping;  // FastApproximateMatcher
+};
+
+TEST(FastMatchers, WhichRulesEachWalkFiles) {
+  Rules model;
+  const QList<Case> cases = {
+      {"hello robot", {model.hello}, {model.hello}},
+      {"hello nice robot", {}, {model.hello}},
+      {"hello robot please", {}, {model.hello}},
+      {"good morning", {model.exact}, {}},
+      {"dark red car", {model.colour}, {model.colour}},
+      {"my name is paul", {model.name}, {model.name}},
+      {"bye friend", {model.dear}, {model.dear}},
+      {"bye dear friend", {model.dear}, {model.dear}},
+      {"hello", {}, {}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utterance);
+    FastMatcher exact(model.automaton(), model.rules);
+    EXPECT_EQ(rztest::MatchFixture::ids(exact.match(model.sentence(c.utterance))), c.exact);
+    FastApproximateMatcher skipping(model.automaton(), model.rules);
+    EXPECT_EQ(rztest::MatchFixture::ids(skipping.match(model.sentence(c.utterance))), c.skipping);
+  }
+}
+
+TEST(FastMatchers, ScoreCapturesFlagAndPriorityOfTheWinner) {
+  Rules model;
+  struct Expected {
+    const char* utterance;
+    float score;
+    MatchingResult::Variables variables;
+    bool flagged;
+    int priority;
+  };
+  const int trigger = model.rules->get(model.hello)->getPriority();
+  const QList<Expected> cases = {
+      {"hello robot", 0.1f / 2.1f, {}, false, trigger},
+      {"dark red car", 0.1f / 3.1f, {{"1", "dark red"}}, false, trigger},
+      {"my name is paul", 0.1f / 3.1f, {{"1", "paul"}}, true, trigger},
+      {"what time", 0.1f / 3.1f, {}, false, 0},  // the marker counts as an element
+  };
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(c.utterance);
+    FastMatcher matcher(model.automaton(), model.rules);
+    const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence(c.utterance));
+    ASSERT_FALSE(result->isEmpty());
+    EXPECT_FLOAT_EQ(result->getScore(), c.score);
+    EXPECT_EQ(result->getVariables(), c.variables);
+    EXPECT_EQ(result->isFlagged(), c.flagged);
+    EXPECT_EQ(result->getCandidates().firstKey(), -c.priority);
+  }
+}
+
+TEST(FastMatchers, PunctuationAfterAWordJoinsItsCapture) {
+  Rules model;
+  TokenizedSentence sentence = model.sentence("my name is paul");
+  sentence.elements.append(model.pool.own(new DlgPunctuation("!")));
+  FastMatcher matcher(model.automaton(), model.rules);
+  const boost::shared_ptr<MatchingResult> result = matcher.match(sentence);
+  EXPECT_EQ(result->getVariables().value("1"), "paul !");
+}
+
+TEST(FastMatchers, AlignmentTextOfTheWinner) {
+  Rules model;
+  FastMatcher matcher(model.automaton(), model.rules);
+  const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence("hello robot"));
+  EXPECT_EQ(result->getText(), "hello robot [MATCH hello, hello (0.0); MATCH robot, robot (0.0)]");
+  EXPECT_EQ(matcher.resultToString(result),
+            "Matching result: (0.952381) hello robot [MATCH hello, hello (0.0); MATCH robot, robot (0.0)]");
+}
+
+TEST(FastMatchers, CapturesThroughASharedConceptStayWithTheirLink) {
+  rztest::MatchFixture model;
+  const int twice = model.addRule("_~colour and ~colour");
+  const int other = model.addRule("i like _~colour");
+  model.defineConcept("colour", {"red", "dark red", "blue"});
+  struct Step {
+    const char* utterance;
+    int rule;
+    MatchingResult::Variables variables;
+  };
+  const Step steps[] = {
+      {"i like blue", other, {{"1", "blue"}}},
+      {"red and blue", twice, {{"1", "red"}}},
+      {"dark red and red", twice, {{"1", "dark red"}}},
+      {"i like dark red", other, {{"1", "dark red"}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.utterance);
+    FastMatcher matcher(model.automaton(), model.rules);
+    const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence(step.utterance));
+    ASSERT_EQ(result->getRuleId(), step.rule);
+    EXPECT_EQ(result->getVariables(), step.variables);
+  }
+  const DfaNode* root = model.pool.concept("colour")->getDfa().getRoot();
+  for (const DfaLink& link : root->getLinks()) EXPECT_TRUE(link.getEdge().getVariables().isEmpty());
+}
+
+TEST(FastMatchers, NestedConceptsFileAfterComingBackOut) {
+  rztest::MatchFixture model;
+  const int rule = model.addRule("paint it _~shade");
+  model.defineConcept("colour", {"red", "blue"});
+  model.defineConcept("shade", {"light ~colour", "~colour"});
+  FastMatcher matcher(model.automaton(), model.rules);
+  const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence("paint it light blue"));
+  ASSERT_EQ(result->getRuleId(), rule);
+  EXPECT_EQ(result->getVariables().value("1"), "light blue");
+  EXPECT_TRUE(FastMatcher(model.automaton(), model.rules).match(model.sentence("paint it light"))->isEmpty());
+}
+
+TEST(FastMatchers, ALongRuleIsWalkedWithoutDeepRecursion) {
+  rztest::MatchFixture model;
+  QStringList words;
+  for (int i = 0; i < 100000; ++i) words << QString("w%1").arg(i % 7);
+  const QString text = words.join(' ');
+  const int rule = model.addRule(text);
+  FastMatcher matcher(model.automaton(), model.rules);
+  EXPECT_EQ(matcher.match(model.sentence(text))->getRuleId(), rule);
+}
+
+TEST(FastMatchers, InputLimitsCutOpenSlotsOnLongUtterances) {
+  rztest::MatchFixture model;
+  const int slot = model.addRule("a * b");
+  model.addRule("a c");
+  const QString tenWords = "a x x x x x x x x b";
+  const QString elevenWords = "a x x x x x x x x x b";
+  FastApproximateMatcher ten(model.automaton(), model.rules);
+  EXPECT_TRUE(ten.match(model.sentence(tenWords))->contains(model.rules->get(slot)));
+  FastApproximateMatcher eleven(model.automaton(), model.rules);
+  EXPECT_FALSE(eleven.match(model.sentence(elevenWords))->contains(model.rules->get(slot)));
+  FastMatcher::setLongInputLimit(0);
+  FastApproximateMatcher unlimited(model.automaton(), model.rules);
+  EXPECT_TRUE(unlimited.match(model.sentence(elevenWords))->contains(model.rules->get(slot)));
+  FastMatcher::setLongInputLimit(10);
+}
+
+/// The word-skipping matcher with its limit flags shown.
+class LimitProbe : public FastApproximateMatcher {
+public:
+  using FastApproximateMatcher::FastApproximateMatcher;
+  /// (drop limit, branch limit) after seeing an input of that many words.
+  std::pair<bool, bool> limitsFor(int words) {
+    checkInputLength(QVector<DlgElement*>(words, nullptr).toList());
+    return {dropLimit, branchLimit};
+  }
+};
+
+TEST(FastMatchers, LimitFlagsOfTheWordSkippingMatcher) {
+  rztest::MatchFixture model;
+  struct Case {
+    int words;
+    bool drop;
+    bool branch;
+  };
+  const Case cases[] = {{5, false, false}, {6, true, false}, {10, true, false}, {11, true, true}};
+  for (const Case& c : cases) {
+    LimitProbe probe(model.automaton(), model.rules);
+    EXPECT_EQ(probe.limitsFor(c.words), std::make_pair(c.drop, c.branch)) << c.words;
+  }
+  FastMatcher::setShortInputLimit(0);
+  FastMatcher::setLongInputLimit(0);
+  LimitProbe off(model.automaton(), model.rules);
+  EXPECT_EQ(off.limitsFor(50), std::make_pair(false, false));
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
+TEST(EventMatcher, ARaisedEventPassesItsRules) {
+  rztest::MatchFixture model;
+  DlgEvent* event = model.pool.own(new DlgEvent("Dialog/Start", nullptr, -1));
+  DlgEvent* other = model.pool.own(new DlgEvent("Dialog/Stop", nullptr, -1));
+  const int id = model.rules->getCount();
+  ModelRule* rule = model.rules->createRule(1, 1, RuleType::Trigger, 0, ModelKind::Standard);
+  NfaBuilder builder;
+  builder.init(id);
+  builder.openGroup(false);
+  builder.addElement(event, false);
+  builder.closeSequence();
+  rule->setNfa(builder.getResult());
+  rule->setActive(true);
+  TokenizedSentence sentence;
+  sentence.elements << event;
+  rztest::LogCapture log;
+  EXPECT_TRUE(EventMatcher(model.automaton(), model.rules).match(sentence)->isEmpty());
+  EXPECT_TRUE(log.contains("Event Dialog/Start is not active in the model"));
+  event->setRaised(true, QTime::currentTime());
+  EXPECT_EQ(EventMatcher(model.automaton(), model.rules).match(sentence)->getRuleId(), id);
+  sentence.elements = {other};
+  other->setRaised(true, QTime::currentTime());
+  EXPECT_TRUE(EventMatcher(model.automaton(), model.rules).match(sentence)->isEmpty());
+}
+
+}  // namespace

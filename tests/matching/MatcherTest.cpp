@@ -1,0 +1,136 @@
+// The matcher base: path scores, alignment texts, capture joins and what a finished path files.
+#include "matching/MatchFixture.h"
+
+#include "core/automata/DfaEdge.h"
+#include "core/automata/DfaNode.h"
+#include "matching/Matcher.h"
+
+#include <gtest/gtest.h>
+
+using namespace RZ::Dialog;
+
+namespace {
+
+/// The base's shared operations, with a match that finds nothing.
+class BareMatcher : public Matcher {
+public:
+  explicit BareMatcher(const boost::shared_ptr<RuleManager>& rules) : Matcher(DFA(), rules) {}
+  boost::shared_ptr<MatchingResult> match(const TokenizedSentence&) override {
+    return boost::shared_ptr<MatchingResult>(new MatchingResult());
+  }
+};
+
+TEST(MatchPath, ScoreIsCostPlusTwoOverCount) {
+  struct Case {
+    float cost;
+    int count;
+    float score;
+  };
+  const Case cases[] = {{-1.0f, 0, 1.0f}, {-1.0f, 2, 0.1f / 2.1f}, {0.0f, 1, 0.2f / 1.1f}};
+  for (const Case& c : cases) {
+    MatchPath path;
+    path.cost = c.cost;
+    path.count = c.count;
+    EXPECT_FLOAT_EQ(path.score(), c.score) << c.cost << " " << c.count;
+  }
+}
+
+TEST(AlignmentStep, PrintedForms) {
+  rztest::ElementPool pool;
+  struct Case {
+    AlignmentStep step;
+    const char* text;
+  };
+  const Case cases[] = {
+      {AlignmentStep(AlignmentOp::Match, pool.word("hello"), "hello", 0.0f), "MATCH hello, hello (0.0)"},
+      {AlignmentStep(AlignmentOp::Del, nullptr, "please", 1.0f), "DEL please (1.0)"},
+      {AlignmentStep(AlignmentOp::Ins, pool.word("robot"), "", 1.0f), "INS robot (1.0)"},
+      {AlignmentStep(AlignmentOp::Sub, pool.word("cat"), "dog", 0.5f), "SUB dog, cat (0.5)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.step.toString(), c.text);
+}
+
+TEST(Matcher, AlignmentTextShowsARunOfSlotsOnce) {
+  rztest::MatchFixture model;
+  BareMatcher matcher(model.rules);
+  MatchPath path;
+  path.steps.append(AlignmentStep(AlignmentOp::Match, model.pool.word("say"), "say", 0.0f));
+  path.steps.append(AlignmentStep(AlignmentOp::Match, model.pool.wildcard(), "big", 0.0f));
+  path.steps.append(AlignmentStep(AlignmentOp::Match, model.pool.wildcard(), "dog", 0.0f));
+  EXPECT_EQ(matcher.alignmentText(path), "say * [MATCH say, say (0.0); MATCH big, * (0.0)]");
+}
+
+TEST(Matcher, CapturesJoinPerLanguageAndCloseUpMarks) {
+  rztest::MatchFixture model;
+  const DfaEdge edge(model.pool.word("x"), VariableHash{{7, 1}});
+  struct Case {
+    QStringList words;
+    bool noSpace;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {{"a", "b"}, false, "a b"},
+      {{"a", "b"}, true, "ab"},
+      {{"l", "'", "homme"}, false, "l'homme"},
+      {{"peut", "-", "être"}, false, "peut-être"},
+      {{"10", ":", "30"}, false, "10:30"},
+  };
+  for (const Case& c : cases) {
+    BareMatcher matcher(model.rules);
+    matcher.setNoSpaceLanguage(c.noSpace);
+    MatchPath path;
+    for (const QString& word : c.words) matcher.recordCaptures(path, edge, word, true);
+    EXPECT_EQ(matcher.collectVariables(path, 7).value("1"), c.joined);
+  }
+}
+
+TEST(Matcher, ConceptCapturesTakeTheTagsOfTheLinkThatEnteredTheConcept) {
+  rztest::MatchFixture model;
+  BareMatcher matcher(model.rules);
+  DfaNode back;
+  MatchPath path;
+  path.enterConcept(&back, &back, DfaEdge(model.pool.concept("colour"), VariableHash{{3, 2}}));
+  matcher.recordCaptures(path, DfaEdge(model.pool.word("dark"), VariableHash{{9, 1}}), "dark", true);
+  matcher.recordCaptures(path, DfaEdge(model.pool.word("red")), "red", true);
+  EXPECT_EQ(path.variables.value(3).value("2"), "dark red");
+  EXPECT_FALSE(path.variables.contains(9));
+  path.leaveConcept();
+  matcher.recordCaptures(path, DfaEdge(model.pool.word("car"), VariableHash{{3, 1}}), "car", true);
+  EXPECT_EQ(path.variables.value(3).value("1"), "car");
+}
+
+TEST(Matcher, FinishedPathsFileOnlyAcceptedActiveNonConceptRules) {
+  rztest::MatchFixture model;
+  const int active = model.addRule("hello");
+  const int inactive = model.addRule("hello", RuleType::Trigger, false);
+  const int conceptRule = model.defineConcept("greeting", {"hello"});
+  BareMatcher matcher(model.rules);
+  DfaNode terminal(QList<int>{active, inactive, conceptRule, -1});
+  DfaNode inner;
+  struct Case {
+    const char* what;
+    bool exact;
+    bool inConcept;
+    QList<int> filed;
+  };
+  const QList<Case> cases = {
+      {"plain path", false, false, {active}},
+      {"through an exact marker, non-exact matcher", true, false, {}},
+      {"still inside a concept", false, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MatchPath path;
+    path.exact = c.exact;
+    if (c.inConcept) path.enterConcept(&inner, &terminal, DfaEdge());
+    boost::shared_ptr<MatchingResult> result(new MatchingResult());
+    matcher.addResult(result, &terminal, path, 0.5f);
+    EXPECT_EQ(rztest::MatchFixture::ids(result), c.filed);
+  }
+  boost::shared_ptr<MatchingResult> none(new MatchingResult());
+  DfaNode notTerminal;
+  matcher.addResult(none, &notTerminal, MatchPath(), 0.5f);
+  EXPECT_TRUE(none->isEmpty());
+}
+
+}  // namespace

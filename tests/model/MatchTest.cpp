@@ -1,0 +1,175 @@
+// Matching through the dialog model end to end: scripts parsed and loaded, compiled, and
+// utterances, events, tags and input markers matched, checking winner, priority, score and
+// captured variables, and the match-mode table with its switches.
+#include "core/elements/DlgElementManager.h"
+#include "core/elements/DlgIn.h"
+#include "core/rules/MatchingResult.h"
+#include "core/rules/Rule.h"
+#include "core/rules/RuleTree.h"
+#include "model/DialogModel.h"
+#include "parser/DialogParser.h"
+#include "support/TempDir.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace RZ::Dialog;
+
+namespace {
+
+const char* const lexicon =
+    "topic: ~lexicon()\n"
+    "language: enu\n"
+    "concept:(colour) [red \"dark red\" blue]\n";
+
+const char* const robot =
+    "topic: ~robot()\n"
+    "language: enu\n"
+    "u:(hello robot) hi %greet\n"
+    "u:(my name is _*) nice to meet you $1\n"
+    "u:(i like _~colour) me too %greet\n"
+    "u:(e:Dialog/Start) welcome\n"
+    "u:({please} [show tell] me _~colour things) here %greet\n";
+
+const char* const other =
+    "topic: ~other()\n"
+    "language: enu\n"
+    "u:(e:Dialog/Start) hello from the other topic\n";
+
+class ModelMatch : public ::testing::Test {
+protected:
+  void SetUp() override {
+    load("lexicon_enu.top", lexicon);
+    load("robot_enu.top", robot);
+    load("other_enu.top", other);
+    model.compile();
+  }
+
+  void load(const std::string& name, const std::string& script) {
+    DialogParser parser;
+    QList<Instruction> instructions;
+    QList<Error> errors;
+    QStringList includes;
+    ASSERT_TRUE(parser.parse(QString::fromStdString(folder.write(name, script)), instructions, errors, includes));
+    model.loadTopic(instructions)->activateAll();
+  }
+
+  /// The winner's id; -1 for an empty result.
+  int winner(const QString& input, int mode, float threshold = 0.0f) {
+    return model.match(input, "enu", 4, mode, threshold)->getRuleId();
+  }
+
+  rztest::TempDir folder;
+  DialogModel model;
+};
+
+TEST_F(ModelMatch, WinnerScoreAndCapturesOfUtterances) {
+  struct Case {
+    const char* input;
+    int mode;
+    int rule;
+    float score;
+    MatchingResult::Variables variables;
+  };
+  // Rule 0 defines the concept; the robot topic's rules are 1 to 5.
+  const QList<Case> cases = {
+      {"hello robot", 0, 1, 0.1f / 2.1f, {}},
+      {"my name is paul", 0, 2, 0.1f / 3.1f, {{"1", "paul"}}},
+      {"i like dark red", 0, 3, 0.1f / 4.1f, {{"1", "dark red"}}},  // words inside a concept count
+      {"please tell me blue things", 0, 5, 0.1f / 5.1f, {{"1", "blue"}}},
+      {"show me red things", 0, 5, 0.1f / 4.1f, {{"1", "red"}}},
+      {"hello nice robot", 1, 1, 0.1f / 2.1f, {}},
+      {"hello there robot", 2, 1, 0.5f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const boost::shared_ptr<MatchingResult> result = model.match(c.input, "enu", 4, c.mode, 0.0f);
+    ASSERT_EQ(result->getRuleId(), c.rule);
+    EXPECT_FLOAT_EQ(result->getScore(), c.score);
+    EXPECT_EQ(result->getVariables(), c.variables);
+    EXPECT_EQ(result->getCandidates().firstKey(), -result->getRule()->getPriority());
+  }
+}
+
+TEST_F(ModelMatch, MatchModeTable) {
+  struct Case {
+    const char* input;
+    int mode;
+    int rule;
+  };
+  model.setPhoneticMatching(false);
+  const QList<Case> off = {
+      {"hello nice robot", 0, -1}, {"hello nice robot", 1, 1}, {"hello there robot", 2, 1},
+      {"hello robot", 3, -1},      {"hello robot", 4, -1},     {"hello there robot", 7, 1},
+      {"hello there robot", -1, 1},
+  };
+  for (const Case& c : off) EXPECT_EQ(winner(c.input, c.mode), c.rule) << c.input << " mode " << c.mode;
+  model.setPhoneticMatching(true);
+  EXPECT_EQ(winner("hello robot", 4), 1);
+  EXPECT_EQ(winner("hello there robot", 2, 0.9f), -1);  // the threshold reaches the edit-distance mode
+}
+
+TEST_F(ModelMatch, StatisticalMatchingOnlyEmptiesTheOtherModes) {
+  model.setPhoneticMatching(true);
+  DialogModel::setStatisticalMatchingOnly(true);
+  for (int mode : {0, 1, 2, 4}) EXPECT_EQ(winner("hello robot", mode), -1) << mode;
+  DialogModel::setStatisticalMatchingOnly(false);
+  EXPECT_EQ(winner("hello robot", 0), 1);
+}
+
+TEST_F(ModelMatch, NothingIsMatchedBeforeCompilationOrForAnotherLanguage) {
+  DialogModel fresh;
+  EXPECT_TRUE(fresh.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());
+  EXPECT_EQ(fresh.display(), "");
+  EXPECT_TRUE(model.match("hello robot", "frf", 4, 0, 0.0f)->isEmpty());
+  EXPECT_TRUE(model.match("hello robot", "enu", 6, 0, 0.0f)->isEmpty());
+  EXPECT_TRUE(model.match("", "enu", 4, 0, 0.0f)->isEmpty());
+  EXPECT_TRUE(model.match("", "enu", 4, 2, 0.0f)->isEmpty());
+}
+
+TEST_F(ModelMatch, ASwitchedOffRuleIsNotMatched) {
+  model.getTree("enu", "robot")->deactivate();
+  EXPECT_EQ(winner("hello robot", 0), -1);
+  model.getTree("enu", "robot")->activateAll();
+  EXPECT_EQ(winner("hello robot", 0), 1);
+}
+
+TEST_F(ModelMatch, EventsMatchTheirRulesKeptToTheTopic) {
+  EXPECT_TRUE(model.matchEvent("Dialog/Start", 4, "enu", "").get()->isEmpty());
+  ASSERT_TRUE(model.raiseEvent("Dialog/Start", "1"));
+  QList<Rule*> all;
+  model.matchEvent("Dialog/Start", 4, "enu", "")->getRules(all);
+  QStringList topics;
+  for (Rule* rule : all) topics << rule->getTopic();
+  topics.sort();
+  EXPECT_EQ(topics, QStringList({"other", "robot"}));
+  const boost::shared_ptr<MatchingResult> kept = model.matchEvent("Dialog/Start", 4, "enu", "robot");
+  EXPECT_EQ(kept->getRuleCount(), 1);
+  EXPECT_EQ(kept->getRuleId(), 4);
+  EXPECT_TRUE(kept->getVariables().isEmpty());
+}
+
+TEST_F(ModelMatch, TagsNameTheirRulesLastFirst) {
+  const boost::shared_ptr<MatchingResult> result = model.matchTag("greet", "robot", "enu");
+  QList<Rule*> rules;
+  result->getRules(rules);
+  QList<int> ids;
+  for (Rule* rule : rules) ids << rule->getId();
+  EXPECT_EQ(ids, QList<int>({5, 3, 1}));
+  EXPECT_EQ(result->getScore(), 0.0f);
+  EXPECT_EQ(result->getCandidates().firstKey(), 0);
+  EXPECT_TRUE(model.matchTag("greet", "other", "enu")->isEmpty());
+}
+
+TEST_F(ModelMatch, InputMarkersNameTheirLoadedRulesInOrder) {
+  const boost::shared_ptr<DlgElementManager> elements = model.getElementManager();
+  for (int id : {3, 1, 2}) elements->getIn("arrived", "enu", "robot", id);
+  model.getRule(2)->unload();
+  QList<Rule*> rules;
+  model.matchIn("arrived", "robot", "enu")->getRules(rules);
+  QList<int> ids;
+  for (Rule* rule : rules) ids << rule->getId();
+  EXPECT_EQ(ids, QList<int>({3, 1}));
+}
+
+}  // namespace

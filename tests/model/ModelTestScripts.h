@@ -1,0 +1,27 @@
+// Scripts of the model-level tests, parsed from text written to a temporary folder.
+#pragma once
+
+#include "parser/DialogParser.h"
+#include "parser/Instruction.h"
+#include "support/TempDir.h"
+
+#include <QList>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace rztest {
+
+/// Writes the script as `name` in the folder and answers its instructions; the parse must succeed.
+inline QList<RZ::Dialog::Instruction> parseScript(const TempDir& folder, const std::string& name,
+                                                  const std::string& text) {
+  RZ::Dialog::DialogParser parser;
+  QList<RZ::Dialog::Instruction> instructions;
+  QList<RZ::Dialog::Error> errors;
+  QStringList includes;
+  EXPECT_TRUE(parser.parse(QString::fromStdString(folder.write(name, text)), instructions, errors, includes))
+      << name;
+  return instructions;
+}
+
+}  // namespace rztest
