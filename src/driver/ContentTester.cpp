@@ -197,6 +197,7 @@ bool ContentTester::xWriteSentenceFile(const QString& script, const QString& out
                             << (file.error().isEmpty() ? QString() : ": " + file.error());
     return false;
   }
+  KU_LOG_INFO(testerLog) << output << " written";
   writtenTopics.insert(topic, script);
   total += count;
   return true;

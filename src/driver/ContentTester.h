@@ -28,7 +28,7 @@ extern QStringList rootDirectories;
 class ContentTester {
 public:
   /// Larger topic scripts are refused: far above any real one, and small enough to parse.
-  static const qint64 maxScriptBytes = qint64(64) << 20;
+  static constexpr qint64 maxScriptBytes = qint64(64) << 20;
 
   /// A tester over a new empty model; `keepTriggers` becomes the process-wide passive-trigger
   /// switch.
