@@ -21,6 +21,7 @@
 #include "model/ExportFile.h"
 #include "model/ModelBuilder.h"
 #include "platform/Log.h"
+#include "value/RZError.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -140,6 +140,7 @@ const Row functionRows[] = {
     {"hasUserInfo", "x", "out [] open 0"},
     {"removeUserInfo", "x", "out [f83()] open 0"},
     {"learnBehavior", "x", "out [f85()] open 0"},
+    {"WIKI", "WIKI", "out [] open 0"},  // a look-up needs a data manager: no path without one
     {"gotoProposal", "x", "out [] open 0"},
     {"gotoRandom", "x", "out [] open 0"},
     {"topictag", "x", "out [] open 0"},
@@ -163,7 +164,6 @@ const Row answerRows[] = {
     {"IN", "x", "out [in:x] open 0"},
     {"OUT", "x", "out [f11(x)] open 1"},
     {"ID", "greet", "out [greet] open 0"},
-    {"WIKI", "WIKI", "out [f33()] open 1"},
 };
 
 TEST(Executor, AnswerInstructionsAddTheirElements) { expectAnswers(answerRows, {}); }
