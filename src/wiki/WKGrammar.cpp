@@ -8,23 +8,29 @@
 #include "value/RZError.h"
 
 #include <QByteArray>
+#include <cstdlib>
 
 namespace RZ {
 namespace Dialog {
 
 namespace {
 
-/// The scanner of one run, destroyed with its buffers whatever happens.
+/// The scanner of one run, destroyed with every block it allocated whatever happens.
 class ScannerGuard {
 public:
-  explicit ScannerGuard(WikiScanState& state) {
+  explicit ScannerGuard(WikiScanState& state) : state(state) {
     if (wklex_init_extra(&state, &scanner) != 0)
       throw RZError("Parser", "RZDialog", "out of dynamic memory in wklex_init_extra()");
   }
-  ~ScannerGuard() { wklex_destroy(scanner); }
+  ~ScannerGuard() {
+    wklex_destroy(scanner);
+    for (void* block : state.live) std::free(block);
+    state.live.clear();
+  }
   ScannerGuard(const ScannerGuard&) = delete;
   ScannerGuard& operator=(const ScannerGuard&) = delete;
 
+  WikiScanState& state;
   yyscan_t scanner = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <cstddef>
+#include <set>
 
 namespace RZ {
 namespace Dialog {
@@ -33,6 +34,8 @@ struct WikiScanState {
   int column = 1;                 // 1-based byte offset of the scan position
   std::size_t memoryLimit = 0;    // bytes the scanner may allocate in one run; 0: no limit
   std::size_t memoryUsed = 0;     // bytes the scanner allocated in this run
+  std::set<void*> live;           // the scanner's blocks not yet freed; what a failed run leaves is
+                                  // freed with the run
   QList<Instruction> records;     // records yielded so far, in text order
   ParserErrorCollector errors;    // holds the run's error as the pending one
 };

@@ -7,8 +7,7 @@
 #include "core/elements/DlgWiki.h"
 #include "data/DataManagerFixture.h"
 #include "support/LogCapture.h"
-#include "support/WikiTestServer.h"
-#include "wiki/WKEndpoint.h"
+#include "support/WikiSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +22,11 @@ const char* const PersonPage =
 class WikiElementTest : public rztest::DataManagerFixture {
 protected:
   WikiElementTest()
-      : dataEnv("KU_DATA_PATHS", dataDir.path()), saved(WKEndpoint::current()), shared(data.release()),
-        manager(shared, nullptr, ku::AnyObject(), ku::AnyObject()) {
-    dataDir.write("dialog/linker.txt", "Personnalit\xC3\xA9\tnom\tName\n");
-    dataDir.write("dialog/topicLinker.txt", "Personnalit\xC3\xA9\tpeople\n");
+      : links("Personnalit\xC3\xA9\tnom\tName\n", "Personnalit\xC3\xA9\tpeople\n"), endpoint(server, dir.path()),
+        shared(data.release()), manager(shared, nullptr, ku::AnyObject(), ku::AnyObject()) {
     server.setPage("Jean-Paul_Sartre", PersonPage);
     server.setPage("Plain_Page", "Une phrase. Une autre.");
-    WKEndpoint endpoint;
-    endpoint.domain = "test.invalid";
-    endpoint.address = "127.0.0.1";
-    endpoint.service = QString::fromStdString(server.port());
-    endpoint.secure = false;
-    endpoint.expiryMilliseconds = 2000;
-    endpoint.workFolder = QString::fromStdString(dir.path());
-    WKEndpoint::set(endpoint);
   }
-  ~WikiElementTest() override { WKEndpoint::set(saved); }
 
   /// A wiki call of the manager whose argument has one alternative per text.
   DlgFunction* wiki(const QString& language, const QStringList& alternatives) {
@@ -49,10 +37,9 @@ protected:
     return element;
   }
 
-  rztest::TempDir dataDir;
-  rztest::ScopedEnv dataEnv;
-  WKEndpoint saved;
+  rztest::WikiLinkData links;
   WikiTestServer server{WikiTestServer::Mode::Reply};
+  rztest::WikiEndpointScope endpoint;
   rztest::ElementPool pool;  // outlives the manager's elements
   boost::shared_ptr<DataManager> shared;
   DlgElementManager manager;

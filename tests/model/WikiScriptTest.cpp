@@ -3,8 +3,7 @@
 #include "core/elements/DlgWiki.h"
 #include "data/DataManagerFixture.h"
 #include "model/ModelFixture.h"
-#include "support/WikiTestServer.h"
-#include "wiki/WKEndpoint.h"
+#include "support/WikiSetup.h"
 
 using namespace RZ::Dialog;
 
@@ -12,24 +11,12 @@ namespace {
 
 class WikiScript : public rztest::DataManagerFixture {
 protected:
-  WikiScript() : dataEnv("KU_DATA_PATHS", dataDir.path()), saved(WKEndpoint::current()), shared(data.release()) {
-    dataDir.write("dialog/linker.txt", "Personnalit\xC3\xA9\tnom\tName\n");
-    dataDir.write("dialog/topicLinker.txt", "");
-    WKEndpoint endpoint;
-    endpoint.domain = "test.invalid";
-    endpoint.address = "127.0.0.1";
-    endpoint.service = QString::fromStdString(server.port());
-    endpoint.secure = false;
-    endpoint.workFolder = QString::fromStdString(dir.path());
-    WKEndpoint::set(endpoint);
-  }
-  ~WikiScript() override { WKEndpoint::set(saved); }
+  WikiScript() : links("Personnalit\xC3\xA9\tnom\tName\n", ""), endpoint(server, dir.path()), shared(data.release()) {}
 
-  rztest::TempDir dataDir;
-  rztest::ScopedEnv dataEnv;
-  WKEndpoint saved;
-  boost::shared_ptr<DataManager> shared;
+  rztest::WikiLinkData links;
   rztest::WikiTestServer server{rztest::WikiTestServer::Mode::Reply};
+  rztest::WikiEndpointScope endpoint;
+  boost::shared_ptr<DataManager> shared;
 };
 
 TEST_F(WikiScript, AnswerOfALoadedScriptLooksThePageUp) {

@@ -61,7 +61,7 @@ TEST_F(PageElements, UnlinkedFieldsGoToTheMissingLinkFile) {
 }
 
 TEST_F(PageElements, MissingLinkFileIsNeverWrittenThroughASymbolicLink) {
-  const std::string target = dataDir.write("elsewhere.txt", "untouched");
+  const std::string target = links.folder.write("elsewhere.txt", "untouched");
   ASSERT_TRUE(QFile::link(QString::fromStdString(target), WKContext::missingLinkPath()));
 
   rztest::LogCapture log;

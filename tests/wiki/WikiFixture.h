@@ -7,14 +7,14 @@
 #pragma once
 
 #include "data/DataManagerFixture.h"
-#include "support/WikiTestServer.h"
-#include "wiki/WKEndpoint.h"
+#include "support/WikiSetup.h"
 #include "wiki/WKParser.h"
 
 #include <QFile>
 #include <QString>
 #include <boost/shared_ptr.hpp>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -31,36 +31,22 @@ const char* const WikiTopicLinker = "Personnalit\xC3\xA9\tpeople\textra\nlonely\
 
 class WikiFixture : public DataManagerFixture {
 protected:
-  WikiFixture()
-      : dataEnv("KU_DATA_PATHS", dataDir.path()), saved(RZ::Dialog::WKEndpoint::current()) {
-    dataDir.write("dialog/linker.txt", WikiLinker);
-    dataDir.write("dialog/topicLinker.txt", WikiTopicLinker);
-    shared.reset(data.release());
-  }
-  ~WikiFixture() override { RZ::Dialog::WKEndpoint::set(saved); }
+  WikiFixture() : links(WikiLinker, WikiTopicLinker) { shared.reset(data.release()); }
 
-  /// Points the endpoint at the server: host "<language>.test.invalid" reached at 127.0.0.1.
+  /// Points the endpoint at the server until the test ends.
   void useServer(const WikiTestServer& server, bool secure = false, int expiry = 2000) {
-    RZ::Dialog::WKEndpoint endpoint;
-    endpoint.domain = "test.invalid";
-    endpoint.address = "127.0.0.1";
-    endpoint.service = QString::fromStdString(server.port());
-    endpoint.secure = secure;
-    endpoint.expiryMilliseconds = expiry;
-    endpoint.workFolder = QString::fromStdString(dir.path());
-    RZ::Dialog::WKEndpoint::set(endpoint);
+    endpoint.reset();
+    endpoint.reset(new WikiEndpointScope(server, dir.path(), secure, expiry));
   }
 
   /// The missing-link file's text ("" when absent).
   std::string missingLinks() const {
     QFile file(RZ::Dialog::WKContext::missingLinkPath());
-
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
   }
 
-  TempDir dataDir;
-  ScopedEnv dataEnv;
-  RZ::Dialog::WKEndpoint saved;
+  WikiLinkData links;
+  std::unique_ptr<WikiEndpointScope> endpoint;        // set by useServer
   boost::shared_ptr<RZ::Dialog::DataManager> shared;  // the fixture's data manager, shared
 };
 

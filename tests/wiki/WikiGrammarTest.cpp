@@ -24,6 +24,17 @@ struct Case {
   const char* records;
 };
 
+/// Parses each case's text with a fresh grammar and compares the answer and the records.
+template <std::size_t N>
+void expectRecords(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WKGrammar grammar;
+    EXPECT_EQ(grammar.parse(QString::fromUtf8(c.text)), c.parses);
+    EXPECT_EQ(records(grammar), c.records);
+  }
+}
+
 TEST(WikiGrammar, RecordsOfEachKindOfMarkup) {
   const Case cases[] = {
       {"Zaviru Vazu est n\xC3\xA9.", true, "word:Zaviru word:Vazu word:est word:n\xC3\xA9 word:."},
@@ -52,12 +63,7 @@ TEST(WikiGrammar, RecordsOfEachKindOfMarkup) {
       {"[[a|{{b}}]]", true, "REDIRECTOPEN word:a PIPE INFOBOXOPEN word:b INFOBOXCLOSE REDIRECTCLOSE"},
       {"", true, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    WKGrammar grammar;
-    EXPECT_EQ(grammar.parse(QString::fromUtf8(c.text)), c.parses);
-    EXPECT_EQ(records(grammar), c.records);
-  }
+  expectRecords(cases);
 }
 
 TEST(WikiGrammar, SyntaxErrorsKeepTheRecordsBeforeThem) {
@@ -75,12 +81,7 @@ TEST(WikiGrammar, SyntaxErrorsKeepTheRecordsBeforeThem) {
       {"x <ref>== y</ref>", false, "word:x"},
       {"x <ref>never closed", false, "word:x"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    WKGrammar grammar;
-    EXPECT_EQ(grammar.parse(QString::fromUtf8(c.text)), c.parses);
-    EXPECT_EQ(records(grammar), c.records);
-  }
+  expectRecords(cases);
 }
 
 TEST(WikiGrammar, ErrorNamesTheTokenAndItsPositionInTheText) {
