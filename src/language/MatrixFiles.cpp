@@ -61,14 +61,24 @@ bool readDenseValues(std::ifstream& in, const std::string& function, const std::
   return true;
 }
 
+/// Writes `matrix` in the dense format, logging `writing` and, on failure, `cannotOpen` + path.
 template <class Matrix>
-void writeColumns(std::ofstream& out, const Matrix& matrix) {
+bool writeDenseFile(const std::string& path, const Matrix& matrix, const char* writing, const char* cannotOpen) {
+  const std::string function = "RZ::Dialog::write_mat_data";
+  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << writing << path;
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << cannotOpen << path;
+    return false;
+  }
   out << matrix.cols() << " " << matrix.rows() << "\n";
   for (Eigen::Index i = 0; i < matrix.cols(); ++i) {
     for (Eigen::Index j = 0; j < matrix.rows(); ++j)
       out << matrix(j, i) << " ";
     out << "\n";
   }
+  out.close();
+  return !out.fail();
 }
 
 bool positive(double value) { return value > 0; }
@@ -118,29 +128,11 @@ bool read_mat_data(const char* path, IntMatrix& matrix) {
 }
 
 bool write_mat_data(const std::string& path, const DenseMatrix& matrix) {
-  const std::string function = "RZ::Dialog::write_mat_data";
-  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << "[wordsense-corpus write_mat_data()]: writing " << path;
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "write_mat_data() Cannot open file " << path;
-    return false;
-  }
-  writeColumns(out, matrix);
-  out.close();
-  return !out.fail();
+  return writeDenseFile(path, matrix, "[wordsense-corpus write_mat_data()]: writing ", "write_mat_data() Cannot open file ");
 }
 
 bool write_mat_data(const char* path, const IntMatrix& matrix) {
-  const std::string function = "RZ::Dialog::write_mat_data";
-  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << "write_mat_data() writing " << path;
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << " write_mat_data() Cannot open file " << path;
-    return false;
-  }
-  writeColumns(out, matrix);
-  out.close();
-  return !out.fail();
+  return writeDenseFile(path, matrix, "write_mat_data() writing ", " write_mat_data() Cannot open file ");
 }
 
 bool read_smat_data(const std::string& path, SparseMatrix& matrix) {

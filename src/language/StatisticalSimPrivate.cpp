@@ -111,6 +111,14 @@ Classification classify(const Sentences& ruleWords, const Snapshot& snapshot) {
   return result;
 }
 
+/// The four count lines of a snapshot load; `last` names the count of lists left to compute.
+void logCounts(const std::string& function, std::size_t walked, const Classification& rules, const char* last) {
+  KU_LOG_AT(ku::log::Level::Info, kCommandLog, function) << "Total new rules IDs: " << walked;
+  KU_LOG_AT(ku::log::Level::Info, kCommandLog, function) << "known rules: " << rules.known.size();
+  KU_LOG_AT(ku::log::Level::Info, kCommandLog, function) << "unique unknown rules: " << rules.unknown.size();
+  KU_LOG_AT(ku::log::Level::Info, kCommandLog, function) << last << rules.toCompile.size();
+}
+
 /// Row vectors in row order: for each distinct list, the snapshot's vector, or else the next
 /// computed one.
 Vectors mergeRows(const Sentences& ruleWords, const Snapshot& snapshot, const Vectors& computed) {
@@ -243,10 +251,7 @@ bool StatisticalSimPrivate::load_snapshot_index(const std::string& path, Vectors
   const Sentences ruleWords = xRuleWords(texts, stemmer, false);
   fRuleVocab = count_words(ruleWords);
   const Classification rules = classify(ruleWords, snapshot);
-  KU_LOG_INFO(kCommandLog) << "Total new rules IDs: " << ruleWords.size();
-  KU_LOG_INFO(kCommandLog) << "known rules: " << rules.known.size();
-  KU_LOG_INFO(kCommandLog) << "unique unknown rules: " << rules.unknown.size();
-  KU_LOG_INFO(kCommandLog) << "ignored rule: " << rules.toCompile.size();
+  logCounts("RZ::Dialog::StatisticalSimPrivate::load_snapshot_index", ruleWords.size(), rules, "ignored rule: ");
   // Every found rule maps to the row of its list, so rules with equal words stay matchable.
   Sentences representatives;
   fRuleRow.clear();
@@ -264,10 +269,7 @@ bool StatisticalSimPrivate::load_snapshot_ls2(const std::string& path, Vectors& 
   fRuleWords = ruleWords;
   const Snapshot snapshot = readSnapshot(path, fModel.dim);
   const Classification rules = classify(ruleWords, snapshot);
-  KU_LOG_INFO(kCommandLog) << "Total new rules IDs: " << ruleWords.size();
-  KU_LOG_INFO(kCommandLog) << "known rules: " << rules.known.size();
-  KU_LOG_INFO(kCommandLog) << "unique unknown rules: " << rules.unknown.size();
-  KU_LOG_INFO(kCommandLog) << "rules to compile: " << rules.toCompile.size();
+  logCounts("RZ::Dialog::StatisticalSimPrivate::load_snapshot_ls2", ruleWords.size(), rules, "rules to compile: ");
   Sentences representatives;
   fRuleRow.clear();
   unique_rule_rows(fRuleVocab, ruleWords, 0, fRuleRow, representatives);
