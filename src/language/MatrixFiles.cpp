@@ -105,7 +105,8 @@ bool read_mat_data(const char* path, IntMatrix& matrix) {
 }
 
 bool write_mat_data(const std::string& path, const DenseMatrix& matrix) {
-  return writeDenseFile(path, matrix, "[wordsense-corpus write_mat_data()]: writing ", "write_mat_data() Cannot open file ");
+  return writeDenseFile(path, matrix, "[wordsense-corpus write_mat_data()]: writing ",
+                        "write_mat_data() Cannot open file ");
 }
 
 bool write_mat_data(const char* path, const IntMatrix& matrix) {

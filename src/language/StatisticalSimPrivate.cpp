@@ -56,8 +56,8 @@ WordList distinctSorted(WordList words) {
 }
 
 /// The row records of a snapshot, up to the first whose number line is not an integer. Rows whose
-/// length is not `dim` are dropped: ranking must never read past a row.
-Snapshot readSnapshot(const std::string& path, int dim) {
+/// length is not `dim` are dropped, and logged as `function`: ranking must never read past a row.
+Snapshot readSnapshot(const std::string& path, int dim, const char* function) {
   Snapshot snapshot;
   std::ifstream in(path);
   std::string number;
@@ -80,7 +80,8 @@ Snapshot readSnapshot(const std::string& path, int dim) {
     std::istringstream valueLine(values);
     std::vector<double> vector{std::istream_iterator<double>(valueLine), std::istream_iterator<double>()};
     if (static_cast<int>(vector.size()) != dim) {
-      KU_LOG_INFO(kCommandLog) << "Dropped row " << row << " of " << vector.size() << " values, not " << dim;
+      KU_LOG_AT(ku::log::Level::Info, kCommandLog, function)
+          << "Dropped row " << row << " of " << vector.size() << " values, not " << dim;
       continue;
     }
     snapshot[distinctSorted(std::move(key))] = std::move(vector);
@@ -247,7 +248,7 @@ bool StatisticalSimPrivate::xLoadDialogVectorsFromFile(const std::string& file, 
 
 bool StatisticalSimPrivate::load_snapshot_index(const std::string& path, Vectors& rows, const Sentences& texts,
                                                 const Stemmer& stemmer) {
-  const Snapshot snapshot = readSnapshot(path, fModel.dim);
+  const Snapshot snapshot = readSnapshot(path, fModel.dim, "RZ::Dialog::StatisticalSimPrivate::load_snapshot_index");
   const Sentences ruleWords = xRuleWords(texts, stemmer, false);
   fRuleVocab = count_words(ruleWords);
   const Classification rules = classify(ruleWords, snapshot);
@@ -267,7 +268,7 @@ bool StatisticalSimPrivate::load_snapshot_ls2(const std::string& path, Vectors& 
   const Sentences ruleWords = xRuleWords(texts, stemmer, false);
   fRuleVocab = count_words(ruleWords);
   fRuleWords = ruleWords;
-  const Snapshot snapshot = readSnapshot(path, fModel.dim);
+  const Snapshot snapshot = readSnapshot(path, fModel.dim, "RZ::Dialog::StatisticalSimPrivate::load_snapshot_ls2");
   const Classification rules = classify(ruleWords, snapshot);
   logCounts("RZ::Dialog::StatisticalSimPrivate::load_snapshot_ls2", ruleWords.size(), rules, "rules to compile: ");
   Sentences representatives;
