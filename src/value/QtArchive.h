@@ -5,6 +5,10 @@
 // Leaf values go through the archive library's own forms: counts are 32-bit signed ints, a
 // QString is the std::string of its UTF-8 bytes up to the first NUL, a QTime four ints.
 // Loading always replaces the container's contents; a count of zero or below reads nothing.
+// Elements are written and read where the container keeps them (a hash value read aside is
+// moved into place with reset_object_address), so the archive's object tracking sees each
+// element at its own address: an element also reached through a pointer elsewhere is written
+// once and its pointer comes back pointing at the loaded element.
 #pragma once
 
 #include <QHash>
@@ -31,16 +35,10 @@ constexpr bool isLoading() {
   return Archive::is_loading::value;
 }
 
-/// Reads `count` elements, each into a fresh temporary handed to `add`.
-template <class Archive, class T, class Add>
-void loadElements(Archive& ar, Add add) {
-  int count = 0;
-  ar & count;
-  for (int i = 0; i < count; ++i) {
-    T element{};
-    ar & element;
-    add(element);
-  }
+/// Writes a value from where it is stored; the archive only reads it.
+template <class Archive, class T>
+void saveInPlace(Archive& ar, const T& value) {
+  ar & const_cast<T&>(value);
 }
 
 /// Writes the count, then each element of an indexed container.
@@ -48,9 +46,21 @@ template <class Archive, class Container>
 void saveElements(Archive& ar, const Container& container) {
   int count = container.size();
   ar & count;
+  for (int i = 0; i < count; ++i) saveInPlace(ar, container.at(i));
+}
+
+/// Reads the count, then each element into its place at the end of the emptied container. The
+/// room is reserved first, so no element moves once read.
+template <class Archive, class Container>
+void loadElements(Archive& ar, Container& container) {
+  container.clear();
+  int count = 0;
+  ar & count;
+  if (count <= 0) return;
+  container.reserve(count);
   for (int i = 0; i < count; ++i) {
-    auto element = container.at(i);
-    ar & element;
+    container.append(typename Container::value_type{});
+    ar & container.last();
   }
 }
 
@@ -59,10 +69,8 @@ void saveEntries(Archive& ar, const Container& container) {
   int count = container.size();
   ar & count;
   for (auto it = container.constBegin(); it != container.constEnd(); ++it) {
-    auto key = it.key();
-    auto value = it.value();
-    ar & key;
-    ar & value;
+    saveInPlace(ar, it.key());
+    saveInPlace(ar, it.value());
   }
 }
 
@@ -76,7 +84,8 @@ void loadEntries(Archive& ar, Container& container) {
     typename Container::mapped_type value{};
     ar & key;
     ar & value;
-    container.insert(key, value);
+    auto placed = container.insert(key, value);
+    ar.reset_object_address(&placed.value(), &value);
   }
 }
 
@@ -98,12 +107,10 @@ Archive& operator&(Archive& ar, QString& text) {
 
 template <class Archive, class T>
 Archive& operator&(Archive& ar, QList<T>& list) {
-  if constexpr (rzarchive::isSaving<Archive>()) {
+  if constexpr (rzarchive::isSaving<Archive>())
     rzarchive::saveElements(ar, list);
-  } else if constexpr (rzarchive::isLoading<Archive>()) {
-    list.clear();
-    rzarchive::loadElements<Archive, T>(ar, [&list](const T& element) { list.append(element); });
-  }
+  else if constexpr (rzarchive::isLoading<Archive>())
+    rzarchive::loadElements(ar, list);
   return ar;
 }
 
@@ -114,12 +121,10 @@ Archive& operator&(Archive& ar, QStringList& list) {
 
 template <class Archive, class T>
 Archive& operator&(Archive& ar, QVector<T>& vector) {
-  if constexpr (rzarchive::isSaving<Archive>()) {
+  if constexpr (rzarchive::isSaving<Archive>())
     rzarchive::saveElements(ar, vector);
-  } else if constexpr (rzarchive::isLoading<Archive>()) {
-    vector.clear();
-    rzarchive::loadElements<Archive, T>(ar, [&vector](const T& element) { vector.append(element); });
-  }
+  else if constexpr (rzarchive::isLoading<Archive>())
+    rzarchive::loadElements(ar, vector);
   return ar;
 }
 
@@ -154,12 +159,8 @@ Archive& operator&(Archive& ar, QMap<K, V>& map) {
 
 template <class Archive, class A, class B>
 Archive& operator&(Archive& ar, QPair<A, B>& pair) {
-  A first = pair.first;
-  B second = pair.second;
-  ar & first;
-  ar & second;
-  if constexpr (rzarchive::isLoading<Archive>())
-    pair = qMakePair(first, second);
+  ar & pair.first;
+  ar & pair.second;
   return ar;
 }
 

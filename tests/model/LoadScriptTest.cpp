@@ -1,4 +1,6 @@
 // Scripts parsed and loaded end to end: the rules, their descriptions and the sentences they give.
+#include "core/automata/DfaNode.h"
+#include "core/automata/NFA.h"
 #include "model/ModelFixture.h"
 
 using namespace RZ::Dialog;
@@ -62,6 +64,73 @@ TEST(LoadScript, GrammarLinesOfTheRules) {
   EXPECT_EQ(model.rules->get(0)->getGrammar(), "<r0>:(hello |hi |(good morning));\n");
   EXPECT_EQ(model.rules->get(1)->getGrammar(), "<r1>:<r0> robot;\n");
   EXPECT_EQ(model.rules->get(3)->getGrammar(), "<r3>:hello[dear] robot;\n");
+}
+
+/// Every sequence of 1 to `most` words over the alphabet, words joined by blanks.
+QSet<QString> repetitions(const QStringList& alphabet, int most) {
+  QSet<QString> all;
+  QStringList level{QString()};
+  for (int length = 1; length <= most; ++length) {
+    QStringList next;
+    for (const QString& prefix : level)
+      for (const QString& word : alphabet) next << (prefix.isEmpty() ? word : prefix + " " + word);
+    for (const QString& sentence : next) all.insert(sentence);
+    level = next;
+  }
+  return all;
+}
+
+/// True when the rule's input automaton accepts the words (given as one blank-separated text).
+bool accepts(const ModelRule& rule, const QString& sentence) {
+  DFA automaton = DfaBuilder().build(rule.getNfa()->getStart());
+  const DfaNode* node = automaton.getRoot();
+  for (const QString& word : sentence.split(' ', Qt::SkipEmptyParts)) {
+    const DfaNode* next = nullptr;
+    for (const DfaLink& link : node->getLinks())
+      if (link.getElement() && link.getElement()->getText() == word) next = link.getTarget();
+    node = next;
+    if (!node) break;
+  }
+  const bool accepted = node && node->isTerminal();
+  automaton.destroy();
+  return accepted;
+}
+
+TEST(LoadScript, ARepeatedGroupInsideAChoiceIsOneAlternative) {
+  rztest::ModelFixture model;
+  model.load("lexicon_enu.top", "topic: ~lexicon()\nlanguage: enu\nconcept:(r) [^repeat[a b] d]\n");
+  model.load("robot_enu.top", "topic: ~robot()\nlanguage: enu\nu:(z ~r y) ok\nu:(z {^repeat[a b]} y) fine\n");
+  QSet<QString> expected{"z d y"};
+  for (const QString& words : repetitions({"a", "b"}, 10)) expected.insert("z " + words + " y");
+  EXPECT_EQ(rztest::ModelFixture::sentences(model.rules->get(1)), expected);
+  EXPECT_TRUE(rztest::ModelFixture::sentences(model.rules->get(2)).isEmpty()) << "a repeated rule lists nothing";
+  expected.remove("z d y");
+  expected.insert("z y");
+  for (const QString& sentence : expected) EXPECT_TRUE(accepts(*model.rules->get(2), sentence)) << sentence.toStdString();
+  EXPECT_FALSE(accepts(*model.rules->get(2), "z " + QString("a ").repeated(11) + "y"));
+}
+
+TEST(LoadScript, NestedRepeatsRepeatAtBothLevels) {
+  rztest::ModelFixture model;
+  model.load("robot_enu.top", "topic: ~robot()\nlanguage: enu\nu:(^repeat[a ^repeat[b c]]) ok\n");
+  const ModelRule& rule = *model.rules->get(0);
+  struct Case {
+    QString sentence;
+    bool accepted;
+  };
+  const QList<Case> cases = {
+      {"a", true},
+      {"b c b", true},
+      {"a b a c", true},
+      {QString("a ").repeated(10).trimmed(), true},
+      {QString("a ").repeated(11).trimmed(), false},
+      {QString("b ").repeated(11).trimmed(), true},  // the inner group twice over
+      {QString("b ").repeated(100).trimmed(), true},
+      {QString("b ").repeated(101).trimmed(), false},
+      {"", false},
+      {"d", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(accepts(rule, c.sentence), c.accepted) << c.sentence.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The model builder: model kinds, marks, grammar text, concepts across topics (undefined, broken,
 // used marks, dynamic definitions, definitions that would refer to themselves), function
 // parameters, and the reset after a failed load.
+#include "core/automata/DfaNode.h"
 #include "core/automata/NFA.h"
 #include "core/elements/DlgConcept.h"
 #include "model/ModelFixture.h"
@@ -194,6 +195,21 @@ TEST(ModelBuilder, ALoopingConceptLeavesTheOtherConceptsOfItsLexicon) {
   EXPECT_EQ(rztest::ModelFixture::sentences(rule(model, 3)), QSet<QString>({"fine lovely", "great lovely"}));
   EXPECT_TRUE(rztest::ModelFixture::sentences(rule(model, 1)).isEmpty()) << "the refused definition lists nothing";
   EXPECT_TRUE(log.contains("Concept loop in language enu refers to itself"));
+}
+
+TEST(ModelBuilder, AConceptRedefinedInAnotherTopicOutlivesTheFirstTopic) {
+  rztest::ModelFixture model;
+  model.load("a_enu.top", "topic: ~a()\nlanguage: enu\nconcept:(c) [x \"y w\"]\nu:(~c) ok\n");
+  model.load("b_enu.top", "topic: ~b()\nlanguage: enu\nconcept:(c) [z]\nu:(hi ~c) yes\n");
+  model.rules->getTree("enu", "a")->unload();  // switches off the first definition's rule
+  ModelRule* definition = rule(model, 2);
+  const DfaNode* root = model.elements->getConcept("c", "enu")->getDfa().getRoot();
+  for (bool on : {false, true, false, true}) {
+    definition->setActive(on);
+    EXPECT_EQ(root->isActive(), on);
+  }
+  EXPECT_EQ(rztest::ModelFixture::sentences(rule(model, 1)), QSet<QString>({"z"}));
+  EXPECT_EQ(rztest::ModelFixture::sentences(rule(model, 3)), QSet<QString>({"hi z"}));
 }
 
 TEST(ModelBuilder, ConceptsSharingAWordListAreNotALoop) {

@@ -157,6 +157,11 @@ DfaNode* DfaBuilder::xCreateNode(const NfaNodeSet& subset, Members begin, Member
 }
 
 void DfaBuilder::buildConcept(NFA* automaton, DlgConcept* concept) {
+  // The rule of the definition being replaced lists the nodes of the concept's automaton, which
+  // setDfa frees: it lets go of them first, so switching that rule later touches none of them.
+  const NFA* previous = concept->getNfa();
+  if (ruleManager && previous && previous != automaton)
+    ruleManager->releaseDfaNodes(previous->getRuleId(), concept->getDfa().getSortedNodes());
   concept->setDfa(automaton ? build(automaton->getStart()) : DFA());
   concept->setNfa(automaton);
 }

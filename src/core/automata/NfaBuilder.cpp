@@ -88,8 +88,16 @@ void NfaBuilder::xApplyMarkerTag(const NFA* marker, NFA* fragment) {
 
 void NfaBuilder::xPushGroup(NFA* result, NFA* marker) {
   xApplyMarkerTag(marker, result);
-  fragments.push(result);
-  if (marker->isRepeated()) xRepeat(result, marker->getTag());
+  if (marker->isRepeated()) {
+    // The group and its optional copies are joined into one piece, so that an enclosing choice
+    // or optional group sees the repeated group as one part.
+    openGroup(false);
+    fragments.push(result);
+    xRepeat(result, marker->getTag());
+    closeSequence();
+  } else {
+    fragments.push(result);
+  }
   delete marker;
 }
 

@@ -15,8 +15,10 @@
 #include "platform/Log.h"
 
 #include <QRegExp>
+#include <QSet>
 #include <QTextStream>
 #include <QTime>
+#include <algorithm>
 
 namespace RZ {
 namespace Dialog {
@@ -249,6 +251,13 @@ void ModelRule::addDfaNode(DfaNode* node) {
 }
 
 void ModelRule::clearDfaNodes() { dfaNodes.clear(); }
+
+void ModelRule::releaseDfaNodes(const QList<DfaNode*>& nodes) {
+  const QSet<DfaNode*> released(nodes.begin(), nodes.end());
+  dfaNodes.erase(std::remove_if(dfaNodes.begin(), dfaNodes.end(),
+                                [&released](DfaNode* node) { return released.contains(node); }),
+                 dfaNodes.end());
+}
 
 void ModelRule::addEvent(DlgElement* event) {
   events.append(event);

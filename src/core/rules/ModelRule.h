@@ -150,6 +150,8 @@ public:
   void addDfaNode(DfaNode* node);
   /// Forgets the registered nodes without telling them.
   void clearDfaNodes();
+  /// Forgets those of the registered nodes that are listed (nodes about to be freed).
+  void releaseDfaNodes(const QList<DfaNode*>& nodes);
   /// Appends an event element (not owned); an active rule subscribes it at once.
   void addEvent(DlgElement* event);
   void addReferencedConcepts(const QList<ModelRule*>& concepts);

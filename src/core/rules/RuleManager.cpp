@@ -109,6 +109,10 @@ void RuleManager::clearDfaNodes() {
   for (ModelRule* rule : rules) rule->clearDfaNodes();
 }
 
+void RuleManager::releaseDfaNodes(int id, const QList<DfaNode*>& nodes) {
+  if (id >= 0 && id < count) rules.at(id)->releaseDfaNodes(nodes);
+}
+
 QHash<int, bool> RuleManager::getActivationStates() const { return activeStates; }
 
 }  // namespace Dialog

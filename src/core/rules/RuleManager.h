@@ -72,6 +72,8 @@ public:
   void addDfaNode(int id, DfaNode* node);
   /// Every rule forgets its registered nodes.
   void clearDfaNodes();
+  /// The rule of the id forgets those of its nodes that are listed; nothing when out of range.
+  void releaseDfaNodes(int id, const QList<DfaNode*>& nodes);
   /// The last state each rule announced, by id.
   QHash<int, bool> getActivationStates() const;
 
