@@ -6,10 +6,12 @@
 #include "core/rules/MatchingResult.h"
 #include "core/rules/Rule.h"
 #include "core/rules/RuleTree.h"
+#include "language/StatisticalSim.h"
 #include "model/DialogModel.h"
 #include "parser/DialogParser.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -170,6 +172,49 @@ TEST_F(ModelMatch, InputMarkersNameTheirLoadedRulesInOrder) {
   QList<int> ids;
   for (Rule* rule : rules) ids << rule->getId();
   EXPECT_EQ(ids, QList<int>({3, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelStatisticalMatch, ModeThreeRunsWhenOnlyStatisticalMatchingIsAllowed) {
+  rztest::TempDir root;
+  root.write("enu/model/model", "2\n0.1\n0.5\n");
+  root.write("enu/model/model.conf", "3 2\n1 0 \n0 1 \n1 1 \n");
+  root.write("enu/model/dictionary", "hello\nworld\nrain\n");
+  root.write("enu/model/idf", "0 1\n1 2\n2 0.5\n");
+  DialogModel model;
+  DialogParser parser;
+  QList<Instruction> instructions;
+  QList<Error> errors;
+  QStringList includes;
+  const std::string script = "topic: ~talk()\nlanguage: enu\nu:(hello world) hi\nu:(rain) wet\n";
+  ASSERT_TRUE(parser.parse(QString::fromStdString(root.write("talk_enu.top", script)), instructions, errors, includes));
+  model.loadTopic(instructions)->activateAll();
+  {
+    // The snapshot of the rules' vectors that compilation loads.
+    StatisticalSim index;
+    ASSERT_TRUE(index.setModel(root.path(), "enu"));
+    std::map<int, std::vector<std::string>> words;
+    for (int id : {0, 1}) {
+      for (const QString& word : model.getRule(id)->getLexicon()) words[id].push_back(word.toStdString());
+    }
+    ASSERT_TRUE(index.rebuildIndex(words));
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(root.file("enu/model/newindex")),
+                              QString::fromStdString(root.file("enu/model/index"))));
+  }
+  DialogModel::setUseSemanticModel(true);
+  DialogModel::setSemanticModelPath(QString::fromStdString(root.path()), "enu");
+  DialogModel::setStatisticalMatchingOnly(true);
+  model.compile();
+  const int statistical = model.match("hello world", "enu", 4, 3, 0.0f)->getRuleId();
+  const bool exactEmpty = model.match("hello world", "enu", 4, 0, 0.0f)->isEmpty();
+  DialogModel::setStatisticalMatchingOnly(false);
+  DialogModel::setUseSemanticModel(false);
+  EXPECT_EQ(statistical, 0);
+  EXPECT_TRUE(exactEmpty);
+  EXPECT_TRUE(model.match("hello world", "enu", 4, 3, 0.0f)->isEmpty());  // semantic model off
 }
 
 }  // namespace
