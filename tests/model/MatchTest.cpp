@@ -9,6 +9,7 @@
 #include "language/StatisticalSim.h"
 #include "model/DialogModel.h"
 #include "parser/DialogParser.h"
+#include "platform/Log.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -215,6 +216,33 @@ TEST(ModelStatisticalMatch, ModeThreeRunsWhenOnlyStatisticalMatchingIsAllowed) {
   EXPECT_EQ(statistical, 0);
   EXPECT_TRUE(exactEmpty);
   EXPECT_TRUE(model.match("hello world", "enu", 4, 3, 0.0f)->isEmpty());  // semantic model off
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelLearningConcept, ConceptNameCapturesAreNumberedAfreshInEveryMatch) {
+  rztest::TempDir folder;
+  DialogModel model;
+  DialogParser parser;
+  QList<Instruction> instructions;
+  QList<Error> errors;
+  QStringList includes;
+  const std::string script =
+      "topic: ~pets()\nlanguage: enu\n"
+      "learningConcept:(pets) [cat dog]\n"
+      "u:(i have a ~pets and a ~pets) nice\n";
+  ASSERT_TRUE(parser.parse(QString::fromStdString(folder.write("pets_enu.top", script)), instructions, errors, includes));
+  model.loadTopic(instructions)->activateAll();
+  model.compile();
+  const MatchingResult::Variables expected{{"Dialog/ConceptName1", "pets"}, {"Dialog/ConceptName2", "pets"}};
+  for (ku::log::Level level : {ku::log::Level::Info, ku::log::Level::Error, ku::log::Level::Info}) {
+    const ku::log::Level previous = ku::log::setLevel(level);
+    const boost::shared_ptr<MatchingResult> result = model.match("i have a cat and a dog", "enu", 4, 0, 0.0f);
+    ku::log::setLevel(previous);
+    EXPECT_EQ(result->getVariables(), expected);
+  }
 }
 
 }  // namespace
