@@ -10,6 +10,7 @@
 #include "model/DialogModel.h"
 #include "parser/DialogParser.h"
 #include "platform/Log.h"
+#include "support/SmallStatisticalModel.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -181,10 +182,7 @@ namespace {
 
 TEST(ModelStatisticalMatch, ModeThreeRunsWhenOnlyStatisticalMatchingIsAllowed) {
   rztest::TempDir root;
-  root.write("enu/model/model", "2\n0.1\n0.5\n");
-  root.write("enu/model/model.conf", "3 2\n1 0 \n0 1 \n1 1 \n");
-  root.write("enu/model/dictionary", "hello\nworld\nrain\n");
-  root.write("enu/model/idf", "0 1\n1 2\n2 0.5\n");
+  rztest::writeSmallStatisticalModel(root);
   DialogModel model;
   DialogParser parser;
   QList<Instruction> instructions;
