@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace RZ {
 namespace Dialog {
@@ -40,14 +41,13 @@ int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray
   const QByteArray head = "(" + rule.toString().toUtf8() + ") ";
   const bool characters = Tokenizer::isCharacterLanguage(rule.getLanguage());
   int lines = 0;
-  rule.forEachSentence(limit, [&](const QString& sentence) {
-    buffer += head;
-    buffer += characters ? QString(sentence).remove(QChar(' ')).toUtf8() : sentence.toUtf8();
+  rule.appendSentences(limit, head, buffer, [&](int sentence) {
+    if (characters) buffer.resize(std::remove(buffer.begin() + sentence, buffer.end(), ' ') - buffer.begin());
     buffer += '\n';
     ++lines;
     if (buffer.size() >= flushThreshold) {
       file.write(buffer);
-      buffer.clear();
+      buffer.resize(0);  // keeps the storage for the next block
     }
   });
   return lines;
@@ -103,6 +103,7 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
     return 0;
   }
   QByteArray buffer;
+  buffer.reserve(flushThreshold + flushThreshold / 4);  // reserved: emptying it keeps the storage
   int count = 0;
   for (int type : writtenTypes) {
     for (Rule* rule : tree->getRules(type)) {

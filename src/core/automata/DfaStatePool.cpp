@@ -1,6 +1,8 @@
 // Recycling of enumeration states.
 #include "core/automata/DfaStatePool.h"
 
+#include "core/elements/DlgElement.h"
+
 namespace RZ {
 namespace Dialog {
 
@@ -21,7 +23,8 @@ DfaInstantiatorState* DfaStatePool::make(DfaNode* node, int mode, const DfaRetur
 }
 
 void DfaStatePool::recycle(DfaInstantiatorState* state) {
-  std::vector<DfaInstantiatorState*> pending{state};
+  std::vector<DfaInstantiatorState*>& pending = this->pending;  // kept: no allocation per state
+  pending.push_back(state);
   while (!pending.empty()) {
     DfaInstantiatorState* next = pending.back();
     pending.pop_back();
@@ -30,9 +33,22 @@ void DfaStatePool::recycle(DfaInstantiatorState* state) {
     next->candidates.clear();
     next->unresolved.clear();
     next->returns.reset();
-    next->dropped = OutputCommand();
+    next->dropped = DfaItem();
     free.push_back(next);
   }
+}
+
+const DfaItem* DfaStatePool::sharedItem(DlgElement* element) {
+  if (!element->isType(ElementKind::Word) && !element->isType(ElementKind::Concept)) return nullptr;
+  auto found = shared.find(element);
+  if (found == shared.end()) found = shared.emplace(element, makeItem(element)).first;
+  return &found->second;
+}
+
+DfaItem DfaStatePool::makeItem(DlgElement* element) {
+  DfaItem made{element->instantiate(), QByteArray()};
+  if (made.item.getType() == ItemType::Text) made.text = made.item.getParameter(0).toUtf8();
+  return made;
 }
 
 }  // namespace Dialog

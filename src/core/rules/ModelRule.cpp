@@ -144,15 +144,31 @@ void ModelRule::getInputPaths(QList<QList<DlgElement*>>& paths) {
 }
 
 void ModelRule::forEachSentence(int count, const std::function<void(const QString&)>& take) const {
+  QByteArray bytes;
+  appendSentences(count, QByteArray(), bytes, [&](int) {
+    take(QString::fromUtf8(bytes));
+    bytes.resize(0);
+  });
+}
+
+void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
+                                const std::function<void(int)>& lineEnd) const {
   if (repeat || !input) return;
   DFA automaton = DfaBuilder().build(input->getStart());
   {
     DfaInstantiator instantiator(automaton, true);
     int added = 0;
-    QString sentence;
-    while ((count <= 0 || added < count) && instantiator.nextSentence(sentence)) {
-      if (sentence.isEmpty()) continue;  // a path without words, such as an event alone
-      take(sentence);
+    while (count <= 0 || added < count) {
+      const int line = bytes.size();
+      bytes += lineStart;
+      const int sentence = bytes.size();
+      const bool more = instantiator.appendNextSentence(bytes);
+      if (!more || bytes.size() == sentence) {
+        bytes.resize(line);  // the end, or a path without words, such as an event alone
+        if (more) continue;
+        break;
+      }
+      lineEnd(sentence);
       ++added;
     }
   }

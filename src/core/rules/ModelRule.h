@@ -8,6 +8,7 @@
 #include "core/automata/NfaInstantiator.h"
 #include "core/rules/Rule.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,10 @@ public:
   /// Hands the input pattern's sentences, shuffled as generateSentences lists them, one at a
   /// time to `take`, at most `count` (all when 0 or below); nothing is kept in between.
   void forEachSentence(int count, const std::function<void(const QString&)>& take) const;
+  /// The same sentences written as lines into `bytes`: each is `lineStart` then the sentence's
+  /// UTF-8 bytes, after which `lineEnd` gets the offset of the sentence in `bytes` to end the line.
+  void appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
+                       const std::function<void(int)>& lineEnd) const;
   void setEventsRaised(bool raised) override;
   bool hasSubRules() const override;
   int getParentId() const override;
