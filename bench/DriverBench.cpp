@@ -5,12 +5,19 @@
 //       sentence file, written through the buffered writer (lines_per_second, peak_rss_mb, and
 //       allocations_per_line, which must stay near zero);
 //   D2  a generated corpus of 1,000 topic files with 10 rules each over a shared lexicon file:
-//       the whole run, parse, load and sentence files (rules_per_second).
+//       the whole run, parse, load and sentence files (rules_per_second);
+//   D3  the generated 10 MB script end to end, next to P3, the parse alone in the same run;
+//   D4  5,000 concepts, each one using the one before it, end to end;
+//   D5  a rule of 4^10 paths that all end in a variable never set: no sentence, flat memory;
+//   D6  a rule of 10,000 wildcards, whose determinisation passes the budget: refused, run goes on.
+// D3 runs before P3 so that its peak_rss_mb is its own.
 // Inputs and outputs go to a temporary folder that is removed afterwards.
 #include "AllocationCounter.h"
 #include "PeakMemory.h"
+#include "TenMegabyteScript.h"
 
 #include "driver/ContentTester.h"
+#include "parser/DialogParser.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -153,5 +160,69 @@ void D2_CorpusOf1000Files(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(D2_CorpusOf1000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Runs the tester over a folder holding only this script; reports the lines written.
+void runScript(benchmark::State& state, const QString& script) {
+  ku::log::setLevel(ku::log::Level::Error);
+  QTemporaryDir dir;
+  writeFile(dir.path() + "/in/script_enu.top", script);
+  long long lines = 0;
+  for (auto _ : state) {
+    runTester(dir.path() + "/in", dir.path() + "/out/");
+    lines = countLines(state, dir.path() + "/out/");
+  }
+  state.counters["lines"] = double(lines);
+  state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+
+void D3_TenMegabyteScript(benchmark::State& state) {
+  ku::log::setLevel(ku::log::Level::Error);
+  QTemporaryDir dir;
+  QDir().mkpath(dir.path() + "/in");
+  QTemporaryDir in(dir.path() + "/in/XXXXXX");
+  writeScript(in);
+  long long lines = 0;
+  for (auto _ : state) {
+    runTester(dir.path() + "/in", dir.path() + "/out/");
+    lines = countLines(state, dir.path() + "/out/");
+  }
+  state.counters["lines"] = double(lines);
+  state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+BENCHMARK(D3_TenMegabyteScript)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void P3_ParseTenMegabyteScript(benchmark::State& state) {
+  QTemporaryDir folder;
+  const QString path = writeScript(folder);
+  DialogParser parser;
+  for (auto _ : state) {
+    QList<Instruction> instructions;
+    QList<Error> errors;
+    QStringList includes;
+    if (!parser.parse(path, instructions, errors, includes)) state.SkipWithError("the script does not parse");
+  }
+}
+BENCHMARK(P3_ParseTenMegabyteScript)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void D4_ChainOf5000Concepts(benchmark::State& state) {
+  QString script = "topic: ~chain()\nlanguage: enu\nconcept:(c0) [a b]\n";
+  for (int i = 1; i < 5000; ++i) script += QString("concept:(c%1) ~c%2\n").arg(i).arg(i - 1);
+  runScript(state, script);
+}
+BENCHMARK(D4_ChainOf5000Concepts)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void D5_AllUnresolvedPaths(benchmark::State& state) {
+  QString pattern;
+  for (int i = 0; i < 10; ++i) pattern += "[a b c d] ";
+  runScript(state, "topic: ~unset()\nlanguage: enu\nu:(" + pattern + "$never) ok\n");
+}
+BENCHMARK(D5_AllUnresolvedPaths)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void D6_PastTheBudget(benchmark::State& state) {
+  QString pattern;
+  for (int i = 0; i < 10000; ++i) pattern += "* ";
+  runScript(state, "topic: ~wild()\nlanguage: enu\nu:(" + pattern + ") ok\nu:(hello) hi\n");
+}
+BENCHMARK(D6_PastTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -45,13 +45,13 @@ void ContentTester::generateSentences(const QString& language, QString prefix, i
   int total = 0;
   for (int i = 0; i < files.size(); ++i) {
     KU_LOG_INFO(testerLog) << i + 1 << "/" << files.size();
-    const QList<Instruction> instructions = parse(files.at(i));
+    QList<Instruction> instructions = parse(files.at(i));
     if (!instructions.isEmpty()) total += xGenerateFile(files.at(i), instructions, language, prefix, limit);
   }
   KU_LOG_INFO(testerLog) << total << " sentences generated";
 }
 
-int ContentTester::xGenerateFile(const QString& path, const QList<Instruction>& instructions,
+int ContentTester::xGenerateFile(const QString& path, QList<Instruction>& instructions,
                                  const QString& language, const QString& prefix, int limit) {
   if (!declaresTopic(instructions)) {
     KU_LOG_INFO(testerLog) << path << " declares no topic: no sentence file";
@@ -60,6 +60,7 @@ int ContentTester::xGenerateFile(const QString& path, const QList<Instruction>& 
   boost::shared_ptr<RuleTree> tree;
   try {
     tree = model.loadTopic(instructions);
+    instructions.clear();  // the model holds what it needs: the list goes before the sentences
   } catch (const std::exception& error) {
     KU_LOG_ERROR(testerLog) << "Cannot load " << path << ": " << error.what();
     return 0;

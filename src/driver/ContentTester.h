@@ -47,8 +47,8 @@ public:
 
 private:
   /// Loads one parsed script and writes its topic's sentence file; answers the lines written,
-  /// 0 when the file is skipped.
-  int xGenerateFile(const QString& path, const QList<Instruction>& instructions, const QString& language,
+  /// 0 when the file is skipped. The instructions are released once the topic is loaded.
+  int xGenerateFile(const QString& path, QList<Instruction>& instructions, const QString& language,
                     const QString& prefix, int limit);
 
   DialogModel model;                            // one model for every file of a run
