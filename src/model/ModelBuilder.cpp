@@ -196,6 +196,10 @@ void ModelBuilder::bindConceptBody(ModelRule* rule) {
   NFA* body = nfaBuilder->getResult();
   DlgConcept* concept = elementManager->getConcept(rule->getConceptName(), languageCode);
   dfaBuilder->buildConcept(body, concept);
+  if (dfaBuilder->isOverBudget()) {
+    KU_LOG_ERROR(builderLog) << "The concept " << rule->getConceptName() << " of " << rule->toString()
+                             << " passes the determinisation budget: it is left without automaton";
+  }
   rule->setNfa(body);
 }
 

@@ -154,7 +154,13 @@ void ModelRule::forEachSentence(int count, const std::function<void(const QStrin
 void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
                                 const std::function<void(int)>& lineEnd) const {
   if (repeat || !input) return;
-  DFA automaton = DfaBuilder().build(input->getStart());
+  DfaBuilder builder;
+  DFA automaton = builder.build(input->getStart());
+  if (builder.isOverBudget()) {
+    KU_LOG_ERROR(ruleLog) << "Skipping the sentences of " << toString()
+                          << ": its automaton passes the determinisation budget";
+    return;
+  }
   {
     DfaInstantiator instantiator(automaton, true);
     int added = 0;
