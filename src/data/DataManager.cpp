@@ -416,7 +416,10 @@ void DataManager::saveUserVariables() {
     try {
       fLongTermMemory->setData(key, getData(key), fSession.getId());
     } catch (const std::exception& e) {
-      KU_LOG_ERROR(kCategory) << "DataManager: " << key << " cannot be read and is not saved: " << e.what();
+      // Kept in the robot memory, so the value is not lost with the session.
+      KU_LOG_WARNING(kCategory) << "DataManager: " << key << " cannot be saved and stays in the memory: "
+                                << e.what();
+      continue;
     }
     xRemoveQuietly(key);
   }

@@ -165,8 +165,8 @@ public:
   /// session of a known user.
   void loadUserVariables();
   /// Moves the memory's "user/" keys into the long-term memory under the open session's user;
-  /// a key that cannot be read is logged, removed and not saved. Nothing without an open session
-  /// of a known user.
+  /// a key that cannot be read or saved stays in the memory, with a warning. Nothing without an
+  /// open session of a known user.
   void saveUserVariables();
   /// Removes the memory's "user/" keys; nothing without an open session.
   void removeUserVariables();

@@ -162,6 +162,9 @@ void Executor::initHandlers() {
 
 void Executor::execute(boost::shared_ptr<ModelBuilder> builder, const QList<Instruction>& instructions) {
   const int count = instructions.size();
+  // The parser closes every list with "endTopic" holding the script's path.
+  const bool closed = count > 0 && instructions.last().getName() == QLatin1String("endTopic");
+  builder->setSource(closed ? instructions.last().getValue(0) : QString());
   for (int i = 0; i < count; ++i) executeInstruction(builder, instructions.at(i));
   tokenizer->setRunMode();
 }

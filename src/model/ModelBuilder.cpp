@@ -2,8 +2,9 @@
 // rule its input pattern, "ANSWER" and the answer, each as one outer group of the current NFA
 // builder. Function parameters push a builder pair of their own, so the words inside parentheses
 // become argument automata and never reach the rule's automaton or its grammar text. Concept
-// references find the rule that defines the concept and mark it used; a concept definition is
-// refused when it would reach itself through the concepts it names.
+// references find the rule that defines the concept and mark it used; a concept definition that
+// would reach itself through the concepts it names is refused alone (an error line naming it, the
+// script and the line): the concept keeps its earlier definition and the rest of the script loads.
 #include "model/ModelBuilder.h"
 
 #include "core/automata/DfaBuilder.h"
@@ -49,7 +50,13 @@ void discard(NfaBuilder& builder) {
 }  // namespace
 
 ModelBuilder::ModelBuilder()
-    : modelKind(0), store(false), repeat(false), wholeWords(false), inputSide(false) {}
+    : modelKind(0),
+      store(false),
+      repeat(false),
+      wholeWords(false),
+      inputSide(false),
+      replacedDefinition(-1),
+      conceptRefused(false) {}
 
 ModelBuilder::ModelBuilder(const boost::shared_ptr<DlgElementManager>& elementManager,
                            const boost::shared_ptr<RuleManager>& ruleManager,
@@ -63,7 +70,9 @@ ModelBuilder::ModelBuilder(const boost::shared_ptr<DlgElementManager>& elementMa
       ruleManager(ruleManager),
       nfaBuilder(nfaBuilder),
       dfaBuilder(dfaBuilder),
-      inputSide(true) {
+      inputSide(true),
+      replacedDefinition(-1),
+      conceptRefused(false) {
   nfaBuilderStack.push(nfaBuilder);
   dfaBuilderStack.push(dfaBuilder);
 }
@@ -96,10 +105,13 @@ void ModelBuilder::reset() {
   }
   wholeWords = false;
   inputSide = true;
+  conceptRefused = false;
   grammar = BnfBuilder();
 }
 
 // Topics and rules.
+
+void ModelBuilder::setSource(const QString& path) { source = path; }
 
 void ModelBuilder::setTopic(const QString& name) {
   topic = name;
@@ -187,7 +199,10 @@ void ModelBuilder::bindConceptName(ModelRule* rule) {
   if (!name)
     throw RZError("bindConceptName", "RZDialog", "A concept definition has no concept name");
   rule->setConceptName(name->getText());
-  elementManager->defineConcept(name->getText(), languageCode)->setRuleId(rule->getId());
+  DlgConcept* concept = elementManager->defineConcept(name->getText(), languageCode);
+  replacedDefinition = concept->getRuleId();
+  conceptRefused = false;
+  concept->setRuleId(rule->getId());
 }
 
 void ModelBuilder::bindConceptBody(ModelRule* rule) {
@@ -195,6 +210,14 @@ void ModelBuilder::bindConceptBody(ModelRule* rule) {
   nfaBuilder->closeSequence();
   NFA* body = nfaBuilder->getResult();
   DlgConcept* concept = elementManager->getConcept(rule->getConceptName(), languageCode);
+  if (conceptRefused) {
+    body->destroy();
+    delete body;
+    rule->setNfa(nullptr);
+    concept->setRuleId(replacedDefinition);
+    conceptRefused = false;
+    return;
+  }
   dfaBuilder->buildConcept(body, concept);
   if (dfaBuilder->isOverBudget()) {
     KU_LOG_ERROR(builderLog) << "The concept " << rule->getConceptName() << " of " << rule->toString()
@@ -338,7 +361,7 @@ ModelRule* ModelBuilder::xGetConceptRule(DlgConcept* concept) {
                       .toStdString());
   ModelRule* referring = ruleManager->getLastRule();
   if (referring && referring->getType() == RuleType::Concept) {
-    xCheckConceptLoop(concept, referring);
+    if (xRefuseConceptLoop(concept, referring)) return defining;
     QList<ModelRule*> referenced = defining->getReferencedConcepts();
     referenced.append(defining);
     referring->addReferencedConcepts(referenced);
@@ -352,20 +375,27 @@ ModelRule* ModelBuilder::xGetConceptRule(DlgConcept* concept) {
   return defining;
 }
 
-void ModelBuilder::xCheckConceptLoop(DlgConcept* concept, ModelRule* definingRule) {
+bool ModelBuilder::xRefuseConceptLoop(DlgConcept* concept, ModelRule* definingRule) {
+  if (conceptRefused) return true;
   const QString name = definingRule->getConceptName();
-  if (name.isEmpty() || !elementManager->hasConcept(name, languageCode)) return;
+  if (name.isEmpty() || !elementManager->hasConcept(name, languageCode)) return false;
   const DlgConcept* defined = elementManager->getConcept(name, languageCode);
-  // Walks the concepts that the referenced concept's current definition reaches.
-  QList<DlgConcept*> pending{concept};
-  std::unordered_set<const DlgConcept*> seen{concept};
+  if (!xReaches(concept, defined)) return false;
+  KU_LOG_AT(ku::log::Level::Error, builderLog, "RZ::Dialog::ModelBuilder::xRefuseConceptLoop")
+      << "Concept " << name << " in language " << languageCode << " refers to itself through concept "
+      << concept->getText() << ": its definition at line " << definingRule->getLine() << " of " << source
+      << " is refused";
+  conceptRefused = true;
+  return true;
+}
+
+bool ModelBuilder::xReaches(DlgConcept* from, const DlgConcept* target) {
+  // Walks the concepts that the current definitions reach from `from`.
+  QList<DlgConcept*> pending{from};
+  std::unordered_set<const DlgConcept*> seen{from};
   while (!pending.isEmpty()) {
     DlgConcept* current = pending.takeLast();
-    if (current == defined)
-      throw RZError("getConceptRule", "RZDialog",
-                    ("Concept " + name + " in language " + languageCode + " refers to itself through concept " +
-                     concept->getText())
-                        .toStdString());
+    if (current == target) return true;
     QList<NfaNode*> nodes;
     if (current->getNfa()) current->getNfa()->getNodes(nodes);
     for (const NfaNode* node : nodes) {
@@ -373,6 +403,7 @@ void ModelBuilder::xCheckConceptLoop(DlgConcept* concept, ModelRule* definingRul
       if (next && seen.insert(next).second) pending.append(next);
     }
   }
+  return false;
 }
 
 void ModelBuilder::addConcept(const QString& name) {

@@ -64,6 +64,8 @@ public:
   void reset();
 
   // Topics and rules.
+  /// The path of the script being loaded, named in error lines.
+  void setSource(const QString& path);
   /// Starts a topic: its name; model kind 4 again.
   void setTopic(const QString& name);
   /// The topic's language; opens the topic's rule tree in the rule manager.
@@ -104,8 +106,9 @@ public:
   /// The concept of the name; throws RZError (and marks the topic broken) when the language has
   /// none.
   DlgConcept* getConcept(const QString& name);
-  /// Adds a reference to the concept; throws RZError for an unknown concept, a concept defined
-  /// in a broken topic, or a concept whose definition would refer to itself.
+  /// Adds a reference to the concept; throws RZError for an unknown concept or a concept defined
+  /// in a broken topic. A reference that makes the concept being defined refer to itself refuses
+  /// that definition alone.
   void addConcept(const QString& name);
   /// A rule defining the dynamic concept; replaces an earlier definition.
   void addDynamicConcept(int column, int line, const QString& name);
@@ -144,8 +147,11 @@ private:
   void grammarCloseGroup(int kind);
   /// The rule defining the concept; null (after an error line) when none does yet.
   ModelRule* xGetConceptRule(DlgConcept* concept);
-  /// Throws RZError when the concept's definition reaches the concept the rule is defining.
-  void xCheckConceptLoop(DlgConcept* concept, ModelRule* definingRule);
+  /// True when the definition being built is refused: already, or now because the concept's
+  /// definition reaches the concept the rule is defining (logged once, naming the script and line).
+  bool xRefuseConceptLoop(DlgConcept* concept, ModelRule* definingRule);
+  /// True when `target` is `from` or a concept that the current definitions lead to from it.
+  static bool xReaches(DlgConcept* from, const DlgConcept* target);
   /// Pushes a function element on the stack and adds it to the pattern.
   void xAddFunctionElement(DlgFunction* function);
   /// Hands an argument automaton to the function (and, for an enumeration, its DFA).
@@ -171,6 +177,9 @@ private:
   BnfBuilder grammar;                                 // grammar text of the current rule
   bool inputSide;                                     // text built is matched against input
   QSet<QString> brokenTopics;                         // topics whose concept look-up failed
+  QString source;                                     // path of the script being loaded
+  int replacedDefinition;                             // earlier rule of the concept being defined
+  bool conceptRefused;                                // the concept being defined refers to itself
 };
 
 }  // namespace Dialog

@@ -1,5 +1,5 @@
 // Remote query elements against scripted service doubles: knowledge queries, SPARQL queries with
-// escaped variables, user information, missing services and failing calls.
+// variables, user information, missing services and failing calls.
 #include "AutomataFixture.h"
 #include "core/automata/NfaBuilder.h"
 #include "core/elements/DlgContext.h"
@@ -132,19 +132,32 @@ TEST_F(ElementRemoteTest, FailingCallsAreCaughtAndLogged) {
   EXPECT_EQ(errors[0], "Remote call failed: service unavailable");
 }
 
-TEST_F(ElementRemoteTest, SparqlRowsAndEscapedVariables) {
+TEST_F(ElementRemoteTest, SparqlRowsAndVariablesAsResources) {
   script(*knowledgeObject, "sparqlQuery", ku::AnyValue(std::vector<std::string>{"row1", "row2"}));
   EXPECT_EQ(function("sparql", 77, {"ask nothing"})->instantiate().getType(), 19);
   EXPECT_TRUE(calls.empty());  // no "select": no call
 
-  shared->pushVariable("city", "Paris\" } . ?s ?p ?o . { \\");
-  shared->pushVariable("cityName", "x");
+  shared->pushVariable("city", "Paris");
+  shared->pushVariable("cityName", "Saint-Denis.2");
   const OutputCommand rows =
       function("sparql", 77, {"SELECT ?x WHERE {rz:$city ?p rz:$cityName}"})->instantiate();
   EXPECT_EQ(rows.getType(), 1);
   EXPECT_EQ(rows.getParameters(), (QStringList{"row1", "row2"}));
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], "sparqlQuery|SELECT ?x WHERE {\"Paris\\\" } . ?s ?p ?o . { \\\\\" ?p \"x\"}");
+  EXPECT_EQ(calls[0], "sparqlQuery|SELECT ?x WHERE {rz:Paris ?p rz:Saint-Denis.2}");
+}
+
+TEST_F(ElementRemoteTest, SparqlValuesThatAreNoLocalNameAreRefusedWithoutACall) {
+  script(*knowledgeObject, "sparqlQuery", ku::AnyValue(std::vector<std::string>{"row"}));
+  for (const char* value : {"x } ; DROP", "a b", "Paris\" } . ?s ?p ?o . { \\", "", "<http://a>"}) {
+    SCOPED_TRACE(value);
+    shared->pushVariable("city", value);
+    rztest::LogCapture log;
+    EXPECT_EQ(function("sparql", 77, {"select ?x where {rz:$city ?p ?x}"})->instantiate().getType(), 19);
+    EXPECT_EQ(log.texts(ku::log::Level::Error),
+              std::vector<std::string>{"The value of the variable city is not a local name: the query is not sent"});
+  }
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(ElementRemoteTest, SparqlVariablesNeedADataManager) {
@@ -159,14 +172,14 @@ TEST_F(ElementRemoteTest, SparqlVariablesNeedADataManager) {
   EXPECT_EQ(plain->instantiate().getType(), 1);
 }
 
-TEST(SparqlLiteralTest, EscapesEverythingThatCouldEndTheLiteral) {
-  const QList<QPair<QString, QString>> cases = {{"Paris", "\"Paris\""},
-                                                {"a\"b", "\"a\\\"b\""},
-                                                {"a'b", "\"a\\'b\""},
-                                                {"a\\b", "\"a\\\\b\""},
-                                                {"a\nb\r\t", "\"a\\nb\\r\\t\""},
-                                                {"", "\"\""}};
-  for (const auto& c : cases) EXPECT_EQ(DlgSparql::toLiteral(c.first), c.second) << c.first.toStdString();
+TEST(SparqlLocalNameTest, PlainNamesOnly) {
+  const QList<QPair<QString, bool>> cases = {
+      {"Paris", true},   {"New_York", true}, {"Saint-Denis", true}, {"a.b", true},    {"_x", true},
+      {"2024", true},    {"Zürich", true},   {"", false},           {"a b", false},   {"a.", false},
+      {".a", false},     {"-a", false},      {"a:b", false},        {"a}b", false},   {"a%20b", false},
+      {"a\\b", false}, {"a\"b", false},   {"a#b", false},        {"a\nb", false}, {"a>b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DlgSparql::isLocalName(c.first), c.second) << c.first.toStdString();
 }
 
 TEST_F(ElementRemoteTest, UserInformationByType) {

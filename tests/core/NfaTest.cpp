@@ -73,7 +73,7 @@ TEST(NfaTest, CloneEndsInOpenEnds) {
 TEST(NfaTest, CaptureNumbers) {
   ElementPool pool;
   NFA* wildcard = rztest::buildPattern(pool, "_*");
-  EXPECT_EQ(wildcard->toString(true), "0 --([1]*)--> 1\n1 --([1])--> 2\n1 --([1])--> 3\n1 <--([1]*)-- 2\n");
+  EXPECT_EQ(wildcard->toString(true), "0 --(*[1])--> 1\n1 --([1])--> 2\n1 --([1])--> 3\n1 <--([1]*)-- 2\n");
   rztest::destroyNfa(wildcard);
   // The group is opened first, so its number (1) overwrites the numbers of its elements.
   NFA* group = rztest::buildPattern(pool, "_[ _a _b ] _c");

@@ -121,7 +121,7 @@ TEST_F(DataManagerSessionTest, ValuesWrittenOutsideASessionNeverReachTheNextUser
   EXPECT_TRUE(data->getUserVariables(5).contains("user/late"));
 }
 
-TEST_F(DataManagerSessionTest, UnreadableKeyIsSkippedAndTheSessionStillCloses) {
+TEST_F(DataManagerSessionTest, UnreadableKeyStaysInTheMemoryAndTheSessionStillCloses) {
   rztest::LogCapture capture;
   data->openSession(5, "enu", false, "real");
   put("user/bad", "x");
@@ -129,10 +129,14 @@ TEST_F(DataManagerSessionTest, UnreadableKeyIsSkippedAndTheSessionStillCloses) {
   memory->unreadable = {"user/bad", "Dialog/MyRobotName"};
   data->closeSession();
   EXPECT_FALSE(data->getSession().isOpen());
-  EXPECT_FALSE(memory->has("user/bad"));
+  EXPECT_TRUE(memory->has("user/bad")) << "a value that cannot be saved is kept";
+  EXPECT_FALSE(memory->has("user/good"));
   EXPECT_EQ(data->getUserData("user/good", 5, true), "y");
   EXPECT_FALSE(data->getUserVariables(5).contains("user/bad"));
-  EXPECT_EQ(capture.texts(ku::log::Level::Error).size(), 2u);
+  const std::vector<std::string> warnings = capture.texts(ku::log::Level::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings.front().rfind("DataManager: user/bad cannot be saved and stays in the memory", 0), 0u);
+  EXPECT_EQ(capture.texts(ku::log::Level::Error).size(), 1u) << "only the robot's name, read for the log";
 }
 
 TEST_F(DataManagerSessionTest, TestSessionLogIsSentAtClose) {

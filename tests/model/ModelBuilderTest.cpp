@@ -37,7 +37,7 @@ TEST(ModelBuilder, StoreTagsOneElementAndRepeatOneGroup) {
              instruction("endTopic", "t")});
   EXPECT_EQ(rule(model, 0)->getGrammar(), "<r0>:a b !repeat(c |d,1,10)(e);\n");
   const std::string automaton = rule(model, 0)->getNfa()->toString(true);
-  EXPECT_EQ(automaton.substr(0, 29), "0 --([1]a)--> 1\n1 --(b)--> 2\n") << "only the first word is a capture";
+  EXPECT_EQ(automaton.substr(0, 29), "0 --(a[1])--> 1\n1 --(b)--> 2\n") << "only the first word is a capture";
   QStringList sentences;
   rule(model, 0)->generateSentences(sentences, -1);
   EXPECT_TRUE(sentences.isEmpty()) << "a repeated rule gives no example sentences";
@@ -155,26 +155,45 @@ TEST(ModelBuilder, StandardDefinitionOfADynamicConceptIsRefused) {
   EXPECT_TRUE(model.elements->getConcept("slot", "enu")->isType(ElementKind::Dynamic));
 }
 
-TEST(ModelBuilder, ConceptDefinitionsThatReachThemselvesAreRefused) {
+TEST(ModelBuilder, ConceptDefinitionsThatReachThemselvesAreRefusedAlone) {
   struct Case {
     const char* title;
     const char* lexicon;
-    const char* expected;
+    const char* expected;  // the error line up to " of <path> is refused"
+    const char* name;      // the refused concept
+    int keptRule;          // its rule id afterwards: the earlier definition, or -1
   };
   const QList<Case> cases = {
-      {"directly", "concept:(a) [x ~a]\n", "Concept a in language enu refers to itself through concept a"},
+      {"directly", "concept:(a) [x ~a]\n",
+       "Concept a in language enu refers to itself through concept a: its definition at line 3", "a", -1},
       {"through a redefinition", "concept:(b) [y]\nconcept:(a) [x ~b]\nconcept:(b) [z ~a]\n",
-       "Concept b in language enu refers to itself through concept a"},
+       "Concept b in language enu refers to itself through concept a: its definition at line 5", "b", 0},
       {"through a concept redefined later",
        "concept:(c) [w]\nconcept:(a) [x ~c]\nconcept:(f) [v]\nconcept:(c) [~f]\nconcept:(f) [~a]\n",
-       "Concept f in language enu refers to itself through concept a"},
+       "Concept f in language enu refers to itself through concept a: its definition at line 7", "f", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     rztest::ModelFixture model;
-    EXPECT_EQ(model.tryLoad("lexicon_enu.top", std::string("topic: ~lexicon()\nlanguage: enu\n") + c.lexicon),
-              errorText("getConceptRule", c.expected));
+    rztest::LogCapture log;
+    model.load("lexicon_enu.top", std::string("topic: ~lexicon()\nlanguage: enu\n") + c.lexicon);
+    EXPECT_EQ(log.texts(ku::log::Level::Error),
+              std::vector<std::string>{std::string(c.expected) + " of " + model.folder.file("lexicon_enu.top") +
+                                       " is refused"});
+    EXPECT_EQ(model.elements->getConcept(c.name, "enu")->getRuleId(), c.keptRule);
   }
+}
+
+TEST(ModelBuilder, ALoopingConceptLeavesTheOtherConceptsOfItsLexicon) {
+  rztest::ModelFixture model;
+  rztest::LogCapture log;
+  model.load("lexicon_enu.top",
+             "topic: ~lexicon()\nlanguage: enu\nconcept:(good) [fine great]\nconcept:(loop) [x ~loop]\n"
+             "concept:(nice) [lovely]\n");
+  model.load("robot_enu.top", "topic: ~robot()\nlanguage: enu\nu:(~good ~nice) ok\n");
+  EXPECT_EQ(rztest::ModelFixture::sentences(rule(model, 3)), QSet<QString>({"fine lovely", "great lovely"}));
+  EXPECT_TRUE(rztest::ModelFixture::sentences(rule(model, 1)).isEmpty()) << "the refused definition lists nothing";
+  EXPECT_TRUE(log.contains("Concept loop in language enu refers to itself"));
 }
 
 TEST(ModelBuilder, ConceptsSharingAWordListAreNotALoop) {

@@ -144,14 +144,15 @@ std::string NFA::toString(bool withTags) const {
   QString text;
   for (int i = 0; i < nodes.size(); ++i) {
     const NfaNode* node = nodes.at(i);
-    QString label = node->getElement() ? node->getElement()->getText() : QString();
-    if (withTags && node->getTag() > 0) label = "[" + QString::number(node->getTag()) + "]" + label;
+    const QString label = node->getElement() ? node->getElement()->getText() : QString();
+    const QString tag =
+        withTags && node->getTag() > 0 ? "[" + QString::number(node->getTag()) + "]" : QString();
     for (const NfaNode* next : node->getNext()) {
       const QString target = next ? QString::number(numbers.value(next)) : QString();
       if (node->isLoopBack()) {
-        text += target + " <--(" + label + ")-- " + QString::number(i) + "\n";
+        text += target + " <--(" + tag + label + ")-- " + QString::number(i) + "\n";
       } else {
-        text += QString::number(i) + " --(" + label + ")--> " + target + "\n";
+        text += QString::number(i) + " --(" + label + tag + ")--> " + target + "\n";
       }
     }
   }

@@ -1,6 +1,6 @@
 // A SPARQL query to the knowledge service. Variable names are taken from the "rz:$" marks; a mark
-// and any other "$name" become the value's literal (the "rz:" prefix cannot stand before a
-// literal). Longer names are replaced first, so "$city" never cuts into "$cityName".
+// and any other "$name" become the variable's value. Longer names are replaced first, so "$city"
+// never cuts into "$cityName".
 #include "core/elements/DlgSparql.h"
 
 #include "core/elements/RemoteCall.h"
@@ -25,22 +25,10 @@ DlgSparql::DlgSparql(const QString& text, int functionId, const ku::AnyObject& k
                      const boost::shared_ptr<DataManager>& dataManager)
     : DlgFunction(text, functionId, topic), knowledgeService(knowledge), dataManager(dataManager) {}
 
-QString DlgSparql::toLiteral(const QString& value) {
-  QString escaped;
-  for (const QChar c : value) {
-    switch (c.unicode()) {
-      case '\\': escaped += "\\\\"; break;
-      case '"': escaped += "\\\""; break;
-      case '\'': escaped += "\\'"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\r': escaped += "\\r"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\b': escaped += "\\b"; break;
-      case '\f': escaped += "\\f"; break;
-      default: escaped += c;
-    }
-  }
-  return '"' + escaped + '"';
+bool DlgSparql::isLocalName(const QString& text) {
+  auto plain = [](QChar c) { return c.isLetter() || (c >= '0' && c <= '9') || c == '_'; };
+  if (text.isEmpty() || !plain(text.front()) || text.back() == '.') return false;
+  return std::all_of(text.begin(), text.end(), [&](QChar c) { return plain(c) || c == '-' || c == '.'; });
 }
 
 bool DlgSparql::isType(int kind) const { return kind == ElementKind::Query; }
@@ -73,9 +61,13 @@ bool DlgSparql::xSubstitute(QString& query) const {
   std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.length() > b.length(); });
   for (const QString& name : names) {
     if (name.isEmpty()) continue;
-    const QString literal = toLiteral(dataManager->getVariable(name));
-    query.replace(VariableMark + name, literal);
-    query.replace('$' + name, literal);
+    const QString value = dataManager->getVariable(name);
+    if (!isLocalName(value)) {
+      KU_LOG_AT(ku::log::Level::Error, LogCategory, Function)
+          << "The value of the variable " << name << " is not a local name: the query is not sent";
+      return false;
+    }
+    query.replace('$' + name, value);
   }
   return true;
 }

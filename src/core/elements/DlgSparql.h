@@ -1,8 +1,9 @@
-// A SPARQL query to the knowledge service ("sparql"). Variables written "rz:$name" in the query
-// are replaced by their current values, each escaped as a SPARQL string literal, so a value (a
-// captured utterance, say) can never change the query itself. Every returned row becomes one
-// parameter of a type-1 item; no row, no "select", a variable without a data manager, or a failed
-// call gives the unresolved item.
+// A SPARQL query to the knowledge service ("sparql"). A variable written "rz:$name" in the query
+// is replaced by its current value, so the query asks about the resource of that name (rz:Paris).
+// Only a value that is a plain local name of a prefixed name may stand there: any other value
+// could change the query, so it is refused (an error naming the variable) and nothing is sent.
+// Every returned row becomes one parameter of a type-1 item; no row, no "select", a refused value,
+// a variable without a data manager, or a failed call gives the unresolved item.
 #pragma once
 
 #include "core/elements/DlgFunction.h"
@@ -16,9 +17,10 @@ public:
   DlgSparql(const QString& text, int functionId, const ku::AnyObject& knowledge, const QString& topic,
             const boost::shared_ptr<DataManager>& dataManager);
 
-  /// The text as a SPARQL string literal: in double quotes, with backslash, quotes and line
-  /// breaks escaped.
-  static QString toLiteral(const QString& value);
+  /// True when the text can follow a prefix as a local name and mean nothing else: letters,
+  /// digits, "_", and "-" or "." inside; it starts with a letter, a digit or "_" and does not end
+  /// with ".".
+  static bool isLocalName(const QString& text);
 
   bool isType(int kind) const override;
   /// True for the empty token when the element's item is resolved.
@@ -31,7 +33,8 @@ public:
                    const ku::AnyObject& userInfo) override;
 
 private:
-  /// Replaces the query's variables by their literals; false when a value cannot be read.
+  /// Replaces the query's variables by their values; false (after an error line for a refused
+  /// value) when a value cannot be read or is not a local name.
   bool xSubstitute(QString& query) const;
   /// The rows of the query; may throw what the service throws.
   OutputCommand xAsk(const QString& query);
