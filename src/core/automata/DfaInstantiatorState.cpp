@@ -145,7 +145,9 @@ DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
 DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, int childMode) {
   const DlgConcept* concept = static_cast<const DlgConcept*>(link->getElement());
   DfaNode* conceptRoot = concept->getDfa().getRoot();
-  if (!conceptRoot || isEntered(concept, returns.get())) {
+  // A concept free of cycles cannot be met inside itself: only the others need the stack walked.
+  const bool entered = (!pool || !pool->isCycleFree(concept)) && isEntered(concept, returns.get());
+  if (!conceptRoot || entered) {
     return xMake(nullptr, mode, returns);
   }
   DfaReturns continuation(new DfaContinuation{link->getTarget(), childMode, concept, returns});

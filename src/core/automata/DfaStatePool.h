@@ -9,11 +9,13 @@
 #include "core/automata/DfaInstantiatorState.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace RZ {
 namespace Dialog {
 
+class DlgConcept;
 class DlgElement;
 
 class DfaStatePool {
@@ -33,11 +35,16 @@ public:
   const DfaItem* sharedItem(DlgElement* element);
   /// The element's item, freshly instantiated, with the bytes of its text.
   static DfaItem makeItem(DlgElement* element);
+  /// True when no concept reachable from this one, through the concepts its automaton names,
+  /// leads back to a concept already passed: such a concept is never met again inside itself.
+  /// Each concept's automaton is walked once per enumeration as long as the answers are true.
+  bool isCycleFree(const DlgConcept* concept);
 
 private:
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
   std::unordered_map<const DlgElement*, DfaItem> shared;     // items of words and concept references
+  std::unordered_set<const DlgConcept*> cycleFree;           // concepts found free of cycles
 };
 
 }  // namespace Dialog
