@@ -3,7 +3,6 @@
 // end up here.
 #include "AllocationCounter.h"
 
-#include <atomic>
 #include <cstddef>
 
 extern "C" {
@@ -13,22 +12,22 @@ void* __libc_realloc(void* block, std::size_t size);
 }
 
 namespace {
-std::atomic<long long> allocations{0};
+thread_local long long allocations = 0;  // per thread: no locked instruction on every allocation
 }
 
 extern "C" {
 void* malloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  ++allocations;
   return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  ++allocations;
   return __libc_calloc(count, size);
 }
 void* realloc(void* block, std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  ++allocations;
   return __libc_realloc(block, size);
 }
 }
 
-long long allocationCount() { return allocations.load(std::memory_order_relaxed); }
+long long allocationCount() { return allocations; }

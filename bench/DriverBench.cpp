@@ -175,6 +175,7 @@ void runScript(benchmark::State& state, const QString& script) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 
+/// D3 runs as the tool does, which ends without freeing the model: the tester is left alive.
 void D3_TenMegabyteScript(benchmark::State& state) {
   ku::log::setLevel(ku::log::Level::Error);
   QTemporaryDir dir;
@@ -183,7 +184,9 @@ void D3_TenMegabyteScript(benchmark::State& state) {
   writeScript(in);
   long long lines = 0;
   for (auto _ : state) {
-    runTester(dir.path() + "/in", dir.path() + "/out/");
+    rootDirectories = QStringList({dir.path() + "/in"});
+    ContentTester* tester = new ContentTester(false);
+    tester->generateSentences("enu", dir.path() + "/out/", -1);
     lines = countLines(state, dir.path() + "/out/");
   }
   state.counters["lines"] = double(lines);

@@ -4,6 +4,7 @@
 #include "model/DialogModelPrivate.h"
 
 #include "core/automata/DfaBuilder.h"
+#include "core/automata/DfaStatePool.h"
 #include "core/automata/NfaBuilder.h"
 #include "core/elements/DlgElementManager.h"
 #include "core/elements/Tokenizer.h"
@@ -37,7 +38,8 @@ const int flushThreshold = 1 << 20;
 
 /// Appends the lines of one rule to `buffer`, writing it out whenever it grows past the
 /// threshold; answers the number of lines.
-int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray& buffer) {
+int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray& buffer,
+                       const std::shared_ptr<DfaStatePool>& pool) {
   const QByteArray head = "(" + rule.toString().toUtf8() + ") ";
   const bool characters = Tokenizer::isCharacterLanguage(rule.getLanguage());
   int lines = 0;
@@ -49,7 +51,7 @@ int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray
       file.write(buffer);
       buffer.resize(0);  // keeps the storage for the next block
     }
-  });
+  }, pool);
   return lines;
 }
 
@@ -105,10 +107,12 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
   QByteArray buffer;
   buffer.reserve(flushThreshold + flushThreshold / 4);  // reserved: emptying it keeps the storage
   int count = 0;
+  // The file's rules share one pool: what a listing learnt of the concepts serves the next.
+  const std::shared_ptr<DfaStatePool> pool = std::make_shared<DfaStatePool>();
   for (int type : writtenTypes) {
     for (Rule* rule : tree->getRules(type)) {
       if (const ModelRule* modelRule = dynamic_cast<const ModelRule*>(rule))
-        count += writeRuleSentences(*modelRule, limit, file, buffer);
+        count += writeRuleSentences(*modelRule, limit, file, buffer, pool);
     }
   }
   file.write(buffer);

@@ -35,7 +35,10 @@ QString itemsToText(const QList<OutputCommand>& items, bool withConceptValues) {
 DfaInstantiator::DfaInstantiator() : pool(new DfaStatePool()), root(nullptr), random(false), resume(0) {}
 
 DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random)
-    : automaton(automaton), pool(new DfaStatePool()), root(nullptr), random(random), resume(0) {
+    : DfaInstantiator(automaton, random, std::make_shared<DfaStatePool>()) {}
+
+DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random, const std::shared_ptr<DfaStatePool>& pool)
+    : automaton(automaton), pool(pool), root(nullptr), random(random), resume(0) {
   seedFromClock();
   xReset();
 }

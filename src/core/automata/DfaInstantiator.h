@@ -30,6 +30,9 @@ public:
   /// Seeds the generator of random orders from the clock (seconds) and starts at the root: in random
   /// order when asked, else in sequence. The automaton stays with the caller.
   DfaInstantiator(const DFA& automaton, bool random);
+  /// The same, taking its states and shared items from the pool given: listings made one after
+  /// the other over the same concepts share what they learnt of them.
+  DfaInstantiator(const DFA& automaton, bool random, const std::shared_ptr<DfaStatePool>& pool);
   /// Copies the automaton, filter and flag, seeds, and starts afresh.
   DfaInstantiator(const DfaInstantiator& other);
   /// Copies the automaton, filter and flag and starts afresh, without seeding.
@@ -88,7 +91,7 @@ private:
 
   DFA automaton;                              // shared handle; not freed unless asked
   QSet<int> ruleFilter;                       // empty: every rule
-  std::unique_ptr<DfaStatePool> pool;         // where the states come from and go back to
+  std::shared_ptr<DfaStatePool> pool;         // where the states come from and go back to
   DfaInstantiatorState* root;                 // the enumeration tree, from the pool; null without a root node
   bool random;                                // the root state takes order 1
   std::vector<DfaInstantiatorState*> path;    // the states of the path last taken

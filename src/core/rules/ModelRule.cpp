@@ -7,6 +7,7 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
+#include "core/automata/DfaStatePool.h"
 #include "core/automata/NFA.h"
 #include "core/elements/DlgElement.h"
 #include "core/elements/Tokenizer.h"
@@ -145,14 +146,18 @@ void ModelRule::getInputPaths(QList<QList<DlgElement*>>& paths) {
 
 void ModelRule::forEachSentence(int count, const std::function<void(const QString&)>& take) const {
   QByteArray bytes;
-  appendSentences(count, QByteArray(), bytes, [&](int) {
-    take(QString::fromUtf8(bytes));
-    bytes.resize(0);
-  });
+  appendSentences(
+      count, QByteArray(), bytes,
+      [&](int) {
+        take(QString::fromUtf8(bytes));
+        bytes.resize(0);
+      },
+      std::make_shared<DfaStatePool>());
 }
 
 void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
-                                const std::function<void(int)>& lineEnd) const {
+                                const std::function<void(int)>& lineEnd,
+                                const std::shared_ptr<DfaStatePool>& pool) const {
   if (repeat || !input) return;
   DfaBuilder builder;
   DFA automaton = builder.build(input->getStart());
@@ -162,7 +167,7 @@ void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArr
     return;
   }
   {
-    DfaInstantiator instantiator(automaton, true);
+    DfaInstantiator instantiator(automaton, true, pool);
     int added = 0;
     while (count <= 0 || added < count) {
       const int line = bytes.size();

@@ -14,11 +14,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace RZ {
 namespace Dialog {
 
 class DfaNode;
+class DfaStatePool;
 class NFA;
 
 /// Rule type codes, set once from the script instruction that starts the rule.
@@ -111,8 +113,9 @@ public:
   void forEachSentence(int count, const std::function<void(const QString&)>& take) const;
   /// The same sentences written as lines into `bytes`: each is `lineStart` then the sentence's
   /// UTF-8 bytes, after which `lineEnd` gets the offset of the sentence in `bytes` to end the line.
+  /// The listing takes its states from the pool, which the rules of one file can share.
   void appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
-                       const std::function<void(int)>& lineEnd) const;
+                       const std::function<void(int)>& lineEnd, const std::shared_ptr<DfaStatePool>& pool) const;
   void setEventsRaised(bool raised) override;
   bool hasSubRules() const override;
   int getParentId() const override;
