@@ -33,8 +33,9 @@ const ku::log::CategoryHandle modelLog = ku::log::addCategory("Dialog.Model.pers
 const int writtenTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType::Private,
                             RuleType::SubRule, RuleType::Concept};
 
-/// Bytes gathered before the sentence file's buffer goes to disk.
-const int flushThreshold = 1 << 20;
+/// Bytes gathered before the sentence file's buffer goes to disk: small enough that the block is
+/// still in the cache when the system copies it.
+const int flushThreshold = 1 << 16;
 
 /// Appends the lines of one rule to `buffer`, writing it out whenever it grows past the
 /// threshold; answers the number of lines.

@@ -22,6 +22,16 @@ struct OrderCase {
   QStringList sentences;  // in sequential order
 };
 
+/// Defines concepts given as "name: phrase | phrase".
+void defineConcepts(ElementPool& pool, const QStringList& definitions) {
+  for (const QString& definition : definitions) {
+    const QStringList parts = definition.split(':');
+    QStringList phrases = parts[1].split('|');
+    for (QString& phrase : phrases) phrase = phrase.trimmed();
+    pool.defineConcept(parts[0], phrases);
+  }
+}
+
 TEST(EnumerationTest, SequentialOrder) {
   const QList<OrderCase> cases = {
       {{}, "a { b }", {"a b", "a"}},
@@ -34,12 +44,7 @@ TEST(EnumerationTest, SequentialOrder) {
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.pattern.toStdString());
     ElementPool pool;
-    for (const QString& definition : c.concepts) {
-      const QStringList parts = definition.split(':');
-      QStringList phrases = parts[1].split('|');
-      for (QString& phrase : phrases) phrase = phrase.trimmed();
-      pool.defineConcept(parts[0], phrases);
-    }
+    defineConcepts(pool, c.concepts);
     NFA* pattern = rztest::buildPattern(pool, c.pattern);
     EXPECT_EQ(rztest::sentencesOf(*pattern, false), c.sentences);
     QStringList shuffled = rztest::sentencesOf(*pattern, true);
@@ -82,12 +87,7 @@ TEST(EnumerationTest, ByteSentencesMatchTextSentences) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second.toStdString());
     ElementPool pool;
-    for (const QString& definition : c.first) {
-      const QStringList parts = definition.split(':');
-      QStringList phrases = parts[1].split('|');
-      for (QString& phrase : phrases) phrase = phrase.trimmed();
-      pool.defineConcept(parts[0], phrases);
-    }
+    defineConcepts(pool, c.first);
     NFA* pattern = rztest::buildPattern(pool, c.second);
     EXPECT_EQ(byteSentencesOf(*pattern, false), rztest::sentencesOf(*pattern, false));
     QStringList shuffled = byteSentencesOf(*pattern, true);
