@@ -47,10 +47,12 @@ void destroy(NFA* automaton) {
 /// Lists up to `limit` sentences (every one when limit is 0 or below); answers how many.
 long long listSentences(const DFA& automaton, bool random, long long limit) {
   DfaInstantiator instantiator(automaton, random);
-  QString sentence;
+  QByteArray sentence;
+  sentence.reserve(1024);  // reserved: emptying it keeps the storage
   long long count = 0;
-  while ((limit <= 0 || count < limit) && instantiator.nextSentence(sentence)) {
+  while ((limit <= 0 || count < limit) && instantiator.appendNextSentence(sentence)) {
     benchmark::DoNotOptimize(sentence.data());
+    sentence.resize(0);
     ++count;
   }
   return count;

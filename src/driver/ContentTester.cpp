@@ -139,7 +139,7 @@ bool ContentTester::xGenerateFile(const QString& path, const QString& language, 
                                   int& total) {
   bool failed = false;
   if (!xIsScript(path, failed)) return !failed;
-  const QList<Instruction> instructions = parse(path);
+  QList<Instruction> instructions = parse(path);
   if (instructions.isEmpty()) return false;
   if (!declaresTopic(instructions)) {
     KU_LOG_INFO(testerLog) << path << " declares no topic: no sentence file";
@@ -148,6 +148,7 @@ bool ContentTester::xGenerateFile(const QString& path, const QString& language, 
   boost::shared_ptr<RuleTree> tree;
   try {
     tree = model.loadTopic(instructions);
+    instructions.clear();  // the model holds what it needs: the list goes before the sentences
   } catch (const InstructionError& error) {
     KU_LOG_ERROR(testerLog) << located(path, error.getLine()) << ": " << describe(error);
     return false;

@@ -6,6 +6,7 @@
 
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/NFA.h"
+#include "core/automata/DfaStatePool.h"
 #include "core/automata/NfaBuilder.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElementManager.h"
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace RZ {
 namespace Dialog {
@@ -39,8 +41,9 @@ const ku::log::CategoryHandle modelLog = ku::log::addCategory("Dialog.Model.pers
 const int writtenTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType::Private,
                             RuleType::SubRule, RuleType::Concept};
 
-/// Bytes gathered before the sentence file's buffer goes to disk.
-const int flushThreshold = 1 << 20;
+/// Bytes gathered before the sentence file's buffer goes to disk: small enough that the block is
+/// still in the cache when the system copies it.
+const int flushThreshold = 1 << 16;
 
 /// The output item that hands a captured variable to the host: its name and untrimmed value.
 const int capturedVariableItem = 34;
@@ -63,20 +66,20 @@ RZError conceptError(const QString& description) {
 
 /// Appends the lines of one rule to `buffer`, writing it out whenever it grows past the
 /// threshold; answers the number of lines.
-int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray& buffer) {
+int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray& buffer,
+                       const std::shared_ptr<DfaStatePool>& pool) {
   const QByteArray head = "(" + rule.toString().toUtf8() + ") ";
   const bool characters = Tokenizer::isCharacterLanguage(rule.getLanguage());
   int lines = 0;
-  rule.forEachSentence(limit, [&](const QString& sentence) {
-    buffer += head;
-    buffer += characters ? QString(sentence).remove(QChar(' ')).toUtf8() : sentence.toUtf8();
+  rule.appendSentences(limit, head, buffer, [&](int sentence) {
+    if (characters) buffer.resize(std::remove(buffer.begin() + sentence, buffer.end(), ' ') - buffer.begin());
     buffer += '\n';
     ++lines;
     if (buffer.size() >= flushThreshold) {
       file.write(buffer);
-      buffer.clear();
+      buffer.resize(0);  // keeps the storage for the next block
     }
-  });
+  }, pool);
   return lines;
 }
 
@@ -130,11 +133,14 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
     return -1;
   }
   QByteArray buffer;
+  buffer.reserve(flushThreshold + flushThreshold / 4);  // reserved: emptying it keeps the storage
   int count = 0;
+  // The file's rules share one pool: what a listing learnt of the concepts serves the next.
+  const std::shared_ptr<DfaStatePool> pool = std::make_shared<DfaStatePool>();
   for (int type : writtenTypes) {
     for (Rule* rule : tree->getRules(type)) {
       if (const ModelRule* modelRule = dynamic_cast<const ModelRule*>(rule))
-        count += writeRuleSentences(*modelRule, limit, file, buffer);
+        count += writeRuleSentences(*modelRule, limit, file, buffer, pool);
     }
   }
   file.write(buffer);

@@ -215,6 +215,10 @@ void ModelBuilder::bindConceptBody(ModelRule* rule) {
     return;
   }
   dfaBuilder->buildConcept(body, concept);
+  if (dfaBuilder->isOverBudget()) {
+    KU_LOG_ERROR(builderLog) << "The concept " << rule->getConceptName() << " at line " << rule->getLine()
+                             << " of " << source << " passes the determinisation budget: it is left without automaton";
+  }
   rule->setNfa(body);
 }
 
@@ -251,6 +255,7 @@ void ModelBuilder::addWord(const QString& text) {
 
 void ModelBuilder::pushElement(DlgElement* element) {
   if (!element) return;
+  if (const DlgConcept* concept = dynamic_cast<const DlgConcept*>(element)) referredTo.insert(concept);
   nfaBuilder->addElement(element, takeStore());
   grammarAddWord(element->getSurfaceForm());
 }
@@ -381,7 +386,9 @@ bool ModelBuilder::xRefuseConceptLoop(DlgConcept* concept, ModelRule* definingRu
   return true;
 }
 
-bool ModelBuilder::xReaches(DlgConcept* from, const DlgConcept* target) {
+bool ModelBuilder::xReaches(DlgConcept* from, const DlgConcept* target) const {
+  if (from == target) return true;
+  if (referredTo.count(target) == 0) return false;
   // Walks the concepts that the current definitions reach from `from`.
   QList<DlgConcept*> pending{from};
   std::unordered_set<const DlgConcept*> seen{from};
@@ -405,6 +412,7 @@ void ModelBuilder::addConcept(const QString& name) {
   if (concept->isType(ElementKind::Dynamic) && inputSide)
     ruleManager->getCurrentTree()->addDynamicConceptRule(ruleManager->getLastRule(), name);
   nfaBuilder->addElement(concept, takeStore());
+  referredTo.insert(concept);  // from now on a redefinition of it is walked for loops
   grammarAddWord("<" + defining->getGrammarName() + ">");
 }
 

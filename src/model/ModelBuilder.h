@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
+#include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
@@ -171,8 +172,10 @@ private:
   /// True when the definition being built is refused: already, or now because the concept's
   /// definition reaches the concept the rule is defining (logged once, naming the script and line).
   bool xRefuseConceptLoop(DlgConcept* concept, ModelRule* definingRule);
-  /// True when `target` is `from` or a concept that the current definitions lead to from it.
-  static bool xReaches(DlgConcept* from, const DlgConcept* target);
+  /// True when `target` is `from` or a concept that the current definitions lead to from it. A
+  /// concept that no automaton refers to is reached from nowhere else, which spares the walk to
+  /// every definition but the redefinition of a concept already in use.
+  bool xReaches(DlgConcept* from, const DlgConcept* target) const;
   /// Pushes a function element on the stack and adds it to the pattern.
   void xAddFunctionElement(DlgFunction* function);
   /// Hands an argument automaton to the function (and, for an enumeration, its DFA).
@@ -205,6 +208,7 @@ private:
   QString source;                                     // path of the script being loaded
   int replacedDefinition;                             // earlier rule of the concept being defined
   bool conceptRefused;                                // the concept being defined refers to itself
+  std::unordered_set<const DlgConcept*> referredTo;   // concepts some automaton refers to; never shrinks
 };
 
 }  // namespace Dialog

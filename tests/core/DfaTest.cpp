@@ -61,6 +61,35 @@ TEST(DfaTest, TwoRulesShareTheirPrefix) {
   automaton.destroy();
 }
 
+TEST(DfaTest, AutomatonPastTheBudgetIsGivenUp) {
+  // "[a b]" n times after "{[a b]}" and "a": about 2^n states, each subset about 7n members.
+  TwoRules fixture;
+  QString pattern;
+  for (int i = 0; i < 6; ++i) pattern += "{ [ a b ] } ";
+  pattern += "a";
+  for (int i = 0; i < 6; ++i) pattern += " [ a b ]";
+  ModelRule* rule = fixture.manager->createRule(0, 0, 2, 0, 4);
+  rule->setNfa(rztest::buildPattern(fixture.pool, pattern, rule->getId()));
+  struct Budget {
+    std::size_t states, members;
+    bool refused;
+  };
+  for (const Budget& budget : {Budget{DfaBuilder::StateBudget, DfaBuilder::MemberBudget, false},
+                               Budget{20, DfaBuilder::MemberBudget, true}, Budget{1000, 200, true}}) {
+    DfaBuilder builder(fixture.manager);
+    builder.setBudget(budget.states, budget.members);
+    DFA automaton = builder.build(rule->getNfa()->getStart());
+    EXPECT_EQ(builder.isOverBudget(), budget.refused);
+    EXPECT_EQ(automaton.getRoot() == nullptr, budget.refused);
+    // A refused automaton leaves nothing registered with the rule: switching it on touches no node.
+    rule->setActive(true);
+    EXPECT_EQ(automaton.isActive(), !budget.refused);
+    rule->setActive(false);
+    rule->clearDfaNodes();
+    automaton.destroy();
+  }
+}
+
 TEST(DfaTest, RuleFilterKeepsTheRulesAsked) {
   TwoRules fixture;
   DFA automaton = DfaBuilder().buildRules(fixture.rules);

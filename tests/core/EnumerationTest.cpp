@@ -22,6 +22,16 @@ struct OrderCase {
   QStringList sentences;  // in sequential order
 };
 
+/// Defines concepts given as "name: phrase | phrase".
+void defineConcepts(ElementPool& pool, const QStringList& definitions) {
+  for (const QString& definition : definitions) {
+    const QStringList parts = definition.split(':');
+    QStringList phrases = parts[1].split('|');
+    for (QString& phrase : phrases) phrase = phrase.trimmed();
+    pool.defineConcept(parts[0], phrases);
+  }
+}
+
 TEST(EnumerationTest, SequentialOrder) {
   const QList<OrderCase> cases = {
       {{}, "a { b }", {"a b", "a"}},
@@ -34,17 +44,55 @@ TEST(EnumerationTest, SequentialOrder) {
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.pattern.toStdString());
     ElementPool pool;
-    for (const QString& definition : c.concepts) {
-      const QStringList parts = definition.split(':');
-      QStringList phrases = parts[1].split('|');
-      for (QString& phrase : phrases) phrase = phrase.trimmed();
-      pool.defineConcept(parts[0], phrases);
-    }
+    defineConcepts(pool, c.concepts);
     NFA* pattern = rztest::buildPattern(pool, c.pattern);
     EXPECT_EQ(rztest::sentencesOf(*pattern, false), c.sentences);
     QStringList shuffled = rztest::sentencesOf(*pattern, true);
     shuffled.sort();
     QStringList expected = c.sentences;
+    expected.sort();
+    EXPECT_EQ(shuffled, expected);
+    rztest::destroyNfa(pattern);
+  }
+}
+
+/// The sentences of appendNextSentence, each decoded, in order.
+QStringList byteSentencesOf(const NFA& pattern, bool random) {
+  DFA automaton = DfaBuilder().build(pattern.getStart());
+  QStringList sentences;
+  {
+    DfaInstantiator instantiator(automaton, random);
+    QByteArray bytes("kept");
+    while (instantiator.appendNextSentence(bytes)) {
+      EXPECT_TRUE(bytes.startsWith("kept"));
+      sentences.append(QString::fromUtf8(bytes.mid(4)));
+      bytes.truncate(4);
+    }
+    EXPECT_EQ(bytes, "kept");
+  }
+  automaton.destroy();
+  return sentences;
+}
+
+TEST(EnumerationTest, ByteSentencesMatchTextSentences) {
+  const QList<QPair<QStringList, QString>> cases = {
+      {{}, "a { b } [ c d ]"},
+      {{"greet: hello | hello there | \u00e9t\u00e9"}, "~greet { dear } friend ~greet"},
+      {{}, "* h\u00e9llo { _* }"},
+      {{}, "!first [ a b ] [ c d ]"},
+      {{}, "!rand [ a b c ] { d } [ e f ]"},
+      {{}, "[ a !off ] b [ c !off ]"},
+      {{"inner: x | y", "outer: ~inner z | w"}, "[ ~outer ~inner ] { ~outer }"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second.toStdString());
+    ElementPool pool;
+    defineConcepts(pool, c.first);
+    NFA* pattern = rztest::buildPattern(pool, c.second);
+    EXPECT_EQ(byteSentencesOf(*pattern, false), rztest::sentencesOf(*pattern, false));
+    QStringList shuffled = byteSentencesOf(*pattern, true);
+    QStringList expected = rztest::sentencesOf(*pattern, true);
+    shuffled.sort();
     expected.sort();
     EXPECT_EQ(shuffled, expected);
     rztest::destroyNfa(pattern);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -19,7 +20,8 @@ namespace RZ {
 namespace Dialog {
 
 DfaBuilder::DfaBuilder(const boost::shared_ptr<RuleManager>& ruleManager)
-    : ruleManager(ruleManager), countActive(false) {}
+    : ruleManager(ruleManager), countActive(false), overBudget(false), stateBudget(StateBudget),
+      memberBudget(MemberBudget) {}
 
 DfaBuilder::~DfaBuilder() = default;
 
@@ -68,6 +70,9 @@ public:
   Members pendingEnd() const { return blocks.back().end(); }
   /// Records the node of the pending subset.
   void add(DfaNode* node) { table.emplace(pending, node); }
+  std::size_t countStates() const { return table.size(); }
+  /// Members kept so far, over all blocks.
+  std::size_t countMembers() const { return (blocks.size() - 1) * BlockSize + blocks.back().size(); }
 
 private:
   static constexpr std::size_t BlockSize = 1 << 16;  // member pointers per block
@@ -110,16 +115,29 @@ private:
 }  // namespace
 
 DFA DfaBuilder::xBuildIterative(NfaNodeSet& start) {
+  overBudget = false;
   if (start.isEmpty()) return DFA();
   KnownSubsets known;
   std::deque<std::pair<NfaNodeSet, DfaNode*>> queue;
+  // Nodes are registered with their rules only once the whole automaton is within the budget.
+  std::vector<std::tuple<DfaNode*, Members, Members>> made;
+  auto add = [&](NfaNodeSet& subset) {
+    DfaNode* node = xCreateNode(subset);
+    known.add(node);
+    made.emplace_back(node, known.pendingBegin(), known.pendingEnd());
+    queue.emplace_back(std::move(subset), node);
+    return node;
+  };
   start.close();
   known.find(start);
-  DfaNode* root = xCreateNode(start, known.pendingBegin(), known.pendingEnd());
-  known.add(root);
-  queue.emplace_back(std::move(start), root);
+  DfaNode* root = add(start);
   NfaTransitions transitions;
   while (!queue.empty()) {
+    if (known.countStates() > stateBudget || known.countMembers() > memberBudget) {
+      overBudget = true;
+      DFA(root).destroy();
+      return DFA();
+    }
     const NfaNodeSet current = std::move(queue.front().first);
     DfaNode* node = queue.front().second;
     queue.pop_front();
@@ -129,31 +147,27 @@ DFA DfaBuilder::xBuildIterative(NfaNodeSet& start) {
       NfaNodeSet& target = transitions.targets[i];
       target.close();
       DfaNode* next = known.find(target);
-      if (!next) {
-        next = xCreateNode(target, known.pendingBegin(), known.pendingEnd());
-        known.add(next);
-        queue.emplace_back(std::move(target), next);
-      }
+      if (!next) next = add(target);
       if (transitions.tags[i].isEmpty()) node->addLink(transitions.labels[i], next);
       else node->addLink(transitions.labels[i], next, transitions.tags[i]);
     }
   }
+  for (const auto& entry : made) xRegister(std::get<0>(entry), std::get<1>(entry), std::get<2>(entry));
   return DFA(root);
 }
 
-DfaNode* DfaBuilder::xCreateNode(const NfaNodeSet& subset, Members begin, Members end) {
-  DfaNode* node = new DfaNode(subset.getTerminalIds());
-  if (ruleManager) {
-    std::unordered_set<int> registered;
-    for (Members member = begin; member != end; ++member) {
-      if (registered.insert((*member)->getRuleId()).second) ruleManager->addDfaNode((*member)->getRuleId(), node);
-    }
-  }
+DfaNode* DfaBuilder::xCreateNode(const NfaNodeSet& subset) { return new DfaNode(subset.getTerminalIds()); }
+
+void DfaBuilder::xRegister(DfaNode* node, Members begin, Members end) {
   if (countActive) {
     node->updateActive(true);
     if (node->isTerminal()) terminalNodes.append(node);
   }
-  return node;
+  if (!ruleManager) return;
+  std::unordered_set<int> registered;
+  for (Members member = begin; member != end; ++member) {
+    if (registered.insert((*member)->getRuleId()).second) ruleManager->addDfaNode((*member)->getRuleId(), node);
+  }
 }
 
 void DfaBuilder::buildConcept(NFA* automaton, DlgConcept* concept) {
@@ -177,6 +191,11 @@ void DfaBuilder::storeLink(DlgConcept* concept, DfaNode* source) {
   link.index = source->getLinkCount() - 1;
   link.target = source->getLink(link.index).getTarget();
   storedLinks.insert(concept, link);
+}
+
+void DfaBuilder::setBudget(std::size_t states, std::size_t members) {
+  stateBudget = states;
+  memberBudget = members;
 }
 
 void DfaBuilder::setRuleManager(const boost::shared_ptr<RuleManager>& manager) { ruleManager = manager; }

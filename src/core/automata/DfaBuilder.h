@@ -36,6 +36,11 @@ public:
   explicit DfaBuilder(const boost::shared_ptr<RuleManager>& ruleManager = boost::shared_ptr<RuleManager>());
   virtual ~DfaBuilder();
 
+  /// Limits of one determinisation, far above what scripts need: states made, and subset members
+  /// kept to tell states apart (8 bytes each, 256 MiB in all).
+  static const std::size_t StateBudget = std::size_t(1) << 22;
+  static const std::size_t MemberBudget = std::size_t(1) << 25;
+
   /// The automaton of the NFA that starts at the node; empty for a null start.
   DFA build(NfaNode* start);
   /// One automaton over several rules' input patterns, taken in a fixed order: by topic name,
@@ -46,6 +51,11 @@ public:
   /// Builds the concept's automaton (empty for a null NFA), then hands it and the NFA to the
   /// concept.
   void buildConcept(NFA* automaton, DlgConcept* concept);
+  /// True when the last automaton asked for passed a budget: it was given up, its nodes freed
+  /// and nothing registered, and the automaton answered is empty.
+  bool isOverBudget() const { return overBudget; }
+  /// Other limits than StateBudget and MemberBudget.
+  void setBudget(std::size_t states, std::size_t members);
   /// Empties both stored-link tables.
   void clear();
   /// Records the source's last link under the concept.
@@ -56,12 +66,17 @@ private:
   DFA xBuildIterative(NfaNodeSet& start);
   /// Members of a subset sorted by address, as a range.
   using Members = std::vector<NfaNode*>::const_iterator;
-  /// A node for a closed subset with these members, registered with their rules.
-  DfaNode* xCreateNode(const NfaNodeSet& subset, Members begin, Members end);
+  /// A node for a closed subset.
+  DfaNode* xCreateNode(const NfaNodeSet& subset);
+  /// Registers the node with the rules of these members (and counts it active when asked).
+  void xRegister(DfaNode* node, Members begin, Members end);
 
   boost::shared_ptr<RuleManager> ruleManager;  // may be empty: then nothing is registered
   QHash<DlgConcept*, StoredLink> storedLinks;  // one recorded link per concept
   bool countActive;                            // count each new node active; set only from a model file
+  bool overBudget;                             // the last automaton built passed a budget
+  std::size_t stateBudget;                     // states one automaton may have
+  std::size_t memberBudget;                    // subset members one determinisation may keep
   QList<DfaNode*> terminalNodes;               // terminal nodes made while countActive is set
   QHash<DlgConcept*, QList<QPair<DFA, QList<DfaNode*>>>> storedLinkLists;  // travels in the model file
 };

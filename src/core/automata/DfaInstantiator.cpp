@@ -32,17 +32,20 @@ QString itemsToText(const QList<OutputCommand>& items, bool withConceptValues) {
   return text;
 }
 
-DfaInstantiator::DfaInstantiator() : pool(new DfaStatePool()), root(nullptr), random(false) {}
+DfaInstantiator::DfaInstantiator() : pool(new DfaStatePool()), root(nullptr), random(false), resume(0) {}
 
 DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random)
-    : automaton(automaton), pool(new DfaStatePool()), root(nullptr), random(random) {
+    : DfaInstantiator(automaton, random, std::make_shared<DfaStatePool>()) {}
+
+DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random, const std::shared_ptr<DfaStatePool>& pool)
+    : automaton(automaton), pool(pool), root(nullptr), random(random), resume(0) {
   seedFromClock();
   xReset();
 }
 
 DfaInstantiator::DfaInstantiator(const DfaInstantiator& other)
     : automaton(other.automaton), ruleFilter(other.ruleFilter), pool(new DfaStatePool()), root(nullptr),
-      random(other.random) {
+      random(other.random), resume(0) {
   seedFromClock();
   xReset();
 }
@@ -59,6 +62,7 @@ DfaInstantiator::~DfaInstantiator() { xDropRoot(); }
 
 void DfaInstantiator::xDropRoot() {
   path.clear();
+  resume = 0;
   if (root) pool->recycle(root);
   root = nullptr;
 }
@@ -97,8 +101,13 @@ bool DfaInstantiator::xIsAccepted(const DfaNode* node) const {
 }
 
 DfaInstantiatorState* DfaInstantiator::xGetCurrentPath() {
-  path.clear();
   DfaInstantiatorState* state = root;
+  if (resume < path.size()) {
+    state = path[resume];
+    path.resize(resume);
+  } else {
+    path.clear();
+  }
   while (state && state->hasNext()) {
     path.push_back(state);
     state = state->getCurrentChild();
@@ -106,7 +115,7 @@ DfaInstantiatorState* DfaInstantiator::xGetCurrentPath() {
   return state;
 }
 
-bool DfaInstantiator::xNextPath() {
+bool DfaInstantiator::xNextPath(bool record) {
   while (root && root->hasNext()) {
     const DfaInstantiatorState* last = xGetCurrentPath();
     const bool complete = last && !last->hasReturn() && xIsAccepted(last->getNode());
@@ -116,12 +125,22 @@ bool DfaInstantiator::xNextPath() {
         if (state->getMode() == Order::First) state->keepFirstOnly();
       }
     }
-    path.back()->advance(unresolved);
+    path.back()->advance(record && unresolved);
+    if (!complete) xDropExhausted();
+    resume = xResumeLevel();
     if (complete) return true;
-    xDropExhausted();
   }
   path.clear();
+  resume = 0;
   return false;
+}
+
+std::size_t DfaInstantiator::xResumeLevel() const {
+  const std::size_t advanced = path.size() - 1;
+  for (std::size_t level = 0; level < advanced; ++level) {
+    if (path[level]->getMode() == Order::Random && path[level]->countLeft() > 1) return level;
+  }
+  return advanced;
 }
 
 void DfaInstantiator::xDropExhausted() {
@@ -134,9 +153,9 @@ void DfaInstantiator::xDropExhausted() {
 }
 
 bool DfaInstantiator::xNextPathRestarting() {
-  if (xNextPath()) return true;
+  if (xNextPath(true)) return true;
   xReset();
-  return xNextPath();
+  return xNextPath(true);
 }
 
 void DfaInstantiator::xAppendItems(QList<OutputCommand>& items) const {
@@ -146,15 +165,27 @@ void DfaInstantiator::xAppendItems(QList<OutputCommand>& items) const {
 }
 
 bool DfaInstantiator::nextSentence(QString& text) {
-  if (!xNextPath()) return false;
+  if (!xNextPath(true)) return false;
   text.truncate(0);  // keeps the text's storage for the next sentence
   for (const DfaInstantiatorState* state : path) appendItemText(text, state->getToken(), false);
+  return true;
+}
+
+bool DfaInstantiator::appendNextSentence(QByteArray& bytes) {
+  if (!xNextPath(false)) return false;
+  const int start = bytes.size();
+  for (const DfaInstantiatorState* state : path) {
+    if (state->getToken().getType() != ItemType::Text) continue;
+    if (bytes.size() > start) bytes += ' ';
+    bytes += state->getTokenText();
+  }
   return true;
 }
 
 void DfaInstantiator::next(QList<OutputCommand>& items) {
   if (!root) return;
   root->restoreUnresolved();
+  resume = 0;  // the states' choices were drawn anew
   if (!xNextPathRestarting()) {
     items.clear();
     return;

@@ -9,6 +9,7 @@
 #include "core/automata/DFA.h"
 #include "parser/OutputCommand.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -29,6 +30,9 @@ public:
   /// Seeds the generator of random orders from the clock (seconds) and starts at the root: in random
   /// order when asked, else in sequence. The automaton stays with the caller.
   DfaInstantiator(const DFA& automaton, bool random);
+  /// The same, taking its states and shared items from the pool given: listings made one after
+  /// the other over the same concepts share what they learnt of them.
+  DfaInstantiator(const DFA& automaton, bool random, const std::shared_ptr<DfaStatePool>& pool);
   /// Copies the automaton, filter and flag, seeds, and starts afresh.
   DfaInstantiator(const DfaInstantiator& other);
   /// Copies the automaton, filter and flag and starts afresh, without seeding.
@@ -39,6 +43,8 @@ public:
   /// The next path's sentence (its type-1 items joined by blanks); false, with the text left as it
   /// was, when there is no root or every path was produced.
   bool nextSentence(QString& text);
+  /// The same sentence appended to `bytes` as UTF-8; false, with nothing appended, at the end.
+  bool appendNextSentence(QByteArray& bytes);
   /// Gives unresolved candidates another chance, then appends the next path's items and a type-42
   /// "scope" item; after the last path it starts again. When no path is found even then, the list
   /// is emptied. Nothing without a root.
@@ -63,11 +69,16 @@ private:
   void xDropRoot();
   /// A fresh root state; none without a root node.
   void xReset();
-  /// Walks from the root along the current candidates into `path`; answers the last state, not on
-  /// the path, or null when a candidate gave no child.
+  /// Walks along the current candidates into `path`, from the state at `resume` on (the states
+  /// above it keep their place); answers the last state, not on the path, or null when a
+  /// candidate gave no child.
   DfaInstantiatorState* xGetCurrentPath();
   /// Moves to the next complete path, left in `path`; false when the root has no candidate left.
-  bool xNextPath();
+  /// With record, candidates cut by an unresolved item are noted for `next` to try again.
+  bool xNextPath(bool record);
+  /// Where the walk after an advance starts: the state that advanced, or a state above it that
+  /// draws its choice anew at random each time.
+  std::size_t xResumeLevel() const;
   /// After a dead end: drops at once the states at the end of the path that ran out of candidates
   /// and accept nothing, so that unwinding a long path costs its length once, not its square.
   void xDropExhausted();
@@ -80,10 +91,11 @@ private:
 
   DFA automaton;                              // shared handle; not freed unless asked
   QSet<int> ruleFilter;                       // empty: every rule
-  std::unique_ptr<DfaStatePool> pool;         // where the states come from and go back to
+  std::shared_ptr<DfaStatePool> pool;         // where the states come from and go back to
   DfaInstantiatorState* root;                 // the enumeration tree, from the pool; null without a root node
   bool random;                                // the root state takes order 1
   std::vector<DfaInstantiatorState*> path;    // the states of the path last taken
+  std::size_t resume;                         // the level of `path` where the next walk starts
 };
 
 /// The text of output items: type-1 items give their first parameter, with concept values

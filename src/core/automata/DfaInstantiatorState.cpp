@@ -96,9 +96,9 @@ void DfaInstantiatorState::init() {
   const bool end = node->isTerminal() && returns;
   candidates.reserve(links.size() + (end ? 1 : 0));
   for (auto link = links.rbegin(); link != links.rend(); ++link) {
-    if (link->getTarget() != node) candidates.push_back(Candidate{&*link, nullptr, OutputCommand(), false});
+    if (link->getTarget() != node) candidates.push_back(Candidate{&*link, nullptr, nullptr, DfaItem(), false});
   }
-  if (end) candidates.push_back(Candidate{nullptr, nullptr, OutputCommand(), true});
+  if (end) candidates.push_back(Candidate{nullptr, nullptr, nullptr, DfaItem(), true});
   if (mode == Order::Random) shuffle(candidates);
 }
 
@@ -107,16 +107,20 @@ DfaInstantiatorState* DfaInstantiatorState::getCurrentChild() {
     std::swap(candidates.back(), candidates[randomBelow(int(candidates.size()))]);
   }
   Candidate& current = candidates.back();
-  if (!current.made) {
-    current.item = current.link->getElement()->instantiate();
-    current.made = true;
-  }
-  token = &current.item;
-  if (token->getType() == ItemType::Unresolved) {
+  if (!current.made) xMakeItem(current);
+  token = current.shared ? current.shared : &current.own;
+  if (token->item.getType() == ItemType::Unresolved) {
     current.link->getElement()->execute();
     return nullptr;
   }
   return xGetChild(current);
+}
+
+void DfaInstantiatorState::xMakeItem(Candidate& candidate) {
+  DlgElement* element = candidate.link->getElement();
+  candidate.made = true;
+  candidate.shared = pool ? pool->sharedItem(element) : nullptr;
+  if (!candidate.shared) candidate.own = DfaStatePool::makeItem(element);
 }
 
 DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
@@ -141,7 +145,9 @@ DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
 DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, int childMode) {
   const DlgConcept* concept = static_cast<const DlgConcept*>(link->getElement());
   DfaNode* conceptRoot = concept->getDfa().getRoot();
-  if (!conceptRoot || isEntered(concept, returns.get())) {
+  // A concept free of cycles cannot be met inside itself: only the others need the stack walked.
+  const bool entered = (!pool || !pool->isCycleFree(concept)) && isEntered(concept, returns.get());
+  if (!conceptRoot || entered) {
     return xMake(nullptr, mode, returns);
   }
   DfaReturns continuation(new DfaContinuation{link->getTarget(), childMode, concept, returns});
@@ -149,9 +155,15 @@ DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, i
 }
 
 void DfaInstantiatorState::advance(bool record) {
-  dropped = std::move(candidates.back().item);
-  token = &dropped;
-  candidates.back().made = false;
+  Candidate& current = candidates.back();
+  if (current.shared) {
+    token = current.shared;
+  } else {
+    dropped = std::move(current.own);
+    token = &dropped;
+  }
+  current.made = false;
+  current.shared = nullptr;
   if (record) {
     unresolved.push_back(std::move(candidates.back()));
   } else {
@@ -163,7 +175,8 @@ void DfaInstantiatorState::advance(bool record) {
 void DfaInstantiatorState::keepFirstOnly() {
   for (std::size_t i = 0; i + 1 < candidates.size(); ++i) xFree(candidates[i].child);
   candidates.erase(candidates.begin(), candidates.end() - 1);
-  token = &candidates.back().item;
+  const Candidate& kept = candidates.back();
+  token = kept.shared ? kept.shared : &kept.own;
 }
 
 void DfaInstantiatorState::xRestoreUnresolved() {
@@ -171,7 +184,10 @@ void DfaInstantiatorState::xRestoreUnresolved() {
                     std::make_move_iterator(unresolved.rend()));
   unresolved.clear();
   if (mode == Order::Random) shuffle(candidates);
-  for (Candidate& candidate : candidates) candidate.made = !candidate.link;
+  for (Candidate& candidate : candidates) {
+    candidate.made = !candidate.link;
+    candidate.shared = nullptr;
+  }
 }
 
 void DfaInstantiatorState::restoreUnresolved() {

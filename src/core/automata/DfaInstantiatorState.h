@@ -7,6 +7,8 @@
 
 #include "parser/OutputCommand.h"
 
+#include <QByteArray>
+
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,12 @@ struct DfaContinuation {
   std::shared_ptr<const DfaContinuation> below;   // the continuations of the outer concepts
 };
 using DfaReturns = std::shared_ptr<const DfaContinuation>;
+
+/// An element's output item with the UTF-8 bytes of its text (empty unless the item is a text).
+struct DfaItem {
+  OutputCommand item;
+  QByteArray text;
+};
 
 class DfaInstantiatorState {
 public:
@@ -59,7 +67,11 @@ public:
   void keepFirstOnly();
   /// The item of the candidate last taken (type 0 for the end candidate); valid until this
   /// state is asked for a child again.
-  const OutputCommand& getToken() const { return *token; }
+  const OutputCommand& getToken() const { return token->item; }
+  /// The UTF-8 bytes of that item's text; empty unless it is a text item.
+  const QByteArray& getTokenText() const { return token->text; }
+  /// The number of candidates left.
+  std::size_t countLeft() const { return candidates.size(); }
   DfaNode* getNode() const { return node; }
   int getMode() const { return mode; }
   /// True inside a concept's automaton.
@@ -74,12 +86,17 @@ public:
 
 private:
   /// One way on: a link (null for the end candidate), its item once made, its child once made.
+  /// The items of elements that always give the same one are shared through the pool.
   struct Candidate {
     const DfaLink* link;
     DfaInstantiatorState* child;  // owned; null until taken
-    OutputCommand item;           // the element's item, valid when made
+    const DfaItem* shared;        // the pool's item of the element, or null: own item
+    DfaItem own;                  // the element's item, valid when made and not shared
     bool made;
   };
+
+  /// Makes the candidate's item: the pool's shared one or its own.
+  void xMakeItem(Candidate& candidate);
 
   /// The child state of the current candidate, made once.
   DfaInstantiatorState* xGetChild(Candidate& candidate);
@@ -101,8 +118,8 @@ private:
   std::vector<Candidate> unresolved;   // dropped as unresolved, in the order dropped
   DfaReturns returns;                  // continuations after the concepts entered
   int mode;                            // 0 first, 1 rand, 2 seq
-  OutputCommand dropped;               // item of the candidate last dropped
-  const OutputCommand* token;          // item of the candidate last taken: a candidate's or dropped
+  DfaItem dropped;                     // own item of the candidate last dropped
+  const DfaItem* token;                // item of the candidate last taken: a candidate's, shared or dropped
   DfaStatePool* pool;                  // where children come from and go; null: plain new and delete
 };
 

@@ -1,6 +1,11 @@
 // Recycling of enumeration states.
 #include "core/automata/DfaStatePool.h"
 
+#include "core/automata/DfaNode.h"
+#include "core/elements/DlgConcept.h"
+
+#include <unordered_map>
+
 namespace RZ {
 namespace Dialog {
 
@@ -21,7 +26,8 @@ DfaInstantiatorState* DfaStatePool::make(DfaNode* node, int mode, const DfaRetur
 }
 
 void DfaStatePool::recycle(DfaInstantiatorState* state) {
-  std::vector<DfaInstantiatorState*> pending{state};
+  std::vector<DfaInstantiatorState*>& pending = this->pending;  // kept: no allocation per state
+  pending.push_back(state);
   while (!pending.empty()) {
     DfaInstantiatorState* next = pending.back();
     pending.pop_back();
@@ -30,9 +36,78 @@ void DfaStatePool::recycle(DfaInstantiatorState* state) {
     next->candidates.clear();
     next->unresolved.clear();
     next->returns.reset();
-    next->dropped = OutputCommand();
+    next->dropped = DfaItem();
     free.push_back(next);
   }
+}
+
+const DfaItem* DfaStatePool::sharedItem(DlgElement* element) {
+  if (!element->isType(ElementKind::Word) && !element->isType(ElementKind::Concept)) return nullptr;
+  auto found = shared.find(element);
+  if (found == shared.end()) found = shared.emplace(element, makeItem(element)).first;
+  return &found->second;
+}
+
+DfaItem DfaStatePool::makeItem(DlgElement* element) {
+  DfaItem made{element->instantiate(), QByteArray()};
+  if (made.item.getType() == ItemType::Text) made.text = made.item.getParameter(0).toUtf8();
+  return made;
+}
+
+namespace {
+/// The concepts that the links of the concept's automaton name, each once.
+std::vector<const DlgConcept*> namedConcepts(const DlgConcept* concept) {
+  std::vector<const DlgConcept*> named;
+  std::unordered_set<const DlgConcept*> listed;
+  std::unordered_set<const DfaNode*> seen;
+  std::vector<const DfaNode*> pending;
+  if (const DfaNode* root = concept->getDfa().getRoot()) pending.push_back(root);
+  while (!pending.empty()) {
+    const DfaNode* node = pending.back();
+    pending.pop_back();
+    if (!seen.insert(node).second) continue;
+    for (const DfaLink& link : node->getLinks()) {
+      const DlgElement* element = link.getElement();
+      if (element && (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic))) {
+        const DlgConcept* next = static_cast<const DlgConcept*>(element);
+        if (listed.insert(next).second) named.push_back(next);
+      }
+      pending.push_back(link.getTarget());
+    }
+  }
+  return named;
+}
+}  // namespace
+
+bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
+  if (cycleFree.count(concept)) return true;
+  struct Frame {
+    const DlgConcept* concept;
+    std::vector<const DlgConcept*> named;
+    std::size_t next;
+  };
+  std::unordered_map<const DlgConcept*, bool> open;  // met in this walk: true while on the stack
+  std::vector<Frame> stack{Frame{concept, namedConcepts(concept), 0}};
+  open[concept] = true;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == top.named.size()) {
+      open[top.concept] = false;
+      stack.pop_back();
+      continue;
+    }
+    const DlgConcept* next = top.named[top.next++];
+    if (cycleFree.count(next)) continue;
+    auto met = open.find(next);
+    if (met != open.end()) {
+      if (met->second) return false;  // back on the stack: a cycle
+      continue;
+    }
+    open[next] = true;
+    stack.push_back(Frame{next, namedConcepts(next), 0});
+  }
+  for (const auto& met : open) cycleFree.insert(met.first);
+  return true;
 }
 
 }  // namespace Dialog

@@ -1,15 +1,22 @@
 // Recycles the states of one sentence enumeration. A listing creates and frees a few states per
 // sentence; a freed state goes back here with the storage of its candidate list, so the next
 // state made reuses both instead of asking the allocator. The pool holds at most as many states
-// as were ever alive at once.
+// as were ever alive at once. The pool also keeps the items of the elements that always give the
+// same one (words and concept references), made once per enumeration with the UTF-8 bytes of their
+// text, so that listing a sentence neither instantiates nor converts its words again.
 #pragma once
 
 #include "core/automata/DfaInstantiatorState.h"
 
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace RZ {
 namespace Dialog {
+
+class DlgConcept;
+class DlgElement;
 
 class DfaStatePool {
 public:
@@ -23,9 +30,21 @@ public:
   DfaInstantiatorState* make(DfaNode* node, int mode, const DfaReturns& returns);
   /// Takes back the state and every state below it (walked with an explicit stack).
   void recycle(DfaInstantiatorState* state);
+  /// The item of a word or concept reference, made on first use and kept as long as the pool;
+  /// null for the other elements, whose items may change from one call to the next.
+  const DfaItem* sharedItem(DlgElement* element);
+  /// The element's item, freshly instantiated, with the bytes of its text.
+  static DfaItem makeItem(DlgElement* element);
+  /// True when no concept reachable from this one, through the concepts its automaton names,
+  /// leads back to a concept already passed: such a concept is never met again inside itself.
+  /// Each concept's automaton is walked once per enumeration as long as the answers are true.
+  bool isCycleFree(const DlgConcept* concept);
 
 private:
-  std::vector<DfaInstantiatorState*> free;  // recycled states, candidates emptied; owned
+  std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
+  std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
+  std::unordered_map<const DlgElement*, DfaItem> shared;     // items of words and concept references
+  std::unordered_set<const DlgConcept*> cycleFree;           // concepts found free of cycles
 };
 
 }  // namespace Dialog

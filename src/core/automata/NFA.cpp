@@ -1,5 +1,6 @@
 // Thompson-style fragments over NFA nodes, their copy, listing and destruction. Node lists come
-// from one breadth-first walk (getNodes) that every other whole-graph operation reuses.
+// from one breadth-first walk (getNodes) that the other whole-graph operations reuse; destruction
+// walks the graph once without listing it.
 #include "core/automata/NFA.h"
 
 #include "core/automata/NfaNodeBasic.h"
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <unordered_set>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -114,9 +116,22 @@ void NFA::getNodes(QList<NfaNode*>& nodes) const {
 }
 
 void NFA::destroy() {
-  QList<NfaNode*> nodes;
-  getNodes(nodes);
-  qDeleteAll(nodes);
+  // Depth first: a node's successors are noted before it is deleted, and a pointer once noted
+  // is only compared afterwards, never followed again.
+  std::unordered_set<const NfaNode*> seen;
+  std::vector<NfaNode*> pending;
+  if (start) {
+    seen.insert(start);
+    pending.push_back(start);
+  }
+  while (!pending.empty()) {
+    NfaNode* node = pending.back();
+    pending.pop_back();
+    for (NfaNode* next : node->getNext()) {
+      if (next && seen.insert(next).second) pending.push_back(next);
+    }
+    delete node;
+  }
   start = nullptr;
   openEnds.clear();
 }

@@ -11,22 +11,32 @@
 namespace RZ {
 namespace Dialog {
 
-NfaInstantiator::NfaInstantiator() : automaton(nullptr) {}
+NfaInstantiator::NfaInstantiator() : automaton(nullptr), fresh(false) {}
 
-NfaInstantiator::NfaInstantiator(NFA* automaton) : automaton(automaton) { reset(); }
+NfaInstantiator::NfaInstantiator(NFA* automaton) : automaton(automaton), fresh(false) { reset(); }
 
 NfaInstantiator::~NfaInstantiator() = default;
 
 void NfaInstantiator::reset() {
   if (!automaton || !automaton->getStart()) return;
-  root.reset(new NfaInstantiatorState(automaton->getStart(), DlgProperty::getDefaultProperty()));
-  root->expand();
-  root->setRoot(true);
+  root.reset();
+  fresh = true;
+}
+
+bool NfaInstantiator::xStart() {
+  if (fresh) {
+    root.reset(new NfaInstantiatorState(automaton->getStart(), DlgProperty::getDefaultProperty()));
+    root->expand();
+    root->setRoot(true);
+    fresh = false;
+  }
+  return static_cast<bool>(root);
 }
 
 void NfaInstantiator::setNfa(NFA* other) {
   automaton = other;
   root.reset();
+  fresh = false;
   reset();
 }
 
@@ -35,6 +45,7 @@ NFA* NfaInstantiator::getNfa() const { return automaton; }
 void NfaInstantiator::destroyNfa() {
   if (!automaton) return;
   root.reset();
+  fresh = false;
   automaton->destroy();
   delete automaton;
 }
@@ -85,7 +96,7 @@ void NfaInstantiator::xCollect(const std::vector<NfaInstantiatorState*>& path, Q
 }
 
 bool NfaInstantiator::next(QList<OutputCommand>& items, bool withScope) {
-  if (!root) return false;
+  if (!xStart()) return false;
   const int sizeOnEntry = items.size();
   std::vector<NfaInstantiatorState*> path;
   const bool reached = xTraverse(path);
@@ -107,7 +118,7 @@ void NfaInstantiator::nextText(QString& text, bool withConceptValues) {
 }
 
 bool NfaInstantiator::nextPathElements(QList<DlgElement*>& elements) {
-  while (root && root->instantiate()) {
+  while (xStart() && root->instantiate()) {
     QList<DlgElement*> found;
     std::vector<NfaInstantiatorState*> noted;
     bool whole = true;

@@ -33,7 +33,8 @@ public:
   /// True only for the same object.
   bool operator==(const NfaInstantiator& other) const { return this == &other; }
 
-  /// Starts the cycle again from the start node; nothing without a start node.
+  /// Starts the cycle again from the start node; nothing without a start node. The states are
+  /// made when first used: an answer that is never given costs nothing.
   void reset();
   /// Takes the automaton (not owned) and resets.
   void setNfa(NFA* automaton);
@@ -53,13 +54,16 @@ public:
   void destroyNfa();
 
 private:
+  /// Makes the root state after a reset; false when there is none.
+  bool xStart();
   /// Walks one path into `path`; true when it reached a terminal node.
   bool xTraverse(std::vector<NfaInstantiatorState*>& path);
   /// Appends the items of the path other than type 0 and empties every state's item.
   void xCollect(const std::vector<NfaInstantiatorState*>& path, QList<OutputCommand>& items);
 
   NFA* automaton;                              // not owned
-  std::unique_ptr<NfaInstantiatorState> root;  // null until reset over a start node
+  std::unique_ptr<NfaInstantiatorState> root;  // null until first used after a reset over a start node
+  bool fresh;                                  // reset over a start node, root not made yet
 };
 
 }  // namespace Dialog

@@ -7,6 +7,7 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
+#include "core/automata/DfaStatePool.h"
 #include "core/automata/NFA.h"
 #include "core/elements/DlgElement.h"
 #include "core/elements/Tokenizer.h"
@@ -146,15 +147,41 @@ void ModelRule::getInputPaths(QList<QList<DlgElement*>>& paths) {
 }
 
 void ModelRule::forEachSentence(int count, const std::function<void(const QString&)>& take) const {
+  QByteArray bytes;
+  appendSentences(
+      count, QByteArray(), bytes,
+      [&](int) {
+        take(QString::fromUtf8(bytes));
+        bytes.resize(0);
+      },
+      std::make_shared<DfaStatePool>());
+}
+
+void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
+                                const std::function<void(int)>& lineEnd,
+                                const std::shared_ptr<DfaStatePool>& pool) const {
   if (repeat || !input) return;
-  DFA automaton = DfaBuilder().build(input->getStart());
+  DfaBuilder builder;
+  DFA automaton = builder.build(input->getStart());
+  if (builder.isOverBudget()) {
+    KU_LOG_ERROR(ruleLog) << "Skipping the sentences of " << toString()
+                          << ": its automaton passes the determinisation budget";
+    return;
+  }
   {
-    DfaInstantiator instantiator(automaton, true);
+    DfaInstantiator instantiator(automaton, true, pool);
     int added = 0;
-    QString sentence;
-    while ((count <= 0 || added < count) && instantiator.nextSentence(sentence)) {
-      if (sentence.isEmpty()) continue;  // a path without words, such as an event alone
-      take(sentence);
+    while (count <= 0 || added < count) {
+      const int line = bytes.size();
+      bytes += lineStart;
+      const int sentence = bytes.size();
+      const bool more = instantiator.appendNextSentence(bytes);
+      if (!more || bytes.size() == sentence) {
+        bytes.resize(line);  // the end, or a path without words, such as an event alone
+        if (more) continue;
+        break;
+      }
+      lineEnd(sentence);
       ++added;
     }
   }

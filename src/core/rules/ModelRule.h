@@ -8,16 +8,19 @@
 #include "core/automata/NfaInstantiator.h"
 #include "core/rules/Rule.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace RZ {
 namespace Dialog {
 
 class DfaNode;
+class DfaStatePool;
 class NFA;
 
 /// Rule type codes, set once from the script instruction that starts the rule.
@@ -108,6 +111,11 @@ public:
   /// Hands the input pattern's sentences, shuffled as generateSentences lists them, one at a
   /// time to `take`, at most `count` (all when 0 or below); nothing is kept in between.
   void forEachSentence(int count, const std::function<void(const QString&)>& take) const;
+  /// The same sentences written as lines into `bytes`: each is `lineStart` then the sentence's
+  /// UTF-8 bytes, after which `lineEnd` gets the offset of the sentence in `bytes` to end the line.
+  /// The listing takes its states from the pool, which the rules of one file can share.
+  void appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
+                       const std::function<void(int)>& lineEnd, const std::shared_ptr<DfaStatePool>& pool) const;
   void setEventsRaised(bool raised) override;
   bool hasSubRules() const override;
   int getParentId() const override;
