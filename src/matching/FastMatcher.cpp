@@ -10,6 +10,8 @@
 #include "core/rules/MatchingResult.h"
 #include "platform/Log.h"
 
+#include <numeric>
+
 namespace RZ {
 namespace Dialog {
 
@@ -19,6 +21,8 @@ const ku::log::CategoryHandle fastLog = ku::log::addCategory("Dialog.FastMatcher
 
 /// Input elements shown to an element at a time: one word and the punctuation after it fit.
 const int inputWindow = 16;
+/// Nodes with this many links or more have their word links looked up instead of tried in turn.
+const int indexedLinkCount = 8;
 
 int shortInputLimit = 5;
 int longInputLimit = 10;
@@ -33,11 +37,15 @@ QString firstParameter(DlgElement* element) { return element->instantiate().getP
 }  // namespace
 
 struct FastMatcher::Frame {
-  Frame(const MatchPath& path, bool atConcept) : path(path), atConcept(atConcept) {}
+  Frame(const MatchPath& path, bool atConcept)
+      : path(path), atConcept(atConcept), window(path.input.elements.mid(path.position, inputWindow)) {}
 
   MatchPath path;
   bool atConcept;            // the path has just entered or left a concept
-  int nextLink = 0;          // index of the next link of path.node to try
+  int nextLink = 0;          // position in `links` of the next link to try
+  QVector<int> links;        // indexes of the links of path.node to try, ascending
+  bool linksChosen = false;  // `links` is filled
+  QList<DlgElement*> window; // the next input elements, shown to every link's element
   bool exitTried = false;    // the way out of a finished concept was tried
   bool hasPending = false;   // `pending` waits to be filed
   MatchPath pending;         // the branch pushed last, filed after its walk
@@ -68,12 +76,11 @@ boost::shared_ptr<MatchingResult> FastMatcher::match(const TokenizedSentence& se
 
 bool FastMatcher::isInputConsumed(const MatchPath& path) const { return path.remaining() <= 0; }
 
-bool FastMatcher::xTakeInput(DlgElement* element, const MatchPath& path, int& position, QString&, QString& captured,
-                             float& distance) {
-  QList<DlgElement*> window = path.input.elements.mid(position, inputWindow);
-  const int before = window.size();
-  if (!xMatchElement(element, window, captured, distance)) return false;
-  position += before - window.size();
+bool FastMatcher::xTakeInput(DlgElement* element, const QList<DlgElement*>& window, int& taken, QString&,
+                             QString& captured, float& distance) {
+  QList<DlgElement*> left = window;  // shares the window's storage until an element takes from it
+  if (!xMatchElement(element, left, captured, distance)) return false;
+  taken = window.size() - left.size();
   return true;
 }
 
@@ -95,6 +102,17 @@ bool FastMatcher::xMatchElement(DlgElement* element, QList<DlgElement*>& input, 
 
 bool FastMatcher::followUp(const MatchPath&, bool, MatchPath&) const { return false; }
 
+bool FastMatcher::usesWordLinkIndex() const { return true; }
+
+void FastMatcher::xChooseLinks(const DfaNode* node, const QList<DlgElement*>& window, QVector<int>& links) {
+  if (!usesWordLinkIndex() || node->getLinkCount() < indexedLinkCount) {
+    links.resize(node->getLinkCount());
+    std::iota(links.begin(), links.end(), 0);
+    return;
+  }
+  wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
+}
+
 void FastMatcher::walk(const MatchPath& start) {
   std::vector<Frame> stack;
   stack.emplace_back(start, false);
@@ -107,9 +125,12 @@ void FastMatcher::walk(const MatchPath& start) {
       continue;
     }
     DfaNode* node = frame.path.node;
-    if (node && frame.nextLink < node->getLinkCount()) {
-      const DfaLink link = node->getLink(frame.nextLink++);
-      xFollowLink(stack, link);
+    if (node && !frame.linksChosen) {
+      frame.linksChosen = true;
+      xChooseLinks(node, frame.window, frame.links);
+    }
+    if (node && frame.nextLink < frame.links.size()) {
+      xFollowLink(stack, node->getLink(frame.links[frame.nextLink++]));
       continue;
     }
     if (node && !frame.exitTried) {
@@ -147,10 +168,10 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
     return;
   }
   QString captured;
-  int position = frame.path.position;
+  int taken = 0;
   QString text = frame.path.input.text;
   float distance = 0.0f;
-  if (!xTakeInput(element, frame.path, position, text, captured, distance)) return;
+  if (!xTakeInput(element, frame.window, taken, text, captured, distance)) return;
   const bool open = element->isType(ElementKind::Open);
   if (open && branchLimit && node->getLinkCount() > 1) return;
   MatchPath next = frame.path;
@@ -166,7 +187,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
   if (!captured.isEmpty() || element->isType(ElementKind::Affectation))
     recordCaptures(next, link.getEdge(), xCaptureValue(element, captured), true);
   next.node = target;
-  next.position = position;
+  next.position += taken;
   next.input.text = text;
   frame.pending = next;
   frame.hasPending = true;

@@ -8,8 +8,10 @@
 #pragma once
 
 #include "matching/Matcher.h"
+#include "matching/WordLinkIndex.h"
 
 #include <QList>
+#include <QVector>
 #include <vector>
 
 namespace ku {
@@ -47,11 +49,12 @@ protected:
   /// True when the path has used up the input: only then are the rules of a terminal node
   /// filed. Here: no input element is left.
   virtual bool isInputConsumed(const MatchPath& path) const;
-  /// Lets the element take its share of what is left of the path's input: on success `next`
-  /// (the path's input position and text) is moved past it, `captured` holds what it took and
-  /// `distance` how far that was from the element. Here: xMatchElement on the next few input
-  /// elements (an element takes at most one word and the punctuation after it).
-  virtual bool xTakeInput(DlgElement* element, const MatchPath& path, int& position, QString& text,
+  /// Lets the element take its share of what is left of the input: `window` holds the next few
+  /// input elements (an element takes at most one word and the punctuation after it), `text` the
+  /// path's input text. On success `taken` is the number of elements taken, `text` what is left
+  /// of the text, `captured` what the element took and `distance` how far that was from it.
+  /// Here: xMatchElement on the window.
+  virtual bool xTakeInput(DlgElement* element, const QList<DlgElement*>& window, int& taken, QString& text,
                           QString& captured, float& distance);
   /// The category the result line is logged on.
   virtual ku::log::Category* logCategory() const;
@@ -63,6 +66,9 @@ protected:
                              float& distance);
   /// The value stored under the capture numbers of a link whose element took `captured`.
   virtual QString xCaptureValue(DlgElement* element, const QString& captured) const;
+  /// True when the word links of large nodes are looked up by the next input word (the element
+  /// decides by the word rule on input elements); true here.
+  virtual bool usesWordLinkIndex() const;
   /// After the walk of `path` (which has just entered or left a concept when `atConcept`): the
   /// path to walk next, if any. None here.
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next) const;
@@ -82,6 +88,10 @@ private:
 
   /// Tries one link from the frame's node; a branch to follow is pushed on the stack.
   void xFollowLink(std::vector<Frame>& stack, const DfaLink& link);
+  /// The indexes of the node's links worth trying with the input window, ascending.
+  void xChooseLinks(const DfaNode* node, const QList<DlgElement*>& window, QVector<int>& links);
+
+  WordLinkIndex wordLinks;  // word links of the large nodes met in this match
 };
 
 }  // namespace Dialog

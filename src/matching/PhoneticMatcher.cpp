@@ -55,10 +55,12 @@ bool PhoneticMatcher::isInputConsumed(const MatchPath& path) const {
 
 ku::log::Category* PhoneticMatcher::logCategory() const { return phoneticLog; }
 
-bool PhoneticMatcher::xTakeInput(DlgElement* element, const MatchPath&, int&, QString& text, QString& captured,
-                                 float&) {
+bool PhoneticMatcher::xTakeInput(DlgElement* element, const QList<DlgElement*>&, int&, QString& text,
+                                 QString& captured, float&) {
   return element->consumeString(text, captured);
 }
+
+bool PhoneticMatcher::usesWordLinkIndex() const { return false; }
 
 QString PhoneticMatcher::xCaptureValue(DlgElement* element, const QString&) const { return element->getText(); }
 

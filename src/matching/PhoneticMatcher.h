@@ -30,8 +30,10 @@ protected:
   bool isInputConsumed(const MatchPath& path) const override;
   ku::log::Category* logCategory() const override;
   /// The element takes its phonetic form from the front of the remaining key.
-  bool xTakeInput(DlgElement* element, const MatchPath& path, int& position, QString& text, QString& captured,
-                  float& distance) override;
+  bool xTakeInput(DlgElement* element, const QList<DlgElement*>& window, int& taken, QString& text,
+                  QString& captured, float& distance) override;
+  /// False: words take phonetic keys, which the word links' texts do not show.
+  bool usesWordLinkIndex() const override;
   /// The element's own written text.
   QString xCaptureValue(DlgElement* element, const QString& captured) const override;
 };

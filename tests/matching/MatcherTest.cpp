@@ -3,9 +3,17 @@
 
 #include "core/automata/DfaEdge.h"
 #include "core/automata/DfaNode.h"
+#include "matching/ApproximateMatcher.h"
+#include "matching/FastApproximateMatcher.h"
+#include "matching/FastMatcher.h"
 #include "matching/Matcher.h"
+#include "matching/PhoneticMatcher.h"
+#include "support/LogCapture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace RZ::Dialog;
 
@@ -131,6 +139,66 @@ TEST(Matcher, FinishedPathsFileOnlyAcceptedActiveNonConceptRules) {
   DfaNode notTerminal;
   matcher.addResult(none, &notTerminal, MatchPath(), 0.5f);
   EXPECT_TRUE(none->isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Matchers, RecordsWithTheUsersWordsGoToPersonalDataCategories) {
+  rztest::MatchFixture model;
+  model.addRule("hello robot");
+  const TokenizedSentence sentence = model.sentence("hello robot");
+  std::vector<std::unique_ptr<Matcher>> matchers;
+  matchers.emplace_back(new FastMatcher(model.automaton(), model.rules));
+  matchers.emplace_back(new FastApproximateMatcher(model.automaton(), model.rules));
+  matchers.emplace_back(new ApproximateMatcher(model.automaton(), model.rules, 0.0f));
+  matchers.emplace_back(new PhoneticMatcher(model.automaton(), model.rules));
+  for (const std::unique_ptr<Matcher>& matcher : matchers) {
+    rztest::LogCapture log;
+    ASSERT_FALSE(matcher->match(sentence)->isEmpty());
+    int withWords = 0;
+    for (const ku::log::Record& record : log.records()) {
+      if (record.text.find("hello") == std::string::npos) continue;
+      ++withWords;
+      const std::string suffix = ".personalData";
+      EXPECT_EQ(record.category.substr(record.category.size() - std::min(record.category.size(), suffix.size())), suffix)
+          << record.category;
+    }
+    EXPECT_GT(withWords, 0);
+  }
+}
+
+/// The exact matcher trying every link in turn.
+class EveryLinkMatcher : public FastMatcher {
+public:
+  using FastMatcher::FastMatcher;
+
+protected:
+  bool usesWordLinkIndex() const override { return false; }
+};
+
+TEST(Matchers, LookingUpWordLinksFindsWhatTryingEveryLinkFinds) {
+  rztest::MatchFixture model;
+  const QStringList firsts{"hello", "robot", "a", "big", "Paris", "dog", "house", "car", "tree", "sun"};
+  for (const QString& first : firsts) {
+    model.addRule(first + " there");
+    model.addRule("_" + first + " * now");
+  }
+  model.addRule("~colour there");
+  model.defineConcept("colour", {"red", "blue"});
+  const QStringList utterances{"hello there",  "hellos there", "xhello there",  "HELLO there", "hell there",
+                               "helloo there", "a there",      "A there",       "ab there",    "paris x now",
+                               "sun there",    "red there",    "robots y now",  "there",       "cars there"};
+  for (const QString& utterance : utterances) {
+    SCOPED_TRACE(utterance.toStdString());
+    FastMatcher indexed(model.automaton(), model.rules);
+    EveryLinkMatcher plain(model.automaton(), model.rules);
+    const boost::shared_ptr<MatchingResult> fast = indexed.match(model.sentence(utterance));
+    const boost::shared_ptr<MatchingResult> slow = plain.match(model.sentence(utterance));
+    EXPECT_EQ(rztest::MatchFixture::ids(fast), rztest::MatchFixture::ids(slow));
+    EXPECT_EQ(fast->getVariables(), slow->getVariables());
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "matching/StatisticalMatcher.h"
 #include "support/LogCapture.h"
+#include "support/SmallStatisticalModel.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +57,7 @@ TEST(StatisticalMatcher, LogsAtMostTwentyCandidates) {
 
 TEST(StatisticalMatcher, MatchesThroughAStatisticalModel) {
   rztest::TempDir root;
-  root.write("enu/model/model", "2\n0.1\n0.5\n");
-  root.write("enu/model/model.conf", "3 2\n1 0 \n0 1 \n1 1 \n");
-  root.write("enu/model/dictionary", "hello\nworld\nrain\n");
-  root.write("enu/model/idf", "0 1\n1 2\n2 0.5\n");
+  rztest::writeSmallStatisticalModel(root);
   rztest::MatchFixture model;
   const int greeting = model.addRule("hello world");
   const int weather = model.addRule("rain");

@@ -6,10 +6,14 @@
 #include "core/rules/MatchingResult.h"
 #include "core/rules/Rule.h"
 #include "core/rules/RuleTree.h"
+#include "language/StatisticalSim.h"
 #include "model/DialogModel.h"
 #include "parser/DialogParser.h"
+#include "platform/Log.h"
+#include "support/SmallStatisticalModel.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -170,6 +174,73 @@ TEST_F(ModelMatch, InputMarkersNameTheirLoadedRulesInOrder) {
   QList<int> ids;
   for (Rule* rule : rules) ids << rule->getId();
   EXPECT_EQ(ids, QList<int>({3, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelStatisticalMatch, ModeThreeRunsWhenOnlyStatisticalMatchingIsAllowed) {
+  rztest::TempDir root;
+  rztest::writeSmallStatisticalModel(root);
+  DialogModel model;
+  DialogParser parser;
+  QList<Instruction> instructions;
+  QList<Error> errors;
+  QStringList includes;
+  const std::string script = "topic: ~talk()\nlanguage: enu\nu:(hello world) hi\nu:(rain) wet\n";
+  ASSERT_TRUE(parser.parse(QString::fromStdString(root.write("talk_enu.top", script)), instructions, errors, includes));
+  model.loadTopic(instructions)->activateAll();
+  {
+    // The snapshot of the rules' vectors that compilation loads.
+    StatisticalSim index;
+    ASSERT_TRUE(index.setModel(root.path(), "enu"));
+    std::map<int, std::vector<std::string>> words;
+    for (int id : {0, 1}) {
+      for (const QString& word : model.getRule(id)->getLexicon()) words[id].push_back(word.toStdString());
+    }
+    ASSERT_TRUE(index.rebuildIndex(words));
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(root.file("enu/model/newindex")),
+                              QString::fromStdString(root.file("enu/model/index"))));
+  }
+  DialogModel::setUseSemanticModel(true);
+  DialogModel::setSemanticModelPath(QString::fromStdString(root.path()), "enu");
+  DialogModel::setStatisticalMatchingOnly(true);
+  model.compile();
+  const int statistical = model.match("hello world", "enu", 4, 3, 0.0f)->getRuleId();
+  const bool exactEmpty = model.match("hello world", "enu", 4, 0, 0.0f)->isEmpty();
+  DialogModel::setStatisticalMatchingOnly(false);
+  DialogModel::setUseSemanticModel(false);
+  EXPECT_EQ(statistical, 0);
+  EXPECT_TRUE(exactEmpty);
+  EXPECT_TRUE(model.match("hello world", "enu", 4, 3, 0.0f)->isEmpty());  // semantic model off
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelLearningConcept, ConceptNameCapturesAreNumberedAfreshInEveryMatch) {
+  rztest::TempDir folder;
+  DialogModel model;
+  DialogParser parser;
+  QList<Instruction> instructions;
+  QList<Error> errors;
+  QStringList includes;
+  const std::string script =
+      "topic: ~pets()\nlanguage: enu\n"
+      "learningConcept:(pets) [cat dog]\n"
+      "u:(i have a ~pets and a ~pets) nice\n";
+  ASSERT_TRUE(parser.parse(QString::fromStdString(folder.write("pets_enu.top", script)), instructions, errors, includes));
+  model.loadTopic(instructions)->activateAll();
+  model.compile();
+  const MatchingResult::Variables expected{{"Dialog/ConceptName1", "pets"}, {"Dialog/ConceptName2", "pets"}};
+  for (ku::log::Level level : {ku::log::Level::Info, ku::log::Level::Error, ku::log::Level::Info}) {
+    const ku::log::Level previous = ku::log::setLevel(level);
+    const boost::shared_ptr<MatchingResult> result = model.match("i have a cat and a dog", "enu", 4, 0, 0.0f);
+    ku::log::setLevel(previous);
+    EXPECT_EQ(result->getVariables(), expected);
+  }
 }
 
 }  // namespace
