@@ -59,13 +59,15 @@ TEST(Settings, DefaultsAndSetters) {
 }
 
 TEST(Settings, SemanticModelPathsByLanguage) {
-  EXPECT_TRUE(DialogModelPrivate::semanticModelPaths.empty());
-  DialogModel::setSemanticModelPath("", "enu");
-  DialogModel::setSemanticModelPath("/models/fr", "frf");
-  DialogModel::setSemanticModelPath("/models/fr2", "frf");
-  EXPECT_EQ(DialogModelPrivate::semanticModelPaths,
-            (std::map<std::string, std::string>{{"enu", "/"}, {"frf", "/models/fr2"}}));
-  DialogModelPrivate::semanticModelPaths.clear();
+  const std::map<std::string, std::string> before = DialogModelPrivate::semanticModelPaths;  // other tests' entries
+  DialogModel::setSemanticModelPath("", "xen");
+  DialogModel::setSemanticModelPath("/models/fr", "xfr");
+  DialogModel::setSemanticModelPath("/models/fr2", "xfr");
+  std::map<std::string, std::string> expected = before;
+  expected["xen"] = "/";
+  expected["xfr"] = "/models/fr2";
+  EXPECT_EQ(DialogModelPrivate::semanticModelPaths, expected);
+  DialogModelPrivate::semanticModelPaths = before;
 }
 
 }  // namespace
