@@ -36,7 +36,7 @@ void writeFile(const std::string& path, const std::string& content) {
 /// A model folder <root>/enu/model/ made once per process; answers <root>.
 const std::string& root() {
   static const std::string folder = [] {
-    char pattern[] = "/tmp/statsim_fuzz_XXXXXX";
+    char pattern[] = "/dev/shm/statsim_fuzz_XXXXXX";  // memory-backed: files are rewritten per input
     const std::string made = mkdtemp(pattern);
     mkdir((made + "/enu").c_str(), 0700);
     mkdir((made + "/enu/model").c_str(), 0700);

@@ -32,43 +32,55 @@ bool fitsInFile(int columns, int rows, std::uint64_t size) {
   return static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows) <= size;
 }
 
-/// Reads the dense header; logs and answers false when it is missing or cannot fit in the file.
-bool readDenseHeader(std::ifstream& in, const std::string& function, const std::string& path,
-                     int& columns, int& rows) {
+/// Reads a whole dense file into `values`: logs `cannotOpen` + path when it cannot be opened, and
+/// refuses a header that is missing, cannot fit in the file or exceeds `maxRows` x `maxColumns`
+/// (no limit when negative), and a value that is missing.
+bool readDenseFile(const char* path, const char* cannotOpen, Eigen::Index maxRows, Eigen::Index maxColumns,
+                   DenseMatrix& values) {
+  const std::string function = "RZ::Dialog::read_mat_data";
+  auto refuse = [&](const std::string& what) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << what << path;
+    return false;
+  };
+  std::ifstream in(path);
+  if (!in)
+    return refuse(cannotOpen);
   const std::uint64_t size = streamSize(in);
-  if (!(in >> columns >> rows)) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "read_mat_data() No header in " << path;
-    return false;
-  }
-  if (!fitsInFile(columns, rows, size)) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function)
-        << "read_mat_data() Bad size " << columns << " x " << rows << " in " << path;
-    return false;
-  }
-  return true;
-}
-
-/// Reads `rows` x `columns` reals column by column into `values`; false at the first one missing.
-bool readDenseValues(std::ifstream& in, const std::string& function, const std::string& path,
-                     DenseMatrix& values) {
+  int columns = 0;
+  int rows = 0;
+  if (!(in >> columns >> rows))
+    return refuse("read_mat_data() No header in ");
+  const bool fits = fitsInFile(columns, rows, size) && (maxRows < 0 || rows <= maxRows) &&
+                    (maxColumns < 0 || columns <= maxColumns);
+  if (!fits)
+    return refuse("read_mat_data() Bad size " + std::to_string(columns) + " x " + std::to_string(rows) + " in ");
+  values.resize(rows, columns);
   for (Eigen::Index i = 0; i < values.cols(); ++i)
     for (Eigen::Index j = 0; j < values.rows(); ++j)
-      if (!(in >> values(j, i))) {
-        KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function)
-            << "read_mat_data() Missing value at row " << j << " column " << i << " of " << path;
-        return false;
-      }
+      if (!(in >> values(j, i)))
+        return refuse("read_mat_data() Missing value at row " + std::to_string(j) + " column " + std::to_string(i) +
+                      " of ");
   return true;
 }
 
+/// Writes `matrix` in the dense format, logging `writing` and, on failure, `cannotOpen` + path.
 template <class Matrix>
-void writeColumns(std::ofstream& out, const Matrix& matrix) {
+bool writeDenseFile(const std::string& path, const Matrix& matrix, const char* writing, const char* cannotOpen) {
+  const std::string function = "RZ::Dialog::write_mat_data";
+  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << writing << path;
+  std::ofstream out(path, std::ios::trunc);
+  if (!out) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << cannotOpen << path;
+    return false;
+  }
   out << matrix.cols() << " " << matrix.rows() << "\n";
   for (Eigen::Index i = 0; i < matrix.cols(); ++i) {
     for (Eigen::Index j = 0; j < matrix.rows(); ++j)
       out << matrix(j, i) << " ";
     out << "\n";
   }
+  out.close();
+  return !out.fail();
 }
 
 bool positive(double value) { return value > 0; }
@@ -76,71 +88,29 @@ bool positive(double value) { return value > 0; }
 }  // namespace
 
 bool read_mat_data(const char* path, DenseMatrix& matrix) {
-  const std::string function = "RZ::Dialog::read_mat_data";
-  std::ifstream in(path);
-  if (!in) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "read_mat_data() Cannot open file " << path;
-    return false;
-  }
-  int columns = 0;
-  int rows = 0;
-  if (!readDenseHeader(in, function, path, columns, rows))
-    return false;
-  DenseMatrix values(rows, columns);
-  if (!readDenseValues(in, function, path, values))
+  DenseMatrix values;
+  if (!readDenseFile(path, "read_mat_data() Cannot open file ", -1, -1, values))
     return false;
   matrix.swap(values);
   return true;
 }
 
 bool read_mat_data(const char* path, IntMatrix& matrix) {
-  const std::string function = "RZ::Dialog::read_mat_data";
-  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << " read_mat_data()reading " << path;
-  std::ifstream in(path);
-  if (!in) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << " read_mat_data() Cannot open file " << path;
+  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, "RZ::Dialog::read_mat_data") << " read_mat_data()reading " << path;
+  DenseMatrix values;
+  if (!readDenseFile(path, " read_mat_data() Cannot open file ", matrix.rows(), matrix.cols(), values))
     return false;
-  }
-  int columns = 0;
-  int rows = 0;
-  if (!readDenseHeader(in, function, path, columns, rows))
-    return false;
-  if (rows > matrix.rows() || columns > matrix.cols()) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function)
-        << "read_mat_data() " << columns << " x " << rows << " does not fit the matrix for " << path;
-    return false;
-  }
-  DenseMatrix values(rows, columns);
-  if (!readDenseValues(in, function, path, values))
-    return false;
-  matrix.topLeftCorner(rows, columns) = values.cast<int>();  // the cast truncates toward zero
+  matrix.topLeftCorner(values.rows(), values.cols()) = values.cast<int>();  // the cast truncates toward zero
   return true;
 }
 
 bool write_mat_data(const std::string& path, const DenseMatrix& matrix) {
-  const std::string function = "RZ::Dialog::write_mat_data";
-  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << "[wordsense-corpus write_mat_data()]: writing " << path;
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << "write_mat_data() Cannot open file " << path;
-    return false;
-  }
-  writeColumns(out, matrix);
-  out.close();
-  return !out.fail();
+  return writeDenseFile(path, matrix, "[wordsense-corpus write_mat_data()]: writing ",
+                        "write_mat_data() Cannot open file ");
 }
 
 bool write_mat_data(const char* path, const IntMatrix& matrix) {
-  const std::string function = "RZ::Dialog::write_mat_data";
-  KU_LOG_AT(ku::log::Level::Info, kCorpusLog, function) << "write_mat_data() writing " << path;
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) {
-    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, function) << " write_mat_data() Cannot open file " << path;
-    return false;
-  }
-  writeColumns(out, matrix);
-  out.close();
-  return !out.fail();
+  return writeDenseFile(path, matrix, "write_mat_data() writing ", " write_mat_data() Cannot open file ");
 }
 
 bool read_smat_data(const std::string& path, SparseMatrix& matrix) {

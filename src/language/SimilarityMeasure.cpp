@@ -175,7 +175,7 @@ void unique_rule_rows(const std::map<std::string, int>& counts, const Sentences&
   }
 }
 
-double cosine(std::vector<double> a, std::vector<double> b) {
+double cosine(const std::vector<double>& a, const std::vector<double>& b) {
   double dot = 0;
   double na = 0;
   double nb = 0;

@@ -60,7 +60,7 @@ void unique_rule_rows(const std::map<std::string, int>& counts, const Sentences&
                       RowMap& rowMap, Sentences& rowWords);
 
 /// Cosine similarity of `a` and `b` over their common length; 0 when their dot product is 0.
-double cosine(std::vector<double> a, std::vector<double> b);
+double cosine(const std::vector<double>& a, const std::vector<double>& b);
 
 /// Adds every active rule that has a row within `index` to `out`, under its cosine with `query`.
 void rank_rules(const Vectors& index, const std::vector<double>& query, Ranking& out,

@@ -11,7 +11,9 @@ StatisticalSim::StatisticalSim() : fPrivate(new StatisticalSimPrivate()) {}
 
 StatisticalSim::~StatisticalSim() { delete fPrivate; }
 
-bool StatisticalSim::setModel(std::string folder, std::string language) { return fPrivate->xSetModel(folder, language); }
+bool StatisticalSim::setModel(std::string folder, std::string language) {
+  return fPrivate->xSetModel(folder, language);
+}
 
 bool StatisticalSim::loadModel() { return fPrivate->xLoadModel(); }
 

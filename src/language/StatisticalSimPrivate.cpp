@@ -56,8 +56,8 @@ WordList distinctSorted(WordList words) {
 }
 
 /// The row records of a snapshot, up to the first whose number line is not an integer. Rows whose
-/// length is not `dim` are dropped: ranking must never read past a row.
-Snapshot readSnapshot(const std::string& path, int dim) {
+/// length is not `dim` are dropped, and logged as `function`: ranking must never read past a row.
+Snapshot readSnapshot(const std::string& path, int dim, const char* function) {
   Snapshot snapshot;
   std::ifstream in(path);
   std::string number;
@@ -80,7 +80,8 @@ Snapshot readSnapshot(const std::string& path, int dim) {
     std::istringstream valueLine(values);
     std::vector<double> vector{std::istream_iterator<double>(valueLine), std::istream_iterator<double>()};
     if (static_cast<int>(vector.size()) != dim) {
-      KU_LOG_INFO(kCommandLog) << "Dropped row " << row << " of " << vector.size() << " values, not " << dim;
+      KU_LOG_AT(ku::log::Level::Info, kCommandLog, function)
+          << "Dropped row " << row << " of " << vector.size() << " values, not " << dim;
       continue;
     }
     snapshot[distinctSorted(std::move(key))] = std::move(vector);
@@ -109,6 +110,14 @@ Classification classify(const Sentences& ruleWords, const Snapshot& snapshot) {
       result.toCompile.insert(rule);
   }
   return result;
+}
+
+/// The four count lines of a snapshot load; `last` names the count of lists left to compute.
+void logCounts(const std::string& function, std::size_t walked, const Classification& rules, const char* last) {
+  KU_LOG_AT(ku::log::Level::Info, kCommandLog, function) << "Total new rules IDs: " << walked;
+  KU_LOG_AT(ku::log::Level::Info, kCommandLog, function) << "known rules: " << rules.known.size();
+  KU_LOG_AT(ku::log::Level::Info, kCommandLog, function) << "unique unknown rules: " << rules.unknown.size();
+  KU_LOG_AT(ku::log::Level::Info, kCommandLog, function) << last << rules.toCompile.size();
 }
 
 /// Row vectors in row order: for each distinct list, the snapshot's vector, or else the next
@@ -239,14 +248,11 @@ bool StatisticalSimPrivate::xLoadDialogVectorsFromFile(const std::string& file, 
 
 bool StatisticalSimPrivate::load_snapshot_index(const std::string& path, Vectors& rows, const Sentences& texts,
                                                 const Stemmer& stemmer) {
-  const Snapshot snapshot = readSnapshot(path, fModel.dim);
+  const Snapshot snapshot = readSnapshot(path, fModel.dim, "RZ::Dialog::StatisticalSimPrivate::load_snapshot_index");
   const Sentences ruleWords = xRuleWords(texts, stemmer, false);
   fRuleVocab = count_words(ruleWords);
   const Classification rules = classify(ruleWords, snapshot);
-  KU_LOG_INFO(kCommandLog) << "Total new rules IDs: " << ruleWords.size();
-  KU_LOG_INFO(kCommandLog) << "known rules: " << rules.known.size();
-  KU_LOG_INFO(kCommandLog) << "unique unknown rules: " << rules.unknown.size();
-  KU_LOG_INFO(kCommandLog) << "ignored rule: " << rules.toCompile.size();
+  logCounts("RZ::Dialog::StatisticalSimPrivate::load_snapshot_index", ruleWords.size(), rules, "ignored rule: ");
   // Every found rule maps to the row of its list, so rules with equal words stay matchable.
   Sentences representatives;
   fRuleRow.clear();
@@ -262,12 +268,9 @@ bool StatisticalSimPrivate::load_snapshot_ls2(const std::string& path, Vectors& 
   const Sentences ruleWords = xRuleWords(texts, stemmer, false);
   fRuleVocab = count_words(ruleWords);
   fRuleWords = ruleWords;
-  const Snapshot snapshot = readSnapshot(path, fModel.dim);
+  const Snapshot snapshot = readSnapshot(path, fModel.dim, "RZ::Dialog::StatisticalSimPrivate::load_snapshot_ls2");
   const Classification rules = classify(ruleWords, snapshot);
-  KU_LOG_INFO(kCommandLog) << "Total new rules IDs: " << ruleWords.size();
-  KU_LOG_INFO(kCommandLog) << "known rules: " << rules.known.size();
-  KU_LOG_INFO(kCommandLog) << "unique unknown rules: " << rules.unknown.size();
-  KU_LOG_INFO(kCommandLog) << "rules to compile: " << rules.toCompile.size();
+  logCounts("RZ::Dialog::StatisticalSimPrivate::load_snapshot_ls2", ruleWords.size(), rules, "rules to compile: ");
   Sentences representatives;
   fRuleRow.clear();
   unique_rule_rows(fRuleVocab, ruleWords, 0, fRuleRow, representatives);

@@ -78,7 +78,7 @@ void ApproximateMatcher::xInitialColumn() {
     total += cost;
     MatchPath cell;
     cell.cost = total;
-    cell.steps.append(AlignmentStep(AlignmentOp::Del, nullptr, word->getText(), cost));
+    cell.steps.push(AlignmentStep(AlignmentOp::Del, nullptr, word->getText(), cost));
     column.append(cell);
   }
   table.insert(automaton.getRoot(), column);
@@ -143,7 +143,7 @@ void ApproximateMatcher::xRelaxCell(const MatchPath& source, MatchPath& target, 
   MatchPath relaxed = source;
   relaxed.node = link.getTarget();
   relaxed.cost = cost;
-  relaxed.steps.append(step);
+  relaxed.steps.push(step);
   recordCaptures(relaxed, link.getEdge(), step.inputText(), true);
   if (counted && !isOpen(element)) ++relaxed.count;
   if (element->isType(ElementKind::Priority))

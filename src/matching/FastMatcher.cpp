@@ -183,7 +183,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
     next.exact = true;
   else if (element->isType(ElementKind::Context))
     next.context = firstParameter(element);
-  next.steps.append(AlignmentStep(AlignmentOp::Match, element, captured, 0.0f));
+  next.steps.push(AlignmentStep(AlignmentOp::Match, element, captured, 0.0f));
   if (!captured.isEmpty() || element->isType(ElementKind::Affectation))
     recordCaptures(next, link.getEdge(), xCaptureValue(element, captured), true);
   next.node = target;

@@ -7,34 +7,6 @@
 namespace RZ {
 namespace Dialog {
 
-struct StepChain::Link {
-  AlignmentStep step;
-  std::shared_ptr<Link> previous;
-};
-
-StepChain::StepChain() : count(0) {}
-
-StepChain::~StepChain() {
-  std::shared_ptr<Link> link = std::move(tail);
-  while (link && link.use_count() == 1) link = std::move(link->previous);
-}
-
-void StepChain::append(const AlignmentStep& step) {
-  tail = std::make_shared<Link>(Link{step, tail});
-  ++count;
-}
-
-bool StepChain::isEmpty() const { return count == 0; }
-int StepChain::size() const { return count; }
-const AlignmentStep& StepChain::last() const { return tail->step; }
-
-QList<AlignmentStep> StepChain::toList() const {
-  QVector<AlignmentStep> steps(count);
-  int index = count;
-  for (const Link* link = tail.get(); link; link = link->previous.get()) steps[--index] = link->step;
-  return steps.toList();
-}
-
 MatchPath::MatchPath() : cost(-1.0f), count(0), position(0), node(nullptr), priority(false), exact(false) {}
 
 int MatchPath::remaining() const { return input.elements.size() - position; }
@@ -42,7 +14,7 @@ int MatchPath::remaining() const { return input.elements.size() - position; }
 float MatchPath::score() const { return (cost + 2.0f) * 0.1f / (float(count) + 0.1f); }
 
 void MatchPath::enterConcept(DfaNode* root, DfaNode* returnNode, const DfaEdge& edge) {
-  returnStack.append(ConceptFrame{returnNode, captureTags(edge)});
+  returnStack.push(ConceptFrame{returnNode, captureTags(edge)});
   node = root;
 }
 
@@ -51,10 +23,10 @@ bool MatchPath::inConcept() const { return !returnStack.isEmpty(); }
 void MatchPath::leaveConcept() {
   if (returnStack.isEmpty()) return;
   if (node) {
-    for (int id : node->getTerminals()) finishedConcepts.insert(id);
+    for (int id : node->getTerminals()) finishedConcepts.push(id);
   }
   node = returnStack.last().returnNode;
-  returnStack.removeLast();
+  returnStack.pop();
 }
 
 bool MatchPath::endsWithOpenSlot() const {

@@ -8,42 +8,17 @@
 #include "core/automata/DfaEdge.h"
 #include "core/elements/TokenizedSentence.h"
 #include "matching/AlignmentStep.h"
+#include "matching/SharedStack.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QVector>
-#include <memory>
 
 namespace RZ {
 namespace Dialog {
 
 class DfaNode;
-
-/// The steps of a path as a shared chain: a copy of a path shares every step with it, and a
-/// step appended to one copy is not seen by the others, at constant cost.
-class StepChain {
-public:
-  /// No steps.
-  StepChain();
-  /// Frees the steps no other chain shares, one after the other (a chain may be very long).
-  ~StepChain();
-  StepChain(const StepChain&) = default;
-  StepChain& operator=(const StepChain&) = default;
-  void append(const AlignmentStep& step);
-  bool isEmpty() const;
-  int size() const;
-  /// The last step; only when not empty.
-  const AlignmentStep& last() const;
-  /// Every step, first to last.
-  QList<AlignmentStep> toList() const;
-
-private:
-  struct Link;
-  std::shared_ptr<Link> tail;        // the last step, which holds the one before it; null when empty
-  int count;                         // number of steps
-};
 
 class MatchPath {
 public:
@@ -83,13 +58,13 @@ public:
   TokenizedSentence input;     // the utterance (the phonetic matcher: the key still to take)
   int position;                // input elements already taken; the rest is what is left
   QSet<int> wildcardRules;     // rules for which an open slot captured text on this path
-  QSet<int> finishedConcepts;  // concept rules whose automaton the path walked to an end
-  StepChain steps;             // the steps taken, in order
+  SharedStack<int> finishedConcepts;  // concept rules whose automaton the path walked to an end
+  SharedStack<AlignmentStep> steps;  // the steps taken, the last on top
   DfaNode* node;               // the current node; null on construction
   bool priority;               // passed a low-priority marker
   bool exact;                  // passed an exact-only marker
   QString context;             // first parameter of the last context element passed
-  QVector<ConceptFrame> returnStack;  // entered concept automata, innermost last
+  SharedStack<ConceptFrame> returnStack;  // entered concept automata, the innermost on top
 };
 
 }  // namespace Dialog

@@ -93,7 +93,7 @@ void Matcher::storeCapture(MatchPath::Variables& variables, int ruleId, const QS
 
 QHash<QString, QString> Matcher::collectVariables(const MatchPath& path, int ruleId) const {
   QHash<QString, QString> collected = path.variables.value(ruleId);
-  for (int conceptId : path.finishedConcepts) {
+  for (int conceptId : path.finishedConcepts.toList()) {
     const QHash<QString, QString> captured = path.variables.value(conceptId);
     for (auto it = captured.constBegin(); it != captured.constEnd(); ++it) collected.insert(it.key(), it.value());
   }

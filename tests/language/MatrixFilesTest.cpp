@@ -2,24 +2,18 @@
 // digits, the integer reader's truncation, and every kind of broken file, which must be refused
 // with false and leave the matrix as it was.
 #include "language/MatrixFiles.h"
+#include "language/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using namespace RZ::Dialog;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rztest::readFile;
 
 TEST(DenseMatrixFile, ReadsColumnByColumnAndWritesOneLinePerColumn) {
   rztest::TempDir dir;

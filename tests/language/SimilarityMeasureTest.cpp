@@ -2,25 +2,19 @@
 // index snapshot writer, the file comparer and the printers, each on the small cases where a
 // fault would show.
 #include "language/SimilarityMeasure.h"
+#include "language/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using namespace RZ::Dialog;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rztest::readFile;
 
 TEST(DictionaryFile, TakesTheFirstTokenOfEachLineUpToTheFirstEmptyLine) {
   rztest::TempDir dir;

@@ -4,6 +4,7 @@
 // and its fall-back, the refusals of broken model files, and the model file's reload rule.
 #include "language/StatisticalSim.h"
 #include "language/StatisticalSimPrivate.h"
+#include "language/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -13,8 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -30,12 +29,7 @@ const char* const kIdf = "0 1\n1 2\n2 0.5\n";
 const char* const kIndex = "0\n1 3\nhello world\n0.25974 1.16883\n1\n2\nrain\n0.192308 0.192308\n";
 const Rules kRules{{1, {"hello world"}}, {2, {"rain"}}, {3, {"world hello"}}};
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rztest::readFile;
 
 /// A model folder <root>/enu/model/ and an empty data package, so no lemma table applies.
 class ModelFolder : public testing::Test {

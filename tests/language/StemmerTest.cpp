@@ -25,7 +25,9 @@ class LemmaTable : public testing::Test {
 protected:
   rztest::TempDir data;
   rztest::ScopedEnv dataPaths{"KU_DATA_PATHS", data.path()};
-  void SetUp() override { data.write("dialog/lemmatizer/enu/lemma", "went\ngo\nhomme\nman\n\xc3\xa9t\xc3\xa9\n\xc3\xaatre\n"); }
+  void SetUp() override {
+    data.write("dialog/lemmatizer/enu/lemma", "went\ngo\nhomme\nman\n\xc3\xa9t\xc3\xa9\n\xc3\xaatre\n");
+  }
 };
 
 struct StemCase {

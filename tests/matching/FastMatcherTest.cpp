@@ -158,6 +158,18 @@ TEST(FastMatchers, ALongRuleIsWalkedWithoutDeepRecursion) {
   EXPECT_EQ(matcher.match(model.sentence(text))->getRuleId(), rule);
 }
 
+TEST(FastMatchers, DeeplyNestedConceptsAreWalkedWithoutDeepRecursion) {
+  rztest::MatchFixture model;
+  const int depth = 5000;
+  const int rule = model.addRule("say _~c0");
+  model.defineConcept(QString("c%1").arg(depth), {"deep"});
+  for (int level = depth - 1; level >= 0; --level) model.defineConcept(QString("c%1").arg(level), {QString("~c%1").arg(level + 1)});
+  FastMatcher matcher(model.automaton(), model.rules);
+  const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence("say deep"));
+  ASSERT_EQ(result->getRuleId(), rule);
+  EXPECT_EQ(result->getVariables().value("1"), "deep");
+}
+
 TEST(FastMatchers, InputLimitsCutOpenSlotsOnLongUtterances) {
   rztest::MatchFixture model;
   const int slot = model.addRule("a * b");

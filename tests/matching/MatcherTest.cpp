@@ -62,9 +62,9 @@ TEST(Matcher, AlignmentTextShowsARunOfSlotsOnce) {
   rztest::MatchFixture model;
   BareMatcher matcher(model.rules);
   MatchPath path;
-  path.steps.append(AlignmentStep(AlignmentOp::Match, model.pool.word("say"), "say", 0.0f));
-  path.steps.append(AlignmentStep(AlignmentOp::Match, model.pool.wildcard(), "big", 0.0f));
-  path.steps.append(AlignmentStep(AlignmentOp::Match, model.pool.wildcard(), "dog", 0.0f));
+  path.steps.push(AlignmentStep(AlignmentOp::Match, model.pool.word("say"), "say", 0.0f));
+  path.steps.push(AlignmentStep(AlignmentOp::Match, model.pool.wildcard(), "big", 0.0f));
+  path.steps.push(AlignmentStep(AlignmentOp::Match, model.pool.wildcard(), "dog", 0.0f));
   EXPECT_EQ(matcher.alignmentText(path), "say * [MATCH say, say (0.0); MATCH big, * (0.0)]");
 }
 
