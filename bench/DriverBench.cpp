@@ -15,6 +15,7 @@
 #include "AllocationCounter.h"
 #include "PeakMemory.h"
 #include "TenMegabyteScript.h"
+#include "TopicCorpus.h"
 
 #include "driver/ContentTester.h"
 #include "parser/DialogParser.h"
@@ -34,16 +35,11 @@ using namespace RZ::Dialog;
 namespace {
 
 const int conceptWords = 50;      // words of D1's concept
-const int corpusFiles = 1000;     // topic files of D2
-const int rulesPerFile = 10;      // trigger rules of each D2 file
-const int lexiconConcepts = 20;   // concepts of D2's shared lexicon
+using bench::corpusFiles;
+using bench::lexiconConcepts;
+using bench::rulesPerFile;
+using bench::writeFile;
 
-void writeFile(const QString& path, const QString& text) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(text.toUtf8());
-}
 
 /// Runs the tester over one root, as the tool does.
 void runTester(const QString& root, const QString& prefix) {
@@ -125,29 +121,10 @@ void D1_RuleOf6250000Lines(benchmark::State& state) {
 }
 BENCHMARK(D1_RuleOf6250000Lines)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-/// The shared lexicon: concepts c0..c19 of five words each.
-QString lexicon() {
-  QString text = "topic: ~lexicon()\nlanguage: enu\n";
-  for (int c = 0; c < lexiconConcepts; ++c)
-    text += QString("concept:(c%1) [a%1 b%1 c%1 \"d%1 e%1\" f%1]\n").arg(c);
-  return text;
-}
-
-/// Topic file number `n`: ten triggers mixing lexicon concepts, choices and optional words.
-QString corpusTopic(int n) {
-  QString text = QString("topic: ~t%1()\nlanguage: enu\n").arg(n);
-  for (int r = 0; r < rulesPerFile; ++r) {
-    const int c = (n + r) % lexiconConcepts;
-    text += QString("u:(~c%1 {please} [tell show] me r%2) ok\n").arg(c).arg(r);
-  }
-  return text;
-}
-
 void D2_CorpusOf1000Files(benchmark::State& state) {
   ku::log::setLevel(ku::log::Level::Error);
   QTemporaryDir dir;
-  writeFile(dir.path() + "/in/lexicon_enu.top", lexicon());
-  for (int n = 0; n < corpusFiles; ++n) writeFile(QString("%1/in/t%2/t%2_enu.top").arg(dir.path()).arg(n), corpusTopic(n));
+  bench::writeCorpus(dir.path() + "/in");
   const int rules = corpusFiles * rulesPerFile + lexiconConcepts;
   long long lines = 0;
   for (auto _ : state) {

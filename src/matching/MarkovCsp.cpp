@@ -41,7 +41,7 @@ void MarkovCsp::revise(int i, int j) {
   const qint64 stamp = stampDomain(j);
   QList<boost::shared_ptr<MarkovNode>> kept;
   for (const boost::shared_ptr<MarkovNode>& node : domains.at(i)) {
-    for (const boost::shared_ptr<MarkovNode>& successor : node->getSuccessors()) {
+    for (const MarkovNode* successor : node->getSuccessors()) {
       if (successor->mark == stamp) {
         kept.append(node);
         break;
@@ -55,7 +55,7 @@ void MarkovCsp::revise(int i, int j) {
 QStringList MarkovCsp::candidates(const boost::shared_ptr<MarkovNode>& node, int i) {
   const qint64 stamp = stampDomain(i);
   QStringList words;
-  for (const boost::shared_ptr<MarkovNode>& successor : node->getSuccessors())
+  for (const MarkovNode* successor : node->getSuccessors())
     if (successor->mark == stamp) words.append(successor->getWord());
   return words;
 }

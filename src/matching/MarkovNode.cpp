@@ -14,11 +14,11 @@ QString MarkovNode::getWord() const { return word; }
 
 void MarkovNode::addSuccessor(const boost::shared_ptr<MarkovNode>& successor) {
   const QString key = successor->getWord();
-  if (!counts.contains(key)) successors.append(successor);
+  if (!counts.contains(key)) successors.append(successor.get());
   ++counts[key];
 }
 
-QList<boost::shared_ptr<MarkovNode>> MarkovNode::getSuccessors() const { return successors; }
+const QList<MarkovNode*>& MarkovNode::getSuccessors() const { return successors; }
 
 boost::shared_ptr<MarkovNode> MarkovNode::context(const QString& preceding, bool create) {
   auto found = contexts.constFind(preceding);

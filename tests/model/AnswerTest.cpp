@@ -1,5 +1,6 @@
 // The answer step of the model: the winner's captured variables as local variables and as
-// type-34 items, the winner's successive answers, and the refusals of setConcept.
+// type-34 items, the winner's successive answers, and dynamic concepts set while the model runs.
+// The end-to-end cases load scripts through the parser, compile, match and answer.
 #include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleTree.h"
@@ -10,11 +11,20 @@
 #include "support/LogCapture.h"
 #include "value/RZError.h"
 
+#include <QSet>
 #include <boost/make_shared.hpp>
 
 using namespace RZ::Dialog;
 
 namespace {
+
+/// The texts of the items, "type:parameters" each.
+QStringList describe(const QList<OutputCommand>& items) {
+  QStringList texts;
+  for (const OutputCommand& item : items)
+    texts.append(QString::number(item.getType()) + ":" + item.getParameters().join("|"));
+  return texts;
+}
 
 /// A model over a data manager, with a user-data folder of its own.
 struct AnsweringModel {
@@ -24,8 +34,29 @@ struct AnsweringModel {
                                              boost::make_shared<ku::PreferenceService>())),
         model(data) {}
 
+  /// Loads the script and switches its rules on.
   void load(const std::string& name, const std::string& script) {
-    model.loadTopic(rztest::parseScript(folder, name, script));
+    model.loadTopic(rztest::parseScript(folder, name, script))->activateAll();
+  }
+
+  /// The items of the answer to the input (exact match of the standard automaton).
+  QStringList answer(const QString& input) {
+    QList<OutputCommand> output;
+    model.getOutput(model.match(input, "enu", ModelKind::Standard, 0, 0.0f), output);
+    return describe(output);
+  }
+
+  /// The id of the rule the input matches exactly; -1 when none does.
+  int winner(const QString& input) { return model.match(input, "enu", ModelKind::Standard, 0, 0.0f)->getRuleId(); }
+
+  /// The text of the RZError that setConcept throws; "" when it throws none.
+  std::string setConceptError(const QString& concept, const QStringList& values) {
+    try {
+      model.setConcept(concept, "enu", values);
+    } catch (const RZError& error) {
+      return error.what();
+    }
+    return std::string();
   }
 
   /// A result whose only candidate is the rule, with the captures.
@@ -40,14 +71,6 @@ struct AnsweringModel {
   boost::shared_ptr<DataManager> data;
   DialogModel model;
 };
-
-/// The texts of the items, "type:parameters" each.
-QStringList describe(const QList<OutputCommand>& items) {
-  QStringList texts;
-  for (const OutputCommand& item : items)
-    texts.append(QString::number(item.getType()) + ":" + item.getParameters().join("|"));
-  return texts;
-}
 
 TEST(Answer, CapturesArePushedTrimmedAndNamedOnesAreHandedOver) {
   AnsweringModel m;
@@ -71,17 +94,92 @@ TEST(Answer, AnEmptyResultGivesNothing) {
             std::vector<std::string>{" You are tryning to get an ouptut of an empty matching. "});
 }
 
-TEST(Answer, SetConceptOnAnUncompiledModelIsRefused) {
+const char* const fruit =
+    "topic: ~fruit()\n"
+    "language: enu\n"
+    "dynamic:fruits\n"
+    "concept:(colours) [red blue]\n"
+    "u:(I eat ~fruits) yum\n";
+
+TEST(Answer, SetConceptRefusals) {
   AnsweringModel m;
-  m.load("fruit_enu.top", "topic: ~fruit()\nlanguage: enu\ndynamic:fruits\nu:(I eat ~fruits) yum\n");
-  try {
-    m.model.setConcept("fruits", "enu", {"apple"});
-    ADD_FAILURE() << "no error";
-  } catch (const RZError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "\tsetConcept::RZDialog\n\tYou cannot set a concept to an empty model. This can happen if the model "
-              "is not compiled yet");
+  m.load("fruit_enu.top", fruit);
+  EXPECT_EQ(m.setConceptError("fruits", {"apple"}),
+            "\tsetConcept::RZDialog\n\tYou cannot set a concept to an empty model. This can happen if the model "
+            "is not compiled yet");
+  m.model.compile();
+  EXPECT_EQ(m.setConceptError("vegetables", {"leek"}),
+            "\tsetConcept::RZDialog\n\tThe concept vegetables does not exist in language enu");
+  EXPECT_EQ(m.setConceptError("colours", {"green"}),
+            "\tsetConcept::RZDialog\n\tThe concept colours in language enu is not a dynamic concept. You can set "
+            "only dynamic concept");
+}
+
+TEST(Answer, ADynamicConceptSetAgainReplacesItsValues) {
+  AnsweringModel m;
+  m.load("fruit_enu.top", fruit);
+  m.model.compile();
+  const int eat = m.model.getRules().last()->getId();
+  EXPECT_EQ(m.winner("I eat apple"), -1);  // nothing set yet
+  EXPECT_EQ(m.setConceptError("fruits", {"apple", "green pear"}), "");
+  EXPECT_EQ(m.winner("I eat apple"), eat);
+  EXPECT_EQ(m.winner("I eat green pear"), eat);
+  EXPECT_EQ(m.setConceptError("fruits", {"banana"}), "");
+  EXPECT_EQ(m.winner("I eat apple"), -1);
+  EXPECT_EQ(m.winner("I eat green pear"), -1);
+  EXPECT_EQ(m.winner("I eat banana"), eat);
+}
+
+const char* const robot =
+    "topic: ~robot()\n"
+    "language: enu\n"
+    "u:(hello) [hi hey \"good day\"]\n"
+    "u:(surprise me) ^rand [one two three]\n"
+    "u:(dance) ^start(animations/dance) let us dance ^stop(animations/dance)\n"
+    "u:(my name is _*) nice to meet you $1\n";
+
+TEST(Answer, EndToEndAnswersOfMatchedUtterances) {
+  AnsweringModel m;
+  m.load("robot_enu.top", robot);
+  m.model.compile();
+  const struct {
+    const char* input;
+    const char* items;
+  } cases[] = {
+      // Successive answers of one rule come in order and start over.
+      {"hello", "10:robot 1:hi 42:scope"},
+      {"hello", "10:robot 1:hey 42:scope"},
+      {"hello", "10:robot 1:good 1:day 42:scope"},
+      {"hello", "10:robot 1:hi 42:scope"},
+      // Animation tags frame the words they play over.
+      {"dance", "10:robot 62:^start|animations/dance 1:let 1:us 1:dance 62:^stop|animations/dance 42:scope"},
+      // The captured word fills the answer's variable, as said.
+      {"my name is Bob", "10:robot 1:nice 1:to 1:meet 1:you 1:Bob 42:scope"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(m.answer(c.input).join(" ").toStdString(), c.items) << c.input;
+}
+
+TEST(Answer, RandomChoiceDrawsEveryAnswer) {
+  AnsweringModel m;
+  m.load("robot_enu.top", robot);
+  m.model.compile();
+  QSet<QString> said;
+  for (int i = 0; i < 60; ++i) {
+    const QStringList items = m.answer("surprise me");
+    ASSERT_EQ(items.size(), 3) << items.join(" ").toStdString();
+    said.insert(items.at(1));
   }
+  EXPECT_EQ(said, (QSet<QString>{"1:one", "1:two", "1:three"}));
+}
+
+TEST(Answer, AnswerOfAChosenRuleUsesItsOwnCaptures) {
+  AnsweringModel m;
+  m.load("robot_enu.top", robot);
+  m.model.compile();
+  const boost::shared_ptr<MatchingResult> result = m.model.match("my name is Ann", "enu", ModelKind::Standard, 0, 0.0f);
+  QList<OutputCommand> output;
+  m.model.getOutputOfRule(result, result->getRuleId(), output);
+  EXPECT_EQ(describe(output).join(" ").toStdString(), "10:robot 1:nice 1:to 1:meet 1:you 1:Ann 42:scope");
 }
 
 }  // namespace

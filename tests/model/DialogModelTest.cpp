@@ -7,6 +7,7 @@
 #include "model/DialogModel.h"
 #include "model/DialogModelPrivate.h"
 #include "model/InstructionError.h"
+#include "model/ModelTestScripts.h"
 #include "parser/DialogParser.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -22,15 +23,7 @@ using RZ::Dialog::DialogModel;
 using RZ::Dialog::DialogModelPrivate;
 using RZ::Dialog::RuleTree;
 
-/// Writes the script to a temporary file and answers its parsed instructions.
-QList<RZ::Dialog::Instruction> parseScript(const rztest::TempDir& dir, const std::string& name, const std::string& text) {
-  RZ::Dialog::DialogParser parser;
-  QList<RZ::Dialog::Instruction> instructions;
-  QList<RZ::Dialog::Error> errors;
-  QStringList includes;
-  EXPECT_TRUE(parser.parse(QString::fromStdString(dir.write(name, text)), instructions, errors, includes));
-  return instructions;
-}
+using rztest::parseScript;
 
 QStringList readLines(const std::string& path) {
   QFile file(QString::fromStdString(path));

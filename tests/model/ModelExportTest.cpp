@@ -115,4 +115,34 @@ TEST(ModelExport, PictureOfAnUncompiledModelWritesAndLogsNothing) {
   EXPECT_EQ(m.model.name(), "robot");
 }
 
+TEST(ModelExport, PictureHoldsOneDigraphPerLanguage) {
+  ExportingModel m;
+  m.load("robot_enu.top", robot)->activateAll();
+  m.load("robot_frf.top", "topic: ~robot()\nlanguage: frf\nu:(bonjour \\\"robot\\\") salut\n")->activateAll();
+  m.model.compile();
+  const std::string path = m.folder.file("robot.dot");
+  m.model.generateDOT("robot", QString::fromStdString(path));
+  const std::string dot = contents(path);
+  EXPECT_EQ(rztest::dotCheck(path), "");
+  const size_t enu = dot.find("digraph enu {\n");
+  const size_t frf = dot.find("digraph frf {\n");
+  EXPECT_EQ(enu, 0u) << dot;
+  ASSERT_NE(frf, std::string::npos) << dot;
+  EXPECT_NE(dot.find("[label=\"what\"]"), std::string::npos);
+  EXPECT_NE(dot.find("[label=\"\\\"\"]", frf), std::string::npos) << dot;  // the quote word
+}
+
+TEST(ModelExport, ALanguageWithoutStandardAutomatonWritesNoPicture) {
+  ExportingModel m;
+  m.load("robot_enu.top", robot)->activateAll();
+  m.load("words_frf.top", "topic: ~words()\nlanguage: frf\nconcept:(oui) [oui ouais]\n");
+  m.model.compile();
+  const std::string path = m.folder.write("robot.dot", "digraph earlier {\n}\n");
+  rztest::LogCapture log;
+  m.model.generateDOT("robot", QString::fromStdString(path));
+  EXPECT_EQ(log.texts(ku::log::Level::Error),
+            (std::vector<std::string>{"Cannot generate a BNF from an empy model", "Try to load a top file, first"}));
+  EXPECT_EQ(contents(path), "digraph earlier {\n}\n");
+}
+
 }  // namespace
