@@ -78,7 +78,7 @@ public:
   void testCompilationPerformances(const QString& language);
   /// Matches every example sentence of each standard rule of the topics' triggers and
   /// priority triggers (exact mode, threshold 0.8) and logs how many its own rule wins, how many
-  /// have it among the best candidates, each sentence another rule wins, how many have several
+  /// have it among the candidates, each sentence another rule wins, how many have several
   /// candidates, and the time.
   void testFastMatchingPerformances();
   /// Matches the input over the model kinds 4, 2, 1, 0 and within each the modes 0, 1, 4
@@ -96,6 +96,15 @@ public:
   QStringList generateMarkovSentences(const QString& language, int length);
 
 private:
+  /// What the self-matching check has counted so far.
+  struct SelfMatching {
+    int sentences = 0;   // example sentences matched
+    int correct = 0;     // won by their own rule
+    int almost = 0;      // not won, but their rule is among the candidates
+    int multiple = 0;    // with more than one candidate
+    QStringList misses;  // one line per sentence that another rule won
+  };
+
   /// Appends the scripts under `folder` with names ending in `suffix`, hidden entries and
   /// linked folders left out; reports a folder that cannot be read.
   void xListFolder(const QString& folder, const QString& suffix, QStringList& found);
@@ -109,20 +118,11 @@ private:
   /// Writes the tree's sentence file through a temporary file; false when it was not written.
   bool xWriteSentenceFile(const QString& script, const QString& output, const boost::shared_ptr<RuleTree>& tree,
                           int limit, int& total);
-
-  DialogModel model;                            // one model for every file of a run
-  DialogParser parser;                          // one parser for every file of a run
-  /// What the self-matching check has counted so far.
-  struct SelfMatching {
-    int sentences = 0;  // example sentences matched
-    int correct = 0;    // won by their own rule
-    int almost = 0;     // not won, but their rule is among the best candidates
-    int multiple = 0;   // with more than one candidate
-    QStringList misses; // one line per sentence that another rule won
-  };
   /// Matches each example sentence of the standard rule and adds to the counts and misses.
   void xMatchOwnSentences(Rule* rule, const QString& language, SelfMatching& check);
 
+  DialogModel model;                            // one model for every file of a run
+  DialogParser parser;                          // one parser for every file of a run
   QList<boost::shared_ptr<RuleTree>> topics;    // trees loaded by execute or taken from a model
   bool modelLoaded;                             // built from an existing model: never loads again
   int failures;                                 // roots, folders and files failed in this run

@@ -170,6 +170,19 @@ TEST_F(Jobs, SelfMatchingReportsASentenceAnotherRuleWins) {
                                    "Incorrect Matching: ", miss, "Multiple Matching: ", "Matching time: "}));
 }
 
+TEST_F(Jobs, TiedRulesAreCorrectOrAlmostCorrectAndMultiple) {
+  // Both rules accept the same sentence with the same score: the winner is drawn, and the loser
+  // is still among the candidates.
+  ContentTester tester(false);
+  prepare(tester, {{"double_frf.top", "topic: ~double()\nlanguage: frf\nu:(salut robot) un\nu:(salut robot) deux\n"}});
+  rztest::LogCapture log;
+  tester.testFastMatchingPerformances();
+  const Lines lines = infoLines(log);
+  EXPECT_EQ(startingWith(lines, "Incorrect Matching: "), Lines({"Incorrect Matching: 0/2"}));
+  EXPECT_EQ(startingWith(lines, "Multiple Matching: "), Lines({"Multiple Matching: 2/2"}));
+  EXPECT_EQ(lines.size(), 6u);  // the topic, four counts and the time: no miss line
+}
+
 TEST_F(Jobs, ATesterWithoutTopicsCountsNothing) {
   ContentTester tester(DialogModel(), false);
   rztest::LogCapture log;
@@ -222,7 +235,9 @@ TEST_F(Jobs, GrammarFileNamedAfterTheLanguage) {
   tester.generateBNF("enu", out);
   QFile grammar(out + "BNFenu.bnf");
   ASSERT_TRUE(grammar.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(grammar.readAll().isEmpty());
+  const QString text = QString::fromUtf8(grammar.readAll());
+  EXPECT_TRUE(text.contains("!grammar \"BNF\";")) << text.toStdString();
+  EXPECT_TRUE(text.contains("musique")) << text.toStdString();  // the loaded topic's words
 }
 
 TEST_F(Jobs, MarkovSentencesAfterTheGeneratorsLearn) {
