@@ -63,7 +63,8 @@ Lines untimed(const Lines& lines) {
   Lines cut;
   for (const std::string& line : lines) {
     const std::size_t colon = line.rfind(": ");
-    const bool figure = colon != std::string::npos && line.find_first_not_of("0123456789/ms ", colon + 2) == std::string::npos;
+    const bool figure =
+        colon != std::string::npos && line.find_first_not_of("0123456789/ms ", colon + 2) == std::string::npos;
     cut.push_back(figure ? line.substr(0, colon + 2) : line);
   }
   return cut;
