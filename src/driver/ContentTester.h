@@ -6,6 +6,12 @@
 // (a root that cannot be read, a file that is not a script, too large, fails to parse or load, or
 // whose sentence file cannot be written) is reported with its file and costs only that file; the
 // run answers whether everything was written.
+//
+// Beside that run the tester holds jobs a developer starts from code over a folder of scripts
+// (`execute`) or an existing model: load, compile and activation timings, the self-matching
+// check of the standard rules, the timing of one input over model kinds and match modes, word
+// counts, the grammar file of the loaded topics and Markov sentences. Jobs catch nothing: an
+// RZError from loading or compiling reaches the caller.
 #pragma once
 
 #include "model/DialogModel.h"
@@ -20,6 +26,7 @@
 namespace RZ {
 namespace Dialog {
 
+class Rule;
 class RuleTree;
 
 /// The root folders searched for topic scripts, in command-line order; filled once by main.
@@ -33,6 +40,10 @@ public:
   /// A tester over a new empty model; `keepTriggers` becomes the process-wide passive-trigger
   /// switch.
   explicit ContentTester(bool keepTriggers);
+  /// A tester over a copy of `existing` (sharing its parts) that never loads or compiles again:
+  /// the topics are the model's "frf" trees; the other languages' trees are not taken (logged
+  /// once). `keepTriggers` becomes the process-wide passive-trigger switch.
+  ContentTester(const DialogModel& existing, bool keepTriggers);
   virtual ~ContentTester();
   ContentTester(const ContentTester&) = delete;
   ContentTester& operator=(const ContentTester&) = delete;
@@ -56,7 +67,44 @@ public:
   /// not empty, and without "..", "/", "\\" or a NUL.
   static bool isSafeTopicName(const QString& name);
 
+  /// Loads every topic script of the language under the root folders, in the order of
+  /// getTopFilesPath, appending each loaded tree to the topics; a file that does not parse is
+  /// skipped. Throws the RZError of a failed load.
+  void execute(const QString& language);
+  /// Compiles the model.
+  void compile();
+  /// Logs the times of loading and compiling (both skipped on an existing model), then of
+  /// activating, deactivating and reactivating every topic. Leaves the topics active.
+  void testCompilationPerformances(const QString& language);
+  /// Matches every example sentence of each standard rule of the topics' triggers and
+  /// priority triggers (exact mode, threshold 0.8) and logs how many its own rule wins, how many
+  /// have it among the candidates, each sentence another rule wins, how many have several
+  /// candidates, and the time.
+  void testFastMatchingPerformances();
+  /// Matches the input over the model kinds 4, 2, 1, 0 and within each the modes 0, 1, 4
+  /// (threshold 1.0) until a result is not empty, logging the time of each try and the total.
+  void testMatching(const QString& input, const QString& language);
+  /// Logs the "frf" counts of a few probe words and the topic of the rule winning "joue musique"
+  /// ("end match (no rule)" when none does).
+  void testWordFrequencies();
+  /// Writes the grammar "BNF" of the topics to folder + "BNF" + language + ".bnf".
+  void generateBNF(const QString& language, const QString& folder);
+  /// Teaches the model's Markov generators and logs the time taken.
+  void initMarkovGenerator();
+  /// One Markov sentence of the language of at most `length` words, as its words (see
+  /// DialogModel::generateMarkovSentences).
+  QStringList generateMarkovSentences(const QString& language, int length);
+
 private:
+  /// What the self-matching check has counted so far.
+  struct SelfMatching {
+    int sentences = 0;   // example sentences matched
+    int correct = 0;     // won by their own rule
+    int almost = 0;      // not won, but their rule is among the candidates
+    int multiple = 0;    // with more than one candidate
+    QStringList misses;  // one line per sentence that another rule won
+  };
+
   /// Appends the scripts under `folder` with names ending in `suffix`, hidden entries and
   /// linked folders left out; reports a folder that cannot be read.
   void xListFolder(const QString& folder, const QString& suffix, QStringList& found);
@@ -70,11 +118,13 @@ private:
   /// Writes the tree's sentence file through a temporary file; false when it was not written.
   bool xWriteSentenceFile(const QString& script, const QString& output, const boost::shared_ptr<RuleTree>& tree,
                           int limit, int& total);
+  /// Matches each example sentence of the standard rule and adds to the counts and misses.
+  void xMatchOwnSentences(Rule* rule, const QString& language, SelfMatching& check);
 
   DialogModel model;                            // one model for every file of a run
   DialogParser parser;                          // one parser for every file of a run
-  QList<boost::shared_ptr<RuleTree>> topics;    // topics of a loaded model; empty on this run
-  bool modelLoaded;                             // built from an existing model; false here
+  QList<boost::shared_ptr<RuleTree>> topics;    // trees loaded by execute or taken from a model
+  bool modelLoaded;                             // built from an existing model: never loads again
   int failures;                                 // roots, folders and files failed in this run
   QHash<QString, QString> writtenTopics;        // topic name to the script that wrote its file
 };

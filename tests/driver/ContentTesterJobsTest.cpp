@@ -1,0 +1,284 @@
+// The tester's jobs over small script folders written per test: loading in file order, the
+// timing reports and their order, the self-matching check with its exact miss line, the tries of
+// one input over kinds and modes, the word counts, the grammar file, the Markov jobs, a tester
+// built from an existing model, and an RZError from loading reaching the caller.
+#include "core/rules/Rule.h"
+#include "core/rules/RuleTree.h"
+#include "driver/ContentTester.h"
+#include "parser/DialogParser.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "value/RZError.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using RZ::Dialog::ContentTester;
+using RZ::Dialog::DialogModel;
+using Lines = std::vector<std::string>;
+using Scripts = std::vector<std::pair<std::string, std::string>>;
+
+const char* const lexicon = "topic: ~lexicon()\nlanguage: frf\nconcept:(salut) [bonjour salut]\n";
+const char* const music =
+    "topic: ~musique()\nlanguage: frf\n"
+    "u:(joue [musique chanson]) d'accord\n"
+    "u:(donne moi la main) voilà\n";
+// Uses the lexicon's concept.
+const char* const greeting = "topic: ~accueil()\nlanguage: frf\nu:(~salut la musique) salut\n";
+// Rules of the recover kind: never part of the self-matching check.
+const char* const recover = "topic: ~secours()\nlanguage: frf\nrecover:\nu:(au secours) j'arrive\n";
+// Probe words in a standard topic that does not accept the play phrase.
+const char* const weather =
+    "topic: ~meteo()\nlanguage: frf\n"
+    "u:(donne moi la main) voilà\n"
+    "u:(la météo) il fait beau\n";
+const char* const broken = "topic: ~casse(\nlanguage: frf\n";
+
+/// The texts of the info records of the category, in order.
+Lines infoLines(const rztest::LogCapture& log, const std::string& category = "Dialog.ContentTester") {
+  Lines lines;
+  for (const ku::log::Record& record : log.records()) {
+    if (record.level == ku::log::Level::Info && record.category == category) lines.push_back(record.text);
+  }
+  return lines;
+}
+
+/// The lines that start with `prefix`, in order.
+Lines startingWith(const Lines& lines, const std::string& prefix) {
+  Lines found;
+  for (const std::string& line : lines) {
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+/// Each line cut after its last ": " (the figure of a timing line goes) unless it is another line.
+Lines untimed(const Lines& lines) {
+  Lines cut;
+  for (const std::string& line : lines) {
+    const std::size_t colon = line.rfind(": ");
+    const bool figure =
+        colon != std::string::npos && line.find_first_not_of("0123456789/ms ", colon + 2) == std::string::npos;
+    cut.push_back(figure ? line.substr(0, colon + 2) : line);
+  }
+  return cut;
+}
+
+/// A root folder of scripts, as the tester finds them, and a model loaded directly from scripts.
+class Jobs : public ::testing::Test {
+protected:
+  void TearDown() override { RZ::Dialog::rootDirectories.clear(); }
+
+  /// Writes the scripts under a fresh root folder and makes it the only root.
+  void useScripts(const Scripts& scripts) {
+    for (const auto& script : scripts) folder.write("scripts/" + script.first, script.second);
+    RZ::Dialog::rootDirectories = QStringList({QString::fromStdString(folder.file("scripts"))});
+  }
+
+  /// Loads the scripts in order into the model, switches every rule on and compiles.
+  void loadModel(DialogModel& model, const Scripts& scripts) {
+    RZ::Dialog::DialogParser parser;
+    for (const auto& script : scripts) {
+      QList<RZ::Dialog::Instruction> instructions;
+      QList<RZ::Dialog::Error> errors;
+      QStringList includes;
+      ASSERT_TRUE(parser.parse(QString::fromStdString(folder.write("model/" + script.first, script.second)),
+                               instructions, errors, includes));
+      model.loadTopic(instructions)->activateAll();
+    }
+    model.compile();
+  }
+
+  /// A tester that loaded and compiled the scripts, its topics active.
+  void prepare(ContentTester& tester, const Scripts& scripts) {
+    useScripts(scripts);
+    tester.testCompilationPerformances("frf");
+  }
+
+  rztest::TempDir folder;
+};
+
+TEST_F(Jobs, ExecuteLoadsInFileOrderAndSkipsAFileThatDoesNotParse) {
+  useScripts({{"musique_frf.top", music}, {"lexicon_frf.top", lexicon}, {"casse_frf.top", broken}});
+  const QString root = QString::fromStdString(folder.file("scripts"));
+  ContentTester tester(false);
+  rztest::LogCapture log;
+  tester.execute("frf");
+  EXPECT_EQ(infoLines(log, "Dialog"), Lines({"Load " + (root + "/lexicon_frf.top").toStdString(),
+                                             "Load " + (root + "/casse_frf.top").toStdString(),
+                                             "Load " + (root + "/musique_frf.top").toStdString()}));
+  tester.testFastMatchingPerformances();
+  EXPECT_EQ(untimed(startingWith(infoLines(log), "Matching ")),
+            Lines({"Matching lexicon (1/2)", "Matching musique (2/2)", "Matching time: "}));
+}
+
+TEST_F(Jobs, CompilationTimesComeInOrderAndLeaveTheTopicsActive) {
+  useScripts({{"lexicon_frf.top", lexicon}, {"musique_frf.top", music}});
+  ContentTester tester(false);
+  rztest::LogCapture log;
+  tester.testCompilationPerformances("frf");
+  EXPECT_EQ(untimed(infoLines(log)),
+            Lines({"Root dir: " + folder.file("scripts"), "Execution time: ", "Compilation time: ", "Activation time: ",
+                   "Deactivation time: ", "Reactivation time: "}));
+  EXPECT_EQ(infoLines(log, "Dialog").size(), 2u);  // both scripts loaded
+  tester.testWordFrequencies();                      // compiled: the topic's rule wins
+  EXPECT_TRUE(log.contains("end match musique"));
+}
+
+TEST_F(Jobs, SelfMatchingCountsEachStandardRulesSentences) {
+  ContentTester tester(false);
+  prepare(tester, {{"lexicon_frf.top", lexicon},
+                   {"accueil_frf.top", greeting},
+                   {"musique_frf.top", music},
+                   {"secours_frf.top", recover}});
+  rztest::LogCapture log;
+  tester.testFastMatchingPerformances();
+  // "bonjour la musique", "salut la musique", "joue musique", "joue chanson", "donne moi la
+  // main": the concept and the recover rule add none.
+  EXPECT_EQ(untimed(infoLines(log)),
+            Lines({"Matching lexicon (1/4)", "Matching accueil (2/4)", "Matching musique (3/4)",
+                   "Matching secours (4/4)", "Correct Matching: ",
+                   "Almost Correct Matching: ", "Incorrect Matching: ", "Multiple Matching: ", "Matching time: "}));
+  EXPECT_EQ(startingWith(infoLines(log), "Correct Matching: "), Lines({"Correct Matching: 5/5"}));
+  EXPECT_EQ(startingWith(infoLines(log), "Incorrect Matching: "), Lines({"Incorrect Matching: 0/5"}));
+}
+
+TEST_F(Jobs, SelfMatchingReportsASentenceAnotherRuleWins) {
+  // The first rule waits for an event that is not raised: the second rule wins its sentence.
+  const char* const shadowed =
+      "topic: ~ombre()\nlanguage: frf\n"
+      "u:(e:Robot/Vu bonjour robot) salut\n"
+      "u:(bonjour [robot ami]) coucou\n";
+  ContentTester tester(false);
+  prepare(tester, {{"ombre_frf.top", shadowed}});
+  rztest::LogCapture log;
+  tester.testFastMatchingPerformances();
+  const Lines lines = infoLines(log);
+  EXPECT_EQ(startingWith(lines, "Correct Matching: "), Lines({"Correct Matching: 2/3"}));
+  EXPECT_EQ(startingWith(lines, "Almost Correct Matching: "), Lines({"Almost Correct Matching: 0/3"}));
+  EXPECT_EQ(startingWith(lines, "Incorrect Matching: "), Lines({"Incorrect Matching: 1/3"}));
+  const std::string miss =
+      "bonjour robot(correct: u model:standard app: topic:ombre lang:frf line:3 matched: u model:standard app: "
+      "topic:ombre lang:frf line:4)";
+  // The miss comes between the incorrect and the multiple counts.
+  EXPECT_EQ(untimed(lines), Lines({"Matching ombre (1/1)", "Correct Matching: ", "Almost Correct Matching: ",
+                                   "Incorrect Matching: ", miss, "Multiple Matching: ", "Matching time: "}));
+}
+
+TEST_F(Jobs, TiedRulesAreCorrectOrAlmostCorrectAndMultiple) {
+  // Both rules accept the same sentence with the same score: the winner is drawn, and the loser
+  // is still among the candidates.
+  ContentTester tester(false);
+  prepare(tester, {{"double_frf.top", "topic: ~double()\nlanguage: frf\nu:(salut robot) un\nu:(salut robot) deux\n"}});
+  rztest::LogCapture log;
+  tester.testFastMatchingPerformances();
+  const Lines lines = infoLines(log);
+  EXPECT_EQ(startingWith(lines, "Incorrect Matching: "), Lines({"Incorrect Matching: 0/2"}));
+  EXPECT_EQ(startingWith(lines, "Multiple Matching: "), Lines({"Multiple Matching: 2/2"}));
+  EXPECT_EQ(lines.size(), 6u);  // the topic, four counts and the time: no miss line
+}
+
+TEST_F(Jobs, ATesterWithoutTopicsCountsNothing) {
+  ContentTester tester(DialogModel(), false);
+  rztest::LogCapture log;
+  tester.testFastMatchingPerformances();
+  EXPECT_EQ(untimed(infoLines(log)),
+            Lines({"Correct Matching: ", "Almost Correct Matching: ", "Incorrect Matching: ", "Multiple Matching: ",
+                   "Matching time: "}));
+  for (const char* count : {"Correct Matching: 0/0", "Almost Correct Matching: 0/0", "Incorrect Matching: 0/0",
+                            "Multiple Matching: 0/0"})
+    EXPECT_EQ(startingWith(infoLines(log), count).size(), 1u) << count;
+}
+
+TEST_F(Jobs, MatchingTriesKindsAndModesUntilOneAccepts) {
+  ContentTester tester(false);
+  prepare(tester, {{"musique_frf.top", music}});
+  const struct {
+    const char* input;
+    Lines tries;
+  } cases[] = {
+      {"joue musique", {"Time for 0,0: "}},
+      {"personne ne dit cela",
+       {"Time for 0,0: ", "Time for 0,1: ", "Time for 0,2: ", "Time for 1,0: ", "Time for 1,1: ", "Time for 1,2: ",
+        "Time for 2,0: ", "Time for 2,1: ", "Time for 2,2: ", "Time for 3,0: ", "Time for 3,1: ", "Time for 3,2: "}},
+  };
+  for (const auto& c : cases) {
+    rztest::LogCapture log;
+    tester.testMatching(c.input, "frf");
+    Lines expected = c.tries;
+    expected.push_back("Total Matching time: ");
+    EXPECT_EQ(untimed(infoLines(log)), expected) << c.input;
+  }
+}
+
+TEST_F(Jobs, WordCountsAndTheWinnerOfThePlayPhrase) {
+  ContentTester tester(false);
+  prepare(tester, {{"meteo_frf.top", weather}});
+  rztest::LogCapture log;
+  tester.testWordFrequencies();
+  EXPECT_EQ(infoLines(log),
+            Lines({"count est: 0", "count qu'est: 0", "count tu: 0", "count de: 0", "count la: 2", "count moi: 1",
+                   "count donne: 1", "count main: 1", "count météo: 1", "count chocolat: 0",
+                   "end match (no rule)"}));
+}
+
+TEST_F(Jobs, GrammarFileNamedAfterTheLanguage) {
+  ContentTester tester(false);
+  prepare(tester, {{"musique_frf.top", music}});
+  const QString out = QString::fromStdString(folder.file("out/"));
+  ASSERT_TRUE(QDir().mkpath(out));
+  tester.generateBNF("enu", out);
+  QFile grammar(out + "BNFenu.bnf");
+  ASSERT_TRUE(grammar.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(grammar.readAll());
+  EXPECT_TRUE(text.contains("!grammar \"BNF\";")) << text.toStdString();
+  EXPECT_TRUE(text.contains("musique")) << text.toStdString();  // the loaded topic's words
+}
+
+TEST_F(Jobs, MarkovSentencesAfterTheGeneratorsLearn) {
+  ContentTester tester(false);
+  prepare(tester, {{"musique_frf.top", music}});
+  rztest::LogCapture log;
+  tester.initMarkovGenerator();
+  EXPECT_EQ(untimed(infoLines(log)), Lines({"Time to init the generator: "}));
+  const QString sentence = tester.generateMarkovSentences("frf", 2).join(' ');
+  EXPECT_TRUE(sentence == "joue musique" || sentence == "joue chanson") << sentence.toStdString();
+}
+
+TEST_F(Jobs, ATesterOverAnExistingModelTakesItsFrenchTopicsOnly) {
+  DialogModel existing;
+  loadModel(existing, {{"lexicon_frf.top", lexicon},
+                       {"musique_frf.top", music},
+                       {"robot_enu.top", "topic: ~robot()\nlanguage: enu\nu:(hello robot) hi\n"}});
+  const QString current = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
+  rztest::LogCapture log;
+  ContentTester tester(existing, false);
+  tester.testCompilationPerformances("frf");
+  tester.testFastMatchingPerformances();
+  QDir::setCurrent(current);
+  const Lines lines = infoLines(log);
+  EXPECT_EQ(startingWith(lines, "Only the frf topics"),
+            Lines({"Only the frf topics of the model are taken; those of enu are not"}));
+  // Nothing loaded or compiled: the first two reports time nothing but the timer.
+  EXPECT_EQ(untimed(Lines(lines.begin() + 1, lines.begin() + 3)), Lines({"Execution time: ", "Compilation time: "}));
+  EXPECT_TRUE(infoLines(log, "Dialog").empty());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("testSerializationModel"))));
+  EXPECT_EQ(untimed(startingWith(lines, "Matching ")),
+            Lines({"Matching lexicon (1/2)", "Matching musique (2/2)", "Matching time: "}));
+  EXPECT_EQ(startingWith(lines, "Correct Matching: "), Lines({"Correct Matching: 3/3"}));
+}
+
+TEST_F(Jobs, AnErrorFromLoadingReachesTheCaller) {
+  useScripts({{"inconnu_frf.top", "topic: ~inconnu()\nlanguage: frf\nu:(~absent) non\n"}});
+  ContentTester tester(false);
+  EXPECT_THROW(tester.execute("frf"), RZError);
+}
+
+}  // namespace
