@@ -4,9 +4,12 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/automata/NfaNodeSet.h"
 #include "core/elements/DlgExact.h"
 #include "core/elements/DlgPriority.h"
+#include "core/rules/ModelRule.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace RZ::Dialog;
@@ -144,6 +147,19 @@ void destroyNfa(NFA* automaton) {
   if (!automaton) return;
   automaton->destroy();
   delete automaton;
+}
+
+DFA buildRules(DfaBuilder& builder, const QList<ModelRule*>& rules) {
+  QList<ModelRule*> ordered = rules;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const ModelRule* a, const ModelRule* b) {
+    const int byTopic = QString::compare(a->getTopic(), b->getTopic());
+    return byTopic != 0 ? byTopic < 0 : a->getId() < b->getId();
+  });
+  NfaNodeSet subset;
+  for (const ModelRule* rule : ordered) {
+    if (rule->getNfa()) subset.add(rule->getNfa()->getStart());
+  }
+  return builder.xBuild(subset);
 }
 
 }  // namespace rztest

@@ -44,7 +44,7 @@ struct TwoRules {
 TEST(DfaTest, TwoRulesShareTheirPrefix) {
   TwoRules fixture;
   DfaBuilder builder(fixture.manager);
-  DFA automaton = builder.buildRules(fixture.rules);
+  DFA automaton = rztest::buildRules(builder, fixture.rules);
   EXPECT_EQ(automaton.display(), "0 --(a)--> 1\n1 --(b)--> 2\n1 --(c)--> 3\n");
   const QList<DfaNode*> nodes = automaton.getSortedNodes();
   ASSERT_EQ(nodes.size(), 4);
@@ -92,7 +92,8 @@ TEST(DfaTest, AutomatonPastTheBudgetIsGivenUp) {
 
 TEST(DfaTest, RuleFilterKeepsTheRulesAsked) {
   TwoRules fixture;
-  DFA automaton = DfaBuilder().buildRules(fixture.rules);
+  DfaBuilder builder;
+  DFA automaton = rztest::buildRules(builder, fixture.rules);
   DfaInstantiator instantiator(automaton, false);
   instantiator.setRuleFilter({1});
   QString sentence;
@@ -106,8 +107,9 @@ TEST(DfaTest, RuleOrderIsFixed) {
   TwoRules fixture;
   QList<ModelRule*> reversed = fixture.rules;
   std::reverse(reversed.begin(), reversed.end());
-  DFA forward = DfaBuilder().buildRules(fixture.rules);
-  DFA backward = DfaBuilder().buildRules(reversed);
+  DfaBuilder builder;
+  DFA forward = rztest::buildRules(builder, fixture.rules);
+  DFA backward = rztest::buildRules(builder, reversed);
   EXPECT_EQ(backward.display(), forward.display());
   EXPECT_EQ(backward.getRoot()->getLink(0).getTarget()->getLink(0).getElement()->getText(), "b");
   forward.destroy();

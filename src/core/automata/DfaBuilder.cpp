@@ -6,8 +6,6 @@
 #include "core/automata/NfaNode.h"
 #include "core/automata/NfaNodeSet.h"
 #include "core/elements/DlgConcept.h"
-#include "core/rules/ModelRule.h"
-#include "core/rules/RuleManager.h"
 
 #include <algorithm>
 #include <deque>
@@ -19,7 +17,7 @@
 namespace RZ {
 namespace Dialog {
 
-DfaBuilder::DfaBuilder(const boost::shared_ptr<RuleManager>& ruleManager)
+DfaBuilder::DfaBuilder(const boost::shared_ptr<DfaNodeRegistry>& ruleManager)
     : ruleManager(ruleManager), countActive(false), overBudget(false), stateBudget(StateBudget),
       memberBudget(MemberBudget) {}
 
@@ -28,19 +26,6 @@ DfaBuilder::~DfaBuilder() = default;
 DFA DfaBuilder::build(NfaNode* start) {
   NfaNodeSet subset;
   subset.add(start);
-  return xBuild(subset);
-}
-
-DFA DfaBuilder::buildRules(const QList<ModelRule*>& rules) {
-  QList<ModelRule*> ordered = rules;
-  std::stable_sort(ordered.begin(), ordered.end(), [](const ModelRule* a, const ModelRule* b) {
-    const int byTopic = QString::compare(a->getTopic(), b->getTopic());
-    return byTopic != 0 ? byTopic < 0 : a->getId() < b->getId();
-  });
-  NfaNodeSet subset;
-  for (const ModelRule* rule : ordered) {
-    if (rule->getNfa()) subset.add(rule->getNfa()->getStart());
-  }
   return xBuild(subset);
 }
 
@@ -198,7 +183,7 @@ void DfaBuilder::setBudget(std::size_t states, std::size_t members) {
   memberBudget = members;
 }
 
-void DfaBuilder::setRuleManager(const boost::shared_ptr<RuleManager>& manager) { ruleManager = manager; }
+void DfaBuilder::setRuleManager(const boost::shared_ptr<DfaNodeRegistry>& manager) { ruleManager = manager; }
 
 }  // namespace Dialog
 }  // namespace RZ
