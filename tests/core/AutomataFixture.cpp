@@ -5,6 +5,8 @@
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/NfaBuilder.h"
 #include "core/automata/NfaNodeSet.h"
+#include "core/automata/OwnedDfa.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/elements/DlgExact.h"
 #include "core/elements/DlgPriority.h"
 #include "core/rules/ModelRule.h"
@@ -137,16 +139,12 @@ QStringList sentencesOf(const DFA& automaton, bool random) {
 }
 
 QStringList sentencesOf(const NFA& automaton, bool random) {
-  DFA determinised = DfaBuilder().build(automaton.getStart());
-  const QStringList sentences = sentencesOf(determinised, random);
-  determinised.destroy();
-  return sentences;
+  const OwnedDfa determinised(DfaBuilder().build(automaton.getStart()));
+  return sentencesOf(determinised.get(), random);
 }
 
 void destroyNfa(NFA* automaton) {
-  if (!automaton) return;
-  automaton->destroy();
-  delete automaton;
+  if (automaton) NfaDeleter()(automaton);
 }
 
 DFA buildRules(DfaBuilder& builder, const QList<ModelRule*>& rules) {

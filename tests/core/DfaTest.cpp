@@ -8,12 +8,15 @@
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/DfaVisitor.h"
+#include "core/automata/OwnedDfa.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleManager.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <boost/make_shared.hpp>
+#include <stdexcept>
 
 using namespace RZ::Dialog;
 using rztest::ElementPool;
@@ -114,6 +117,23 @@ TEST(DfaTest, RuleOrderIsFixed) {
   EXPECT_EQ(backward.getRoot()->getLink(0).getTarget()->getLink(0).getElement()->getText(), "b");
   forward.destroy();
   backward.destroy();
+}
+
+TEST(DfaTest, OwnedAutomataAreFreedOnEveryWayOut) {
+  // The sanitizer build reports any node left behind.
+  ElementPool pool;
+  const OwnedNfa pattern(rztest::buildPattern(pool, "a b"));
+  EXPECT_THROW(
+      {
+        const OwnedDfa automaton(DfaBuilder().build(pattern->getStart()));
+        throw std::runtime_error("left early");
+      },
+      std::runtime_error);
+  OwnedDfa kept(DfaBuilder().build(pattern->getStart()));
+  DFA handed = kept.release();
+  EXPECT_EQ(kept.get().getRoot(), nullptr);
+  EXPECT_EQ(handed.display(), "0 --(a)--> 1\n1 --(b)--> 2\n");
+  handed.destroy();
 }
 
 TEST(DfaTest, EmptyStartGivesEmptyAutomaton) {

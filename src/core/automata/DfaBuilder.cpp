@@ -5,6 +5,7 @@
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNode.h"
 #include "core/automata/NfaNodeSet.h"
+#include "core/automata/OwnedDfa.h"
 #include "core/elements/DlgConcept.h"
 
 #include <algorithm>
@@ -115,12 +116,12 @@ DFA DfaBuilder::xBuildIterative(NfaNodeSet& start) {
   };
   start.close();
   known.find(start);
-  DfaNode* root = add(start);
+  // Until it is handed over, the automaton is freed on every way out, a failed allocation included.
+  OwnedDfa automaton(DFA(add(start)));
   NfaTransitions transitions;
   while (!queue.empty()) {
     if (known.countStates() > stateBudget || known.countMembers() > memberBudget) {
       overBudget = true;
-      DFA(root).destroy();
       return DFA();
     }
     const NfaNodeSet current = std::move(queue.front().first);
@@ -138,7 +139,7 @@ DFA DfaBuilder::xBuildIterative(NfaNodeSet& start) {
     }
   }
   for (const auto& entry : made) xRegister(std::get<0>(entry), std::get<1>(entry), std::get<2>(entry));
-  return DFA(root);
+  return automaton.release();
 }
 
 DfaNode* DfaBuilder::xCreateNode(const NfaNodeSet& subset) { return new DfaNode(subset.getTerminalIds()); }
