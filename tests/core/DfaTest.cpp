@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <boost/make_shared.hpp>
+#include <future>
 #include <stdexcept>
 
 using namespace RZ::Dialog;
@@ -134,6 +135,28 @@ TEST(DfaTest, OwnedAutomataAreFreedOnEveryWayOut) {
   EXPECT_EQ(kept.get().getRoot(), nullptr);
   EXPECT_EQ(handed.display(), "0 --(a)--> 1\n1 --(b)--> 2\n");
   handed.destroy();
+}
+
+TEST(DfaTest, TwoBuildsOverSharedNodesRunAtOnce) {
+  // Two threads determinise the same automata at once, a concept's and a pattern's: the closure
+  // marks nothing in the nodes they share, so each gets the automaton a lone build gives.
+  ElementPool pool;
+  DlgConcept* colour = pool.defineConcept("colour", {"red", "dark [ red blue ] { green }", "{ pale } blue"});
+  const OwnedNfa pattern(rztest::buildPattern(pool, "{ [ a b ~colour ] } * [ c { d } ] { { e } } _* f"));
+  const QList<NfaNode*> starts{colour->getNfa()->getStart(), pattern->getStart()};
+  QList<std::string> expected;
+  for (NfaNode* start : starts) expected.append(OwnedDfa(DfaBuilder().build(start)).get().display());
+  auto buildMany = [&] {
+    bool same = true;
+    for (int i = 0; i < 2000; ++i) {
+      const OwnedDfa automaton(DfaBuilder().build(starts.at(i % 2)));
+      same = same && automaton.get().display() == expected.at(i % 2);
+    }
+    return same;
+  };
+  std::future<bool> other = std::async(std::launch::async, buildMany);
+  EXPECT_TRUE(buildMany());
+  EXPECT_TRUE(other.get());
 }
 
 TEST(DfaTest, EmptyStartGivesEmptyAutomaton) {

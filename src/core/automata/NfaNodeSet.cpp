@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
@@ -27,12 +28,15 @@ void NfaNodeSet::close() {
     QList<NfaNode*> next;  // the ways out of a label-less node
     int index;             // the next way out to follow
   };
+  // The marks live here, not in the nodes, which other subsets built at the same time share.
+  std::unordered_set<const NfaNode*> visited;
+  visited.reserve(nodes.size() * 2);
   std::vector<NfaNode*> taken;
   taken.swap(nodes);
   std::vector<Step> stack;
   for (NfaNode* start : taken) {
     nodes.push_back(start);
-    start->setVisited(true);
+    visited.insert(start);
     if (start->isEpsilon()) stack.push_back({start->getNext(), 0});
     while (!stack.empty()) {
       Step& step = stack.back();
@@ -41,13 +45,11 @@ void NfaNodeSet::close() {
         continue;
       }
       NfaNode* next = step.next.at(step.index++);
-      if (!next || next->isVisited()) continue;
+      if (!next || !visited.insert(next).second) continue;
       add(next);
-      next->setVisited(true);
       if (next->isEpsilon()) stack.push_back({next->getNext(), 0});
     }
   }
-  for (NfaNode* node : nodes) node->setVisited(false);
 }
 
 void NfaTransitions::clear() {
