@@ -8,6 +8,7 @@
 #include "core/automata/NFA.h"
 #include "core/automata/DfaStatePool.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElementManager.h"
 #include "core/elements/Tokenizer.h"
@@ -238,12 +239,11 @@ void DialogModelPrivate::setConcept(const QString& concept, const QString& langu
   QList<QList<DlgElement*>> alternatives;
   for (const QString& value : values) alternatives.append(tokenizer->tokenize(value, language).elements);
   NFA* previous = element->getNfa();  // the concept's own, replaced below
-  dfaBuilder->buildConcept(nfaBuilder->build(element->getRuleId(), alternatives), element);
+  OwnedNfa replacement(nfaBuilder->build(element->getRuleId(), alternatives));
+  dfaBuilder->buildConcept(replacement.get(), element);
+  replacement.release();  // the concept's from now on
   ruleManager->resetOutputs();  // no answer state refers to the previous automaton any longer
-  if (previous && previous != element->getNfa()) {
-    previous->destroy();
-    delete previous;
-  }
+  if (previous && previous != element->getNfa()) NfaDeleter()(previous);
 }
 
 void DialogModelPrivate::generateDOT(const QString& name, const QString& path) {

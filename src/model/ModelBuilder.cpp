@@ -11,6 +11,7 @@
 #include "core/automata/NFA.h"
 #include "core/automata/NfaBuilder.h"
 #include "core/automata/NfaNode.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElementManager.h"
 #include "core/elements/DlgEnumerate.h"
@@ -39,9 +40,7 @@ const ku::log::CategoryHandle builderLog = ku::log::addCategory("Dialog.ModelBui
 void discard(NfaBuilder& builder) {
   if (!builder.isBuilding()) return;
   builder.init(0);
-  NFA* rest = builder.getResult();
-  rest->destroy();
-  delete rest;
+  OwnedNfa rest(builder.getResult());
 }
 }  // namespace
 
@@ -207,8 +206,7 @@ void ModelBuilder::bindConceptBody(ModelRule* rule) {
   NFA* body = nfaBuilder->getResult();
   DlgConcept* concept = elementManager->getConcept(rule->getConceptName(), languageCode);
   if (conceptRefused) {
-    body->destroy();
-    delete body;
+    NfaDeleter()(body);
     rule->setNfa(nullptr);
     concept->setRuleId(replacedDefinition);
     conceptRefused = false;

@@ -4,9 +4,14 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/automata/NfaNodeSet.h"
+#include "core/automata/OwnedDfa.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/elements/DlgExact.h"
 #include "core/elements/DlgPriority.h"
+#include "core/rules/ModelRule.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace RZ::Dialog;
@@ -134,16 +139,25 @@ QStringList sentencesOf(const DFA& automaton, bool random) {
 }
 
 QStringList sentencesOf(const NFA& automaton, bool random) {
-  DFA determinised = DfaBuilder().build(automaton.getStart());
-  const QStringList sentences = sentencesOf(determinised, random);
-  determinised.destroy();
-  return sentences;
+  const OwnedDfa determinised(DfaBuilder().build(automaton.getStart()));
+  return sentencesOf(determinised.get(), random);
 }
 
 void destroyNfa(NFA* automaton) {
-  if (!automaton) return;
-  automaton->destroy();
-  delete automaton;
+  if (automaton) NfaDeleter()(automaton);
+}
+
+DFA buildRules(DfaBuilder& builder, const QList<ModelRule*>& rules) {
+  QList<ModelRule*> ordered = rules;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const ModelRule* a, const ModelRule* b) {
+    const int byTopic = QString::compare(a->getTopic(), b->getTopic());
+    return byTopic != 0 ? byTopic < 0 : a->getId() < b->getId();
+  });
+  NfaNodeSet subset;
+  for (const ModelRule* rule : ordered) {
+    if (rule->getNfa()) subset.add(rule->getNfa()->getStart());
+  }
+  return builder.xBuild(subset);
 }
 
 }  // namespace rztest

@@ -23,6 +23,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace RZ {
+namespace Dialog {
+class DfaBuilder;
+class ModelRule;
+}  // namespace Dialog
+}  // namespace RZ
+
 namespace rztest {
 
 class ElementPool {
@@ -77,5 +84,9 @@ QStringList sentencesOf(const RZ::Dialog::DFA& automaton, bool random);
 
 /// Frees an NFA with its nodes.
 void destroyNfa(RZ::Dialog::NFA* automaton);
+
+/// One automaton over several rules' input patterns, taken in a fixed order: by topic name, then
+/// by rule id, whatever order the list has. Rules without an input NFA are left out.
+RZ::Dialog::DFA buildRules(RZ::Dialog::DfaBuilder& builder, const QList<RZ::Dialog::ModelRule*>& rules);
 
 }  // namespace rztest

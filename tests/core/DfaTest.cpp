@@ -8,12 +8,16 @@
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/DfaVisitor.h"
+#include "core/automata/OwnedDfa.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleManager.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <boost/make_shared.hpp>
+#include <future>
+#include <stdexcept>
 
 using namespace RZ::Dialog;
 using rztest::ElementPool;
@@ -44,7 +48,7 @@ struct TwoRules {
 TEST(DfaTest, TwoRulesShareTheirPrefix) {
   TwoRules fixture;
   DfaBuilder builder(fixture.manager);
-  DFA automaton = builder.buildRules(fixture.rules);
+  DFA automaton = rztest::buildRules(builder, fixture.rules);
   EXPECT_EQ(automaton.display(), "0 --(a)--> 1\n1 --(b)--> 2\n1 --(c)--> 3\n");
   const QList<DfaNode*> nodes = automaton.getSortedNodes();
   ASSERT_EQ(nodes.size(), 4);
@@ -92,7 +96,8 @@ TEST(DfaTest, AutomatonPastTheBudgetIsGivenUp) {
 
 TEST(DfaTest, RuleFilterKeepsTheRulesAsked) {
   TwoRules fixture;
-  DFA automaton = DfaBuilder().buildRules(fixture.rules);
+  DfaBuilder builder;
+  DFA automaton = rztest::buildRules(builder, fixture.rules);
   DfaInstantiator instantiator(automaton, false);
   instantiator.setRuleFilter({1});
   QString sentence;
@@ -106,12 +111,52 @@ TEST(DfaTest, RuleOrderIsFixed) {
   TwoRules fixture;
   QList<ModelRule*> reversed = fixture.rules;
   std::reverse(reversed.begin(), reversed.end());
-  DFA forward = DfaBuilder().buildRules(fixture.rules);
-  DFA backward = DfaBuilder().buildRules(reversed);
+  DfaBuilder builder;
+  DFA forward = rztest::buildRules(builder, fixture.rules);
+  DFA backward = rztest::buildRules(builder, reversed);
   EXPECT_EQ(backward.display(), forward.display());
   EXPECT_EQ(backward.getRoot()->getLink(0).getTarget()->getLink(0).getElement()->getText(), "b");
   forward.destroy();
   backward.destroy();
+}
+
+TEST(DfaTest, OwnedAutomataAreFreedOnEveryWayOut) {
+  // The sanitizer build reports any node left behind.
+  ElementPool pool;
+  const OwnedNfa pattern(rztest::buildPattern(pool, "a b"));
+  EXPECT_THROW(
+      {
+        const OwnedDfa automaton(DfaBuilder().build(pattern->getStart()));
+        throw std::runtime_error("left early");
+      },
+      std::runtime_error);
+  OwnedDfa kept(DfaBuilder().build(pattern->getStart()));
+  DFA handed = kept.release();
+  EXPECT_EQ(kept.get().getRoot(), nullptr);
+  EXPECT_EQ(handed.display(), "0 --(a)--> 1\n1 --(b)--> 2\n");
+  handed.destroy();
+}
+
+TEST(DfaTest, TwoBuildsOverSharedNodesRunAtOnce) {
+  // Two threads determinise the same automata at once, a concept's and a pattern's: the closure
+  // marks nothing in the nodes they share, so each gets the automaton a lone build gives.
+  ElementPool pool;
+  DlgConcept* colour = pool.defineConcept("colour", {"red", "dark [ red blue ] { green }", "{ pale } blue"});
+  const OwnedNfa pattern(rztest::buildPattern(pool, "{ [ a b ~colour ] } * [ c { d } ] { { e } } _* f"));
+  const QList<NfaNode*> starts{colour->getNfa()->getStart(), pattern->getStart()};
+  QList<std::string> expected;
+  for (NfaNode* start : starts) expected.append(OwnedDfa(DfaBuilder().build(start)).get().display());
+  auto buildMany = [&] {
+    bool same = true;
+    for (int i = 0; i < 2000; ++i) {
+      const OwnedDfa automaton(DfaBuilder().build(starts.at(i % 2)));
+      same = same && automaton.get().display() == expected.at(i % 2);
+    }
+    return same;
+  };
+  std::future<bool> other = std::async(std::launch::async, buildMany);
+  EXPECT_TRUE(buildMany());
+  EXPECT_TRUE(other.get());
 }
 
 TEST(DfaTest, EmptyStartGivesEmptyAutomaton) {

@@ -35,7 +35,8 @@ DFA MatchFixture::automaton() {
     for (ModelRule* rule : rules->getRules()) {
       if (rule->getType() != RuleType::Concept && rule->getNfa()) triggers.append(rule);
     }
-    compiled = DfaBuilder(rules).buildRules(triggers);
+    DfaBuilder builder(rules);
+    compiled = rztest::buildRules(builder, triggers);
     built = true;
   }
   return compiled;

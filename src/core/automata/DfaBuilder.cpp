@@ -5,9 +5,8 @@
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNode.h"
 #include "core/automata/NfaNodeSet.h"
+#include "core/automata/OwnedDfa.h"
 #include "core/elements/DlgConcept.h"
-#include "core/rules/ModelRule.h"
-#include "core/rules/RuleManager.h"
 
 #include <algorithm>
 #include <deque>
@@ -19,7 +18,7 @@
 namespace RZ {
 namespace Dialog {
 
-DfaBuilder::DfaBuilder(const boost::shared_ptr<RuleManager>& ruleManager)
+DfaBuilder::DfaBuilder(const boost::shared_ptr<DfaNodeRegistry>& ruleManager)
     : ruleManager(ruleManager), countActive(false), overBudget(false), stateBudget(StateBudget),
       memberBudget(MemberBudget) {}
 
@@ -28,19 +27,6 @@ DfaBuilder::~DfaBuilder() = default;
 DFA DfaBuilder::build(NfaNode* start) {
   NfaNodeSet subset;
   subset.add(start);
-  return xBuild(subset);
-}
-
-DFA DfaBuilder::buildRules(const QList<ModelRule*>& rules) {
-  QList<ModelRule*> ordered = rules;
-  std::stable_sort(ordered.begin(), ordered.end(), [](const ModelRule* a, const ModelRule* b) {
-    const int byTopic = QString::compare(a->getTopic(), b->getTopic());
-    return byTopic != 0 ? byTopic < 0 : a->getId() < b->getId();
-  });
-  NfaNodeSet subset;
-  for (const ModelRule* rule : ordered) {
-    if (rule->getNfa()) subset.add(rule->getNfa()->getStart());
-  }
   return xBuild(subset);
 }
 
@@ -130,12 +116,12 @@ DFA DfaBuilder::xBuildIterative(NfaNodeSet& start) {
   };
   start.close();
   known.find(start);
-  DfaNode* root = add(start);
+  // Until it is handed over, the automaton is freed on every way out, a failed allocation included.
+  OwnedDfa automaton(DFA(add(start)));
   NfaTransitions transitions;
   while (!queue.empty()) {
     if (known.countStates() > stateBudget || known.countMembers() > memberBudget) {
       overBudget = true;
-      DFA(root).destroy();
       return DFA();
     }
     const NfaNodeSet current = std::move(queue.front().first);
@@ -153,7 +139,7 @@ DFA DfaBuilder::xBuildIterative(NfaNodeSet& start) {
     }
   }
   for (const auto& entry : made) xRegister(std::get<0>(entry), std::get<1>(entry), std::get<2>(entry));
-  return DFA(root);
+  return automaton.release();
 }
 
 DfaNode* DfaBuilder::xCreateNode(const NfaNodeSet& subset) { return new DfaNode(subset.getTerminalIds()); }
@@ -198,7 +184,7 @@ void DfaBuilder::setBudget(std::size_t states, std::size_t members) {
   memberBudget = members;
 }
 
-void DfaBuilder::setRuleManager(const boost::shared_ptr<RuleManager>& manager) { ruleManager = manager; }
+void DfaBuilder::setRuleManager(const boost::shared_ptr<DfaNodeRegistry>& manager) { ruleManager = manager; }
 
 }  // namespace Dialog
 }  // namespace RZ

@@ -1,10 +1,11 @@
 // Determinises NFAs by subset construction. States are keyed by their canonical member set (NFA
 // node pointers sorted by address), the work list is a FIFO queue, the closure keeps its own
-// stack: nothing recurses on the graph. Each new DFA node is registered with the rules whose
-// NFA nodes lie in its subset when a rule manager is given. The builder owns nothing it builds.
+// stack: nothing recurses on the graph. Each new DFA node is told to the registry the caller
+// passes, once per rule whose NFA nodes lie in its subset. The builder owns nothing it builds.
 #pragma once
 
 #include "core/automata/DFA.h"
+#include "core/automata/DfaNodeRegistry.h"
 
 #include <QHash>
 #include <QList>
@@ -17,11 +18,9 @@ namespace Dialog {
 
 class DlgConcept;
 class DfaNode;
-class ModelRule;
 class NFA;
 class NfaNode;
 class NfaNodeSet;
-class RuleManager;
 
 class DfaBuilder {
 public:
@@ -32,8 +31,8 @@ public:
     int index = 0;
   };
 
-  /// Without a rule manager no node is registered with any rule.
-  explicit DfaBuilder(const boost::shared_ptr<RuleManager>& ruleManager = boost::shared_ptr<RuleManager>());
+  /// Without a registry (the model's rule manager) no node is registered with any rule.
+  explicit DfaBuilder(const boost::shared_ptr<DfaNodeRegistry>& ruleManager = boost::shared_ptr<DfaNodeRegistry>());
   virtual ~DfaBuilder();
 
   /// Limits of one determinisation, far above what scripts need: states made, and subset members
@@ -43,9 +42,6 @@ public:
 
   /// The automaton of the NFA that starts at the node; empty for a null start.
   DFA build(NfaNode* start);
-  /// One automaton over several rules' input patterns, taken in a fixed order: by topic name,
-  /// then by rule id, whatever order the list has. Rules without an input NFA are left out.
-  DFA buildRules(const QList<ModelRule*>& rules);
   /// The automaton of a subset of start nodes; empty for an empty subset.
   DFA xBuild(NfaNodeSet& start);
   /// Builds the concept's automaton (empty for a null NFA), then hands it and the NFA to the
@@ -60,7 +56,7 @@ public:
   void clear();
   /// Records the source's last link under the concept.
   void storeLink(DlgConcept* concept, DfaNode* source);
-  void setRuleManager(const boost::shared_ptr<RuleManager>& manager);
+  void setRuleManager(const boost::shared_ptr<DfaNodeRegistry>& manager);
 
 private:
   DFA xBuildIterative(NfaNodeSet& start);
@@ -71,7 +67,7 @@ private:
   /// Registers the node with the rules of these members (and counts it active when asked).
   void xRegister(DfaNode* node, Members begin, Members end);
 
-  boost::shared_ptr<RuleManager> ruleManager;  // may be empty: then nothing is registered
+  boost::shared_ptr<DfaNodeRegistry> ruleManager;  // may be empty: then nothing is registered
   QHash<DlgConcept*, StoredLink> storedLinks;  // one recorded link per concept
   bool countActive;                            // count each new node active; set only from a model file
   bool overBudget;                             // the last automaton built passed a budget

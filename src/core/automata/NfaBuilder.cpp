@@ -3,6 +3,7 @@
 
 #include "core/automata/Marker.h"
 #include "core/automata/NFA.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/elements/DlgElement.h"
 #include "platform/Log.h"
 
@@ -18,11 +19,7 @@ NfaBuilder::NfaBuilder() : building(false), ruleId(0), tagCounter(0) {}
 NfaBuilder::~NfaBuilder() { xClear(); }
 
 void NfaBuilder::xClear() {
-  while (!fragments.isEmpty()) {
-    NFA* fragment = fragments.pop();
-    fragment->destroy();
-    delete fragment;
-  }
+  while (!fragments.isEmpty()) NfaDeleter()(fragments.pop());
 }
 
 void NfaBuilder::init(int id) {

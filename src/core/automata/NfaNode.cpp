@@ -4,7 +4,7 @@
 namespace RZ {
 namespace Dialog {
 
-NfaNode::NfaNode(int ruleId) : visited(false), ruleId(ruleId), tag(0) {}
+NfaNode::NfaNode(int ruleId) : ruleId(ruleId), tag(0) {}
 
 NfaNode::NfaNode() : NfaNode(0) {}
 

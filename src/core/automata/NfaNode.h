@@ -14,7 +14,7 @@ class DlgElement;
 
 class NfaNode {
 public:
-  /// A node of that rule, not visited, without tag.
+  /// A node of that rule without tag.
   explicit NfaNode(int ruleId);
   /// Rule id 0; used when a model file is read.
   NfaNode();
@@ -45,12 +45,7 @@ public:
   virtual bool isLoopBack() const;
   virtual void setLoopBack(bool loopBack);
 
-  /// Mark used only while a node subset computes its closure.
-  bool isVisited() const { return visited; }
-  void setVisited(bool on) { visited = on; }
-
 private:
-  bool visited;     // set during a closure only; false at rest
   int ruleId;       // the rule the node belongs to
   std::int8_t tag;  // number of the pattern variable the consumed word fills; 0 for none
 };

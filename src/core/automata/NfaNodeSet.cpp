@@ -6,12 +6,38 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
 
 namespace {
 const std::size_t SmallLabelTable = 64;  // buckets worth keeping from subset to subset
+}  // namespace
+
+namespace {
+/// The nodes a closure has met, all in its rebuilt list: a small list is searched in place, a
+/// large one through a hash set of its own.
+class VisitedNodes {
+public:
+  explicit VisitedNodes(const std::vector<NfaNode*>& list) : list(list) {}
+  /// Marks the node last appended to the list.
+  void markLast() {
+    if (!hashed.empty()) hashed.insert(list.back());
+    else if (list.size() > SmallList) hashed.insert(list.begin(), list.end());
+  }
+  /// True when the node is marked.
+  bool contains(const NfaNode* node) const {
+    if (!hashed.empty()) return hashed.count(node) != 0;
+    return std::find(list.begin(), list.end(), node) != list.end();
+  }
+
+private:
+  static constexpr std::size_t SmallList = 64;  // longest list searched in place
+
+  const std::vector<NfaNode*>& list;             // the closure's rebuilt list
+  std::unordered_set<const NfaNode*> hashed;     // every node of the list, once the list is long
+};
 }  // namespace
 
 NfaNodeSet::NfaNodeSet() = default;
@@ -27,12 +53,15 @@ void NfaNodeSet::close() {
     QList<NfaNode*> next;  // the ways out of a label-less node
     int index;             // the next way out to follow
   };
+  // A node is marked once it stands in the rebuilt list: the marks live here, not in the nodes,
+  // which other subsets built at the same time share.
+  VisitedNodes visited(nodes);
   std::vector<NfaNode*> taken;
   taken.swap(nodes);
   std::vector<Step> stack;
   for (NfaNode* start : taken) {
     nodes.push_back(start);
-    start->setVisited(true);
+    visited.markLast();
     if (start->isEpsilon()) stack.push_back({start->getNext(), 0});
     while (!stack.empty()) {
       Step& step = stack.back();
@@ -41,13 +70,12 @@ void NfaNodeSet::close() {
         continue;
       }
       NfaNode* next = step.next.at(step.index++);
-      if (!next || next->isVisited()) continue;
+      if (!next || visited.contains(next)) continue;
       add(next);
-      next->setVisited(true);
+      visited.markLast();
       if (next->isEpsilon()) stack.push_back({next->getNext(), 0});
     }
   }
-  for (NfaNode* node : nodes) node->setVisited(false);
 }
 
 void NfaTransitions::clear() {

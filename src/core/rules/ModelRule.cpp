@@ -9,6 +9,8 @@
 #include "core/automata/DfaNode.h"
 #include "core/automata/DfaStatePool.h"
 #include "core/automata/NFA.h"
+#include "core/automata/OwnedDfa.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/elements/DlgElement.h"
 #include "core/elements/Tokenizer.h"
 #include "core/rules/ActivationListener.h"
@@ -162,30 +164,27 @@ void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArr
                                 const std::shared_ptr<DfaStatePool>& pool) const {
   if (repeat || !input) return;
   DfaBuilder builder;
-  DFA automaton = builder.build(input->getStart());
+  const OwnedDfa automaton(builder.build(input->getStart()));
   if (builder.isOverBudget()) {
     KU_LOG_ERROR(ruleLog) << "Skipping the sentences of " << toString()
                           << ": its automaton passes the determinisation budget";
     return;
   }
-  {
-    DfaInstantiator instantiator(automaton, true, pool);
-    int added = 0;
-    while (count <= 0 || added < count) {
-      const int line = bytes.size();
-      bytes += lineStart;
-      const int sentence = bytes.size();
-      const bool more = instantiator.appendNextSentence(bytes);
-      if (!more || bytes.size() == sentence) {
-        bytes.resize(line);  // the end, or a path without words, such as an event alone
-        if (more) continue;
-        break;
-      }
-      lineEnd(sentence);
-      ++added;
+  DfaInstantiator instantiator(automaton.get(), true, pool);
+  int added = 0;
+  while (count <= 0 || added < count) {
+    const int line = bytes.size();
+    bytes += lineStart;
+    const int sentence = bytes.size();
+    const bool more = instantiator.appendNextSentence(bytes);
+    if (!more || bytes.size() == sentence) {
+      bytes.resize(line);  // the end, or a path without words, such as an event alone
+      if (more) continue;
+      break;
     }
+    lineEnd(sentence);
+    ++added;
   }
-  automaton.destroy();
 }
 
 void ModelRule::generateSentences(QStringList& sentences, int count) const {
@@ -243,8 +242,7 @@ NFA* ModelRule::getNfa() const { return input; }
 
 void ModelRule::deleteNfa() {
   if (!input) return;
-  input->destroy();
-  delete input;
+  NfaDeleter()(input);
   input = nullptr;
 }
 

@@ -4,6 +4,7 @@
 // each rule announced.
 #pragma once
 
+#include "core/automata/DfaNodeRegistry.h"
 #include "core/rules/ActivationListener.h"
 #include "core/rules/Scope.h"
 
@@ -17,11 +18,10 @@
 namespace RZ {
 namespace Dialog {
 
-class DfaNode;
 class ModelRule;
 class RuleTree;
 
-class RuleManager : public ActivationListener {
+class RuleManager : public ActivationListener, public DfaNodeRegistry {
 public:
   /// No rules; an empty tree without language or name is the current tree.
   RuleManager();
@@ -69,11 +69,11 @@ public:
   /// Starts every rule's answer cycle again.
   void resetOutputs();
   /// Registers the node with the rule of the id; nothing when the id is out of range.
-  void addDfaNode(int id, DfaNode* node);
+  void addDfaNode(int id, DfaNode* node) override;
   /// Every rule forgets its registered nodes.
   void clearDfaNodes();
   /// The rule of the id forgets those of its nodes that are listed; nothing when out of range.
-  void releaseDfaNodes(int id, const QList<DfaNode*>& nodes);
+  void releaseDfaNodes(int id, const QList<DfaNode*>& nodes) override;
   /// The last state each rule announced, by id.
   QHash<int, bool> getActivationStates() const;
 
