@@ -21,8 +21,6 @@ namespace Dialog {
 
 namespace {
 
-/// The kind code of event elements in the element manager.
-const int eventKind = 1;
 /// A tag switched by name belongs to no rule.
 const int noRule = -1;
 
@@ -105,7 +103,7 @@ bool DialogModel::raiseEvent(const QString& event, const QString& value) {
 void DialogModel::lowerEvent(const QString& event) { d->elementManager->lowerEvent(event); }
 
 void DialogModel::setEventTimeout(const QString& event, int milliseconds) {
-  if (DlgEvent* element = dynamic_cast<DlgEvent*>(d->elementManager->get(event, eventKind)))
+  if (DlgEvent* element = dynamic_cast<DlgEvent*>(d->elementManager->get(event, ElementKind::Event)))
     element->setTimeout(milliseconds);
 }
 

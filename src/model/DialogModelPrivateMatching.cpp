@@ -4,6 +4,7 @@
 #include "model/DialogModelPrivate.h"
 
 #include "core/automata/DFA.h"
+#include "core/elements/DlgElement.h"
 #include "core/elements/DlgElementManager.h"
 #include "core/elements/DlgIn.h"
 #include "core/elements/DlgTag.h"
@@ -34,8 +35,6 @@ namespace {
 const ku::log::CategoryHandle matchLog = ku::log::addCategory("Dialog.Model.personalData");
 const ku::log::CategoryHandle simLog = ku::log::addCategory("Dialog.sim");
 
-/// The kind code of event elements in the element manager.
-const int eventKind = 1;
 /// Tags and markers looked up by name belong to no rule.
 const int noRule = -1;
 
@@ -152,7 +151,7 @@ boost::shared_ptr<MatchingResult> DialogModelPrivate::matchEvent(const QString& 
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
   if (dfaGroups.contains(language)) {
     TokenizedSentence sentence;
-    sentence.elements.append(elementManager->get(event, eventKind));
+    sentence.elements.append(elementManager->get(event, ElementKind::Event));
     sentence.text = event;
     EventMatcher matcher(dfaGroups.value(language)->getDfa(model), ruleManager);
     result = matcher.match(sentence);

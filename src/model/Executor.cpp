@@ -5,6 +5,8 @@
 
 #include "core/elements/DlgCondition.h"
 #include "core/elements/DlgElement.h"
+#include "core/elements/DlgFunction.h"
+#include "core/elements/DlgProperty.h"
 #include "core/elements/Tokenizer.h"
 #include "core/rules/ModelRule.h"
 #include "model/ExeAffectationAndCondition.h"
@@ -100,9 +102,9 @@ const QList<Code> preferenceOperations = {
     {Name::ConditionPrefDif, ConditionCode::Different},  {Name::ConditionPrefInf, ConditionCode::Less},
     {Name::ConditionPrefSup, ConditionCode::Greater}};
 
-const QList<Code> gotos = {{Name::GotoProposal, 12}, {Name::GotoRandom, 13}, {Name::TopicTag, 50}};
-
-const int outKind = 8;  // element kind the table gives Name::Out
+const QList<Code> gotos = {{Name::GotoProposal, FunctionId::GotoProposal},
+                           {Name::GotoRandom, FunctionId::GotoRandom},
+                           {Name::TopicTag, FunctionId::GotoInTopic}};
 
 template <typename Handler>
 boost::shared_ptr<Executable> make() {
@@ -140,15 +142,15 @@ void Executor::initHandlers() {
   handlers.insert(Name::QuoteBegin, boost::shared_ptr<Executable>(new ExeOpen(0)));
   handlers.insert(Name::OrBegin, boost::shared_ptr<Executable>(new ExeOpen(1)));
   handlers.insert(Name::OptionalBegin, boost::shared_ptr<Executable>(new ExeOpen(2)));
-  handlers.insert(Name::First, boost::shared_ptr<Executable>(new ExeProperty(0)));
-  handlers.insert(Name::Rand, boost::shared_ptr<Executable>(new ExeProperty(1)));
+  handlers.insert(Name::First, boost::shared_ptr<Executable>(new ExeProperty(Order::First)));
+  handlers.insert(Name::Rand, boost::shared_ptr<Executable>(new ExeProperty(Order::Random)));
   for (const Code& code : modelKinds)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRecover(code.second)));
 
   for (const Code& code : basicKinds)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeBasic(code.second, tokenizer)));
   handlers.insert(Name::In, boost::shared_ptr<Executable>(new ExeInOut(ElementKind::In, tokenizer)));
-  handlers.insert(Name::Out, boost::shared_ptr<Executable>(new ExeInOut(outKind, tokenizer)));
+  handlers.insert(Name::Out, boost::shared_ptr<Executable>(new ExeInOut(ElementKind::Out, tokenizer)));
   handlers.insert(Name::Wiki, boost::shared_ptr<Executable>(new ExeWiki(ElementKind::Wiki, tokenizer)));
 
   for (const Code& code : variableOperations)

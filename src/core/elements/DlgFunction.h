@@ -18,16 +18,19 @@ class NfaInstantiator;
 /// Function ids that the model itself acts on.
 namespace FunctionId {
 const int Out = 11;
+const int GotoProposal = 12;
+const int GotoRandom = 13;
 const int Enumerate = 23;
 const int Size = 24;
+const int Wiki = 33;
 const int Affectation = 34;
+const int GotoInTopic = 50;  // the goto that may name the target topic
 const int QueryKnowledge = 70;
 const int ContainsKnowledge = 71;
 const int RequiredInfos = 73;
 const int Functor = 76;
 const int Sparql = 77;
 const int Context = 78;
-const int Group = 79;
 const int GetUserInfo = 81;
 const int HasUserInfo = 82;
 }  // namespace FunctionId
