@@ -9,6 +9,7 @@
 #include "core/elements/DlgProperty.h"
 #include "core/elements/Tokenizer.h"
 #include "core/rules/ModelRule.h"
+#include "matching/BnfBuilder.h"
 #include "model/ExeAffectationAndCondition.h"
 #include "model/ExeAnswer.h"
 #include "model/ExeBasic.h"
@@ -139,9 +140,9 @@ void Executor::initHandlers() {
   for (const Code& code : ruleTypes) handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRule(code.second)));
   handlers.insert(Name::DefinedFunction, boost::shared_ptr<Executable>(new ExeFunctor(1)));
   handlers.insert(Name::UsedFunction, boost::shared_ptr<Executable>(new ExeFunctor(0)));
-  handlers.insert(Name::QuoteBegin, boost::shared_ptr<Executable>(new ExeOpen(0)));
-  handlers.insert(Name::OrBegin, boost::shared_ptr<Executable>(new ExeOpen(1)));
-  handlers.insert(Name::OptionalBegin, boost::shared_ptr<Executable>(new ExeOpen(2)));
+  handlers.insert(Name::QuoteBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Sequence)));
+  handlers.insert(Name::OrBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Alternatives)));
+  handlers.insert(Name::OptionalBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Optional)));
   handlers.insert(Name::First, boost::shared_ptr<Executable>(new ExeProperty(Order::First)));
   handlers.insert(Name::Rand, boost::shared_ptr<Executable>(new ExeProperty(Order::Random)));
   for (const Code& code : modelKinds)
