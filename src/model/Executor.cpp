@@ -50,25 +50,40 @@ using Code = QPair<QString, int>;
 
 /// Function names whose instruction value becomes the first argument.
 const QList<Code> functionsWithArgument = {
-    {Name::GetProposal, 6},  {Name::GetSameProposal, 6}, {Name::GetPreviousProposal, 6}, {Name::TranslationTo, 7},
-    {Name::TranslationFrom, 8}, {Name::Exit, 9},         {Name::Keep, 43},              {Name::TopicRandom, 47},
-    {Name::AnimatedSpeech, 62}, {Name::PCall, 63},       {Name::SCall, 64},             {Name::Call, 65},
-    {Name::Generate, 66},  {Name::Sparql, 77},         {Name::TriggerApplication, 84}};
+    {Name::GetProposal, FunctionId::GetProposal}, {Name::GetSameProposal, FunctionId::GetProposal},
+    {Name::GetPreviousProposal, FunctionId::GetProposal}, {Name::TranslationTo, FunctionId::TranslationTo},
+    {Name::TranslationFrom, FunctionId::TranslationFrom}, {Name::Exit, FunctionId::Exit},
+    {Name::Keep, FunctionId::Keep}, {Name::TopicRandom, FunctionId::TopicRandom},
+    {Name::AnimatedSpeech, FunctionId::AnimatedSpeech}, {Name::PCall, FunctionId::PCall},
+    {Name::SCall, FunctionId::SCall}, {Name::Call, FunctionId::Call},
+    {Name::Generate, FunctionId::Generate}, {Name::Sparql, FunctionId::Sparql},
+    {Name::TriggerApplication, FunctionId::TriggerApplication}};
 
 /// Function names that take their arguments from parameters only.
 const QList<Code> functionsWithoutArgument = {
-    {Name::GotoReactivate, 14}, {Name::GotoTagList, 15},   {Name::GotoTopic, 16},          {Name::Link, 17},
-    {Name::Activate, 20},       {Name::Deactivate, 21},    {Name::AddToConcept, 22},     {Name::Enumerate, 23},
-    {Name::Size, 24},           {Name::Script, 25},        {Name::Html, 26},             {Name::ClearConcept, 27},
-    {Name::SwitchFocus, 28},    {Name::RunBehavior, 29},   {Name::Background, 30},       {Name::IsInConcept, 31},
-    {Name::RemoveFromConcept, 32}, {Name::StartPush, 44},  {Name::StopPush, 45},         {Name::Play, 49},
-    {Name::TopicTagReactivate, 51}, {Name::NoPick, 52},    {Name::Pick, 53},             {Name::NoStack, 54},
-    {Name::Replace, 55},        {Name::AddWord, 56},       {Name::SayTime, 57},          {Name::Interpret, 58},
-    {Name::DeactivateTopic, 60}, {Name::DeactivateTopicProposal, 61}, {Name::AddKnowledge, 67},
-    {Name::UpdateKnowledge, 68}, {Name::QueryKnowledge, 70}, {Name::ContainsKnowledge, 71},
-    {Name::RemoveKnowledge, 72}, {Name::RequiredInfos, 73}, {Name::Break, 75},          {Name::Context, 78},
-    {Name::SetUserInfo, 80},    {Name::GetUserInfo, 81},   {Name::HasUserInfo, 82},      {Name::RemoveUserInfo, 83},
-    {Name::LearnBehavior, 85}};
+    {Name::GotoReactivate, FunctionId::GotoReactivate}, {Name::GotoTagList, FunctionId::GotoTagList},
+    {Name::GotoTopic, FunctionId::GotoTopic}, {Name::Link, FunctionId::Link},
+    {Name::Activate, FunctionId::Activate}, {Name::Deactivate, FunctionId::Deactivate},
+    {Name::AddToConcept, FunctionId::AddToConcept}, {Name::Enumerate, FunctionId::Enumerate},
+    {Name::Size, FunctionId::Size}, {Name::Script, FunctionId::Script},
+    {Name::Html, FunctionId::Html}, {Name::ClearConcept, FunctionId::ClearConcept},
+    {Name::SwitchFocus, FunctionId::SwitchFocus}, {Name::RunBehavior, FunctionId::RunBehavior},
+    {Name::Background, FunctionId::Background}, {Name::IsInConcept, FunctionId::IsInConcept},
+    {Name::RemoveFromConcept, FunctionId::RemoveFromConcept}, {Name::StartPush, FunctionId::StartPush},
+    {Name::StopPush, FunctionId::StopPush}, {Name::Play, FunctionId::Play},
+    {Name::TopicTagReactivate, FunctionId::TopicTagReactivate}, {Name::NoPick, FunctionId::NoPick},
+    {Name::Pick, FunctionId::Pick}, {Name::NoStack, FunctionId::NoStack},
+    {Name::Replace, FunctionId::Replace}, {Name::AddWord, FunctionId::AddWord},
+    {Name::SayTime, FunctionId::SayTime}, {Name::Interpret, FunctionId::Interpret},
+    {Name::DeactivateTopic, FunctionId::DeactivateTopic},
+    {Name::DeactivateTopicProposal, FunctionId::DeactivateTopicProposal},
+    {Name::AddKnowledge, FunctionId::AddKnowledge}, {Name::UpdateKnowledge, FunctionId::UpdateKnowledge},
+    {Name::QueryKnowledge, FunctionId::QueryKnowledge}, {Name::ContainsKnowledge, FunctionId::ContainsKnowledge},
+    {Name::RemoveKnowledge, FunctionId::RemoveKnowledge}, {Name::RequiredInfos, FunctionId::RequiredInfos},
+    {Name::Break, FunctionId::Break}, {Name::Context, FunctionId::Context},
+    {Name::SetUserInfo, FunctionId::SetUserInfo}, {Name::GetUserInfo, FunctionId::GetUserInfo},
+    {Name::HasUserInfo, FunctionId::HasUserInfo}, {Name::RemoveUserInfo, FunctionId::RemoveUserInfo},
+    {Name::LearnBehavior, FunctionId::LearnBehavior}};
 
 const QList<Code> ruleTypes = {
     {Name::SuperTrigger, RuleType::SuperTriggerModel}, {Name::PriorityTrigger, RuleType::SuperTrigger},
