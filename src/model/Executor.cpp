@@ -109,7 +109,7 @@ const QList<Code> basicKinds = {
 
 /// Variable operations: (name, code) with the preference flag off, then on.
 const QList<Code> variableOperations = {
-    {Name::Affectation, FunctionId::Affectation}, {Name::Clear, ClearOperator},
+    {Name::Affectation, FunctionId::Affectation}, {Name::Clear, FunctionId::Clear},
     {Name::Condition, ConditionCode::Equal},         {Name::ConditionDif, ConditionCode::Different},
     {Name::ConditionInf, ConditionCode::Less},   {Name::ConditionSup, ConditionCode::Greater},
     {Name::Exist, ConditionCode::Exists},             {Name::NotExist, ConditionCode::NotExists}};

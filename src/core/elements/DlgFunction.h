@@ -43,6 +43,7 @@ const int IsInConcept = 31;
 const int RemoveFromConcept = 32;
 const int Wiki = 33;
 const int Affectation = 34;
+const int Clear = 35;  // an assignment of the empty value
 const int Keep = 43;
 const int StartPush = 44;
 const int StopPush = 45;
