@@ -153,8 +153,8 @@ void Executor::initHandlers() {
            make<ExeParameter>);
 
   for (const Code& code : ruleTypes) handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRule(code.second)));
-  handlers.insert(Name::DefinedFunction, boost::shared_ptr<Executable>(new ExeFunctor(1)));
-  handlers.insert(Name::UsedFunction, boost::shared_ptr<Executable>(new ExeFunctor(0)));
+  handlers.insert(Name::DefinedFunction, boost::shared_ptr<Executable>(new ExeFunctor(true)));
+  handlers.insert(Name::UsedFunction, boost::shared_ptr<Executable>(new ExeFunctor(false)));
   handlers.insert(Name::QuoteBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Sequence)));
   handlers.insert(Name::OrBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Alternatives)));
   handlers.insert(Name::OptionalBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Optional)));
