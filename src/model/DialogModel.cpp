@@ -19,13 +19,6 @@
 namespace RZ {
 namespace Dialog {
 
-namespace {
-
-/// A tag switched by name belongs to no rule.
-const int noRule = -1;
-
-}  // namespace
-
 DialogModel::DialogModel(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
                          const ku::AnyObject& userInfo)
     : d(new DialogModelPrivate(dataManager, knowledge, userInfo)) {}
@@ -114,13 +107,13 @@ void DialogModel::activateTags(const QString& language, const QString& topic) {
 }
 
 DlgTag* DialogModel::activateTag(const QString& tag, const QString& topic, const QString& language) {
-  DlgTag* element = d->elementManager->getTag(tag, language, topic, noRule);
+  DlgTag* element = d->elementManager->getTag(tag, language, topic, DlgElementManager::NoRule);
   element->setActive(true);
   return element;
 }
 
 DlgTag* DialogModel::deactivateTag(const QString& tag, const QString& topic, const QString& language) {
-  DlgTag* element = d->elementManager->getTag(tag, language, topic, noRule);
+  DlgTag* element = d->elementManager->getTag(tag, language, topic, DlgElementManager::NoRule);
   element->setActive(false);
   return element;
 }

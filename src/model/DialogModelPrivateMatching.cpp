@@ -35,9 +35,6 @@ namespace {
 const ku::log::CategoryHandle matchLog = ku::log::addCategory("Dialog.Model.personalData");
 const ku::log::CategoryHandle simLog = ku::log::addCategory("Dialog.sim");
 
-/// Tags and markers looked up by name belong to no rule.
-const int noRule = -1;
-
 /// Match modes of DialogModel::match.
 namespace MatchMode {
 const int Exact = 0;
@@ -190,7 +187,7 @@ void DialogModelPrivate::xLogMatchingResult(const boost::shared_ptr<MatchingResu
 boost::shared_ptr<MatchingResult> DialogModelPrivate::matchTag(const QString& name, const QString& topic,
                                                                const QString& language) {
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
-  const QList<int> ids = elementManager->getTag(name, language, topic, noRule)->getRules();
+  const QList<int> ids = elementManager->getTag(name, language, topic, DlgElementManager::NoRule)->getRules();
   for (auto id = ids.crbegin(); id != ids.crend(); ++id) {
     if (ModelRule* rule = ruleManager->get(*id)) result->addCandidate(0, 0.0f, rule);
   }
@@ -200,7 +197,7 @@ boost::shared_ptr<MatchingResult> DialogModelPrivate::matchTag(const QString& na
 boost::shared_ptr<MatchingResult> DialogModelPrivate::matchIn(const QString& name, const QString& topic,
                                                               const QString& language) {
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
-  for (int id : elementManager->getIn(name, language, topic, noRule)->getRules()) {
+  for (int id : elementManager->getIn(name, language, topic, DlgElementManager::NoRule)->getRules()) {
     ModelRule* rule = ruleManager->get(id);
     if (rule && rule->isLoaded()) result->addCandidate(0, 0.0f, rule);
   }
