@@ -15,7 +15,7 @@ namespace Dialog {
 
 class RuleTree;
 
-/// Group types of the grammar text.
+/// Group kinds of a rule's pattern, as the script opens them and the grammar text writes them.
 namespace BnfGroup {
 const int Sequence = 0;
 const int Alternatives = 1;

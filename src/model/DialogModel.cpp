@@ -19,15 +19,6 @@
 namespace RZ {
 namespace Dialog {
 
-namespace {
-
-/// The kind code of event elements in the element manager.
-const int eventKind = 1;
-/// A tag switched by name belongs to no rule.
-const int noRule = -1;
-
-}  // namespace
-
 DialogModel::DialogModel(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
                          const ku::AnyObject& userInfo)
     : d(new DialogModelPrivate(dataManager, knowledge, userInfo)) {}
@@ -105,7 +96,7 @@ bool DialogModel::raiseEvent(const QString& event, const QString& value) {
 void DialogModel::lowerEvent(const QString& event) { d->elementManager->lowerEvent(event); }
 
 void DialogModel::setEventTimeout(const QString& event, int milliseconds) {
-  if (DlgEvent* element = dynamic_cast<DlgEvent*>(d->elementManager->get(event, eventKind)))
+  if (DlgEvent* element = dynamic_cast<DlgEvent*>(d->elementManager->get(event, ElementKind::Event)))
     element->setTimeout(milliseconds);
 }
 
@@ -116,13 +107,13 @@ void DialogModel::activateTags(const QString& language, const QString& topic) {
 }
 
 DlgTag* DialogModel::activateTag(const QString& tag, const QString& topic, const QString& language) {
-  DlgTag* element = d->elementManager->getTag(tag, language, topic, noRule);
+  DlgTag* element = d->elementManager->getTag(tag, language, topic, DlgElementManager::NoRule);
   element->setActive(true);
   return element;
 }
 
 DlgTag* DialogModel::deactivateTag(const QString& tag, const QString& topic, const QString& language) {
-  DlgTag* element = d->elementManager->getTag(tag, language, topic, noRule);
+  DlgTag* element = d->elementManager->getTag(tag, language, topic, DlgElementManager::NoRule);
   element->setActive(false);
   return element;
 }

@@ -46,8 +46,6 @@ const int writtenTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType:
 /// still in the cache when the system copies it.
 const int flushThreshold = 1 << 16;
 
-/// The output item that hands a captured variable to the host: its name and untrimmed value.
-const int capturedVariableItem = 34;
 /// Example sentences each rule teaches the Markov generator of its language at most, so that
 /// one rule with a huge pattern cannot drown the others.
 const int markovSentencesPerRule = 1000;
@@ -223,7 +221,7 @@ void DialogModelPrivate::applyVariables(const QHash<QString, QString>& variables
     if (dataManager) dataManager->pushVariable(it.key(), it.value().trimmed());
     bool numeric = false;
     it.key().toInt(&numeric, 10);
-    if (!numeric) output.append(OutputCommand(capturedVariableItem, QStringList{it.key(), it.value()}));
+    if (!numeric) output.append(OutputCommand(ItemType::Affectation, QStringList{it.key(), it.value()}));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "model/DialogModelPrivate.h"
 
 #include "core/automata/DFA.h"
+#include "core/elements/DlgElement.h"
 #include "core/elements/DlgElementManager.h"
 #include "core/elements/DlgIn.h"
 #include "core/elements/DlgTag.h"
@@ -33,11 +34,6 @@ namespace {
 
 const ku::log::CategoryHandle matchLog = ku::log::addCategory("Dialog.Model.personalData");
 const ku::log::CategoryHandle simLog = ku::log::addCategory("Dialog.sim");
-
-/// The kind code of event elements in the element manager.
-const int eventKind = 1;
-/// Tags and markers looked up by name belong to no rule.
-const int noRule = -1;
 
 /// Match modes of DialogModel::match.
 namespace MatchMode {
@@ -152,7 +148,7 @@ boost::shared_ptr<MatchingResult> DialogModelPrivate::matchEvent(const QString& 
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
   if (dfaGroups.contains(language)) {
     TokenizedSentence sentence;
-    sentence.elements.append(elementManager->get(event, eventKind));
+    sentence.elements.append(elementManager->get(event, ElementKind::Event));
     sentence.text = event;
     EventMatcher matcher(dfaGroups.value(language)->getDfa(model), ruleManager);
     result = matcher.match(sentence);
@@ -191,7 +187,7 @@ void DialogModelPrivate::xLogMatchingResult(const boost::shared_ptr<MatchingResu
 boost::shared_ptr<MatchingResult> DialogModelPrivate::matchTag(const QString& name, const QString& topic,
                                                                const QString& language) {
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
-  const QList<int> ids = elementManager->getTag(name, language, topic, noRule)->getRules();
+  const QList<int> ids = elementManager->getTag(name, language, topic, DlgElementManager::NoRule)->getRules();
   for (auto id = ids.crbegin(); id != ids.crend(); ++id) {
     if (ModelRule* rule = ruleManager->get(*id)) result->addCandidate(0, 0.0f, rule);
   }
@@ -201,7 +197,7 @@ boost::shared_ptr<MatchingResult> DialogModelPrivate::matchTag(const QString& na
 boost::shared_ptr<MatchingResult> DialogModelPrivate::matchIn(const QString& name, const QString& topic,
                                                               const QString& language) {
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
-  for (int id : elementManager->getIn(name, language, topic, noRule)->getRules()) {
+  for (int id : elementManager->getIn(name, language, topic, DlgElementManager::NoRule)->getRules()) {
     ModelRule* rule = ruleManager->get(id);
     if (rule && rule->isLoaded()) result->addCandidate(0, 0.0f, rule);
   }

@@ -21,12 +21,12 @@ void ExeAffectationAndCondition::execute(boost::shared_ptr<ModelBuilder> builder
     const QStringList parts = name.split('/');
     if (parts.size() > 1) domain = parts.first();
   }
-  if (operatorCode == FunctionId::Affectation || operatorCode == ClearOperator)
+  if (operatorCode == FunctionId::Affectation || operatorCode == FunctionId::Clear)
     builder->addAffectation(builder->getTopic(), domain);
   else
     builder->addCondition(operatorCode, builder->getTopic(), domain);
   builder->addArgument(name);
-  if (operatorCode == ClearOperator)
+  if (operatorCode == FunctionId::Clear)
     builder->addArgument(QString());
   else
     builder->beginParameter();

@@ -9,10 +9,6 @@
 namespace RZ {
 namespace Dialog {
 
-/// Operator code of "clear": an assignment of the empty value. Assignments take the function id
-/// of an assignment, conditions their own codes.
-const int ClearOperator = 35;
-
 class ExeAffectationAndCondition : public Executable {
 public:
   /// A variable operation.

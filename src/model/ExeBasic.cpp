@@ -3,6 +3,7 @@
 
 #include "core/elements/DlgElement.h"
 #include "core/elements/Tokenizer.h"
+#include "matching/BnfBuilder.h"
 #include "model/ModelBuilder.h"
 
 namespace RZ {
@@ -26,7 +27,7 @@ void ExeBasic::execute(boost::shared_ptr<ModelBuilder> builder, const Instructio
     return;
   }
   if (elements.isEmpty()) return;
-  builder->openGroup(0);
+  builder->openGroup(BnfGroup::Sequence);
   for (DlgElement* element : elements) builder->pushElement(element);
   builder->closeQuote();
 }

@@ -7,10 +7,10 @@
 namespace RZ {
 namespace Dialog {
 
-ExeFunctor::ExeFunctor(int definition) : definition(definition) {}
+ExeFunctor::ExeFunctor(bool definition) : definition(definition) {}
 
 void ExeFunctor::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
-  if (definition != 1) {
+  if (!definition) {
     builder->addFunctorCall(instruction.getValue(0));
     return;
   }

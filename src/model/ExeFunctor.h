@@ -9,12 +9,12 @@ namespace Dialog {
 
 class ExeFunctor : public Executable {
 public:
-  /// 1 for definitions, 0 for calls.
-  explicit ExeFunctor(int definition);
+  /// A definition's handler, or a call's.
+  explicit ExeFunctor(bool definition);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  int definition;  // 1 definition, 0 call
+  bool definition;
 };
 
 }  // namespace Dialog

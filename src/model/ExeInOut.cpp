@@ -8,10 +8,6 @@
 namespace RZ {
 namespace Dialog {
 
-namespace {
-const int outKind = 8;  // element kind the table gives "OUT"
-}  // namespace
-
 ExeInOut::ExeInOut(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
     : ExeBasic(elementKind, tokenizer) {}
 
@@ -19,7 +15,7 @@ void ExeInOut::execute(boost::shared_ptr<ModelBuilder> builder, const Instructio
   const QString value = instruction.getValue(0);
   if (elementKind == ElementKind::In) {
     builder->addIn(value);
-  } else if (elementKind == outKind) {
+  } else if (elementKind == ElementKind::Out) {
     builder->addFunction(value, FunctionId::Out, builder->getTopic());
     builder->addArgument(value);
   }

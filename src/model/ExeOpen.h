@@ -12,7 +12,7 @@ public:
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  int groupKind;  // group kind: 0 quote, 1 alternatives, 2 optional
+  int groupKind;  // a BnfGroup code: a quote is a sequence
 };
 
 }  // namespace Dialog

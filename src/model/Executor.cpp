@@ -5,8 +5,11 @@
 
 #include "core/elements/DlgCondition.h"
 #include "core/elements/DlgElement.h"
+#include "core/elements/DlgFunction.h"
+#include "core/elements/DlgProperty.h"
 #include "core/elements/Tokenizer.h"
 #include "core/rules/ModelRule.h"
+#include "matching/BnfBuilder.h"
 #include "model/ExeAffectationAndCondition.h"
 #include "model/ExeAnswer.h"
 #include "model/ExeBasic.h"
@@ -47,25 +50,40 @@ using Code = QPair<QString, int>;
 
 /// Function names whose instruction value becomes the first argument.
 const QList<Code> functionsWithArgument = {
-    {Name::GetProposal, 6},  {Name::GetSameProposal, 6}, {Name::GetPreviousProposal, 6}, {Name::TranslationTo, 7},
-    {Name::TranslationFrom, 8}, {Name::Exit, 9},         {Name::Keep, 43},              {Name::TopicRandom, 47},
-    {Name::AnimatedSpeech, 62}, {Name::PCall, 63},       {Name::SCall, 64},             {Name::Call, 65},
-    {Name::Generate, 66},  {Name::Sparql, 77},         {Name::TriggerApplication, 84}};
+    {Name::GetProposal, FunctionId::GetProposal}, {Name::GetSameProposal, FunctionId::GetProposal},
+    {Name::GetPreviousProposal, FunctionId::GetProposal}, {Name::TranslationTo, FunctionId::TranslationTo},
+    {Name::TranslationFrom, FunctionId::TranslationFrom}, {Name::Exit, FunctionId::Exit},
+    {Name::Keep, FunctionId::Keep}, {Name::TopicRandom, FunctionId::TopicRandom},
+    {Name::AnimatedSpeech, FunctionId::AnimatedSpeech}, {Name::PCall, FunctionId::PCall},
+    {Name::SCall, FunctionId::SCall}, {Name::Call, FunctionId::Call},
+    {Name::Generate, FunctionId::Generate}, {Name::Sparql, FunctionId::Sparql},
+    {Name::TriggerApplication, FunctionId::TriggerApplication}};
 
 /// Function names that take their arguments from parameters only.
 const QList<Code> functionsWithoutArgument = {
-    {Name::GotoReactivate, 14}, {Name::GotoTagList, 15},   {Name::GotoTopic, 16},          {Name::Link, 17},
-    {Name::Activate, 20},       {Name::Deactivate, 21},    {Name::AddToConcept, 22},     {Name::Enumerate, 23},
-    {Name::Size, 24},           {Name::Script, 25},        {Name::Html, 26},             {Name::ClearConcept, 27},
-    {Name::SwitchFocus, 28},    {Name::RunBehavior, 29},   {Name::Background, 30},       {Name::IsInConcept, 31},
-    {Name::RemoveFromConcept, 32}, {Name::StartPush, 44},  {Name::StopPush, 45},         {Name::Play, 49},
-    {Name::TopicTagReactivate, 51}, {Name::NoPick, 52},    {Name::Pick, 53},             {Name::NoStack, 54},
-    {Name::Replace, 55},        {Name::AddWord, 56},       {Name::SayTime, 57},          {Name::Interpret, 58},
-    {Name::DeactivateTopic, 60}, {Name::DeactivateTopicProposal, 61}, {Name::AddKnowledge, 67},
-    {Name::UpdateKnowledge, 68}, {Name::QueryKnowledge, 70}, {Name::ContainsKnowledge, 71},
-    {Name::RemoveKnowledge, 72}, {Name::RequiredInfos, 73}, {Name::Break, 75},          {Name::Context, 78},
-    {Name::SetUserInfo, 80},    {Name::GetUserInfo, 81},   {Name::HasUserInfo, 82},      {Name::RemoveUserInfo, 83},
-    {Name::LearnBehavior, 85}};
+    {Name::GotoReactivate, FunctionId::GotoReactivate}, {Name::GotoTagList, FunctionId::GotoTagList},
+    {Name::GotoTopic, FunctionId::GotoTopic}, {Name::Link, FunctionId::Link},
+    {Name::Activate, FunctionId::Activate}, {Name::Deactivate, FunctionId::Deactivate},
+    {Name::AddToConcept, FunctionId::AddToConcept}, {Name::Enumerate, FunctionId::Enumerate},
+    {Name::Size, FunctionId::Size}, {Name::Script, FunctionId::Script},
+    {Name::Html, FunctionId::Html}, {Name::ClearConcept, FunctionId::ClearConcept},
+    {Name::SwitchFocus, FunctionId::SwitchFocus}, {Name::RunBehavior, FunctionId::RunBehavior},
+    {Name::Background, FunctionId::Background}, {Name::IsInConcept, FunctionId::IsInConcept},
+    {Name::RemoveFromConcept, FunctionId::RemoveFromConcept}, {Name::StartPush, FunctionId::StartPush},
+    {Name::StopPush, FunctionId::StopPush}, {Name::Play, FunctionId::Play},
+    {Name::TopicTagReactivate, FunctionId::TopicTagReactivate}, {Name::NoPick, FunctionId::NoPick},
+    {Name::Pick, FunctionId::Pick}, {Name::NoStack, FunctionId::NoStack},
+    {Name::Replace, FunctionId::Replace}, {Name::AddWord, FunctionId::AddWord},
+    {Name::SayTime, FunctionId::SayTime}, {Name::Interpret, FunctionId::Interpret},
+    {Name::DeactivateTopic, FunctionId::DeactivateTopic},
+    {Name::DeactivateTopicProposal, FunctionId::DeactivateTopicProposal},
+    {Name::AddKnowledge, FunctionId::AddKnowledge}, {Name::UpdateKnowledge, FunctionId::UpdateKnowledge},
+    {Name::QueryKnowledge, FunctionId::QueryKnowledge}, {Name::ContainsKnowledge, FunctionId::ContainsKnowledge},
+    {Name::RemoveKnowledge, FunctionId::RemoveKnowledge}, {Name::RequiredInfos, FunctionId::RequiredInfos},
+    {Name::Break, FunctionId::Break}, {Name::Context, FunctionId::Context},
+    {Name::SetUserInfo, FunctionId::SetUserInfo}, {Name::GetUserInfo, FunctionId::GetUserInfo},
+    {Name::HasUserInfo, FunctionId::HasUserInfo}, {Name::RemoveUserInfo, FunctionId::RemoveUserInfo},
+    {Name::LearnBehavior, FunctionId::LearnBehavior}};
 
 const QList<Code> ruleTypes = {
     {Name::SuperTrigger, RuleType::SuperTriggerModel}, {Name::PriorityTrigger, RuleType::SuperTrigger},
@@ -91,7 +109,7 @@ const QList<Code> basicKinds = {
 
 /// Variable operations: (name, code) with the preference flag off, then on.
 const QList<Code> variableOperations = {
-    {Name::Affectation, FunctionId::Affectation}, {Name::Clear, ClearOperator},
+    {Name::Affectation, FunctionId::Affectation}, {Name::Clear, FunctionId::Clear},
     {Name::Condition, ConditionCode::Equal},         {Name::ConditionDif, ConditionCode::Different},
     {Name::ConditionInf, ConditionCode::Less},   {Name::ConditionSup, ConditionCode::Greater},
     {Name::Exist, ConditionCode::Exists},             {Name::NotExist, ConditionCode::NotExists}};
@@ -100,9 +118,9 @@ const QList<Code> preferenceOperations = {
     {Name::ConditionPrefDif, ConditionCode::Different},  {Name::ConditionPrefInf, ConditionCode::Less},
     {Name::ConditionPrefSup, ConditionCode::Greater}};
 
-const QList<Code> gotos = {{Name::GotoProposal, 12}, {Name::GotoRandom, 13}, {Name::TopicTag, 50}};
-
-const int outKind = 8;  // element kind the table gives Name::Out
+const QList<Code> gotos = {{Name::GotoProposal, FunctionId::GotoProposal},
+                           {Name::GotoRandom, FunctionId::GotoRandom},
+                           {Name::TopicTag, FunctionId::GotoInTopic}};
 
 template <typename Handler>
 boost::shared_ptr<Executable> make() {
@@ -135,20 +153,20 @@ void Executor::initHandlers() {
            make<ExeParameter>);
 
   for (const Code& code : ruleTypes) handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRule(code.second)));
-  handlers.insert(Name::DefinedFunction, boost::shared_ptr<Executable>(new ExeFunctor(1)));
-  handlers.insert(Name::UsedFunction, boost::shared_ptr<Executable>(new ExeFunctor(0)));
-  handlers.insert(Name::QuoteBegin, boost::shared_ptr<Executable>(new ExeOpen(0)));
-  handlers.insert(Name::OrBegin, boost::shared_ptr<Executable>(new ExeOpen(1)));
-  handlers.insert(Name::OptionalBegin, boost::shared_ptr<Executable>(new ExeOpen(2)));
-  handlers.insert(Name::First, boost::shared_ptr<Executable>(new ExeProperty(0)));
-  handlers.insert(Name::Rand, boost::shared_ptr<Executable>(new ExeProperty(1)));
+  handlers.insert(Name::DefinedFunction, boost::shared_ptr<Executable>(new ExeFunctor(true)));
+  handlers.insert(Name::UsedFunction, boost::shared_ptr<Executable>(new ExeFunctor(false)));
+  handlers.insert(Name::QuoteBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Sequence)));
+  handlers.insert(Name::OrBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Alternatives)));
+  handlers.insert(Name::OptionalBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Optional)));
+  handlers.insert(Name::First, boost::shared_ptr<Executable>(new ExeProperty(Order::First)));
+  handlers.insert(Name::Rand, boost::shared_ptr<Executable>(new ExeProperty(Order::Random)));
   for (const Code& code : modelKinds)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRecover(code.second)));
 
   for (const Code& code : basicKinds)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeBasic(code.second, tokenizer)));
   handlers.insert(Name::In, boost::shared_ptr<Executable>(new ExeInOut(ElementKind::In, tokenizer)));
-  handlers.insert(Name::Out, boost::shared_ptr<Executable>(new ExeInOut(outKind, tokenizer)));
+  handlers.insert(Name::Out, boost::shared_ptr<Executable>(new ExeInOut(ElementKind::Out, tokenizer)));
   handlers.insert(Name::Wiki, boost::shared_ptr<Executable>(new ExeWiki(ElementKind::Wiki, tokenizer)));
 
   for (const Code& code : variableOperations)

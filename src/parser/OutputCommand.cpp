@@ -1,6 +1,8 @@
 // Constructors and accessors of the output item.
 #include "parser/OutputCommand.h"
 
+#include "parser/ItemType.h"
+
 namespace RZ {
 namespace Dialog {
 
@@ -10,7 +12,7 @@ OutputCommand::OutputCommand(int type, const QStringList& parameters) : type(typ
 
 OutputCommand::OutputCommand(int type, const QString& parameter) : type(type), parameters(QStringList{parameter}) {}
 
-OutputCommand::OutputCommand(const QList<OutputCommand>& members) : type(GroupType) {
+OutputCommand::OutputCommand(const QList<OutputCommand>& members) : type(ItemType::Group) {
   for (const OutputCommand& member : members)
     children.append(boost::shared_ptr<OutputCommand>(new OutputCommand(member)));
 }

@@ -17,14 +17,11 @@ namespace Dialog {
 
 class OutputCommand {
 public:
-  /// The type of a group made by the group constructor.
-  static const int GroupType = 79;
-
   /// Type 0, everything else empty.
   OutputCommand();
   OutputCommand(int type, const QStringList& parameters);
   OutputCommand(int type, const QString& parameter);
-  /// A group: type 79, no parameters, a new shared copy of each given command as a child.
+  /// A group: `ItemType::Group`, no parameters, a new shared copy of each given command as a child.
   explicit OutputCommand(const QList<OutputCommand>& members);
 
   int getType() const;

@@ -33,8 +33,8 @@ TEST_F(WikiScript, AnswerOfALoadedScriptLooksThePageUp) {
   ASSERT_TRUE(model.rules->get(0)->nextOutput(items));
   QList<int> types;
   for (const OutputCommand& item : items) types << item.getType();
-  ASSERT_TRUE(types.contains(DlgWiki::WikiFunctionId));
-  EXPECT_EQ(items[types.indexOf(DlgWiki::WikiFunctionId)].getParameters(), QStringList({"zaviru vazu"}));
+  ASSERT_TRUE(types.contains(FunctionId::Wiki));
+  EXPECT_EQ(items[types.indexOf(FunctionId::Wiki)].getParameters(), QStringList({"zaviru vazu"}));
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(memory->text("Dialog/People/name"), "Zaviru Vazu ");
   EXPECT_EQ(memory->text("Dialog/People/what"), "Personnalit\xC3\xA9");

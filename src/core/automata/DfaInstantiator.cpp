@@ -13,13 +13,11 @@ namespace RZ {
 namespace Dialog {
 
 namespace {
-const int ConceptValueItem = 62;  // a concept's value with the concept's name
-
 void seedFromClock() { DfaInstantiatorState::seed(static_cast<unsigned int>(std::time(nullptr))); }
 }  // namespace
 
 void appendItemText(QString& text, const OutputCommand& item, bool withConceptValues) {
-  const bool concept = withConceptValues && item.getType() == ConceptValueItem;
+  const bool concept = withConceptValues && item.getType() == ItemType::ConceptValue;
   if (item.getType() != ItemType::Text && !concept) return;
   if (!text.isEmpty()) text += ' ';
   text += item.getParameter(0);

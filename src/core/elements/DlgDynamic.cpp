@@ -6,10 +6,6 @@
 namespace RZ {
 namespace Dialog {
 
-namespace {
-const int DynamicConceptItem = 48;  // item type of a filled dynamic concept
-}  // namespace
-
 DlgDynamic::DlgDynamic(const QString& name) : DlgConcept(name), hasDfa(false), hasNfa(false) {}
 
 void DlgDynamic::onDfaChanged(bool hasRoot) {
@@ -30,7 +26,7 @@ bool DlgDynamic::isType(int kind) const { return kind == ElementKind::Dynamic; }
 bool DlgDynamic::match(const QString& token) { return hasDfa && token.isEmpty(); }
 
 OutputCommand DlgDynamic::instantiate() {
-  return OutputCommand(hasNfa ? DynamicConceptItem : ItemType::Unresolved, text);
+  return OutputCommand(hasNfa ? ItemType::DynamicConcept : ItemType::Unresolved, text);
 }
 
 }  // namespace Dialog

@@ -5,6 +5,7 @@
 // it for its output item. The kind codes answered by isType are listed below.
 #pragma once
 
+#include "parser/ItemType.h"
 #include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
 
@@ -28,6 +29,7 @@ const int Preference = 4;
 const int Concept = 5;
 const int Dynamic = 6;
 const int In = 7;
+const int Out = 8;  // the output call: no element class answers it
 const int Function = 9;
 const int Enumerate = 10;
 const int Affectation = 11;
@@ -45,15 +47,6 @@ const int Query = 22;
 const int Functor = 25;
 const int Context = 26;
 }  // namespace ElementKind
-
-/// Output item types that elements and instantiators produce.
-namespace ItemType {
-const int None = 0;        // produces nothing
-const int Text = 1;        // one text to say
-const int Concept = 3;     // a concept reference; the concept's own words follow
-const int Unresolved = 19; // the element cannot produce its output
-const int Scope = 42;      // appended by the instantiators after an answer
-}  // namespace ItemType
 
 class DlgElement {
 public:

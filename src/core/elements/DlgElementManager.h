@@ -76,6 +76,8 @@ public:
   DlgFunction* createGoto(int kind, const QString& language, const QString& topic);
   /// A new wiki look-up call of the topic in the language, with the manager's data manager.
   DlgFunction* createWiki(const QString& topic, const QString& language);
+  /// The rule id of a label or input look-up that belongs to no rule.
+  static const int NoRule = -1;
   /// The label of the language, topic and name, made when absent; a rule id that is not
   /// negative is appended to its rules.
   DlgTag* getTag(const QString& name, const QString& language, const QString& topic, int ruleId);

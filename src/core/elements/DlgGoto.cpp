@@ -7,10 +7,6 @@
 namespace RZ {
 namespace Dialog {
 
-namespace {
-const int GotoInTopic = 50;  // the goto kind that may name the target topic
-}  // namespace
-
 DlgGoto::DlgGoto(int kind, const QString& language, const QString& topic, const TagRegistry* tagRegistry,
                  const boost::shared_ptr<RuleManager>& ruleManager)
     : DlgFunction(QStringLiteral("goto"), kind, topic), language(language), ruleManager(ruleManager),
@@ -22,7 +18,7 @@ bool DlgGoto::isReachable() { return tagRegistry && xReachable(callParameters())
 
 bool DlgGoto::xReachable(const QStringList& p) const {
   if (!tagRegistry || p.isEmpty()) return false;
-  const bool namesTopic = functionId == GotoInTopic && p.size() == 2;
+  const bool namesTopic = functionId == FunctionId::GotoInTopic && p.size() == 2;
   const QString targetTopic = namesTopic ? p[0] : topic;
   const QString label = namesTopic ? p[1] : p[0];
   const DlgTag* tag = tagRegistry->value(language).value(targetTopic).value(label);

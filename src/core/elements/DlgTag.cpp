@@ -6,10 +6,6 @@
 namespace RZ {
 namespace Dialog {
 
-namespace {
-const int ActiveTagItem = 18;  // item type of an active label
-}  // namespace
-
 DlgTag::DlgTag(const QString& name) : DlgElement(name), active(true) {}
 
 void DlgTag::setActive(bool on) { active = on; }
@@ -29,7 +25,7 @@ bool DlgTag::isType(int kind) const { return kind == ElementKind::Tag; }
 bool DlgTag::match(const QString& token) { return active && token.isEmpty(); }
 
 OutputCommand DlgTag::instantiate() {
-  return OutputCommand(active ? ActiveTagItem : ItemType::Unresolved, text);
+  return OutputCommand(active ? ItemType::ActiveTag : ItemType::Unresolved, text);
 }
 
 bool DlgTag::isEqual(const DlgElement* other) const {

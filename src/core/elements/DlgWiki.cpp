@@ -22,7 +22,7 @@ QString capitalised(const QString& word) { return word.isEmpty() ? word : word.l
 }  // namespace
 
 DlgWiki::DlgWiki(const QString& topic, const boost::shared_ptr<DataManager>& dataManager, const QString& language)
-    : DlgFunction(QStringLiteral("wiki"), WikiFunctionId, topic), dataManager(dataManager), language(language) {
+    : DlgFunction(QStringLiteral("wiki"), FunctionId::Wiki, topic), dataManager(dataManager), language(language) {
   if (dataManager) {
     dataManager->insertData(FocusKey, QString());
   } else {

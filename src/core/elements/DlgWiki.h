@@ -19,9 +19,6 @@ class WKParser;
 
 class DlgWiki : public DlgFunction {
 public:
-  /// The function id (and item type) of a wiki call.
-  static constexpr int WikiFunctionId = 33;
-
   /// A call of `topic` in the model `language` ("frf", "enu", ...). Clears "Dialog/WikiFocus"
   /// when there is a data manager; logs "no datamanager" when there is none.
   DlgWiki(const QString& topic, const boost::shared_ptr<DataManager>& dataManager, const QString& language);

@@ -3,6 +3,7 @@
 // and the element yields the unresolved item, so one failing service never aborts a match.
 #pragma once
 
+#include "parser/ItemType.h"
 #include "parser/OutputCommand.h"
 #include "platform/Log.h"
 
@@ -13,7 +14,7 @@ namespace RZ {
 namespace Dialog {
 
 /// The item of `makeItem` (); when it throws, logs at error level on the category, with the
-/// function name, "Remote call failed: " and the error's text, and answers type 19 with `text`.
+/// function name, "Remote call failed: " and the error's text, and answers the unresolved item with `text`.
 template <typename MakeItem>
 OutputCommand guardRemoteCall(const char* category, const char* function, const QString& text,
                               MakeItem makeItem) {
@@ -21,7 +22,7 @@ OutputCommand guardRemoteCall(const char* category, const char* function, const 
     return makeItem();
   } catch (const std::exception& error) {
     KU_LOG_AT(ku::log::Level::Error, category, function) << "Remote call failed: " << error.what();
-    return OutputCommand(19, text);
+    return OutputCommand(ItemType::Unresolved, text);
   }
 }
 

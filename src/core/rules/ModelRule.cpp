@@ -28,7 +28,6 @@ namespace Dialog {
 
 namespace {
 const ku::log::CategoryHandle ruleLog = ku::log::addCategory("Dialog.ModelRule");
-const int TopicItem = 10;  // output item that names the answering topic
 bool passiveTriggerRules = false;
 
 bool startsPassive(int type) {
@@ -126,7 +125,7 @@ void ModelRule::unload() {
 }
 
 bool ModelRule::nextOutput(QList<OutputCommand>& items) {
-  items.append(OutputCommand(TopicItem, topic));
+  items.append(OutputCommand(ItemType::TopicName, topic));
   return output.next(items, true);
 }
 
