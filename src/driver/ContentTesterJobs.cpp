@@ -65,6 +65,8 @@ ContentTester::ContentTester(const DialogModel& existing, bool keepTriggers)
 
 void ContentTester::execute(const QString& language) {
   for (const QString& path : getTopFilesPath(language)) {
+    bool failed = false;
+    if (!xIsScript(path, failed)) continue;  // reported; a special file would block the read
     KU_LOG_INFO(dialogLog) << "Load " << path;
     const QList<Instruction> instructions = parse(path);
     if (!instructions.isEmpty()) topics.append(model.loadTopic(instructions));

@@ -11,6 +11,7 @@
 #include "value/RZError.h"
 
 #include <QDir>
+#include <sys/stat.h>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <string>
@@ -116,6 +117,17 @@ TEST_F(Jobs, ExecuteLoadsInFileOrderAndSkipsAFileThatDoesNotParse) {
   tester.testFastMatchingPerformances();
   EXPECT_EQ(untimed(startingWith(infoLines(log), "Matching ")),
             Lines({"Matching lexicon (1/2)", "Matching musique (2/2)", "Matching time: "}));
+}
+
+TEST_F(Jobs, ExecuteSkipsASpecialFileNamedLikeAScript) {
+  useScripts({{"musique_frf.top", music}});
+  const std::string fifo = folder.file("scripts/p_frf.top");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ContentTester tester(false);
+  rztest::LogCapture log;
+  tester.execute("frf");  // reading the FIFO would wait for a writer forever
+  EXPECT_EQ(infoLines(log, "Dialog"),
+            Lines({"Load " + folder.file("scripts/musique_frf.top")}));
 }
 
 TEST_F(Jobs, CompilationTimesComeInOrderAndLeaveTheTopicsActive) {
