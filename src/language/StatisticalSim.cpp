@@ -2,6 +2,8 @@
 // operation of the same meaning (StatisticalSimPrivate.cpp).
 #include "language/StatisticalSim.h"
 
+#include <map>
+
 #include "language/StatisticalSimPrivate.h"
 
 namespace RZ {
@@ -46,6 +48,25 @@ double StatisticalSim::score(std::vector<std::string> a, std::vector<std::string
 std::map<double, std::string> StatisticalSim::specificities(std::string text) { return fPrivate->xSpecificities(text); }
 
 std::vector<std::string> StatisticalSim::supportedLanguages() { return {"frf", "enu", "jpj"}; }
+
+namespace {
+/// Language code -> model folder registered for it; process-wide, like the setting it mirrors.
+std::map<std::string, std::string>& registeredFolders() {
+  static std::map<std::string, std::string> folders;
+  return folders;
+}
+}  // namespace
+
+void StatisticalSim::setRegisteredFolder(const std::string& language, const std::string& folder) {
+  registeredFolders()[language] = folder;
+}
+
+bool StatisticalSim::getRegisteredFolder(const std::string& language, std::string& folder) {
+  const auto found = registeredFolders().find(language);
+  if (found == registeredFolders().end()) return false;
+  folder = found->second;
+  return true;
+}
 
 void StatisticalSim::statistics() { fPrivate->xStatistics(); }
 

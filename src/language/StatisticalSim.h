@@ -7,6 +7,8 @@
 // model), "dictionary", "idf", and "index", the snapshot of the rules' sense vectors.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +24,9 @@ class StatisticalSimPrivate;
 using ScoredRules = std::pair<double, std::vector<int>>;
 
 class StatisticalSim {
+private:
+  RZ_ARCHIVE_ACCESS(StatisticalSim);
+
 public:
   /// An empty model; nothing is loaded.
   StatisticalSim();
@@ -58,6 +63,12 @@ public:
   std::map<double, std::string> specificities(std::string text);
   /// "frf", "enu", "jpj".
   static std::vector<std::string> supportedLanguages();
+  /// Records, for the whole process, the folder that models of `language` come from when they are
+  /// read back from a model file, in place of the folder stored in the file. The dialog model
+  /// registers here what it is told by its semantic model path setting.
+  static void setRegisteredFolder(const std::string& language, const std::string& folder);
+  /// The folder registered for `language`, in `folder`; false when none is.
+  static bool getRegisteredFolder(const std::string& language, std::string& folder);
   /// Prints the word-by-word similarity table of the dictionary on standard output.
   void statistics();
 

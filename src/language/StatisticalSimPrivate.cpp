@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <boost/filesystem/path.hpp>
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -396,8 +397,17 @@ void StatisticalSimPrivate::xStatistics() {
 }
 
 void StatisticalSimPrivate::xRestoreFromModelPath() {
-  const std::string base =
-      fModelPath.size() > kModelPathSuffix ? fModelPath.substr(0, fModelPath.size() - kModelPathSuffix) : "";
+  const std::vector<std::string> supported = StatisticalSim::supportedLanguages();
+  if (std::find(supported.begin(), supported.end(), fLanguage) == supported.end()) {
+    KU_LOG_AT(ku::log::Level::Error, "LibStatisticalSim.Serialization", "RZ::Dialog::serialize")
+        << "unsupported language in the model file: " << fLanguage;
+    fLanguage.clear();
+    return;
+  }
+  std::string base;
+  if (!StatisticalSim::getRegisteredFolder(fLanguage, base) && fModelPath.size() > kModelPathSuffix)
+    base = fModelPath.substr(0, fModelPath.size() - kModelPathSuffix);
+  base = boost::filesystem::path(base).string();
   KU_LOG_AT(ku::log::Level::Info, "LibStatisticalSim.Serialization", "RZ::Dialog::serialize")
       << fLanguage << " at " << base;
   xSetModel(base, fLanguage);

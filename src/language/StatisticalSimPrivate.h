@@ -6,6 +6,8 @@
 // rule with a row to it, so rules with equal words share a row and a score.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "language/SimilarityMeasure.h"
 #include "language/Stemmer.h"
 #include "language/StatisticalSim.h"
@@ -21,6 +23,9 @@ namespace RZ {
 namespace Dialog {
 
 class StatisticalSimPrivate {
+private:
+  RZ_ARCHIVE_ACCESS(StatisticalSimPrivate);
+
 public:
   /// An empty model with the result limit 20.
   StatisticalSimPrivate();
@@ -43,9 +48,11 @@ public:
   std::map<double, std::string> xSpecificities(const std::string& text);
   void xStatistics();
 
-  /// The reload of a model read from the model file: chooses the folder that `fModelPath` lies in
-  /// (without its last 11 characters, "/<code>/model/"), loads the model files and the rows of
-  /// `fRuleWords` from its "index".
+  /// The reload of a model read from the model file: chooses the folder registered for the
+  /// language (StatisticalSim::setRegisteredFolder) or else the one `fModelPath` lies in (without
+  /// its last 11 characters, "/<code>/model/"), loads the model files and the rows of `fRuleWords`
+  /// from its "index". A language outside `supportedLanguages` is refused: it is cleared, an error
+  /// is logged and nothing is read.
   void xRestoreFromModelPath();
 
   /// Reads the rows of the snapshot `path` for the rules of `texts`: rules whose words the snapshot

@@ -5,6 +5,8 @@
 // declarations, the start rule, the group lines and the rule definitions.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include <QList>
 #include <QStack>
 #include <QString>
@@ -24,6 +26,9 @@ const int TopLevel = 3;  // the rule's pattern itself; writes no bracket
 }  // namespace BnfGroup
 
 class BnfBuilder {
+private:
+  RZ_ARCHIVE_ACCESS(BnfBuilder);
+
 public:
   /// An empty text, no word, the top-level group open.
   BnfBuilder();

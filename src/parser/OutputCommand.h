@@ -1,21 +1,23 @@
 // One output item that a script element produces when it is instantiated: a type code, text
 // parameters, two spare texts and, for a group (type 79), shared child items. Copies share their
-// children; the model file stores the fields in declaration order and a child held by several
-// groups once.
+// children; the model file's record (OutputCommandArchive.h) stores the fields in declaration
+// order and a child held by several groups once.
 #pragma once
 
-#include "value/QtArchive.h"
+#include "value/ArchiveAccess.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <boost/serialization/export.hpp>
 #include <boost/shared_ptr.hpp>
 
 namespace RZ {
 namespace Dialog {
 
 class OutputCommand {
+private:
+  RZ_ARCHIVE_ACCESS(OutputCommand);
+
 public:
   /// Type 0, everything else empty.
   OutputCommand();
@@ -36,15 +38,6 @@ public:
   /// The shared children themselves.
   const QList<boost::shared_ptr<OutputCommand>>& getSharedChildren() const;
 
-  template <class Archive>
-  void serialize(Archive& ar, const unsigned int /*version*/) {
-    ar & type;
-    ar & parameters;
-    ar & reserved1;
-    ar & reserved2;
-    ar & children;
-  }
-
 private:
   int type;                                           // item type code; 79 for a group
   QStringList parameters;                             // the item's texts
@@ -55,5 +48,3 @@ private:
 
 }  // namespace Dialog
 }  // namespace RZ
-
-BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::OutputCommand, "RZ::Dialog::OutputCommand")

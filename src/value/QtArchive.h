@@ -4,7 +4,10 @@
 // traits choose at compile time, and an archive that is neither is returned untouched.
 // Leaf values go through the archive library's own forms: counts are 32-bit signed ints, a
 // QString is the std::string of its UTF-8 bytes up to the first NUL, a QTime four ints.
-// Loading always replaces the container's contents; a count of zero or below reads nothing.
+// Loading always replaces the container's contents; a count of zero or below reads nothing. A
+// count larger than the archive's remaining budget (an archive that offers remainingBytes(), such
+// as the model file's reader; any other archive is unbounded) throws an archive_exception before
+// anything is allocated for it.
 // Elements are written and read where the container keeps them (a hash value read aside is
 // moved into place with reset_object_address), so the archive's object tracking sees each
 // element at its own address: an element also reached through a pointer elsewhere is written
@@ -20,9 +23,14 @@
 #include <QStringList>
 #include <QTime>
 #include <QVector>
+#include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace rzarchive {
 
@@ -33,6 +41,33 @@ constexpr bool isSaving() {
 template <class Archive>
 constexpr bool isLoading() {
   return Archive::is_loading::value;
+}
+
+template <class Archive, class = void>
+struct HasBudget : std::false_type {};
+template <class Archive>
+struct HasBudget<Archive, std::void_t<decltype(std::declval<const Archive&>().remainingBytes())>>
+    : std::true_type {};
+
+/// The bytes the archive can still deliver; unbounded for an archive that cannot tell.
+template <class Archive>
+std::uint64_t remainingBudget(const Archive& ar) {
+  if constexpr (HasBudget<Archive>::value)
+    return ar.remainingBytes();
+  else
+    return std::numeric_limits<std::uint64_t>::max();
+}
+
+/// Reads a container's count; every element takes at least one byte, so a count beyond the
+/// remaining budget cannot be genuine.
+template <class Archive>
+int loadCount(Archive& ar) {
+  int count = 0;
+  ar & count;
+  if (count > 0 && static_cast<std::uint64_t>(count) > remainingBudget(ar))
+    throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                            "count larger than the archive");
+  return count;
 }
 
 /// Writes a value from where it is stored; the archive only reads it.
@@ -54,8 +89,7 @@ void saveElements(Archive& ar, const Container& container) {
 template <class Archive, class Container>
 void loadElements(Archive& ar, Container& container) {
   container.clear();
-  int count = 0;
-  ar & count;
+  const int count = loadCount(ar);
   if (count <= 0) return;
   container.reserve(count);
   for (int i = 0; i < count; ++i) {
@@ -77,8 +111,7 @@ void saveEntries(Archive& ar, const Container& container) {
 template <class Archive, class Container>
 void loadEntries(Archive& ar, Container& container) {
   container.clear();
-  int count = 0;
-  ar & count;
+  const int count = loadCount(ar);
   for (int i = 0; i < count; ++i) {
     typename Container::key_type key{};
     typename Container::mapped_type value{};
@@ -86,6 +119,24 @@ void loadEntries(Archive& ar, Container& container) {
     ar & value;
     auto placed = container.insert(key, value);
     ar.reset_object_address(&placed.value(), &value);
+  }
+}
+
+/// A list of objects that the list owns through plain pointers, written as the list of the
+/// objects themselves. Loading appends each new object before reading it, so that the list owns
+/// whatever was made when a read fails.
+template <class Archive, class T>
+void archiveOwnedElements(Archive& ar, QList<T*>& list) {
+  if constexpr (isSaving<Archive>()) {
+    int count = list.size();
+    ar & count;
+    for (T* element : list) ar & *element;
+  } else if constexpr (isLoading<Archive>()) {
+    const int count = loadCount(ar);
+    for (int i = 0; i < count; ++i) {
+      list.append(new T());
+      ar & *list.last();
+    }
   }
 }
 

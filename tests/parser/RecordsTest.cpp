@@ -1,6 +1,6 @@
 #include "parser/Error.h"
 #include "parser/Instruction.h"
-#include "parser/OutputCommand.h"
+#include "parser/OutputCommandArchive.h"
 #include "support/ArchiveRoundTrip.h"
 
 #include <gtest/gtest.h>

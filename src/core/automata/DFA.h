@@ -4,6 +4,8 @@
 // breadth-first or depth-first walk.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/DfaEdge.h"
 
 #include <QList>
@@ -18,6 +20,9 @@ class DfaNode;
 class DfaVisitor;
 
 class DFA {
+private:
+  RZ_ARCHIVE_ACCESS(DFA);
+
 public:
   /// No root.
   DFA();

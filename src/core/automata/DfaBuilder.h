@@ -4,6 +4,8 @@
 // passes, once per rule whose NFA nodes lie in its subset. The builder owns nothing it builds.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/DFA.h"
 #include "core/automata/DfaNodeRegistry.h"
 
@@ -23,12 +25,23 @@ class NfaNode;
 class NfaNodeSet;
 
 class DfaBuilder {
+private:
+  RZ_ARCHIVE_ACCESS(DfaBuilder);
+
 public:
   /// A link recorded for a concept: source node, target node and the link's index in the source.
   struct StoredLink {
     DfaNode* source = nullptr;
     DfaNode* target = nullptr;
     int index = 0;
+
+    /// The model file's record: source and target (tracked), then the index.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/) {
+      ar & source;
+      ar & target;
+      ar & index;
+    }
   };
 
   /// Without a registry (the model's rule manager) no node is registered with any rule.

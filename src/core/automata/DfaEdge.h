@@ -2,6 +2,8 @@
 // variable that the consumed word fills.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include <QHash>
 #include <cstdint>
 
@@ -14,6 +16,9 @@ class DlgElement;
 using VariableHash = QHash<int, std::int8_t>;
 
 class DfaEdge {
+private:
+  RZ_ARCHIVE_ACCESS(DfaEdge);
+
 public:
   /// No element, no variables.
   DfaEdge();

@@ -6,6 +6,8 @@
 // own node are never followed, so the loops of open wildcards stay finite.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/DFA.h"
 #include "parser/OutputCommand.h"
 
@@ -24,6 +26,9 @@ class DfaInstantiatorState;
 class DfaStatePool;
 
 class DfaInstantiator {
+private:
+  RZ_ARCHIVE_ACCESS(DfaInstantiator);
+
 public:
   /// No automaton, not random; the random generator is not seeded.
   DfaInstantiator();

@@ -18,6 +18,13 @@ public:
   DlgElement* getElement() const { return edge.getElement(); }
   DfaNode* getTarget() const { return target; }
 
+  /// The model file's record: the target (tracked), then the edge.
+  template <class Archive>
+  void serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & target;
+    ar & edge;
+  }
+
 private:
   DfaEdge edge;     // the label
   DfaNode* target;  // not owned: the automaton's nodes are freed by DFA::destroy

@@ -3,6 +3,8 @@
 // shared automaton.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/DfaLink.h"
 
 #include <QList>
@@ -12,6 +14,9 @@ namespace RZ {
 namespace Dialog {
 
 class DfaNode {
+private:
+  RZ_ARCHIVE_ACCESS(DfaNode);
+
 public:
   /// No terminals, no links, active count 0.
   DfaNode();

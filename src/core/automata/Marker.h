@@ -3,12 +3,18 @@
 // group's capture number and whether the group repeats.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/NFA.h"
 
 namespace RZ {
 namespace Dialog {
 
 class Marker : public NFA {
+private:
+  RZ_ARCHIVE_ACCESS(Marker);
+  Marker() : Marker(false) {}
+
 public:
   explicit Marker(bool repeat);
 

@@ -5,6 +5,8 @@
 // the graph with destroy. Every walk over the graph is iterative.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include <QList>
 #include <QStringList>
 #include <cstdint>
@@ -17,6 +19,9 @@ class DlgElement;
 class NfaNode;
 
 class NFA {
+private:
+  RZ_ARCHIVE_ACCESS(NFA);
+
 public:
   /// An empty automaton.
   NFA();

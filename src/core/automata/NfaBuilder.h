@@ -5,6 +5,8 @@
 // nodes included, until it hands the result over; whatever it drops is freed.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include <QList>
 #include <QStack>
 #include <cstdint>
@@ -16,6 +18,9 @@ class DlgElement;
 class NFA;
 
 class NfaBuilder {
+private:
+  RZ_ARCHIVE_ACCESS(NfaBuilder);
+
 public:
   /// Empty stack, not building, rule id 0, tag counter 0.
   NfaBuilder();

@@ -5,6 +5,8 @@
 // back link is never passed, and a concept is not entered again inside itself.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "parser/OutputCommand.h"
 
 #include <QList>
@@ -21,6 +23,9 @@ class NFA;
 class NfaInstantiatorState;
 
 class NfaInstantiator {
+private:
+  RZ_ARCHIVE_ACCESS(NfaInstantiator);
+
 public:
   /// No automaton.
   NfaInstantiator();

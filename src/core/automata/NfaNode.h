@@ -4,6 +4,8 @@
 // NFA::destroy; elements are never owned by nodes.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include <QList>
 #include <cstdint>
 
@@ -13,6 +15,9 @@ namespace Dialog {
 class DlgElement;
 
 class NfaNode {
+private:
+  RZ_ARCHIVE_ACCESS(NfaNode);
+
 public:
   /// A node of that rule without tag.
   explicit NfaNode(int ruleId);

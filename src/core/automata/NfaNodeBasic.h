@@ -1,12 +1,18 @@
 // The labelled NFA node: it consumes its element and leads to one next node.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/NfaNode.h"
 
 namespace RZ {
 namespace Dialog {
 
 class NfaNodeBasic : public NfaNode {
+private:
+  RZ_ARCHIVE_ACCESS(NfaNodeBasic);
+  NfaNodeBasic() : NfaNodeBasic(0, nullptr) {}
+
 public:
   /// A node for that rule and element, with no next node and no loop-back flag.
   NfaNodeBasic(int ruleId, DlgElement* element);

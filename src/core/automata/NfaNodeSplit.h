@@ -2,12 +2,18 @@
 // is an open exit; an open split node always has it as its last branch.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/NfaNode.h"
 
 namespace RZ {
 namespace Dialog {
 
 class NfaNodeSplit : public NfaNode {
+private:
+  RZ_ARCHIVE_ACCESS(NfaNodeSplit);
+  NfaNodeSplit() : NfaNodeSplit(0) {}
+
 public:
   /// A split node of that rule without branches.
   explicit NfaNodeSplit(int ruleId);

@@ -1,12 +1,18 @@
 // The accepting NFA node: the pattern of its rule is complete here. It has no way out.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/NfaNode.h"
 
 namespace RZ {
 namespace Dialog {
 
 class NfaNodeTerminal : public NfaNode {
+private:
+  RZ_ARCHIVE_ACCESS(NfaNodeTerminal);
+  NfaNodeTerminal() : NfaNodeTerminal(0) {}
+
 public:
   explicit NfaNodeTerminal(int ruleId);
 

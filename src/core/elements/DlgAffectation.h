@@ -3,6 +3,8 @@
 // item (type 34) is returned too, so the host sees the assignment.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 #include <QPair>
@@ -11,6 +13,10 @@ namespace RZ {
 namespace Dialog {
 
 class DlgAffectation : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgAffectation);
+  DlgAffectation() : DlgAffectation(QString(), -1, boost::shared_ptr<DataManager>(), QString()) {}
+
 public:
   /// An assignment in the answer of the rule `ruleId`; an empty domain assigns a plain variable.
   /// The data manager may be empty: the assignment then only returns its item.

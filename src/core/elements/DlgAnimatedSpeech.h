@@ -1,12 +1,18 @@
 // A piece of speech with its animation marks ("tts"): said as written, passed without input.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgAnimatedSpeech : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgAnimatedSpeech);
+  DlgAnimatedSpeech() : DlgAnimatedSpeech(QString()) {}
+
 public:
   explicit DlgAnimatedSpeech(const QString& text);
 

@@ -3,6 +3,8 @@
 // place of the reference; its NFA serves the answer instantiation and is owned by its rule.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/DFA.h"
 #include "core/elements/DlgElement.h"
 
@@ -12,6 +14,10 @@ namespace Dialog {
 class NFA;
 
 class DlgConcept : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgConcept);
+  DlgConcept() : DlgConcept(QString()) {}
+
 public:
   /// A concept not yet defined: rule id -1, no automata.
   explicit DlgConcept(const QString& name);

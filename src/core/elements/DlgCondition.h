@@ -3,6 +3,8 @@
 // without a data manager it never holds.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 namespace RZ {
@@ -19,6 +21,10 @@ const int NotExists = 41;
 }  // namespace ConditionCode
 
 class DlgCondition : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgCondition);
+  DlgCondition() : DlgCondition(0, QString(), boost::shared_ptr<DataManager>(), QString()) {}
+
 public:
   /// A test of operator `code` (36 to 41); an empty domain tests a plain variable. The data
   /// manager may be empty.

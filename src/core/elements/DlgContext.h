@@ -2,12 +2,18 @@
 // without input and equals only itself.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgContext : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgContext);
+  DlgContext() : DlgContext(QString(), 0, QString()) {}
+
 public:
   /// A call of id 78.
   DlgContext(const QString& text, int functionId, const QString& topic);

@@ -3,12 +3,18 @@
 // non-matching and unresolved.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgConcept.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgDynamic : public DlgConcept {
+private:
+  RZ_ARCHIVE_ACCESS(DlgDynamic);
+  DlgDynamic() : DlgDynamic(QString()) {}
+
 public:
   explicit DlgDynamic(const QString& name);
 

@@ -5,6 +5,8 @@
 // it for its output item. The kind codes answered by isType are listed below.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "parser/ItemType.h"
 #include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
@@ -49,6 +51,9 @@ const int Context = 26;
 }  // namespace ElementKind
 
 class DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgElement);
+
 public:
   explicit DlgElement(const QString& text);
   virtual ~DlgElement();

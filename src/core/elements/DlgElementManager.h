@@ -7,6 +7,8 @@
 // skip their writes, read empty values and yield unresolved items where they needed a value.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgTag.h"
 #include "language/PhoneticEncoder.h"
 #include "platform/GenericObject.h"
@@ -33,6 +35,12 @@ class DlgProperty;
 class RuleManager;
 
 class DlgElementManager {
+private:
+  RZ_ARCHIVE_ACCESS(DlgElementManager);
+  DlgElementManager()
+      : DlgElementManager(boost::shared_ptr<DataManager>(), boost::shared_ptr<RuleManager>(), ku::AnyObject(),
+                          ku::AnyObject()) {}
+
 public:
   /// Empty registries, a new priority and exactness marker; every handle may be empty.
   DlgElementManager(const boost::shared_ptr<DataManager>& dataManager,

@@ -1,12 +1,18 @@
 // The empty answer ("EMPTY"): says nothing, and never matches input.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgEmpty : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgEmpty);
+  DlgEmpty() : DlgEmpty(QString()) {}
+
 public:
   explicit DlgEmpty(const QString& text);
 

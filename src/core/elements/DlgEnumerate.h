@@ -5,6 +5,8 @@
 // data manager nothing is recorded, and the sentences are still said.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 namespace RZ {
@@ -14,6 +16,10 @@ class DFA;
 class DfaInstantiator;
 
 class DlgEnumerate : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgEnumerate);
+  DlgEnumerate() : DlgEnumerate(QString(), 0, QString(), boost::shared_ptr<DataManager>()) {}
+
 public:
   /// An "enumerate" (23) or "size" (24) call without items. The data manager may be empty.
   DlgEnumerate(const QString& text, int functionId, const QString& topic,

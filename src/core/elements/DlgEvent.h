@@ -4,6 +4,8 @@
 // raise is kept only as the event's record.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 #include <functional>
@@ -12,6 +14,10 @@ namespace RZ {
 namespace Dialog {
 
 class DlgEvent : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgEvent);
+  DlgEvent() : DlgEvent(QString(), boost::shared_ptr<DataManager>(), 0) {}
+
 public:
   /// Milliseconds on a monotonic clock; only differences are meaningful.
   using Clock = std::function<qint64()>;

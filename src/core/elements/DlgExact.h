@@ -1,12 +1,17 @@
 // The "exact" marker: passed without input; one per model.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgExact : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgExact);
+
 public:
   /// The text "exact".
   DlgExact();

@@ -5,6 +5,8 @@
 // plain call item.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 #include <QStringList>
@@ -84,6 +86,10 @@ const int LearnBehavior = 85;
 }  // namespace FunctionId
 
 class DlgFunction : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgFunction);
+  DlgFunction() : DlgFunction(QString(), 0, QString()) {}
+
 public:
   /// A call without arguments.
   DlgFunction(const QString& text, int functionId, const QString& topic);

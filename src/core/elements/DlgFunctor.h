@@ -6,12 +6,18 @@
 // body runs.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgFunctor : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgFunctor);
+  DlgFunctor() : DlgFunctor(QString(), boost::shared_ptr<DataManager>(), QStringList()) {}
+
 public:
   /// A definition with its parameter names and an empty body. The data manager may be empty:
   /// the body is then instantiated without binding the parameters.

@@ -4,12 +4,18 @@
 // unset field, an unsupported type or a failed call gives the unresolved item.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgGetUserInfo : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgGetUserInfo);
+  DlgGetUserInfo() : DlgGetUserInfo(QString(), 0, ku::AnyObject(), QString()) {}
+
 public:
   /// A call of id 81 or 82; the user-information handle may be empty.
   DlgGetUserInfo(const QString& text, int functionId, const ku::AnyObject& userInfo, const QString& topic);

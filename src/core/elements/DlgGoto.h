@@ -3,6 +3,8 @@
 // label registry, in the call's topic (kind 50 with two arguments) or in the element's own.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 #include "core/elements/DlgTag.h"
 
@@ -12,6 +14,10 @@ namespace Dialog {
 class RuleManager;
 
 class DlgGoto : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgGoto);
+  DlgGoto() : DlgGoto(0, QString(), QString(), nullptr, boost::shared_ptr<RuleManager>()) {}
+
 public:
   /// A goto of kind 12, 13 or 50 in a topic of the language. The registry belongs to the element
   /// manager and may be null (a model being read gets it back through setTagRegistry).

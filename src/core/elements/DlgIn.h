@@ -2,12 +2,18 @@
 // token itself.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgIn : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgIn);
+  DlgIn() : DlgIn(QString()) {}
+
 public:
   explicit DlgIn(const QString& name);
 

@@ -2,12 +2,18 @@
 // word rule like any word.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgWord.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgNumber : public DlgWord {
+private:
+  RZ_ARCHIVE_ACCESS(DlgNumber);
+  DlgNumber() : DlgNumber(QString()) {}
+
 public:
   explicit DlgNumber(const QString& text);
 

@@ -2,12 +2,18 @@
 // automaton loops over it for longer spans. It shows as "<...>" in example sentences.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgOpen : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgOpen);
+  DlgOpen() : DlgOpen(QString()) {}
+
 public:
   explicit DlgOpen(const QString& text);
 

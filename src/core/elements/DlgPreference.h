@@ -3,12 +3,18 @@
 // first "/", or "NoDomain").
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgPreference : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgPreference);
+  DlgPreference() : DlgPreference(QString(), boost::shared_ptr<DataManager>()) {}
+
 public:
   /// The preference of that text; a text without "/" logs "No domain name has been set" at info
   /// level and takes the domain "NoDomain". The data manager may be empty.

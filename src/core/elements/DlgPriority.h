@@ -1,12 +1,17 @@
 // The "lessPriority" marker: passed without input; one per model, equal only to itself.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgPriority : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgPriority);
+
 public:
   /// The text "lessPriority".
   DlgPriority();

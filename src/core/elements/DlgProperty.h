@@ -2,6 +2,8 @@
 // taken always first (0), at random (1) or in turn (2, the default "seq").
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
@@ -15,6 +17,10 @@ const int Sequential = 2;
 }  // namespace Order
 
 class DlgProperty : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgProperty);
+  DlgProperty() : DlgProperty(0) {}
+
 public:
   /// The text is "first" for 0, "rand" for 1, "seq" for any other code.
   explicit DlgProperty(int code);

@@ -2,12 +2,18 @@
 // apostrophe and the hyphen show in example sentences.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgWord.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgPunctuation : public DlgWord {
+private:
+  RZ_ARCHIVE_ACCESS(DlgPunctuation);
+  DlgPunctuation() : DlgPunctuation(QString()) {}
+
 public:
   explicit DlgPunctuation(const QString& text);
 

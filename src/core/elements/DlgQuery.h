@@ -5,12 +5,18 @@
 // unresolved item.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgQuery : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgQuery);
+  DlgQuery() : DlgQuery(QString(), 0, ku::AnyObject(), QString()) {}
+
 public:
   /// A call of id 70, 71 or 73; the knowledge handle may be empty.
   DlgQuery(const QString& text, int functionId, const ku::AnyObject& knowledge, const QString& topic);

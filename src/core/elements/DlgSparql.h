@@ -6,12 +6,18 @@
 // a variable without a data manager, or a failed call gives the unresolved item.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgSparql : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgSparql);
+  DlgSparql() : DlgSparql(QString(), 0, ku::AnyObject(), QString(), boost::shared_ptr<DataManager>()) {}
+
 public:
   /// A call of id 77; the knowledge handle and the data manager may be empty.
   DlgSparql(const QString& text, int functionId, const ku::AnyObject& knowledge, const QString& topic,

@@ -2,6 +2,8 @@
 // bear it, for gotos and activation.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 #include <QHash>
@@ -10,6 +12,10 @@ namespace RZ {
 namespace Dialog {
 
 class DlgTag : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgTag);
+  DlgTag() : DlgTag(QString()) {}
+
 public:
   /// An active label without rules.
   explicit DlgTag(const QString& name);

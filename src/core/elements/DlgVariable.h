@@ -4,12 +4,18 @@
 // item is unresolved.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgVariable : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgVariable);
+  DlgVariable() : DlgVariable(QString(), boost::shared_ptr<DataManager>()) {}
+
 public:
   /// The variable of that name; the data manager may be empty.
   DlgVariable(const QString& name, const boost::shared_ptr<DataManager>& dataManager);

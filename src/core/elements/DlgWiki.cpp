@@ -31,6 +31,10 @@ DlgWiki::DlgWiki(const QString& topic, const boost::shared_ptr<DataManager>& dat
   reader = boost::make_shared<WKParser>(dataManager, &results);
 }
 
+DlgWiki::DlgWiki()
+    : DlgFunction(QStringLiteral("wiki"), FunctionId::Wiki, QString()),
+      reader(boost::make_shared<WKParser>(dataManager, &results)) {}
+
 DlgWiki::~DlgWiki() = default;
 
 OutputCommand DlgWiki::instantiate() {

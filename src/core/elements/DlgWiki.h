@@ -7,6 +7,8 @@
 // the unresolved item.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgFunction.h"
 
 #include <QMap>
@@ -18,6 +20,11 @@ namespace Dialog {
 class WKParser;
 
 class DlgWiki : public DlgFunction {
+private:
+  RZ_ARCHIVE_ACCESS(DlgWiki);
+  /// A wiki element with its own reader and nothing else, for the model file to fill.
+  DlgWiki();
+
 public:
   /// A call of `topic` in the model `language` ("frf", "enu", ...). Clears "Dialog/WikiFocus"
   /// when there is a data manager; logs "no datamanager" when there is none.

@@ -3,12 +3,18 @@
 // that contains it and differs in length by at most one, a shorter word only itself, in any case.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/DlgElement.h"
 
 namespace RZ {
 namespace Dialog {
 
 class DlgWord : public DlgElement {
+private:
+  RZ_ARCHIVE_ACCESS(DlgWord);
+  DlgWord() : DlgWord(QString()) {}
+
 public:
   /// A word with frequency 0 whose phonetic key is its text.
   explicit DlgWord(const QString& text);

@@ -5,6 +5,8 @@
 // character language (written without blanks) are split into single characters, numbers kept.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/elements/TokenizedSentence.h"
 
 #include <QSet>
@@ -25,6 +27,9 @@ const int Run = 2;          // set once the model runs; tokenises like Word
 }  // namespace TokenizerMode
 
 class Tokenizer {
+private:
+  RZ_ARCHIVE_ACCESS(Tokenizer);
+
 public:
   /// Word mode without an element manager (a model file being read sets it afterwards).
   Tokenizer();

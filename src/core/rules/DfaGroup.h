@@ -3,6 +3,8 @@
 // nodes when the model drops its compiled automata.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/DFA.h"
 #include "core/rules/ActivationListener.h"
 
@@ -12,6 +14,9 @@ namespace RZ {
 namespace Dialog {
 
 class DfaGroup : public ActivationListener {
+private:
+  RZ_ARCHIVE_ACCESS(DfaGroup);
+
 public:
   /// No automata, no active rule.
   DfaGroup();

@@ -5,6 +5,8 @@
 // (rule types and model kinds) stand here as named constants.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/NfaInstantiator.h"
 #include "core/rules/Rule.h"
 
@@ -59,6 +61,9 @@ const int Interruption = 13;
 }  // namespace ModelKind
 
 class ModelRule : public Rule {
+private:
+  RZ_ARCHIVE_ACCESS(ModelRule);
+
 public:
   /// What the model-file loader starts from: numbers 0, flags false except `loaded`, no NFA.
   ModelRule();

@@ -4,6 +4,8 @@
 // each rule announced.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/DfaNodeRegistry.h"
 #include "core/rules/ActivationListener.h"
 #include "core/rules/Scope.h"
@@ -22,6 +24,9 @@ class ModelRule;
 class RuleTree;
 
 class RuleManager : public ActivationListener, public DfaNodeRegistry {
+private:
+  RZ_ARCHIVE_ACCESS(RuleManager);
+
 public:
   /// No rules; an empty tree without language or name is the current tree.
   RuleManager();

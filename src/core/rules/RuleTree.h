@@ -5,6 +5,8 @@
 // listeners when the topic or one of its grammar groups goes on or off. It owns no rule.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -19,6 +21,9 @@ class ActivationListener;
 class Rule;
 
 class RuleTree {
+private:
+  RZ_ARCHIVE_ACCESS(RuleTree);
+
 public:
   /// What the model-file loader starts from: empty texts, counts 0.
   RuleTree();

@@ -4,6 +4,8 @@
 // priority 0 until they are dropped. The depth is a process-wide setting.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -14,6 +16,9 @@ namespace Dialog {
 class ModelRule;
 
 class Scope {
+private:
+  RZ_ARCHIVE_ACCESS(Scope);
+
 public:
   /// Empty, not kept.
   Scope();

@@ -1,0 +1,104 @@
+// The model file's records of the rules: each rule with its automata and answer, the topic trees,
+// the rule manager with its scope, and the automaton groups of the compiled languages. Rules,
+// trees and listeners travel as tracked pointers, so the manager, the trees and the sub-rule lists
+// all point to one object per rule after loading. A rule's focus is not written: a loaded rule has
+// none.
+#pragma once
+
+#include "core/ArchiveRegistry.h"
+#include "core/automata/AutomataArchive.h"
+#include "core/elements/ElementsArchive.h"
+#include "core/rules/ActivationListener.h"
+#include "core/rules/DfaGroup.h"
+#include "core/rules/ModelRule.h"
+#include "core/rules/Rule.h"
+#include "core/rules/RuleManager.h"
+#include "core/rules/RuleTree.h"
+#include "core/rules/Scope.h"
+#include "value/QtArchive.h"
+
+#include <boost/serialization/assume_abstract.hpp>
+#include <boost/serialization/export.hpp>
+
+namespace RZ {
+namespace Dialog {
+
+template <class Archive>
+void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
+  ar & rule.id;
+  ar & rule.app;
+  ar & rule.auxLabel;
+  ar & rule.topic;
+  ar & rule.language;
+  ar & rule.column;
+  ar & rule.line;
+  ar & rule.type;
+  ar & rule.level;
+  ar & rule.parentId;
+  ar & rule.subRules;
+  ar & rule.active;
+  ar & rule.loaded;
+  ar & rule.listeners;
+  ar & rule.dfaNodes;
+  ar & rule.output;
+  ar & rule.grammar;
+  ar & rule.used;
+  ar & rule.priority;
+  ar & rule.repeat;
+  ar & rule.model;
+  ar & rule.events;
+  ar & rule.conceptName;
+  ar & rule.input;
+  ar & rule.referencedConcepts;
+}
+
+template <class Archive>
+void serialize(Archive& ar, RuleTree& tree, const unsigned int) {
+  ar & tree.rules;
+  ar & tree.language;
+  ar & tree.name;
+  ar & tree.unused;
+  ar & tree.topicListeners;
+  ar & tree.grammarListeners;
+  ar & tree.triggerGrammarCount;
+  ar & tree.privateGrammarCount;
+  ar & tree.active;
+  ar & tree.focused;
+  ar & tree.dynamicGrammarCount;
+  ar & tree.dynamicRules;
+  ar & tree.dynamicConcepts;
+  ar & tree.pronunciations;
+}
+
+template <class Archive>
+void serialize(Archive& ar, Scope& scope, const unsigned int) {
+  ar & scope.current;
+  ar & scope.keepNext;
+}
+
+template <class Archive>
+void serialize(Archive& ar, RuleManager& manager, const unsigned int) {
+  ar & manager.rules;
+  ar & manager.count;
+  ar & manager.scope;
+  ar & manager.currentTree;
+  ar & static_cast<QVector<ModelRule*>&>(manager.levelStack);
+  ar & manager.activeStates;
+  ar & manager.trees;
+}
+
+template <class Archive>
+void serialize(Archive& ar, DfaGroup& group, const unsigned int) {
+  ar & group.dfas;
+  ar & group.activeCount;
+}
+
+}  // namespace Dialog
+}  // namespace RZ
+
+BOOST_SERIALIZATION_ASSUME_ABSTRACT(RZ::Dialog::Rule)
+BOOST_SERIALIZATION_ASSUME_ABSTRACT(RZ::Dialog::ActivationListener)
+
+BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::ModelRule, "RZ::Dialog::ModelRule")
+BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::RuleManager, "RZ::Dialog::RuleManager")
+BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DfaGroup, "RZ::Dialog::DfaGroup")

@@ -1,0 +1,117 @@
+// The two archives of the model file. ModelOArchive is the archive library's binary output archive
+// as it is. ModelIArchive reads the same bytes and trusts none of them: a model file is meant to be
+// written by this program, but a truncated or damaged one must end in an error, never in a crash
+// or a huge allocation.
+//
+// What ModelIArchive checks, all before the library acts on the value:
+// - every string length and every collection count (the library's own and, through
+//   remainingBytes(), the Qt containers of QtArchive.h) against the bytes left in the stream;
+// - every class id of a pointer: within the classes seen so far or the next new one, naming a
+//   class that has a pointer loader for this archive and that is the pointer's class or derived
+//   from it (a class named by export key is looked up; a key nobody registered is refused);
+// - every object id that refers back to an object already read: the object must have been read
+//   with the same class as the reference claims;
+// - the version and tracking flag stored for each class against those this program was built with.
+// To check class and object ids it keeps its own record of them, following the library's numbering
+// (a class id per class in order of first registration, an object id per tracked object).
+//
+// Every refusal throws boost::archive::archive_exception (input_stream_error for a length or count,
+// unregistered_class, unregistered_cast or unsupported_class_version otherwise); the caller turns
+// it, like any other failure while reading, into its own error.
+#pragma once
+
+#include "value/ModelInputBuffer.h"
+
+#include <boost/archive/binary_iarchive_impl.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/detail/register_archive.hpp>
+#include <boost/serialization/extended_type_info.hpp>
+#include <boost/serialization/type_info_implementation.hpp>
+#include <boost/utility/base_from_member.hpp>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace RZ {
+namespace Dialog {
+
+/// Writes the model file: the library's binary archive, header included with flags 0.
+using ModelOArchive = boost::archive::binary_oarchive;
+
+class ModelIArchive
+    : private boost::base_from_member<ModelInputBuffer>,
+      public boost::archive::binary_iarchive_impl<ModelIArchive, char, std::char_traits<char>> {
+  using Buffer = boost::base_from_member<ModelInputBuffer>;
+  using Base = boost::archive::binary_iarchive_impl<ModelIArchive, char, std::char_traits<char>>;
+  using Serializer = boost::archive::detail::basic_iserializer;
+  using PointerSerializer = boost::archive::detail::basic_pointer_iserializer;
+  using TypeInfo = boost::serialization::extended_type_info;
+
+public:
+  /// Reads from `in` at its current position; with flags 0 the header is read and checked here
+  /// (an archive_exception when it is not the library's). The stream must outlive the archive.
+  explicit ModelIArchive(std::istream& in, unsigned int flags = 0);
+
+  /// The bytes of the stream not read yet (the largest value when the stream cannot tell).
+  std::uint64_t remainingBytes() const;
+
+  // The hooks below are the library's extension points for a derived archive; they are public
+  // because the library calls them from several of its own classes. Not for other callers.
+  template <class T>
+  void load_override(T& value) {
+    if constexpr (std::is_pointer<T>::value) pointerType = &typeInfoOf<std::remove_pointer_t<T>>();
+    Base::load_override(value);
+  }
+  void load_override(boost::archive::class_id_type& id);
+  void load_override(boost::archive::class_name_type& name);
+  void load_override(boost::archive::object_id_type& id);
+  void load_override(boost::archive::version_type& version);
+  void load_override(boost::archive::tracking_type& tracking);
+  void load_override(boost::serialization::collection_size_type& count);
+
+  using Base::load;
+  void load(std::string& text);
+
+  void register_basic_serializer(const Serializer& serializer);
+  void load_object(void* object, const Serializer& serializer);
+  const PointerSerializer* load_pointer(void*& pointer, const PointerSerializer* serializer,
+                                        const PointerSerializer* (*finder)(const TypeInfo&));
+
+private:
+  /// One object or pointer being read, innermost last.
+  struct Frame {
+    bool pointer;                       // a pointer load (class id read from the file)
+    const TypeInfo* declared;           // the pointer's own class; null for an object
+    const PointerSerializer* loader;    // the pointer's loader; null for an abstract class
+    int classId;                        // the class being read; -1 while not known yet
+    bool expectsName;                   // a new class id of this pointer is followed by its key
+  };
+
+  template <class T>
+  static const TypeInfo& typeInfoOf() {
+    using Info = typename boost::serialization::type_info_implementation<std::remove_cv_t<T>>::type;
+    return boost::serialization::singleton<Info>::get_const_instance();
+  }
+
+  /// The class id of `serializer`'s class, registering it as the next one when it is new.
+  int classIdOf(const Serializer& serializer);
+  /// The innermost frame; an error when nothing is being read.
+  Frame& current();
+  /// Checks that the class `classId` may be loaded through the pointer of `frame`.
+  void acceptPointerClass(Frame& frame, int classId);
+
+  const TypeInfo* pointerType = nullptr;               // class of the pointer about to be read
+  std::vector<Frame> frames;                           // what is being read, innermost last
+  std::vector<const Serializer*> classes;              // by class id, as the library numbers them
+  std::unordered_map<const TypeInfo*, int> classIds;   // inverse of `classes`
+  std::vector<int> objects;                            // class id of each tracked object, by object id
+};
+
+}  // namespace Dialog
+}  // namespace RZ
+
+BOOST_SERIALIZATION_REGISTER_ARCHIVE(RZ::Dialog::ModelIArchive)
+BOOST_SERIALIZATION_USE_ARRAY_OPTIMIZATION(RZ::Dialog::ModelIArchive)

@@ -1,0 +1,230 @@
+// The model file's reader: lengths and counts beyond the end of the stream, class keys and class
+// ids that name no suitable class, and damaged archives fail with the library's exception; sound
+// archives read back what was written.
+#include "value/ModelArchive.h"
+#include "value/QtArchive.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/serialization/export.hpp>
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/void_cast.hpp>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+namespace archivetest {
+
+struct Shape {
+  virtual ~Shape() = default;
+  virtual int sides() const = 0;
+  int id = 0;
+};
+
+struct Square : Shape {
+  int sides() const override { return 4; }
+  int length = 0;
+};
+
+struct Label {
+  virtual ~Label() = default;
+  std::string text;
+};
+
+template <class Archive>
+void serialize(Archive& ar, Square& square, const unsigned int) {
+  boost::serialization::void_cast_register<Square, Shape>();
+  ar & square.id & square.length;
+}
+
+template <class Archive>
+void serialize(Archive& ar, Label& label, const unsigned int) {
+  ar & label.text;
+}
+
+}  // namespace archivetest
+
+BOOST_SERIALIZATION_ASSUME_ABSTRACT(archivetest::Shape)
+BOOST_CLASS_EXPORT_GUID(archivetest::Square, "archivetest::Square")
+BOOST_CLASS_EXPORT_GUID(archivetest::Label, "archivetest::Label")
+
+namespace {
+
+using archivetest::Label;
+using archivetest::Shape;
+using archivetest::Square;
+using boost::archive::archive_exception;
+using RZ::Dialog::ModelIArchive;
+using RZ::Dialog::ModelOArchive;
+
+/// The archive bytes of `values`, written in order.
+template <class... T>
+std::string save(T... values) {
+  std::ostringstream out;
+  {
+    ModelOArchive archive(out);
+    (archive & ... & values);
+  }
+  return out.str();
+}
+
+/// The bytes of an archive header followed by raw `record` bytes.
+std::string headerThen(const std::string& record) {
+  std::ostringstream out;
+  { ModelOArchive archive(out); }
+  return out.str() + record;
+}
+
+std::string littleEndian(std::uint64_t value, int width) {
+  std::string bytes;
+  for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+  return bytes;
+}
+
+/// Loads `value` from `bytes`; answers the exception's code, or no_exception on success.
+template <class T>
+archive_exception::exception_code loadCode(const std::string& bytes, T& value) {
+  std::istringstream in(bytes);
+  try {
+    ModelIArchive archive(in);
+    archive & value;
+  } catch (const archive_exception& e) {
+    return e.code;
+  }
+  return archive_exception::no_exception;
+}
+
+TEST(ModelArchive, SoundArchiveReadsBackWhatWasWritten) {
+  const QString text = QString::fromUtf8("héllo ひらがな");
+  const QList<int> numbers{1, 2, 3};
+  const std::vector<std::string> words{"a", "bc"};
+  const std::map<int, std::vector<std::string>> index{{4, {"x"}}, {9, {}}};
+  std::istringstream in(save(text, numbers, words, index));
+  ModelIArchive archive(in);
+  QString loadedText;
+  QList<int> loadedNumbers;
+  std::vector<std::string> loadedWords;
+  std::map<int, std::vector<std::string>> loadedIndex;
+  archive & loadedText & loadedNumbers & loadedWords & loadedIndex;
+  EXPECT_EQ(loadedText, text);
+  EXPECT_EQ(loadedNumbers, numbers);
+  EXPECT_EQ(loadedWords, words);
+  EXPECT_EQ(loadedIndex, index);
+  EXPECT_EQ(archive.remainingBytes(), 0u);
+}
+
+TEST(ModelArchive, LengthsAndCountsBeyondTheStreamFailBeforeAllocating) {
+  const std::uint64_t huge = std::uint64_t(1) << 40;
+  std::string text;
+  EXPECT_EQ(loadCode(headerThen(littleEndian(huge, 8) + "abc"), text), archive_exception::input_stream_error);
+  // A length that exactly fits is read.
+  EXPECT_EQ(loadCode(headerThen(littleEndian(3, 8) + "abc"), text), archive_exception::no_exception);
+  EXPECT_EQ(text, "abc");
+
+  std::vector<int> vector;
+  EXPECT_EQ(loadCode(headerThen(littleEndian(huge, 8) + littleEndian(0, 4)), vector),
+            archive_exception::input_stream_error);
+  QList<QString> list;
+  EXPECT_EQ(loadCode(headerThen(littleEndian(0x7fffffff, 4) + littleEndian(0, 8)), list),
+            archive_exception::input_stream_error);
+  QHash<int, int> hash;
+  EXPECT_EQ(loadCode(headerThen(littleEndian(1000, 4) + littleEndian(1, 4)), hash),
+            archive_exception::input_stream_error);
+}
+
+TEST(ModelArchive, DerivedObjectLoadsThroughItsBasePointer) {
+  Square square;
+  square.id = 7;
+  square.length = 3;
+  Shape* saved = &square;
+  Shape* loaded = nullptr;
+  ASSERT_EQ(loadCode(save(saved, saved), loaded), archive_exception::no_exception);
+  std::unique_ptr<Shape> owner(loaded);
+  ASSERT_NE(dynamic_cast<Square*>(loaded), nullptr);
+  EXPECT_EQ(loaded->id, 7);
+  EXPECT_EQ(static_cast<Square*>(loaded)->length, 3);
+}
+
+/// The archive of a Shape pointer to a Square with its class key replaced by `key` (same length).
+std::string withKey(const std::string& key) {
+  Square square;
+  Shape* saved = &square;
+  std::string bytes = save(saved);
+  const std::string original = "archivetest::Square";
+  const auto at = bytes.find(original);
+  EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ(key.size(), original.size());
+  bytes.replace(at, key.size(), key);
+  return bytes;
+}
+
+TEST(ModelArchive, ClassKeysMustNameASuitableClass) {
+  const struct {
+    const char* key;  // 19 characters, the length of the saved key
+    archive_exception::exception_code code;
+  } cases[] = {
+      {"archivetest::Square", archive_exception::no_exception},
+      {"archivetest::Nobody", archive_exception::unregistered_class},
+      // Registered, but no Shape: refused before anything is created.
+      {"archivetest::Label\0", archive_exception::unregistered_cast},
+  };
+  for (const auto& c : cases) {
+    Shape* loaded = nullptr;
+    EXPECT_EQ(loadCode(withKey(std::string(c.key, 19)), loaded), c.code) << c.key;
+    if (c.code != archive_exception::no_exception) {
+      EXPECT_EQ(loaded, nullptr);
+    }
+    delete loaded;
+  }
+}
+
+TEST(ModelArchive, ClassIdsOutOfRangeAreRefused) {
+  Square square;
+  Shape* saved = &square;
+  const std::string bytes = save(saved);
+  // The class id precedes the key's length (8 bytes) and the key.
+  const auto at = bytes.find("archivetest::Square") - 8 - 2;
+  for (int id : {-7, 1, 2, 500}) {
+    std::string damaged = bytes;
+    damaged.replace(at, 2, littleEndian(static_cast<std::uint16_t>(id), 2));
+    Shape* loaded = nullptr;
+    EXPECT_EQ(loadCode(damaged, loaded), archive_exception::unregistered_class) << id;
+    delete loaded;
+  }
+}
+
+TEST(ModelArchive, EveryCutAndEveryByteChangeFailsCleanlyOrLoads) {
+  Square first;
+  first.id = 1;
+  Square second;
+  second.id = 2;
+  std::vector<Shape*> saved{&first, &second, &first};
+  const std::string bytes = save(saved, QStringList{"a", "b"});
+  auto tryLoad = [](const std::string& data) {
+    std::vector<Shape*> loaded;
+    QStringList texts;
+    std::istringstream in(data);
+    try {
+      ModelIArchive archive(in);
+      archive & loaded & texts;
+    } catch (const archive_exception&) {
+    }
+    // Shared objects come back shared; each is freed once.
+    std::sort(loaded.begin(), loaded.end());
+    loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
+    for (Shape* shape : loaded) delete shape;
+  };
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) tryLoad(bytes.substr(0, cut));
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    for (int delta : {1, 0x80, 0xff}) {
+      std::string damaged = bytes;
+      damaged[at] = static_cast<char>(damaged[at] + delta);
+      tryLoad(damaged);
+    }
+  }
+}
+
+}  // namespace
