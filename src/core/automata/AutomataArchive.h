@@ -7,7 +7,7 @@
 // longer keep: it is written false and ignored when read.
 #pragma once
 
-#include "core/ArchiveRegistry.h"
+#include "core/rules/ArchiveRegistry.h"
 #include "core/automata/DFA.h"
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaEdge.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <boost/serialization/access.hpp>
 
 namespace RZ {
 namespace Dialog {
@@ -18,6 +19,11 @@ protected:
   /// Listeners are never deleted through this interface; each implementation has its own
   /// virtual destructor.
   ~ActivationListener() = default;
+
+private:
+  // The archive library's pointer loader names the destructor, though it never deletes through
+  // this interface.
+  friend class boost::serialization::access;
 };
 
 }  // namespace Dialog

@@ -4,7 +4,7 @@
 // pointer typed as a base class carry an object of a derived class.
 #include "value/ModelArchive.h"
 
-#include "core/ArchiveRegistry.h"
+#include "core/rules/ArchiveRegistry.h"
 #include "core/automata/AutomataArchive.h"
 #include "core/elements/ElementsArchive.h"
 #include "core/rules/RulesArchive.h"
