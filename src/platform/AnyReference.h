@@ -10,18 +10,18 @@ class AnyReference {
 public:
   /// The empty reference: no type, no storage.
   AnyReference() = default;
-  AnyReference(TypeInterface* type, void* value) : fType(type), fValue(value) {}
+  AnyReference(TypeInterface* type, void* pointee) : typeInterface(type), storage(pointee) {}
   /// A reference of the void type with no storage.
   static AnyReference makeVoid();
 
-  TypeInterface* type() const { return fType; }
-  void* rawValue() const { return fValue; }
+  TypeInterface* type() const { return typeInterface; }
+  void* rawValue() const { return storage; }
   /// The kind of the type; Unknown for the empty reference.
-  TypeKind kind() const { return fType ? fType->kind() : TypeKind::Unknown; }
+  TypeKind kind() const { return typeInterface ? typeInterface->kind() : TypeKind::Unknown; }
 
 private:
-  TypeInterface* fType = nullptr;  // not owned; null for the empty reference
-  void* fValue = nullptr;          // the storage; null for void
+  TypeInterface* typeInterface = nullptr;  // not owned; null for the empty reference
+  void* storage = nullptr;                 // null for void
 };
 
 /// A strict order over references: the empty reference first, then by kind, then by type,

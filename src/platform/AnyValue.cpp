@@ -3,61 +3,61 @@
 
 namespace ku {
 
-AnyValue::AnyValue(bool value) : fKind(Kind::Bool), fBool(value) {}
-AnyValue::AnyValue(int value) : fKind(Kind::Int), fInt(value) {}
-AnyValue::AnyValue(unsigned int value) : fKind(Kind::Int), fInt(value) {}
-AnyValue::AnyValue(long value) : fKind(Kind::Int), fInt(value) {}
-AnyValue::AnyValue(long long value) : fKind(Kind::Int), fInt(value) {}
-AnyValue::AnyValue(unsigned long value) : fKind(Kind::Int), fInt(static_cast<std::int64_t>(value)) {}
-AnyValue::AnyValue(unsigned long long value) : fKind(Kind::Int), fInt(static_cast<std::int64_t>(value)) {}
-AnyValue::AnyValue(double value) : fKind(Kind::Float), fFloat(value) {}
-AnyValue::AnyValue(float value) : fKind(Kind::Float), fFloat(value) {}
-AnyValue::AnyValue(const char* value) : fKind(Kind::String), fString(value ? value : "") {}
-AnyValue::AnyValue(std::string value) : fKind(Kind::String), fString(std::move(value)) {}
-AnyValue::AnyValue(List value) : fKind(Kind::List), fList(std::move(value)) {}
-AnyValue::AnyValue(Map value) : fKind(Kind::Map), fMap(std::move(value)) {}
+AnyValue::AnyValue(bool value) : valueKind(Kind::Bool), boolValue(value) {}
+AnyValue::AnyValue(int value) : valueKind(Kind::Int), intValue(value) {}
+AnyValue::AnyValue(unsigned int value) : valueKind(Kind::Int), intValue(value) {}
+AnyValue::AnyValue(long value) : valueKind(Kind::Int), intValue(value) {}
+AnyValue::AnyValue(long long value) : valueKind(Kind::Int), intValue(value) {}
+AnyValue::AnyValue(unsigned long value) : valueKind(Kind::Int), intValue(static_cast<std::int64_t>(value)) {}
+AnyValue::AnyValue(unsigned long long value) : valueKind(Kind::Int), intValue(static_cast<std::int64_t>(value)) {}
+AnyValue::AnyValue(double value) : valueKind(Kind::Float), floatValue(value) {}
+AnyValue::AnyValue(float value) : valueKind(Kind::Float), floatValue(value) {}
+AnyValue::AnyValue(const char* value) : valueKind(Kind::String), stringValue(value ? value : "") {}
+AnyValue::AnyValue(std::string value) : valueKind(Kind::String), stringValue(std::move(value)) {}
+AnyValue::AnyValue(List value) : valueKind(Kind::List), listValue(std::move(value)) {}
+AnyValue::AnyValue(Map value) : valueKind(Kind::Map), mapValue(std::move(value)) {}
 
 AnyValue AnyValue::none() {
   AnyValue value;
-  value.fKind = Kind::None;
+  value.valueKind = Kind::None;
   return value;
 }
 
 void AnyValue::refuse(const char* wanted) const {
-  throw AnyValueError(std::string("cannot convert a value of kind ") + kindName(fKind) + " to " + wanted);
+  throw AnyValueError(std::string("cannot convert a value of kind ") + kindName(valueKind) + " to " + wanted);
 }
 
 bool AnyValue::toBool() const {
-  if (fKind == Kind::Bool) return fBool;
-  if (fKind == Kind::Int) return fInt != 0;
+  if (valueKind == Kind::Bool) return boolValue;
+  if (valueKind == Kind::Int) return intValue != 0;
   refuse("bool");
 }
 
 std::int64_t AnyValue::toInt() const {
-  if (fKind == Kind::Int) return fInt;
-  if (fKind == Kind::Bool) return fBool ? 1 : 0;
-  if (fKind == Kind::Float) return static_cast<std::int64_t>(fFloat);
+  if (valueKind == Kind::Int) return intValue;
+  if (valueKind == Kind::Bool) return boolValue ? 1 : 0;
+  if (valueKind == Kind::Float) return static_cast<std::int64_t>(floatValue);
   refuse("int");
 }
 
 double AnyValue::toDouble() const {
-  if (fKind == Kind::Float) return fFloat;
-  if (fKind == Kind::Int) return static_cast<double>(fInt);
+  if (valueKind == Kind::Float) return floatValue;
+  if (valueKind == Kind::Int) return static_cast<double>(intValue);
   refuse("float");
 }
 
 std::string AnyValue::toString() const {
-  if (fKind == Kind::String) return fString;
+  if (valueKind == Kind::String) return stringValue;
   refuse("string");
 }
 
 const AnyValue::List& AnyValue::toList() const {
-  if (fKind == Kind::List) return fList;
+  if (valueKind == Kind::List) return listValue;
   refuse("list");
 }
 
 const AnyValue::Map& AnyValue::toMap() const {
-  if (fKind == Kind::Map) return fMap;
+  if (valueKind == Kind::Map) return mapValue;
   refuse("map");
 }
 
@@ -69,24 +69,24 @@ std::vector<std::string> AnyValue::toStringList() const {
 }
 
 std::string AnyValue::text() const {
-  switch (fKind) {
-    case Kind::Bool: return fBool ? "true" : "false";
-    case Kind::Int: return std::to_string(fInt);
-    case Kind::Float: return std::to_string(fFloat);
-    case Kind::String: return fString;
+  switch (valueKind) {
+    case Kind::Bool: return boolValue ? "true" : "false";
+    case Kind::Int: return std::to_string(intValue);
+    case Kind::Float: return std::to_string(floatValue);
+    case Kind::String: return stringValue;
     default: return std::string();
   }
 }
 
 bool AnyValue::operator==(const AnyValue& other) const {
-  if (fKind != other.fKind) return false;
-  switch (fKind) {
-    case Kind::Bool: return fBool == other.fBool;
-    case Kind::Int: return fInt == other.fInt;
-    case Kind::Float: return fFloat == other.fFloat;
-    case Kind::String: return fString == other.fString;
-    case Kind::List: return fList == other.fList;
-    case Kind::Map: return fMap == other.fMap;
+  if (valueKind != other.valueKind) return false;
+  switch (valueKind) {
+    case Kind::Bool: return boolValue == other.boolValue;
+    case Kind::Int: return intValue == other.intValue;
+    case Kind::Float: return floatValue == other.floatValue;
+    case Kind::String: return stringValue == other.stringValue;
+    case Kind::List: return listValue == other.listValue;
+    case Kind::Map: return mapValue == other.mapValue;
     default: return true;
   }
 }

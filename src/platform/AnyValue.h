@@ -40,18 +40,18 @@ public:
   AnyValue(List value);
   AnyValue(Map value);
   template <typename T>
-  AnyValue(const std::vector<T>& values) : fKind(Kind::List) {
-    for (const T& v : values) fList.emplace_back(v);
+  AnyValue(const std::vector<T>& values) : valueKind(Kind::List) {
+    for (const T& v : values) listValue.emplace_back(v);
   }
 
   /// The valid empty value.
   static AnyValue none();
 
-  Kind kind() const { return fKind; }
+  Kind kind() const { return valueKind; }
   /// False only for the invalid value.
-  bool isValid() const { return fKind != Kind::Invalid; }
+  bool isValid() const { return valueKind != Kind::Invalid; }
   /// True for a valid value that is not None.
-  bool hasValue() const { return fKind != Kind::Invalid && fKind != Kind::None; }
+  bool hasValue() const { return valueKind != Kind::Invalid && valueKind != Kind::None; }
 
   bool toBool() const;            // Bool, or an Int (non-zero is true)
   std::int64_t toInt() const;     // Int, Bool, or a Float without its fraction
@@ -80,13 +80,13 @@ public:
 private:
   [[noreturn]] void refuse(const char* wanted) const;
 
-  Kind fKind = Kind::Invalid;
-  bool fBool = false;
-  std::int64_t fInt = 0;
-  double fFloat = 0.0;
-  std::string fString;
-  List fList;
-  Map fMap;
+  Kind valueKind = Kind::Invalid;
+  bool boolValue = false;
+  std::int64_t intValue = 0;
+  double floatValue = 0.0;
+  std::string stringValue;
+  List listValue;
+  Map mapValue;
 };
 
 template <typename T>

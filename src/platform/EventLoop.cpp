@@ -5,48 +5,48 @@
 
 namespace ku {
 
-EventLoop::EventLoop() : fThread([this] { run(); }) {}
+EventLoop::EventLoop() : thread([this] { run(); }) {}
 
 EventLoop::~EventLoop() {
   {
-    std::lock_guard<std::mutex> lock(fMutex);
-    fStopping = true;
-    for (Job& job : fJobs)
+    std::lock_guard<std::mutex> lock(mutex);
+    stopping = true;
+    for (Job& job : jobs)
       job.promise.setError("event loop stopped");
-    fJobs.clear();
+    jobs.clear();
   }
-  fWake.notify_all();
-  if (fThread.joinable())
-    fThread.join();
+  wake.notify_all();
+  if (thread.joinable())
+    thread.join();
 }
 
 Future<void> EventLoop::async(std::function<void()> task) {
   Job job{std::move(task), Promise<void>()};
   Future<void> future = job.promise.future();
   {
-    std::lock_guard<std::mutex> lock(fMutex);
-    if (fStopping) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (stopping) {
       job.promise.setError("event loop stopped");
       return future;
     }
-    fJobs.push_back(std::move(job));
+    jobs.push_back(std::move(job));
   }
-  fWake.notify_one();
+  wake.notify_one();
   return future;
 }
 
-bool EventLoop::isLoopThread() const { return std::this_thread::get_id() == fThread.get_id(); }
+bool EventLoop::isLoopThread() const { return std::this_thread::get_id() == thread.get_id(); }
 
 void EventLoop::run() {
   for (;;) {
     Job job;
     {
-      std::unique_lock<std::mutex> lock(fMutex);
-      fWake.wait(lock, [this] { return fStopping || !fJobs.empty(); });
-      if (fStopping)
+      std::unique_lock<std::mutex> lock(mutex);
+      wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+      if (stopping)
         return;
-      job = std::move(fJobs.front());
-      fJobs.pop_front();
+      job = std::move(jobs.front());
+      jobs.pop_front();
     }
     try {
       job.task();

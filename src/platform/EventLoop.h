@@ -32,11 +32,11 @@ private:
     std::function<void()> task;
     Promise<void> promise;
   };
-  std::mutex fMutex;
-  std::condition_variable fWake;
-  std::deque<Job> fJobs;  // posted and not yet started, oldest first
-  bool fStopping = false;
-  std::thread fThread;    // started last, joined by the destructor
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Job> jobs;  // posted and not yet started, oldest first
+  bool stopping = false;
+  std::thread thread;    // started last, joined by the destructor
 };
 
 /// The process-wide event loop, made on first use.

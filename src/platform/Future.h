@@ -36,75 +36,75 @@ class Future {
 public:
   /// A future with no state: `isValid()` is false and `value()` throws.
   Future() = default;
-  explicit Future(std::shared_ptr<detail::FutureState<T>> state) : fState(std::move(state)) {}
+  explicit Future(std::shared_ptr<detail::FutureState<T>> shared) : state(std::move(shared)) {}
 
-  bool isValid() const { return static_cast<bool>(fState); }
+  bool isValid() const { return static_cast<bool>(state); }
 
   /// Waits until the call has finished.
   void wait() const {
-    if (!fState) return;
-    std::unique_lock<std::mutex> lock(fState->mutex);
-    fState->done.wait(lock, [this] { return fState->finished; });
+    if (!state) return;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->done.wait(lock, [this] { return state->finished; });
   }
 
   bool isFinished() const {
-    if (!fState) return false;
-    std::lock_guard<std::mutex> lock(fState->mutex);
-    return fState->finished;
+    if (!state) return false;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return state->finished;
   }
 
   /// Waits, then answers true when the call failed.
   bool hasError() const {
     wait();
-    return !fState || !fState->error.empty();
+    return !state || !state->error.empty();
   }
 
   /// Waits, then answers the failure's text ("" on success).
   std::string error() const {
     wait();
-    return fState ? fState->error : std::string("invalid future");
+    return state ? state->error : std::string("invalid future");
   }
 
   /// Waits, then answers the value; throws FutureError when the call failed.
   T value() const {
     if (hasError()) throw FutureError(error());
-    if constexpr (!std::is_void<T>::value) return *fState->value;
+    if constexpr (!std::is_void<T>::value) return *state->value;
   }
 
 private:
-  std::shared_ptr<detail::FutureState<T>> fState;  // shared with the promise; null when invalid
+  std::shared_ptr<detail::FutureState<T>> state;  // shared with the promise; null when invalid
 };
 
 template <typename T>
 class Promise {
 public:
-  Promise() : fState(std::make_shared<detail::FutureState<T>>()) {}
+  Promise() : state(std::make_shared<detail::FutureState<T>>()) {}
 
-  Future<T> future() const { return Future<T>(fState); }
+  Future<T> future() const { return Future<T>(state); }
 
   template <typename U = T, typename = std::enable_if_t<!std::is_void<U>::value>>
-  void setValue(U value) { finish([&] { fState->value.emplace(std::move(value)); }); }
+  void setValue(U value) { finish([&] { state->value.emplace(std::move(value)); }); }
 
   template <typename U = T, typename = std::enable_if_t<std::is_void<U>::value>>
-  void setValue() { finish([&] { fState->value.emplace(true); }); }
+  void setValue() { finish([&] { state->value.emplace(true); }); }
 
   void setError(const std::string& text) {
-    finish([&] { fState->error = text.empty() ? std::string("unknown error") : text; });
+    finish([&] { state->error = text.empty() ? std::string("unknown error") : text; });
   }
 
 private:
   template <typename F>
   void finish(F&& store) {
     {
-      std::lock_guard<std::mutex> lock(fState->mutex);
-      if (fState->finished) return;
+      std::lock_guard<std::mutex> lock(state->mutex);
+      if (state->finished) return;
       store();
-      fState->finished = true;
+      state->finished = true;
     }
-    fState->done.notify_all();
+    state->done.notify_all();
   }
 
-  std::shared_ptr<detail::FutureState<T>> fState;
+  std::shared_ptr<detail::FutureState<T>> state;
 };
 
 /// A future that already holds its value or its error.

@@ -18,26 +18,26 @@ bool fits(const std::vector<AnyValue::Kind>& parameters, const std::vector<AnyVa
 }  // namespace
 
 void GenericObject::advertiseMethod(const std::string& name, Method method) {
-  std::lock_guard<std::mutex> lock(fMutex);
-  fMethods[name] = std::move(method);
+  std::lock_guard<std::mutex> lock(mutex);
+  methods[name] = std::move(method);
 }
 
 void GenericObject::advertiseSignal(const std::string& name, std::vector<AnyValue::Kind> kinds) {
-  std::lock_guard<std::mutex> lock(fMutex);
-  fSignals[name] = std::move(kinds);
+  std::lock_guard<std::mutex> lock(mutex);
+  signalKinds[name] = std::move(kinds);
 }
 
 bool GenericObject::hasMethod(const std::string& name) const {
-  std::lock_guard<std::mutex> lock(fMutex);
-  return fMethods.count(name) != 0;
+  std::lock_guard<std::mutex> lock(mutex);
+  return methods.count(name) != 0;
 }
 
 AnyValue GenericObject::callDynamic(const std::string& method, const std::vector<AnyValue>& args) const {
   Method target;
   {
-    std::lock_guard<std::mutex> lock(fMutex);
-    auto it = fMethods.find(method);
-    if (it == fMethods.end())
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = methods.find(method);
+    if (it == methods.end())
       throw CallError("method not found: " + method);
     target = it->second;
   }
@@ -51,27 +51,27 @@ AnyValue GenericObject::callDynamic(const std::string& method, const std::vector
 }
 
 Future<std::uint64_t> GenericObject::connect(const std::string& signal, SignalSubscriber subscriber) {
-  std::lock_guard<std::mutex> lock(fMutex);
-  auto it = fSignals.find(signal);
-  if (it == fSignals.end())
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = signalKinds.find(signal);
+  if (it == signalKinds.end())
     return makeFutureError<std::uint64_t>("signal not found: " + signal);
   if (!fits(subscriber.kinds(), it->second))
     return makeFutureError<std::uint64_t>("subscriber does not fit the arguments of signal " + signal);
-  const std::uint64_t link = fNextLink++;
-  fLinks[link] = Link{signal, std::move(subscriber)};
+  const std::uint64_t link = nextLink++;
+  links[link] = Link{signal, std::move(subscriber)};
   return makeReadyFuture(link);
 }
 
 bool GenericObject::disconnect(std::uint64_t link) {
-  std::lock_guard<std::mutex> lock(fMutex);
-  return fLinks.erase(link) != 0;
+  std::lock_guard<std::mutex> lock(mutex);
+  return links.erase(link) != 0;
 }
 
 void GenericObject::post(const std::string& signal, const std::vector<AnyValue>& args) {
   std::vector<SignalSubscriber> targets;
   {
-    std::lock_guard<std::mutex> lock(fMutex);
-    for (const auto& entry : fLinks)
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& entry : links)
       if (entry.second.signal == signal)
         targets.push_back(entry.second.subscriber);
   }

@@ -89,11 +89,11 @@ private:
     std::string signal;
     SignalSubscriber subscriber;
   };
-  mutable std::mutex fMutex;
-  std::map<std::string, Method> fMethods;                         // by method name
-  std::map<std::string, std::vector<AnyValue::Kind>> fSignals;    // argument kinds by signal name
-  std::map<std::uint64_t, Link> fLinks;                           // by link number
-  std::uint64_t fNextLink = 1;
+  mutable std::mutex mutex;
+  std::map<std::string, Method> methods;                           // by method name
+  std::map<std::string, std::vector<AnyValue::Kind>> signalKinds;  // argument kinds by signal name
+  std::map<std::uint64_t, Link> links;                             // by link number
+  std::uint64_t nextLink = 1;
 };
 
 /// Marker type of an object whose interface is only known at run time.
@@ -104,15 +104,15 @@ template <typename T = Empty>
 class Object {
 public:
   Object() = default;
-  explicit Object(boost::shared_ptr<GenericObject> object) : fObject(std::move(object)) {}
+  explicit Object(boost::shared_ptr<GenericObject> object) : instance(std::move(object)) {}
 
-  bool isValid() const { return static_cast<bool>(fObject); }
-  GenericObject* operator->() const { return fObject.get(); }
-  GenericObject& operator*() const { return *fObject; }
-  boost::shared_ptr<GenericObject> object() const { return fObject; }
+  bool isValid() const { return static_cast<bool>(instance); }
+  GenericObject* operator->() const { return instance.get(); }
+  GenericObject& operator*() const { return *instance; }
+  boost::shared_ptr<GenericObject> object() const { return instance; }
 
 private:
-  boost::shared_ptr<GenericObject> fObject;  // shared with every other handle of the object
+  boost::shared_ptr<GenericObject> instance;  // shared with every other handle of the object
 };
 
 using AnyObject = Object<Empty>;

@@ -118,18 +118,18 @@ std::string qualifiedName(const char* prettyFunction) {
   return text.substr(begin, end - begin);
 }
 
-LogStream::LogStream(Level level, CategoryHandle category, std::string function)
-    : fLevel(level), fCategory(category), fFunction(std::move(function)) {}
+LogStream::LogStream(Level recordLevel, CategoryHandle recordCategory, std::string recordFunction)
+    : level(recordLevel), category(recordCategory), function(std::move(recordFunction)) {}
 
-LogStream::~LogStream() { write(fLevel, fCategory, fFunction, fText.str()); }
+LogStream::~LogStream() { write(level, category, function, text.str()); }
 
 LogStream& LogStream::operator<<(const QString& value) {
-  fText << value.toStdString();
+  text << value.toStdString();
   return *this;
 }
 
 LogStream& LogStream::operator<<(const QStringList& value) {
-  fText << value.join(", ").toStdString();
+  text << value.join(", ").toStdString();
   return *this;
 }
 

@@ -68,17 +68,17 @@ public:
 
   template <typename T>
   LogStream& operator<<(const T& value) {
-    fText << value;
+    text << value;
     return *this;
   }
   LogStream& operator<<(const QString& value);
   LogStream& operator<<(const QStringList& value);
 
 private:
-  Level fLevel;
-  CategoryHandle fCategory;
-  std::string fFunction;
-  std::ostringstream fText;
+  Level level;
+  CategoryHandle category;
+  std::string function;
+  std::ostringstream text;
 };
 
 }  // namespace log

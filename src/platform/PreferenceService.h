@@ -23,8 +23,8 @@ public:
   virtual bool setValue(const QString& domain, const QString& name, const QString& value);
 
 private:
-  std::mutex fMutex;                                 // the store may be filled from another thread
-  QHash<QPair<QString, QString>, QString> fValues;  // by (domain, name)
+  std::mutex mutex;                                // the store may be filled from another thread
+  QHash<QPair<QString, QString>, QString> values;  // by (domain, name)
 };
 
 }  // namespace ku

@@ -1,9 +1,9 @@
 // The broker only hands out its session.
 #include "platform/RZBroker.h"
 
-RZBroker::RZBroker() : fSession(new ku::Session()) {}
+RZBroker::RZBroker() : frameworkSession(new ku::Session()) {}
 
 RZBroker::RZBroker(boost::shared_ptr<ku::Session> session)
-    : fSession(session ? std::move(session) : boost::shared_ptr<ku::Session>(new ku::Session())) {}
+    : frameworkSession(session ? std::move(session) : boost::shared_ptr<ku::Session>(new ku::Session())) {}
 
-boost::shared_ptr<ku::Session> RZBroker::session() const { return fSession; }
+boost::shared_ptr<ku::Session> RZBroker::session() const { return frameworkSession; }

@@ -16,5 +16,5 @@ public:
   boost::shared_ptr<ku::Session> session() const;
 
 private:
-  boost::shared_ptr<ku::Session> fSession;  // never null
+  boost::shared_ptr<ku::Session> frameworkSession;  // never null
 };

@@ -28,8 +28,8 @@ public:
   std::vector<std::string> services() const;
 
 private:
-  mutable std::mutex fMutex;
-  std::map<std::string, AnyObject> fServices;  // by service name
+  mutable std::mutex mutex;
+  std::map<std::string, AnyObject> registered;  // the services, by name
 };
 
 }  // namespace ku

@@ -19,14 +19,14 @@ public:
   /// Wraps a typed callable: each argument is converted with AnyValue::to on delivery.
   template <typename... Args>
   SignalSubscriber(std::function<void(Args...)> callable)
-      : fKinds{AnyValue::kindOf<Args>()...},
-        fInvoke([callable](const std::vector<AnyValue>& args) { invoke(callable, args, std::index_sequence_for<Args...>()); }) {}
+      : argumentKinds{AnyValue::kindOf<Args>()...},
+        invoker([callable](const std::vector<AnyValue>& args) { invoke(callable, args, std::index_sequence_for<Args...>()); }) {}
 
   /// The parameter kinds, in order (Invalid stands for "any kind").
-  const std::vector<AnyValue::Kind>& kinds() const { return fKinds; }
+  const std::vector<AnyValue::Kind>& kinds() const { return argumentKinds; }
 
   /// Calls the callable with `args`, which the caller has matched against kinds().
-  void operator()(const std::vector<AnyValue>& args) const { fInvoke(args); }
+  void operator()(const std::vector<AnyValue>& args) const { invoker(args); }
 
 private:
   template <typename... Args, std::size_t... I>
@@ -35,8 +35,8 @@ private:
     callable(args[I].template to<Args>()...);
   }
 
-  std::vector<AnyValue::Kind> fKinds;  // one per parameter of the wrapped callable
-  Invoker fInvoke;
+  std::vector<AnyValue::Kind> argumentKinds;  // one per parameter of the wrapped callable
+  Invoker invoker;
 };
 
 }  // namespace ku

@@ -40,13 +40,13 @@ enum class TypeKind {
 /// The type information record of a C++ type: its identity and printed name.
 class TypeInfo {
 public:
-  explicit TypeInfo(const std::type_info& type) : fType(type) {}
-  std::string name() const { return fType.name(); }
-  bool operator<(const TypeInfo& other) const { return fType < other.fType; }
-  bool operator==(const TypeInfo& other) const { return fType == other.fType; }
+  explicit TypeInfo(const std::type_info& info) : type(info) {}
+  std::string name() const { return type.name(); }
+  bool operator<(const TypeInfo& other) const { return type < other.type; }
+  bool operator==(const TypeInfo& other) const { return type == other.type; }
 
 private:
-  std::type_index fType;  // the described C++ type
+  std::type_index type;  // the described C++ type
 };
 
 class TypeInterface {
