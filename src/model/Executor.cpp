@@ -40,6 +40,7 @@
 #include "parser/InstructionNames.h"
 
 #include <QPair>
+#include <algorithm>
 
 namespace RZ {
 namespace Dialog {
@@ -202,7 +203,11 @@ void Executor::executeInstruction(boost::shared_ptr<ModelBuilder> builder, const
   if (found != handlers.constEnd()) found.value()->execute(builder, instruction);
 }
 
-QStringList Executor::getHandlerNames() const { return handlers.keys(); }
+QStringList Executor::getHandlerNames() const {
+  QStringList names = handlers.keys();
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace Dialog
 }  // namespace RZ

@@ -5,8 +5,8 @@
 
 #include "parser/Instruction.h"
 
+#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <boost/shared_ptr.hpp>
 
@@ -39,7 +39,7 @@ private:
   template <typename Make>
   void bindEach(const QStringList& names, Make make);
 
-  QMap<QString, boost::shared_ptr<Executable>> handlers;  // instruction name to its handler
+  QHash<QString, boost::shared_ptr<Executable>> handlers; // instruction name to its handler
   boost::shared_ptr<Tokenizer> tokenizer;                 // the model's tokenizer
 };
 

@@ -6,6 +6,7 @@
 #include "core/elements/Tokenizer.h"
 #include "support/LogCapture.h"
 
+#include <QRegExp>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,19 @@ TEST_F(TokenizerTest, SplitsAtWordBoundaries) {
       {"   ", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(tokens(c.first), c.second) << c.first.toStdString();
+}
+
+// Splitting walks the text itself; it must cut exactly where the word-boundary expression does,
+// for every UTF-16 code unit, next to words, blanks and other characters alike.
+TEST(TokenizerSplitTest, CutsWhereTheWordBoundaryExpressionCuts) {
+  const QRegExp boundary(QStringLiteral("\\b"));
+  for (int unit = 0; unit <= 0xFFFF; ++unit) {
+    const QString c = QChar(ushort(unit));
+    const QString text = "a" + c + " " + c + c + "_1 " + c;
+    QStringList pieces;
+    Tokenizer::split(text, "enu", pieces);
+    ASSERT_EQ(pieces, text.split(boundary)) << "code unit " << unit;
+  }
 }
 
 TEST_F(TokenizerTest, NormalisesText) {

@@ -143,7 +143,7 @@ std::size_t DfaInstantiator::xResumeLevel() const {
 
 void DfaInstantiator::xDropExhausted() {
   while (path.size() > 1 && !path.back()->hasNext() &&
-         !(xIsAccepted(path.back()->getNode()) && !path.back()->hasReturn())) {
+         (path.back()->hasReturn() || !xIsAccepted(path.back()->getNode()))) {
     const bool unresolved = path.back()->hasUnresolved();
     path.pop_back();
     path.back()->advance(unresolved);

@@ -25,7 +25,7 @@ void shuffle(std::vector<T>& order) {
 
 /// True when the concept is being entered on the path that holds these continuations.
 bool isEntered(const DlgConcept* concept, const DfaContinuation* returns) {
-  for (; returns; returns = returns->below.get()) {
+  for (; returns; returns = returns->below) {
     if (returns->concept == concept) return true;
   }
   return false;
@@ -40,25 +40,56 @@ bool onlyLeaves(const DfaNode* node) {
 }
 }  // namespace
 
+DfaReturns::DfaReturns(DfaNode* node, int mode, const DlgConcept* concept, const DfaReturns& below,
+                       DfaStatePool* pool)
+    : continuation(pool ? pool->takeContinuation() : new DfaContinuation()) {
+  *continuation = DfaContinuation{node, mode, concept, below.continuation, 1, pool};
+  if (below.continuation) ++below.continuation->references;
+}
+
+DfaReturns::DfaReturns(const DfaContinuation* shared) : continuation(const_cast<DfaContinuation*>(shared)) {
+  if (continuation) ++continuation->references;
+}
+
+void DfaReturns::reset() {
+  DfaContinuation* last = continuation;
+  continuation = nullptr;
+  while (last && --last->references == 0) {
+    DfaContinuation* below = last->below;
+    if (last->pool) last->pool->giveBack(last);
+    else delete last;
+    last = below;
+  }
+}
+
+const DfaItem DfaInstantiatorState::noItem;
+
 DfaInstantiatorState::DfaInstantiatorState()
-    : node(nullptr), mode(Order::First), token(&dropped), pool(nullptr) {}
+    : node(nullptr), mode(Order::First), token(&noItem), pool(nullptr) {}
 
 DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns,
                                            DfaStatePool* pool)
-    : node(node), returns(returns), mode(mode), token(&dropped), pool(pool) {
+    : node(node), returns(returns), mode(mode), token(&noItem), pool(pool) {
   init();
 }
 
-DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, int childMode, DfaReturns childReturns) {
+DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, int childMode, const DfaReturns& childReturns) {
   // A state whose only way on is leaving its concept says nothing and chooses nothing: go on
   // after the concept at once.
-  while (childReturns && onlyLeaves(at)) {
-    at = childReturns->node;
-    childMode = childReturns->mode;
-    childReturns = childReturns->below;
+  const DfaContinuation* after = childReturns.get();
+  while (after && onlyLeaves(at)) {
+    at = after->node;
+    childMode = after->mode;
+    after = after->below;
   }
-  if (pool) return pool->make(at, childMode, childReturns);
-  return new DfaInstantiatorState(at, childMode, childReturns);
+  const DfaReturns kept = after == childReturns.get() ? childReturns : DfaReturns(after);
+  if (pool) return pool->make(at, childMode, kept);
+  return new DfaInstantiatorState(at, childMode, kept);
+}
+
+const DfaItem* DfaInstantiatorState::xItemOf(const Candidate& candidate) {
+  if (candidate.shared) return candidate.shared;
+  return candidate.own ? candidate.own.get() : &noItem;
 }
 
 void DfaInstantiatorState::xFree(DfaInstantiatorState* child) {
@@ -96,9 +127,9 @@ void DfaInstantiatorState::init() {
   const bool end = node->isTerminal() && returns;
   candidates.reserve(links.size() + (end ? 1 : 0));
   for (auto link = links.rbegin(); link != links.rend(); ++link) {
-    if (link->getTarget() != node) candidates.push_back(Candidate{&*link, nullptr, nullptr, DfaItem(), false});
+    if (link->getTarget() != node) candidates.push_back(Candidate{&*link, nullptr, nullptr, nullptr, false});
   }
-  if (end) candidates.push_back(Candidate{nullptr, nullptr, nullptr, DfaItem(), true});
+  if (end) candidates.push_back(Candidate{nullptr, nullptr, nullptr, nullptr, true});
   if (mode == Order::Random) shuffle(candidates);
 }
 
@@ -108,7 +139,7 @@ DfaInstantiatorState* DfaInstantiatorState::getCurrentChild() {
   }
   Candidate& current = candidates.back();
   if (!current.made) xMakeItem(current);
-  token = current.shared ? current.shared : &current.own;
+  token = xItemOf(current);
   if (token->item.getType() == ItemType::Unresolved) {
     current.link->getElement()->execute();
     return nullptr;
@@ -120,14 +151,14 @@ void DfaInstantiatorState::xMakeItem(Candidate& candidate) {
   DlgElement* element = candidate.link->getElement();
   candidate.made = true;
   candidate.shared = pool ? pool->sharedItem(element) : nullptr;
-  if (!candidate.shared) candidate.own = DfaStatePool::makeItem(element);
+  if (!candidate.shared) candidate.own.reset(new DfaItem(DfaStatePool::makeItem(element)));
 }
 
 DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
   if (candidate.child) return candidate.child;
   const DfaLink* link = candidate.link;
   if (!link) {
-    candidate.child = xMake(returns->node, returns->mode, returns->below);
+    candidate.child = xMake(returns->node, returns->mode, DfaReturns(returns->below));
     return candidate.child;
   }
   const DlgElement* element = link->getElement();
@@ -150,8 +181,7 @@ DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, i
   if (!conceptRoot || entered) {
     return xMake(nullptr, mode, returns);
   }
-  DfaReturns continuation(new DfaContinuation{link->getTarget(), childMode, concept, returns});
-  return xMake(conceptRoot, mode, continuation);
+  return xMake(conceptRoot, mode, DfaReturns(link->getTarget(), childMode, concept, returns, pool));
 }
 
 void DfaInstantiatorState::advance(bool record) {
@@ -160,7 +190,7 @@ void DfaInstantiatorState::advance(bool record) {
     token = current.shared;
   } else {
     dropped = std::move(current.own);
-    token = &dropped;
+    token = dropped ? dropped.get() : &noItem;
   }
   current.made = false;
   current.shared = nullptr;
@@ -175,8 +205,7 @@ void DfaInstantiatorState::advance(bool record) {
 void DfaInstantiatorState::keepFirstOnly() {
   for (std::size_t i = 0; i + 1 < candidates.size(); ++i) xFree(candidates[i].child);
   candidates.erase(candidates.begin(), candidates.end() - 1);
-  const Candidate& kept = candidates.back();
-  token = kept.shared ? kept.shared : &kept.own;
+  token = xItemOf(candidates.back());
 }
 
 void DfaInstantiatorState::xRestoreUnresolved() {

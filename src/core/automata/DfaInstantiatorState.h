@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace RZ {
@@ -20,14 +21,46 @@ class DfaNode;
 class DfaStatePool;
 class DlgConcept;
 
+struct DfaContinuation;
+
+/// A counted reference to a continuation: the states of a path share the continuations of the
+/// concepts they are in. The count is plain (an enumeration runs on one thread), and the last
+/// reference to go gives the continuation back to its pool, then lets go of the one below it, in a
+/// loop, so that a deep stack of concepts is released without recursion.
+class DfaReturns {
+public:
+  DfaReturns() : continuation(nullptr) {}
+  /// A new continuation on top of `below`, from the pool when there is one.
+  DfaReturns(DfaNode* node, int mode, const DlgConcept* concept, const DfaReturns& below, DfaStatePool* pool);
+  /// One more reference to the continuation (none for null).
+  explicit DfaReturns(const DfaContinuation* shared);
+  DfaReturns(const DfaReturns& other) : DfaReturns(other.continuation) {}
+  DfaReturns(DfaReturns&& other) noexcept : continuation(other.continuation) { other.continuation = nullptr; }
+  DfaReturns& operator=(DfaReturns other) noexcept {
+    std::swap(continuation, other.continuation);
+    return *this;
+  }
+  ~DfaReturns() { reset(); }
+
+  /// Lets go of the continuation; null afterwards.
+  void reset();
+  const DfaContinuation* get() const { return continuation; }
+  const DfaContinuation* operator->() const { return continuation; }
+  explicit operator bool() const { return continuation != nullptr; }
+
+private:
+  DfaContinuation* continuation;  // counted; null at the outermost level
+};
+
 /// Where to go on after leaving a concept's automaton, and the rest of the stack below it.
 struct DfaContinuation {
-  DfaNode* node;                                  // target of the concept link
-  int mode;                                       // order of the state made there
-  const DlgConcept* concept;                      // the concept entered
-  std::shared_ptr<const DfaContinuation> below;   // the continuations of the outer concepts
+  DfaNode* node;              // target of the concept link
+  int mode;                   // order of the state made there
+  const DlgConcept* concept;  // the concept entered
+  DfaContinuation* below;     // the continuations of the outer concepts; one reference of ours
+  int references;             // DfaReturns holding this continuation
+  DfaStatePool* pool;         // where it goes back to; null: plain new and delete
 };
-using DfaReturns = std::shared_ptr<const DfaContinuation>;
 
 /// An element's output item with the UTF-8 bytes of its text (empty unless the item is a text).
 struct DfaItem {
@@ -91,9 +124,12 @@ private:
     const DfaLink* link;
     DfaInstantiatorState* child;  // owned; null until taken
     const DfaItem* shared;        // the pool's item of the element, or null: own item
-    DfaItem own;                  // the element's item, valid when made and not shared
+    std::unique_ptr<DfaItem> own; // the element's item, when made and not shared
     bool made;
   };
+
+  /// The item of a candidate: shared, own, or the empty item when it has none.
+  static const DfaItem* xItemOf(const Candidate& candidate);
 
   /// Makes the candidate's item: the pool's shared one or its own.
   void xMakeItem(Candidate& candidate);
@@ -104,7 +140,7 @@ private:
   DfaInstantiatorState* xEnterConcept(const DfaLink* link, int childMode);
   /// A new child state, from the pool when there is one; a node that can only leave its concept
   /// is passed over to the continuation.
-  DfaInstantiatorState* xMake(DfaNode* at, int childMode, DfaReturns childReturns);
+  DfaInstantiatorState* xMake(DfaNode* at, int childMode, const DfaReturns& childReturns);
   /// Frees a child state and its subtree, to the pool when there is one.
   void xFree(DfaInstantiatorState* child);
   void xRestoreUnresolved();
@@ -113,13 +149,15 @@ private:
 
   friend class DfaStatePool;
 
+  static const DfaItem noItem;         // the item of no candidate: type 0, no text
+
   DfaNode* node;                       // null for a dead end
   std::vector<Candidate> candidates;   // still to try; the last is current
   std::vector<Candidate> unresolved;   // dropped as unresolved, in the order dropped
   DfaReturns returns;                  // continuations after the concepts entered
   int mode;                            // 0 first, 1 rand, 2 seq
-  DfaItem dropped;                     // own item of the candidate last dropped
-  const DfaItem* token;                // item of the candidate last taken: a candidate's, shared or dropped
+  std::unique_ptr<DfaItem> dropped;    // own item of the candidate last dropped, if it had one
+  const DfaItem* token;                // item of the candidate last taken: a candidate's, shared, dropped or empty
   DfaStatePool* pool;                  // where children come from and go; null: plain new and delete
 };
 

@@ -11,7 +11,17 @@ namespace Dialog {
 
 DfaStatePool::~DfaStatePool() {
   for (DfaInstantiatorState* state : free) delete state;
+  for (DfaContinuation* continuation : freeContinuations) delete continuation;
 }
+
+DfaContinuation* DfaStatePool::takeContinuation() {
+  if (freeContinuations.empty()) return new DfaContinuation();
+  DfaContinuation* continuation = freeContinuations.back();
+  freeContinuations.pop_back();
+  return continuation;
+}
+
+void DfaStatePool::giveBack(DfaContinuation* continuation) { freeContinuations.push_back(continuation); }
 
 DfaInstantiatorState* DfaStatePool::make(DfaNode* node, int mode, const DfaReturns& returns) {
   if (free.empty()) return new DfaInstantiatorState(node, mode, returns, this);
@@ -20,7 +30,7 @@ DfaInstantiatorState* DfaStatePool::make(DfaNode* node, int mode, const DfaRetur
   state->node = node;
   state->mode = mode;
   state->returns = returns;
-  state->token = &state->dropped;
+  state->token = &DfaInstantiatorState::noItem;
   state->init();
   return state;
 }
@@ -36,7 +46,7 @@ void DfaStatePool::recycle(DfaInstantiatorState* state) {
     next->candidates.clear();
     next->unresolved.clear();
     next->returns.reset();
-    next->dropped = DfaItem();
+    next->dropped.reset();
     free.push_back(next);
   }
 }

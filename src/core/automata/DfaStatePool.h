@@ -30,6 +30,10 @@ public:
   DfaInstantiatorState* make(DfaNode* node, int mode, const DfaReturns& returns);
   /// Takes back the state and every state below it (walked with an explicit stack).
   void recycle(DfaInstantiatorState* state);
+  /// Storage for a continuation, recycled when there is some.
+  DfaContinuation* takeContinuation();
+  /// Takes back a continuation that nothing refers to any more.
+  void giveBack(DfaContinuation* continuation);
   /// The item of a word or concept reference, made on first use and kept as long as the pool;
   /// null for the other elements, whose items may change from one call to the next.
   const DfaItem* sharedItem(DlgElement* element);
@@ -43,6 +47,7 @@ public:
 private:
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
+  std::vector<DfaContinuation*> freeContinuations;           // given back; owned
   std::unordered_map<const DlgElement*, DfaItem> shared;     // items of words and concept references
   std::unordered_set<const DlgConcept*> cycleFree;           // concepts found free of cycles
 };

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 
 #include <QRegExp>
+#include <algorithm>
 
 namespace RZ {
 namespace Dialog {
@@ -15,6 +16,12 @@ namespace {
 const char* const LogCategory = "Dialog.Tokenizer";
 const QString OpenMark = QStringLiteral("<...>");  // the wildcard's surface form
 const QChar FullWidthZero(0xFF10);                 // full-width digits run from here to U+FF19
+
+/// True for a full-width digit.
+bool isFullWidthDigit(QChar c) { return c >= FullWidthZero && c.unicode() <= FullWidthZero.unicode() + 9; }
+
+/// A character of a word, as the regular expression word boundary \b sees it.
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); }
 }  // namespace
 
 QSet<QString> Tokenizer::characterLanguages;
@@ -65,9 +72,11 @@ TokenizedSentence Tokenizer::tokenize(const QString& text, const QString& langua
 
 QString Tokenizer::normalize(const QString& text) {
   QString result = text.trimmed();
-  for (int digit = 1; digit <= 9; ++digit)
-    result.replace(QChar(FullWidthZero.unicode() + digit), QString::number(digit));
-  result.replace(FullWidthZero, QStringLiteral("0"));
+  if (std::any_of(result.cbegin(), result.cend(), isFullWidthDigit)) {
+    for (QChar& c : result) {
+      if (isFullWidthDigit(c)) c = QLatin1Char(char('0' + (c.unicode() - FullWidthZero.unicode())));
+    }
+  }
   const int mark = OpenMark.length();
   if (result.length() > mark && result.startsWith(OpenMark) && result.endsWith(OpenMark))
     result = result.mid(mark, result.length() - 2 * mark);
@@ -78,7 +87,23 @@ void Tokenizer::split(const QString& text, const QString& language, QStringList&
   if (isCharacterLanguage(language))
     xSplitCharacters(text, tokens);
   else
-    tokens << text.split(QRegExp(QStringLiteral("\\b")));
+    xSplitWords(text, tokens);
+}
+
+void Tokenizer::xSplitWords(const QString& text, QStringList& tokens) {
+  // The pieces between word boundaries, as splitting at \b gives them: empty ones at a boundary
+  // that starts or ends the text included.
+  int start = 0;
+  bool inWord = false;
+  for (int i = 0; i <= text.length(); ++i) {
+    const bool word = i < text.length() && isWordCharacter(text.at(i));
+    if (word != inWord) {
+      tokens << text.mid(start, i - start);
+      start = i;
+      inWord = word;
+    }
+  }
+  tokens << text.mid(start);
 }
 
 void Tokenizer::xSplitCharacters(const QString& text, QStringList& tokens) {

@@ -61,6 +61,9 @@ public:
 private:
   /// Splits a character-language text into single characters, numbers kept whole.
   static void xSplitCharacters(const QString& text, QStringList& tokens);
+  /// Splits a text at its word boundaries (between a letter, digit, mark or underscore and any
+  /// other character, and at either end next to one of those), keeping every piece.
+  static void xSplitWords(const QString& text, QStringList& tokens);
 
   boost::shared_ptr<DlgElementManager> elementManager;  // gives the word elements; may be empty
   int mode;                                             // a TokenizerMode value

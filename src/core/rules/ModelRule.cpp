@@ -17,7 +17,6 @@
 #include "core/rules/RuleTree.h"
 #include "platform/Log.h"
 
-#include <QRegExp>
 #include <QSet>
 #include <QTextStream>
 #include <QTime>
@@ -255,7 +254,7 @@ void ModelRule::setGrammar(const QString& pattern) {
   }
   const QString wildcard = type == RuleType::SubRule ? QString("<...>") : QString();
   grammar = "<" + getGrammarName() + ">:" + wildcard + pattern + wildcard + ";\n";
-  grammar.replace(QRegExp("\\[<\\.\\.\\.>\\]"), " <...>");
+  grammar.replace(QLatin1String("[<...>]"), QLatin1String(" <...>"));
   if (Tokenizer::isCharacterLanguage(language))
     grammar.remove(' ');
 }
