@@ -151,7 +151,11 @@ TEST(RuleManagerTest, DfaGroupTable) {
   group.onActivationChanged(true, "x", 2);
   group.onActivationChanged(false, "x", 1);
   EXPECT_TRUE(group.isActive());
-  group.destroy();  // frees both nodes (checked by the sanitizer build)
+  DfaNode* replacement = new DfaNode();
+  group.setDfa(4, DFA(replacement));  // frees the two nodes it replaces
+  group.setDfa(4, DFA(replacement));  // the same automaton again: kept
+  EXPECT_EQ(group.getDfa(4).getRoot(), replacement);
+  group.destroy();  // frees the last node (the sanitizer build checks that none leaks or is freed twice)
 }
 
 }  // namespace

@@ -130,6 +130,37 @@ TEST(Answer, ADynamicConceptSetAgainReplacesItsValues) {
   EXPECT_EQ(m.winner("I eat banana"), eat);
 }
 
+const char* const fruitList =
+    "topic: ~fruitList()\n"
+    "language: enu\n"
+    "dynamic:fruits\n"
+    "u:(list) ^enumerate(~fruits, 1)\n"
+    "u:(I eat ~fruits) yum\n";
+
+TEST(Answer, AConceptSetAgainMidEnumerationStartsItOver) {
+  // The enumeration keeps its place inside the concept's automaton between answers; giving the
+  // concept new values frees that automaton, so the next answer starts over on the new one.
+  AnsweringModel m;
+  m.load("fruitList_enu.top", fruitList);
+  m.model.compile();
+  EXPECT_EQ(m.setConceptError("fruits", {"apple", "pear", "plum"}), "");
+  const QStringList first = m.answer("list");
+  ASSERT_EQ(first.size(), 3) << first.join(" ").toStdString();
+  EXPECT_TRUE(QStringList({"1:apple", "1:pear", "1:plum"}).contains(first.at(1)));
+  EXPECT_EQ(m.setConceptError("fruits", {"banana split", "kiwi"}), "");
+  const QString one = m.answer("list").at(1);
+  const QString other = m.answer("list").at(1);
+  EXPECT_EQ((QSet<QString>{one, other}), (QSet<QString>{"1:banana split", "1:kiwi"}));
+  const int eat = m.model.getRules().last()->getId();
+  EXPECT_EQ(m.winner("I eat kiwi"), eat);
+  EXPECT_EQ(m.winner("I eat plum"), -1);
+  m.model.compile();  // drops the values of dynamic concepts
+  EXPECT_EQ(m.winner("I eat kiwi"), -1);
+  EXPECT_EQ(m.setConceptError("fruits", {"fig"}), "");
+  EXPECT_EQ(m.answer("list").at(1).toStdString(), "1:fig");
+  EXPECT_EQ(m.winner("I eat fig"), eat);
+}
+
 const char* const robot =
     "topic: ~robot()\n"
     "language: enu\n"

@@ -162,6 +162,9 @@ void DfaBuilder::buildConcept(NFA* automaton, DlgConcept* concept) {
   const NFA* previous = concept->getNfa();
   if (ruleManager && previous && previous != automaton)
     ruleManager->releaseDfaNodes(previous->getRuleId(), concept->getDfa().getSortedNodes());
+  // The links recorded for the concept lie in the automaton being replaced.
+  storedLinks.remove(concept);
+  storedLinkLists.remove(concept);
   concept->setDfa(automaton ? build(automaton->getStart()) : DFA());
   concept->setNfa(automaton);
 }

@@ -58,7 +58,7 @@ public:
   /// The automaton of a subset of start nodes; empty for an empty subset.
   DFA xBuild(NfaNodeSet& start);
   /// Builds the concept's automaton (empty for a null NFA), then hands it and the NFA to the
-  /// concept.
+  /// concept. The links stored under the concept, in the automaton it frees, are dropped first.
   void buildConcept(NFA* automaton, DlgConcept* concept);
   /// True when the last automaton asked for passed a budget: it was given up, its nodes freed
   /// and nothing registered, and the automaton answered is empty.

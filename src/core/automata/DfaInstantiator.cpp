@@ -52,6 +52,7 @@ DfaInstantiator& DfaInstantiator::operator=(const DfaInstantiator& other) {
   automaton = other.automaton;
   ruleFilter = other.ruleFilter;
   random = other.random;
+  concepts = ConceptWatch();
   xReset();
   return *this;
 }
@@ -78,6 +79,7 @@ void DfaInstantiator::setDfa(const DFA& other) {
   xDropRoot();
   automaton.destroy();
   automaton = other;
+  concepts = ConceptWatch();
   xReset();
 }
 
@@ -162,7 +164,17 @@ void DfaInstantiator::xAppendItems(QList<OutputCommand>& items) const {
   }
 }
 
+void DfaInstantiator::xFollowConcepts() {
+  if (concepts.isCurrent()) return;
+  const bool stale = concepts.isWatching();
+  concepts.watch(automaton);
+  if (!stale) return;
+  pool->forgetConcepts();
+  xReset();
+}
+
 bool DfaInstantiator::nextSentence(QString& text) {
+  xFollowConcepts();
   if (!xNextPath(true)) return false;
   text.truncate(0);  // keeps the text's storage for the next sentence
   for (const DfaInstantiatorState* state : path) appendItemText(text, state->getToken(), false);
@@ -170,6 +182,7 @@ bool DfaInstantiator::nextSentence(QString& text) {
 }
 
 bool DfaInstantiator::appendNextSentence(QByteArray& bytes) {
+  xFollowConcepts();
   if (!xNextPath(false)) return false;
   const int start = bytes.size();
   for (const DfaInstantiatorState* state : path) {
@@ -181,6 +194,7 @@ bool DfaInstantiator::appendNextSentence(QByteArray& bytes) {
 }
 
 void DfaInstantiator::next(QList<OutputCommand>& items) {
+  xFollowConcepts();
   if (!root) return;
   root->restoreUnresolved();
   resume = 0;  // the states' choices were drawn anew

@@ -6,10 +6,10 @@
 // own node are never followed, so the loops of open wildcards stay finite.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
+#include "core/automata/ConceptWatch.h"
 #include "core/automata/DFA.h"
 #include "parser/OutputCommand.h"
+#include "value/ArchiveAccess.h"
 
 #include <QByteArray>
 #include <QList>
@@ -87,6 +87,9 @@ private:
   /// After a dead end: drops at once the states at the end of the path that ran out of candidates
   /// and accept nothing, so that unwinding a long path costs its length once, not its square.
   void xDropExhausted();
+  /// Before a walk goes on from where the last call left it: when a concept it may have entered
+  /// got another automaton since, drops the states (they may hold the freed nodes) and starts again.
+  void xFollowConcepts();
   /// xNextPath, and once more from a fresh root when it fails.
   bool xNextPathRestarting();
   /// True when the node ends a rule that passes the filter.
@@ -101,6 +104,7 @@ private:
   bool random;                                // the root state takes order 1
   std::vector<DfaInstantiatorState*> path;    // the states of the path last taken
   std::size_t resume;                         // the level of `path` where the next walk starts
+  ConceptWatch concepts;                      // the concepts the walk may enter, watched from the first call
 };
 
 /// The text of output items: type-1 items give their first parameter, with concept values

@@ -64,14 +64,12 @@ DfaItem DfaStatePool::makeItem(DlgElement* element) {
   return made;
 }
 
-namespace {
-/// The concepts that the links of the concept's automaton name, each once.
-std::vector<const DlgConcept*> namedConcepts(const DlgConcept* concept) {
+std::vector<const DlgConcept*> DfaStatePool::namedConcepts(const DfaNode* root) {
   std::vector<const DlgConcept*> named;
   std::unordered_set<const DlgConcept*> listed;
   std::unordered_set<const DfaNode*> seen;
   std::vector<const DfaNode*> pending;
-  if (const DfaNode* root = concept->getDfa().getRoot()) pending.push_back(root);
+  if (root) pending.push_back(root);
   while (!pending.empty()) {
     const DfaNode* node = pending.back();
     pending.pop_back();
@@ -87,7 +85,8 @@ std::vector<const DlgConcept*> namedConcepts(const DlgConcept* concept) {
   }
   return named;
 }
-}  // namespace
+
+void DfaStatePool::forgetConcepts() { cycleFree.clear(); }
 
 bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
   if (cycleFree.count(concept)) return true;
@@ -97,7 +96,7 @@ bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
     std::size_t next;
   };
   std::unordered_map<const DlgConcept*, bool> open;  // met in this walk: true while on the stack
-  std::vector<Frame> stack{Frame{concept, namedConcepts(concept), 0}};
+  std::vector<Frame> stack{Frame{concept, namedConcepts(concept->getDfa().getRoot()), 0}};
   open[concept] = true;
   while (!stack.empty()) {
     Frame& top = stack.back();
@@ -114,7 +113,7 @@ bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
       continue;
     }
     open[next] = true;
-    stack.push_back(Frame{next, namedConcepts(next), 0});
+    stack.push_back(Frame{next, namedConcepts(next->getDfa().getRoot()), 0});
   }
   for (const auto& met : open) cycleFree.insert(met.first);
   return true;

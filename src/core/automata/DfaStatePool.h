@@ -43,6 +43,10 @@ public:
   /// leads back to a concept already passed: such a concept is never met again inside itself.
   /// Each concept's automaton is walked once per enumeration as long as the answers are true.
   bool isCycleFree(const DlgConcept* concept);
+  /// Forgets what it found of the concepts, whose automata may have been replaced since.
+  void forgetConcepts();
+  /// The concepts that the links reachable from the node name, each once, without entering them.
+  static std::vector<const DlgConcept*> namedConcepts(const DfaNode* root);
 
 private:
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned

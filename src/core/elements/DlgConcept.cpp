@@ -7,7 +7,7 @@
 namespace RZ {
 namespace Dialog {
 
-DlgConcept::DlgConcept(const QString& name) : DlgElement(name), ruleId(-1), nfa(nullptr) {}
+DlgConcept::DlgConcept(const QString& name) : DlgElement(name), ruleId(-1), revision(0), nfa(nullptr) {}
 
 DlgConcept::~DlgConcept() { dfa.destroy(); }
 
@@ -25,7 +25,10 @@ bool DlgConcept::setRuleId(int id) {
 int DlgConcept::getRuleId() const { return ruleId; }
 
 void DlgConcept::setDfa(const DFA& automaton) {
-  if (dfa.getRoot() != automaton.getRoot()) dfa.destroy();
+  if (dfa.getRoot() != automaton.getRoot()) {
+    dfa.destroy();
+    ++revision;
+  }
   dfa = automaton;
   onDfaChanged(dfa.getRoot() != nullptr);
 }

@@ -34,11 +34,14 @@ public:
   /// Always true.
   bool setRuleId(int id);
   int getRuleId() const;
-  /// Frees the nodes of the automaton held so far (unless it is the same), stores a copy of the
-  /// handle (the concept now owns the nodes), then onDfaChanged.
+  /// Frees the nodes of the automaton held so far (unless it is the same) and counts a new
+  /// revision, stores a copy of the handle (the concept now owns the nodes), then onDfaChanged.
   void setDfa(const DFA& automaton);
-  /// A copy of the handle sharing the nodes.
+  /// A copy of the handle: a view of the nodes, valid until the concept gets another automaton
+  /// or goes. A view kept beyond one call watches the revision below.
   DFA getDfa() const;
+  /// Counts the automata the concept was given: a view of the old automaton is stale once it grows.
+  int getRevision() const { return revision; }
   /// Stores the pointer, then onNfaChanged.
   void setNfa(NFA* automaton);
 
@@ -54,6 +57,7 @@ public:
 
 protected:
   int ruleId;  // id of the defining rule; -1 until defined
+  int revision;  // grows each time setDfa replaces the automaton
   DFA dfa;     // owned nodes; no root at start
   NFA* nfa;    // not owned; null at start
 };

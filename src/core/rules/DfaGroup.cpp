@@ -10,7 +10,11 @@ DfaGroup::~DfaGroup() = default;
 
 void DfaGroup::onActivationChanged(bool active, const QString&, int) { activeCount += active ? 1 : -1; }
 
-void DfaGroup::setDfa(int model, const DFA& automaton) { dfas.insert(model, automaton); }
+void DfaGroup::setDfa(int model, const DFA& automaton) {
+  DFA& held = dfas[model];
+  if (held.getRoot() != automaton.getRoot()) held.destroy();
+  held = automaton;
+}
 
 DFA DfaGroup::getDfa(int model) const { return dfas.value(model); }
 

@@ -1,6 +1,7 @@
 // The compiled automata of one language: one DFA per model kind, with a count of the active rules
-// that announce themselves to the group. The group holds DFA handles only; destroy frees their
-// nodes when the model drops its compiled automata.
+// that announce themselves to the group. The group is the one owner of its automata: it frees
+// an automaton it is given another one for, and destroy frees them all when the model drops its
+// compiled automata. Matchers work on views of them, within one call.
 #pragma once
 
 #include "value/ArchiveAccess.h"
@@ -25,7 +26,8 @@ public:
 
   /// Counts one active rule more or less; label and id are not used.
   void onActivationChanged(bool active, const QString& label, int id) override;
-  /// Stores the automaton of the kind, replacing an earlier one without destroying it.
+  /// Stores the automaton of the kind; the group owns it from now on and frees the nodes of the
+  /// one it replaces (unless it is the same).
   void setDfa(int model, const DFA& automaton);
   /// The automaton of the kind; an empty one when the kind has none.
   DFA getDfa(int model) const;
