@@ -10,6 +10,7 @@
 #include "core/rules/RulesArchive.h"
 #include "value/ModelArchive.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -268,6 +269,19 @@ TEST(CoreArchive, AnswerInstantiatorStartsOverAfterASave) {
   nextText();
   save(rule);
   EXPECT_EQ(nextText(), before);
+}
+
+TEST(CoreArchive, ManagerReachedThroughItsInterfacesFirstLoadsAsOneManager) {
+  auto manager = boost::make_shared<RuleManager>();
+  auto builder = boost::make_shared<DfaBuilder>(manager);
+  ActivationListener* listener = manager.get();
+  // The listener comes first, so the manager is first written through a base-class pointer.
+  auto saved = qMakePair(qMakePair(listener, builder), manager);
+  decltype(saved) loaded;
+  load(save(saved), loaded);
+  ASSERT_NE(loaded.second, nullptr);
+  EXPECT_EQ(loaded.first.first, static_cast<ActivationListener*>(loaded.second.get()));
+  ASSERT_NE(loaded.first.second, nullptr);
 }
 
 }  // namespace
