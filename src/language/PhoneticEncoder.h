@@ -29,7 +29,7 @@ public:
   void encodeFrench(const QString& word, QVector<QString>& keys) const;
 
 private:
-  LetterIndexTable* fTable;  // owned; built once, only read afterwards
+  LetterIndexTable* table;  // owned; built once, only read afterwards
 };
 
 }  // namespace Dialog
