@@ -577,9 +577,9 @@ void LetterIndexTable::encode(const QString& word, QVector<QString>& keys, Rules
   keys += MetaphoneScan(word, rules).run(*this);
 }
 
-PhoneticEncoder::PhoneticEncoder() : table(new LetterIndexTable) {}
+PhoneticEncoder::PhoneticEncoder() : table(std::make_unique<LetterIndexTable>()) {}
 
-PhoneticEncoder::~PhoneticEncoder() { delete table; }
+PhoneticEncoder::~PhoneticEncoder() = default;
 
 void PhoneticEncoder::encodeEnglish(const QString& word, QVector<QString>& keys) const {
   table->encode(word, keys, Rules::English);

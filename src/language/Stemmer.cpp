@@ -127,9 +127,10 @@ void StemmerPrivate::analyse(const std::string& text, std::vector<std::string>& 
   }
 }
 
-Stemmer::Stemmer(const std::string& language) : languageCode(language), d(new StemmerPrivate(language)) {}
+Stemmer::Stemmer(const std::string& language)
+    : languageCode(language), d(std::make_unique<StemmerPrivate>(language)) {}
 
-Stemmer::~Stemmer() { delete d; }
+Stemmer::~Stemmer() = default;
 
 void Stemmer::stem(const std::string& text, std::vector<std::string>& words) const {
   if (d->snowball && d->mode != kNoLemmas) {

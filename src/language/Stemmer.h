@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ public:
   const std::string& language() const { return languageCode; }
 
 private:
-  std::string languageCode;  // the three-letter code given at construction
-  StemmerPrivate* d;         // owned
+  std::string languageCode;           // the three-letter code given at construction
+  std::unique_ptr<StemmerPrivate> d;  // never null
 };
 
 /// Appends the Snowball stem of every line of `file` (capitals A-Z lowered first) to `text`, with
