@@ -48,22 +48,22 @@ DataManager::DataManager() : DataManager(nullptr, nullptr) {}
 
 DataManager::DataManager(const boost::shared_ptr<ku::MemoryService>& memory,
                          const boost::shared_ptr<ku::PreferenceService>& preferences)
-    : fMemory(memory),
-      fPreferences(preferences),
-      fLongTermMemory(new LongTermMemory()),
-      fClock([] { return QDateTime::currentDateTime(); }) {}
+    : memory(memory),
+      preferences(preferences),
+      longTermMemory(new LongTermMemory()),
+      clock([] { return QDateTime::currentDateTime(); }) {}
 
 DataManager::~DataManager() {
-  for (auto& link : fSignalLinks)
+  for (auto& link : signalLinks)
     link.first->disconnect(link.second);
 }
 
 // Memory keys.
 
 ku::MemoryService& DataManager::xMemory(const char* operation) const {
-  if (!fMemory)
+  if (!memory)
     throw RZError(std::string("DataManager::") + operation, kModule, "No memory service");
-  return *fMemory;
+  return *memory;
 }
 
 QString DataManager::getData(const QString& key) { return textOf(xMemory("getData").getData(utf8(key))); }
@@ -88,15 +88,15 @@ void DataManager::raiseEvent(const QString& key, const QVariant& value) {
 
 QStringList DataManager::getDataList(const QString& prefix) {
   QStringList keys;
-  if (fMemory)
-    for (const std::string& key : fMemory->getDataList(utf8(prefix)))
+  if (memory)
+    for (const std::string& key : memory->getDataList(utf8(prefix)))
       keys.append(QString::fromStdString(key));
   return keys;
 }
 
 void DataManager::removeData(const QString& key) {
-  if (fMemory)
-    fMemory->removeData(utf8(key));
+  if (memory)
+    memory->removeData(utf8(key));
 }
 
 void DataManager::forwardMemoryKey(const QString& key) { xMemory("forwardMemoryKey").declareEvent(utf8(key)); }
@@ -118,7 +118,7 @@ QString DataManager::xStackTop(const QHash<QString, QStack<QString>>& stacks, co
 }
 
 QString DataManager::getVariable(const QString& name) {
-  const QString local = xStackTop(fVariableStacks, name);
+  const QString local = xStackTop(variableStacks, name);
   return local.isEmpty() ? getData(name) : local;
 }
 
@@ -127,7 +127,7 @@ QString DataManager::getVariable(const QString& name, const QString& scope) {
 }
 
 QString DataManager::getPreference(const QString& domain, const QString& name) {
-  const QString local = xStackTop(fPreferenceStacks, name);
+  const QString local = xStackTop(preferenceStacks, name);
   return local.isEmpty() ? getServicePreference(domain, name) : local;
 }
 
@@ -136,103 +136,103 @@ QString DataManager::getPreference(const QString& domain, const QString& name, c
 }
 
 QString DataManager::getServicePreference(const QString& domain, const QString& name) {
-  return fPreferences ? fPreferences->getValue(domain, name) : QString();
+  return preferences ? preferences->getValue(domain, name) : QString();
 }
 
-void DataManager::pushVariable(const QString& name, const QString& value) { fVariableStacks[name].push(value); }
+void DataManager::pushVariable(const QString& name, const QString& value) { variableStacks[name].push(value); }
 
-void DataManager::pushPreference(const QString& name, const QString& value) { fPreferenceStacks[name].push(value); }
+void DataManager::pushPreference(const QString& name, const QString& value) { preferenceStacks[name].push(value); }
 
 void DataManager::popVariable(const QString& name) {
-  const auto found = fVariableStacks.find(name);
-  if (found != fVariableStacks.end() && !found->isEmpty())
+  const auto found = variableStacks.find(name);
+  if (found != variableStacks.end() && !found->isEmpty())
     found->pop();
 }
 
 void DataManager::popPreference(const QString& name) {
-  const auto found = fPreferenceStacks.find(name);
-  if (found != fPreferenceStacks.end() && !found->isEmpty())
+  const auto found = preferenceStacks.find(name);
+  if (found != preferenceStacks.end() && !found->isEmpty())
     found->pop();
 }
 
-void DataManager::clearVariables() { fVariableStacks.clear(); }
+void DataManager::clearVariables() { variableStacks.clear(); }
 
 bool DataManager::forwardPreference(const QString& domain, const QString& name, const QString& value) {
-  return fPreferences && fPreferences->setValue(domain, name, value);
+  return preferences && preferences->setValue(domain, name, value);
 }
 
 void DataManager::addScopedName(const QString& scope, const QString& name, const QString& prefix) {
   const QString key = prefix + name;
-  fScopedNames.insert(qMakePair(name, scope), key);
-  fScopedNamesInverse.insert(key, qMakePair(name, scope));
+  scopedNames.insert(qMakePair(name, scope), key);
+  scopedNamesInverse.insert(key, qMakePair(name, scope));
 }
 
 QString DataManager::getScopedName(const QString& name, const QString& scope) const {
-  return fScopedNames.value(qMakePair(name, scope), name);
+  return scopedNames.value(qMakePair(name, scope), name);
 }
 
 QPair<QString, QString> DataManager::splitScopedName(const QString& key) const {
-  return fScopedNamesInverse.value(key, qMakePair(key, QString()));
+  return scopedNamesInverse.value(key, qMakePair(key, QString()));
 }
 
 // Pass-through to the long-term memory.
 
 void DataManager::setConcept(const QString& concept, const QString& language, const QStringList& items) {
-  fLongTermMemory->setConcept(concept, language, items);
+  longTermMemory->setConcept(concept, language, items);
 }
 
 QHash<QString, QStringList> DataManager::getConcept(const QString& language) {
-  return fLongTermMemory->getConcept(language);
+  return longTermMemory->getConcept(language);
 }
 
 void DataManager::clearConcept(const QString& concept, const QString& language) {
-  fLongTermMemory->clearConcept(concept, language);
+  longTermMemory->clearConcept(concept, language);
 }
 
-void DataManager::clearConcepts() { fLongTermMemory->clearConcepts(); }
+void DataManager::clearConcepts() { longTermMemory->clearConcepts(); }
 
 RZValue DataManager::select(const std::string& database, const std::string& table, const std::string& condition,
                             const std::string& columnList, const RZValue& parameters) {
-  return fLongTermMemory->select(database, table, condition, columnList, parameters);
+  return longTermMemory->select(database, table, condition, columnList, parameters);
 }
 
 bool DataManager::insertRow(const std::string& database, const std::string& table, const RZValue& row) {
-  return fLongTermMemory->insertRow(database, table, row);
+  return longTermMemory->insertRow(database, table, row);
 }
 
 bool DataManager::updateRow(const std::string& database, const std::string& table, const RZValue& values,
                             const std::string& condition, const RZValue& parameters) {
-  return fLongTermMemory->updateRow(database, table, values, condition, parameters);
+  return longTermMemory->updateRow(database, table, values, condition, parameters);
 }
 
 bool DataManager::createTable(const std::string& database, const std::string& table, const std::string& columnList) {
-  return fLongTermMemory->createTable(database, table, columnList);
+  return longTermMemory->createTable(database, table, columnList);
 }
 
 std::vector<std::string> DataManager::getTableNames(const std::string& database) {
-  return fLongTermMemory->getTableNames(database);
+  return longTermMemory->getTableNames(database);
 }
 
-bool DataManager::resetDatabase(const std::string& database) { return fLongTermMemory->resetDatabase(database); }
+bool DataManager::resetDatabase(const std::string& database) { return longTermMemory->resetDatabase(database); }
 
 // Events.
 
-void DataManager::setBroker(const boost::shared_ptr<RZBroker>& broker) { fBroker = broker; }
+void DataManager::setBroker(const boost::shared_ptr<RZBroker>& serviceBroker) { broker = serviceBroker; }
 
 void DataManager::subscribeEvent(const QString& name, const QString& scope) {
-  if (fBroker && name.contains(QLatin1Char('.')) && !fEventServices.contains(name)) {
+  if (broker && name.contains(QLatin1Char('.')) && !eventServices.contains(name)) {
     try {
       const QStringList parts = name.split(QLatin1Char('.'));
-      fEventServices.insert(name, fBroker->session()->service(utf8(parts.first())).value());
-      xConnectSignals(fEventServices.value(name), utf8(parts.last()), utf8(name));
+      eventServices.insert(name, broker->session()->service(utf8(parts.first())).value());
+      xConnectSignals(eventServices.value(name), utf8(parts.last()), utf8(name));
     } catch (const std::exception&) {
       // The service is not there (yet): the next subscription of the name looks it up again.
     }
   }
   const QString key = getScopedName(name, scope);
-  int& count = fSubscriptionCounts[key];
-  if (count == 0 && fMemory)
-    fMemory->subscribeToEvent(utf8(key), kModule, utf8(key), kEventCallback);
+  int& count = subscriptionCounts[key];
+  if (count == 0 && memory)
+    memory->subscribeToEvent(utf8(key), kModule, utf8(key), kEventCallback);
   ++count;
 }
 
@@ -250,7 +250,7 @@ void DataManager::xConnectSignals(const ku::AnyObject& service, const std::strin
     try {
       const ku::Future<std::uint64_t> link = service->connect(signal, subscriber);
       if (!link.hasError())
-        fSignalLinks.emplace_back(service, link.value());
+        signalLinks.emplace_back(service, link.value());
     } catch (const std::exception&) {
       // A handler whose parameters do not fit the signal is simply not connected.
     }
@@ -259,11 +259,11 @@ void DataManager::xConnectSignals(const ku::AnyObject& service, const std::strin
 
 void DataManager::unsubscribeEvent(const QString& name, const QString& scope) {
   const QString key = getScopedName(name, scope);
-  const auto found = fSubscriptionCounts.find(key);
-  if (found == fSubscriptionCounts.end() || found.value() <= 0)
+  const auto found = subscriptionCounts.find(key);
+  if (found == subscriptionCounts.end() || found.value() <= 0)
     return;
-  if (--found.value() == 0 && fMemory)
-    fMemory->unsubscribeToEvent(utf8(key), kModule);
+  if (--found.value() == 0 && memory)
+    memory->unsubscribeToEvent(utf8(key), kModule);
 }
 
 void DataManager::onIntSignal(int value, const std::string& event) {
@@ -285,39 +285,39 @@ void DataManager::onFourStringSignal(const std::string& first, const std::string
 // Sessions.
 
 QString DataManager::openSession(int userId, const QString& language, bool anonymous, const QString& type) {
-  if (fSession.isOpen())
+  if (session.isOpen())
     closeSession();
-  fSession.open(userId, anonymous, type);
-  fSession.setName(getData(QStringLiteral("user/name")));
-  fSession.setLanguage(language);
-  fSession.setRobotModel(getData(QStringLiteral("Dialog/RobotModel")));
+  session.open(userId, anonymous, type);
+  session.setName(getData(QStringLiteral("user/name")));
+  session.setLanguage(language);
+  session.setRobotModel(getData(QStringLiteral("Dialog/RobotModel")));
   loadUserVariables();
   raiseEvent(QStringLiteral("Dialog/OpenSession"), userId);
-  const QDateTime now = fClock();
+  const QDateTime now = clock();
   xStampConnection(now);
   xWriteText(QStringLiteral("Dialog/SameUser"), QStringLiteral("0"));
   if (getData(QStringLiteral("DialogOpenSessionID")) == QString::number(userId))
     xWriteText(QStringLiteral("Dialog/SameUser"), QStringLiteral("1"));
   const QString logId = now.toString(QStringLiteral("yyyyMMddhhmmsszzzzzz")) +
                         getData(QStringLiteral("RobotConfig/Head/FullHeadId"));
-  fLogManager.startLog(logId);
-  fLogManager.addLogValue(0, QStringLiteral("session_id"), logId);
-  fLogManager.addLogValue(0, QStringLiteral("user_satisfaction"), QStringLiteral("0"));
-  fLogManager.addLogValue(0, QStringLiteral("open_time"), now.toString(kLogTimeFormat));
-  fLogManager.addLogList(7, fProfiles);
-  if (fTiming)
-    fTimingMarks.clear();
+  logs.startLog(logId);
+  logs.addLogValue(0, QStringLiteral("session_id"), logId);
+  logs.addLogValue(0, QStringLiteral("user_satisfaction"), QStringLiteral("0"));
+  logs.addLogValue(0, QStringLiteral("open_time"), now.toString(kLogTimeFormat));
+  logs.addLogList(7, profiles);
+  if (timing)
+    timingMarks.clear();
   return logId;
 }
 
 void DataManager::xStampConnection(const QDateTime& now) {
-  ku::MemoryService& memory = xMemory("openSession");
+  ku::MemoryService& robotMemory = xMemory("openSession");
   QString previous;
   bool firstConnection = false;
   try {
-    const RZValue stored = memory.getData("user/lastconnection");
+    const RZValue stored = robotMemory.getData("user/lastconnection");
     const TRZValueString& text = stored;  // the read-only accessor: anything but a String throws
-    memory.insertData("user/previousconnection", RZValue(text));
+    robotMemory.insertData("user/previousconnection", RZValue(text));
     previous = QString::fromStdString(text);
   } catch (const std::exception&) {
     KU_LOG_INFO("Dialog") << "First connection";
@@ -342,12 +342,12 @@ void DataManager::xCloseStep(const char* step, const std::function<void()>& work
 }
 
 void DataManager::closeSession() {
-  if (!fSession.isOpen()) {
+  if (!session.isOpen()) {
     KU_LOG_ERROR(kCategory) << "DataManager: No session was open";
     return;
   }
   xCloseStep("saving the user variables", [this] {
-    if (fSession.isAnonymous())
+    if (session.isAnonymous())
       removeUserVariables();
     else
       saveUserVariables();
@@ -356,35 +356,35 @@ void DataManager::closeSession() {
   xCloseStep("logging the robot", [this] {
     const QString headId = getData(QStringLiteral("RobotConfig/Head/FullHeadId"));
     const QString bodyId = getData(QStringLiteral("Device/DeviceList/ChestBoard/BodyId"));
-    fLogManager.addLogValue(6, QStringLiteral("name"), getData(QStringLiteral("Dialog/RobotName")));
-    fLogManager.addLogValue(6, QStringLiteral("head_id"), headId);
-    fLogManager.addLogValue(6, QStringLiteral("rhm_id"), headId + "-" + bodyId);
-    fLogManager.addLogValue(6, QStringLiteral("model"), getData(QStringLiteral("Dialog/RobotModel")));
-    fLogManager.addLogValue(6, QStringLiteral("name"), getData(QStringLiteral("Dialog/MyRobotName")));
+    logs.addLogValue(6, QStringLiteral("name"), getData(QStringLiteral("Dialog/RobotName")));
+    logs.addLogValue(6, QStringLiteral("head_id"), headId);
+    logs.addLogValue(6, QStringLiteral("rhm_id"), headId + "-" + bodyId);
+    logs.addLogValue(6, QStringLiteral("model"), getData(QStringLiteral("Dialog/RobotModel")));
+    logs.addLogValue(6, QStringLiteral("name"), getData(QStringLiteral("Dialog/MyRobotName")));
   });
-  fLogManager.addLogValue(0, QStringLiteral("session_type"), fSession.getType());
-  fLogManager.addLogValue(1, QStringLiteral("close_time"), fClock().toString(kLogTimeFormat));
-  fLogManager.sendSessionLogs(fSession.getType());
-  fEntryTable.clear();
-  fSession.close();
+  logs.addLogValue(0, QStringLiteral("session_type"), session.getType());
+  logs.addLogValue(1, QStringLiteral("close_time"), clock().toString(kLogTimeFormat));
+  logs.sendSessionLogs(session.getType());
+  entries.clear();
+  session.close();
 }
 
 void DataManager::openAnonymousSession(const QString& language) {
-  if (!fSession.isAnonymous())
+  if (!session.isAnonymous())
     return;
-  ++fAnonymousCounter;
-  openSession(-fAnonymousCounter, language, true, kRealSessionType);
+  ++anonymousCounter;
+  openSession(-anonymousCounter, language, true, kRealSessionType);
 }
 
 QString DataManager::openTestSession(int userId, const QString& language, const QString& serverAddress) {
-  fLogManager.setLogging(true);
-  fLogManager.setHideContents(false);
-  fTiming = true;
-  fLogManager.setServerAddress(serverAddress);
+  logs.setLogging(true);
+  logs.setHideContents(false);
+  timing = true;
+  logs.setServerAddress(serverAddress);
   return openSession(userId, language, false, kTestSessionType);
 }
 
-bool DataManager::xIsSessionUser(int userId) const { return fSession.isOpen() && userId == fSession.getId(); }
+bool DataManager::xIsSessionUser(int userId) const { return session.isOpen() && userId == session.getId(); }
 
 QStringList DataManager::xUserKeys() {
   QStringList keys;
@@ -403,18 +403,18 @@ void DataManager::xRemoveQuietly(const QString& key) {
 }
 
 void DataManager::loadUserVariables() {
-  if (!fSession.isOpen() || fSession.isAnonymous())
+  if (!session.isOpen() || session.isAnonymous())
     return;
-  for (const QString& name : fLongTermMemory->getUserVariables(fSession.getId()))
-    xWriteText(name, fLongTermMemory->getData(name, fSession.getId()));
+  for (const QString& name : longTermMemory->getUserVariables(session.getId()))
+    xWriteText(name, longTermMemory->getData(name, session.getId()));
 }
 
 void DataManager::saveUserVariables() {
-  if (!fSession.isOpen() || fSession.isAnonymous())
+  if (!session.isOpen() || session.isAnonymous())
     return;
   for (const QString& key : xUserKeys()) {
     try {
-      fLongTermMemory->setData(key, getData(key), fSession.getId());
+      longTermMemory->setData(key, getData(key), session.getId());
     } catch (const std::exception& e) {
       // Kept in the robot memory, so the value is not lost with the session.
       KU_LOG_WARNING(kCategory) << "DataManager: " << key << " cannot be saved and stays in the memory: "
@@ -426,7 +426,7 @@ void DataManager::saveUserVariables() {
 }
 
 void DataManager::removeUserVariables() {
-  if (!fSession.isOpen())
+  if (!session.isOpen())
     return;
   for (const QString& key : xUserKeys())
     xRemoveQuietly(key);
@@ -446,53 +446,53 @@ void DataManager::setUserData(const QString& name, const QString& value, int use
   if (!toStore && xIsSessionUser(userId))
     xWriteText(name, value);
   else
-    fLongTermMemory->setData(name, value, userId);
+    longTermMemory->setData(name, value, userId);
 }
 
 QString DataManager::getUserData(const QString& name, int userId, bool fromStore) {
-  return !fromStore && xIsSessionUser(userId) ? getData(name) : fLongTermMemory->getData(name, userId);
+  return !fromStore && xIsSessionUser(userId) ? getData(name) : longTermMemory->getData(name, userId);
 }
 
 QStringList DataManager::getUserVariables(int userId) {
-  return xIsSessionUser(userId) ? xUserKeys() : fLongTermMemory->getUserVariables(userId);
+  return xIsSessionUser(userId) ? xUserKeys() : longTermMemory->getUserVariables(userId);
 }
 
-QSet<int> DataManager::getUserList() { return fLongTermMemory->getUserList(); }
+QSet<int> DataManager::getUserList() { return longTermMemory->getUserList(); }
 
-void DataManager::removeUserData(int userId) { fLongTermMemory->removeUserData(userId); }
+void DataManager::removeUserData(int userId) { longTermMemory->removeUserData(userId); }
 
 // Timing, languages and clock.
 
 void DataManager::setTiming(bool on, const QString& label) {
-  fTiming = on;
-  fTimingLabel = label;
+  timing = on;
+  timingLabel = label;
 }
 
 void DataManager::markTime(const QString& name, std::int64_t time) {
-  if (!fTiming)
+  if (!timing)
     return;
-  fTimingMarks.insert(name, time);
+  timingMarks.insert(name, time);
   for (const auto& derived : kDerivedMarks) {
     if (name == QLatin1String(derived.mark)) {
-      fTimingMarks.insert(derived.derived, fTimingMarks.value(derived.end) - fTimingMarks.value(derived.begin));
+      timingMarks.insert(derived.derived, timingMarks.value(derived.end) - timingMarks.value(derived.begin));
       break;
     }
   }
-  if (fTimingMarks.contains(QStringLiteral("SLM")) && fTimingMarks.contains(QStringLiteral("BNF")))
-    fTimingMarks.insert(QStringLiteral("Context"), fTimingMarks.value("BNF") + fTimingMarks.value("SLM"));
-  fTimingMarks.insert(QStringLiteral("Listen"), kListenMark);
+  if (timingMarks.contains(QStringLiteral("SLM")) && timingMarks.contains(QStringLiteral("BNF")))
+    timingMarks.insert(QStringLiteral("Context"), timingMarks.value("BNF") + timingMarks.value("SLM"));
+  timingMarks.insert(QStringLiteral("Listen"), kListenMark);
 }
 
 void DataManager::setAvailableLanguage(QStringList& languages) {
   languages.append(QStringLiteral("jpj"));
   for (const QString& language : languages)
     KU_LOG_INFO("Dialog") << "Available language set to: " << language;
-  fAvailableLanguages = languages;
+  availableLanguages = languages;
 }
 
-void DataManager::setClock(Clock clock) {
-  if (clock)
-    fClock = std::move(clock);
+void DataManager::setClock(Clock localClock) {
+  if (localClock)
+    clock = std::move(localClock);
 }
 
 // Free functions.

@@ -128,7 +128,7 @@ public:
 
   // Events.
 
-  void setBroker(const boost::shared_ptr<RZBroker>& broker);
+  void setBroker(const boost::shared_ptr<RZBroker>& serviceBroker);
   /// Starts listening: a "service.signal" name (with a broker set) is connected once to that
   /// service's signal, a failed look-up being retried at the next subscription; every name is
   /// subscribed in the memory when its count goes from 0 to 1.
@@ -137,7 +137,7 @@ public:
   /// is not subscribed is left alone (the count never goes below 0).
   void unsubscribeEvent(const QString& name, const QString& scope);
   /// How often the memory key is subscribed.
-  int getSubscriptionCount(const QString& key) const { return fSubscriptionCounts.value(key); }
+  int getSubscriptionCount(const QString& key) const { return subscriptionCounts.value(key); }
   void onIntSignal(int value, const std::string& event);
   void onStringSignal(const std::string& value, const std::string& event);
   void onFourStringSignal(const std::string& first, const std::string& second, const std::string& third,
@@ -156,11 +156,11 @@ public:
   void openAnonymousSession(const QString& language);
   /// Switches logging and timing on and hiding off, sets the log server, opens a "test" session.
   QString openTestSession(int userId, const QString& language, const QString& serverAddress);
-  int getUserId() const { return fSession.getId(); }
-  bool isAnonymous() const { return fSession.isAnonymous(); }
-  bool isTestSession() const { return fSession.isTest(); }
-  const DialogSession& getSession() const { return fSession; }
-  void setInputSum(int inputSum) { fSession.setInputSum(inputSum); }
+  int getUserId() const { return session.getId(); }
+  bool isAnonymous() const { return session.isAnonymous(); }
+  bool isTestSession() const { return session.isTest(); }
+  const DialogSession& getSession() const { return session; }
+  void setInputSum(int inputSum) { session.setInputSum(inputSum); }
   /// Restores the open session's saved variables into the memory; nothing without an open
   /// session of a known user.
   void loadUserVariables();
@@ -185,47 +185,47 @@ public:
 
   // Log switches and records: passed to the log manager.
 
-  void setLogging(bool on) { fLogManager.setLogging(on); }
-  bool isLogging() const { return fLogManager.isLogging(); }
-  void setHideContents(bool on) { fLogManager.setHideContents(on); }
-  bool isHidingContents() const { return fLogManager.isHidingContents(); }
-  void setAudioLogging(bool on) { fLogManager.setAudioLogging(on); }
-  bool isAudioLogging() const { return fLogManager.isAudioLogging(); }
-  void setServerAddress(const QString& address) { fLogManager.setServerAddress(address); }
-  void addLogValue(int kind, const QString& key, const QString& value) { fLogManager.addLogValue(kind, key, value); }
-  void addLogMap(int kind, const QMap<QString, QString>& values) { fLogManager.addLogMap(kind, values); }
-  void addLogList(int kind, const QStringList& items) { fLogManager.addLogList(kind, items); }
+  void setLogging(bool on) { logs.setLogging(on); }
+  bool isLogging() const { return logs.isLogging(); }
+  void setHideContents(bool on) { logs.setHideContents(on); }
+  bool isHidingContents() const { return logs.isHidingContents(); }
+  void setAudioLogging(bool on) { logs.setAudioLogging(on); }
+  bool isAudioLogging() const { return logs.isAudioLogging(); }
+  void setServerAddress(const QString& address) { logs.setServerAddress(address); }
+  void addLogValue(int kind, const QString& key, const QString& value) { logs.addLogValue(kind, key, value); }
+  void addLogMap(int kind, const QMap<QString, QString>& values) { logs.addLogMap(kind, values); }
+  void addLogList(int kind, const QStringList& items) { logs.addLogList(kind, items); }
   void addRecognition(const QString& utterance, float confidence, const QString& grammar, int utteranceSize) {
-    fLogManager.addRecognition(utterance, confidence, grammar, utteranceSize);
+    logs.addRecognition(utterance, confidence, grammar, utteranceSize);
   }
   void updateRecognitions(const QString& grammar, const QString& key, const QString& value) {
-    fLogManager.updateRecognitions(grammar, key, value);
+    logs.updateRecognitions(grammar, key, value);
   }
-  void updateInput(std::int32_t first, std::int32_t second) { fLogManager.updateInput(first, second); }
-  void setInteractionValue(const QString& key, const QString& value) { fLogManager.setInteractionValue(key, value); }
-  std::string nextAudioUrl() { return fLogManager.nextAudioUrl(); }
+  void updateInput(std::int32_t first, std::int32_t second) { logs.updateInput(first, second); }
+  void setInteractionValue(const QString& key, const QString& value) { logs.setInteractionValue(key, value); }
+  std::string nextAudioUrl() { return logs.nextAudioUrl(); }
   /// Sends the current interaction with the session record's type.
-  void sendInteractionLogs() { fLogManager.sendInteractionLogs(fSession.getType()); }
-  LogManager& logManager() { return fLogManager; }
+  void sendInteractionLogs() { logs.sendInteractionLogs(session.getType()); }
+  LogManager& logManager() { return logs; }
 
   // Timing, languages, profiles and entries.
 
   void setTiming(bool on, const QString& label);
   /// Records the mark and the durations derived from it while timing is on.
   void markTime(const QString& name, std::int64_t time);
-  QMap<QString, std::int64_t> getTimingMarks() const { return fTimingMarks; }
-  QString getTimingLabel() const { return fTimingLabel; }
+  QMap<QString, std::int64_t> getTimingMarks() const { return timingMarks; }
+  QString getTimingLabel() const { return timingLabel; }
   /// Appends "jpj" to the caller's list, logs each language, and keeps a copy.
   void setAvailableLanguage(QStringList& languages);
-  QStringList getAvailableLanguages() const { return fAvailableLanguages; }
-  void setProfiles(const QStringList& profiles) { fProfiles = profiles; }
-  QStringList getProfiles() const { return fProfiles; }
-  void addProfile(const QString& profile) { fProfiles.append(profile); }
-  void setEntryTable(const EntryTable& table) { fEntryTable = table; }
-  EntryTable& entryTable() { return fEntryTable; }
+  QStringList getAvailableLanguages() const { return availableLanguages; }
+  void setProfiles(const QStringList& names) { profiles = names; }
+  QStringList getProfiles() const { return profiles; }
+  void addProfile(const QString& profile) { profiles.append(profile); }
+  void setEntryTable(const EntryTable& table) { entries = table; }
+  EntryTable& entryTable() { return entries; }
 
   /// Replaces the clock that sessions stamp their times with (the local time by default).
-  void setClock(Clock clock);
+  void setClock(Clock localClock);
 
 private:
   ku::MemoryService& xMemory(const char* operation) const;
@@ -242,27 +242,27 @@ private:
   void xConnectSignals(const ku::AnyObject& service, const std::string& signal, const std::string& event);
   void xStampConnection(const QDateTime& now);
 
-  boost::shared_ptr<ku::MemoryService> fMemory;                  // the robot memory; may be empty
-  boost::shared_ptr<ku::PreferenceService> fPreferences;         // the preference store; may be empty
-  boost::shared_ptr<LongTermMemory> fLongTermMemory;             // never empty
-  QHash<QPair<QString, QString>, QString> fScopedNames;          // (name, scope) -> key
-  QHash<QString, QPair<QString, QString>> fScopedNamesInverse;   // key -> (name, scope)
-  QHash<QString, int> fSubscriptionCounts;                       // per memory key; never below 0
-  QHash<QString, QStack<QString>> fVariableStacks;               // local values; top last
-  QHash<QString, QStack<QString>> fPreferenceStacks;             // local values; top last
-  DialogSession fSession;                                        // the user session
-  int fAnonymousCounter = 0;                                     // anonymous ids so far
-  bool fTiming = false;                                          // marks are recorded only when set
-  QString fTimingLabel;                                          // stored with the switch
-  LogManager fLogManager;                                        // interaction and session logs
-  QMap<QString, std::int64_t> fTimingMarks;                      // marks and derived durations
-  QStringList fProfiles;                                         // recorded in each session log
-  QStringList fAvailableLanguages;                               // set by the embedding program
-  boost::shared_ptr<RZBroker> fBroker;                           // access to services; may be empty
-  QMap<QString, ku::AnyObject> fEventServices;                   // services of connected signal events
-  EntryTable fEntryTable;                                        // emptied when a session closes
-  std::vector<std::pair<ku::AnyObject, std::uint64_t>> fSignalLinks;  // ended by the destructor
-  Clock fClock;                                                  // the current local time
+  boost::shared_ptr<ku::MemoryService> memory;                 // the robot memory; may be empty
+  boost::shared_ptr<ku::PreferenceService> preferences;        // the preference store; may be empty
+  boost::shared_ptr<LongTermMemory> longTermMemory;            // never empty
+  QHash<QPair<QString, QString>, QString> scopedNames;         // (name, scope) -> key
+  QHash<QString, QPair<QString, QString>> scopedNamesInverse;  // key -> (name, scope)
+  QHash<QString, int> subscriptionCounts;                      // per memory key; never below 0
+  QHash<QString, QStack<QString>> variableStacks;              // local values; top last
+  QHash<QString, QStack<QString>> preferenceStacks;            // local values; top last
+  DialogSession session;                                       // the user session
+  int anonymousCounter = 0;                                    // anonymous ids so far
+  bool timing = false;                                         // marks are recorded only when set
+  QString timingLabel;                                         // stored with the switch
+  LogManager logs;                                             // interaction and session logs
+  QMap<QString, std::int64_t> timingMarks;                     // marks and derived durations
+  QStringList profiles;                                        // recorded in each session log
+  QStringList availableLanguages;                              // set by the embedding program
+  boost::shared_ptr<RZBroker> broker;                          // access to services; may be empty
+  QMap<QString, ku::AnyObject> eventServices;                  // services of connected signal events
+  EntryTable entries;                                          // emptied when a session closes
+  std::vector<std::pair<ku::AnyObject, std::uint64_t>> signalLinks;  // ended by the destructor
+  Clock clock;                                                 // the current local time
 };
 
 /// The number as a default text stream writes it, with "+" in front of a number >= 0 (zero of

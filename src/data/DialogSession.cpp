@@ -19,32 +19,32 @@ const ku::log::CategoryHandle kCategory = ku::log::addCategory("Dialog.Session")
 
 DialogSession::DialogSession() = default;
 
-void DialogSession::open(int id, bool anonymous, const QString& type) {
-  fOpen = true;
-  fId = id;
-  fOpenTime = timestamp();
-  fCloseTime.clear();
-  fAnonymous = anonymous;
-  fType = type;
+void DialogSession::open(int userId, bool anonymousUser, const QString& sessionType) {
+  opened = true;
+  id = userId;
+  openTime = timestamp();
+  closeTime.clear();
+  anonymous = anonymousUser;
+  type = sessionType;
 }
 
 DialogSession& DialogSession::close() {
-  fCloseTime = timestamp();
-  fOpen = false;
+  closeTime = timestamp();
+  opened = false;
   return *this;
 }
 
-bool DialogSession::isTest() const { return fType == kTestSessionType; }
+bool DialogSession::isTest() const { return type == kTestSessionType; }
 
 QString DialogSession::toJson() const {
   boost::property_tree::ptree tree;
-  tree.put("DialogSessionID", std::to_string(fId));
-  tree.put("DialogSessionName", fName.toStdString());
-  tree.put("DialogSessionLanguage", fLanguage.toStdString());
-  tree.put("DialogRobotModel", fRobotModel.toStdString());
-  tree.put("DialogOpenSessionTime", fOpenTime.toStdString());
-  tree.put("DialogCloseSessionTime", fCloseTime.toStdString());
-  tree.put("DialogSessionInputSum", std::to_string(fInputSum));
+  tree.put("DialogSessionID", std::to_string(id));
+  tree.put("DialogSessionName", name.toStdString());
+  tree.put("DialogSessionLanguage", language.toStdString());
+  tree.put("DialogRobotModel", robotModel.toStdString());
+  tree.put("DialogOpenSessionTime", openTime.toStdString());
+  tree.put("DialogCloseSessionTime", closeTime.toStdString());
+  tree.put("DialogSessionInputSum", std::to_string(inputSum));
   QString text = treeToJson(tree);
   text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
   return text;

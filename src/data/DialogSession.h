@@ -21,23 +21,23 @@ public:
 
   /// Opens the record: sets the id, the anonymous flag and the type, stamps the open time and
   /// empties the close time. Name, language, robot model and input sum stay as they are.
-  void open(int id, bool anonymous, const QString& type);
+  void open(int userId, bool anonymousUser, const QString& sessionType);
   /// Stamps the close time and clears the open flag; answers the record itself.
   DialogSession& close();
 
-  bool isOpen() const { return fOpen; }
-  bool isAnonymous() const { return fAnonymous; }
+  bool isOpen() const { return opened; }
+  bool isAnonymous() const { return anonymous; }
   /// True when the type is "test".
   bool isTest() const;
-  int getId() const { return fId; }
-  QString getType() const { return fType; }
-  QString getOpenTime() const { return fOpenTime; }
-  QString getCloseTime() const { return fCloseTime; }
+  int getId() const { return id; }
+  QString getType() const { return type; }
+  QString getOpenTime() const { return openTime; }
+  QString getCloseTime() const { return closeTime; }
 
-  void setName(const QString& name) { fName = name; }
-  void setLanguage(const QString& language) { fLanguage = language; }
-  void setRobotModel(const QString& robotModel) { fRobotModel = robotModel; }
-  void setInputSum(int inputSum) { fInputSum = inputSum; }
+  void setName(const QString& userName) { name = userName; }
+  void setLanguage(const QString& code) { language = code; }
+  void setRobotModel(const QString& model) { robotModel = model; }
+  void setInputSum(int sum) { inputSum = sum; }
 
   /// The record as one compact JSON text (id, name, language, robot model, open and close times,
   /// input sum, in this order, every value a string), with every double quote then preceded by
@@ -48,16 +48,16 @@ public:
   static QString timestamp();
 
 private:
-  bool fAnonymous = true;  // an anonymous session restores and saves no user variables
-  bool fOpen = false;      // between open() and close()
-  int fId = 0;             // the user id; negative for anonymous sessions
-  QString fName;           // the user's name
-  QString fLanguage;       // the dialog language code
-  QString fRobotModel;     // the robot model text
-  int fInputSum = 0;       // the number of inputs of the session
-  QString fOpenTime;       // time stamp of open()
-  QString fCloseTime;      // time stamp of close(); empty while open
-  QString fType;           // "real" or "test"
+  bool anonymous = true;  // an anonymous session restores and saves no user variables
+  bool opened = false;    // between open() and close()
+  int id = 0;             // the user id; negative for anonymous sessions
+  QString name;           // the user's name
+  QString language;       // the dialog language code
+  QString robotModel;     // the robot model text
+  int inputSum = 0;       // the number of inputs of the session
+  QString openTime;       // time stamp of open()
+  QString closeTime;      // time stamp of close(); empty while open
+  QString type;           // "real" or "test"
 };
 
 }  // namespace Dialog

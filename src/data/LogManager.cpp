@@ -60,47 +60,47 @@ QString percentEncoded(const QString& text) { return QString::fromLatin1(QUrl::t
 
 }  // namespace
 
-LogManager::LogManager() : fClient(new QuelmorClient()), fAudioLogFolder(kDefaultAudioLogFolder) {}
+LogManager::LogManager() : client(new QuelmorClient()), audioLogFolder(kDefaultAudioLogFolder) {}
 
-void LogManager::startLog(const QString& sessionLogId) {
-  fSessionLogId = sessionLogId;
-  fAudioCounter = 0;
-  fSession.clear();
-  fInput.clear();
-  fInteraction.clear();
-  fInteractionIds.clear();
+void LogManager::startLog(const QString& logId) {
+  sessionLogId = logId;
+  audioCounter = 0;
+  session.clear();
+  input.clear();
+  interaction.clear();
+  sentIds.clear();
 }
 
-QString LogManager::xShown(const QString& value) const { return fHideContents ? kHidden : value; }
+QString LogManager::xShown(const QString& value) const { return hideContents ? kHidden : value; }
 
 void LogManager::addLogValue(int kind, const QString& key, const QString& value) {
-  if (!fLogging)
+  if (!logging)
     return;
   switch (kind) {
     case 0:
     case 11:
-      fSession.put(utf8(key), utf8(value));
+      session.put(utf8(key), utf8(value));
       break;
     case 1:
-      fSession.put_child("interactions", arrayOf(fInteractionIds));
-      fSession.put(utf8(key), utf8(value));
+      session.put_child("interactions", arrayOf(sentIds));
+      session.put(utf8(key), utf8(value));
       break;
     case 2: {
       Tree answer;
       answer.put(utf8(key), utf8(xShown(value)));
       answer.put("timestamp", now());
       answer.put("type", "answer");
-      fInteraction.put_child("answer", answer);
+      interaction.put_child("answer", answer);
       break;
     }
     case 3:
-      fInput.put(utf8(key), utf8(xShown(value)));
+      input.put(utf8(key), utf8(xShown(value)));
       break;
     case 4:
       xCloseInput(key, value);
       break;
     case 6:
-      fSession.put("robot." + utf8(key), utf8(value));
+      session.put("robot." + utf8(key), utf8(value));
       break;
     default:
       break;
@@ -108,27 +108,27 @@ void LogManager::addLogValue(int kind, const QString& key, const QString& value)
 }
 
 void LogManager::xCloseInput(const QString& key, const QString& value) {
-  fInput.put("timestamp", now());
-  if (fRecognitions.empty())
+  input.put("timestamp", now());
+  if (recognitionEntries.empty())
     addLogMap(5, {{QString::fromStdString(kGrammar), QStringLiteral("ForceInput")}});
-  fInput.put_child("recognitions", fRecognitions);
-  fInput.put(utf8(key), utf8(value));
-  fInteraction.put_child("input", fInput);
-  fRecognitions.clear();
+  input.put_child("recognitions", recognitionEntries);
+  input.put(utf8(key), utf8(value));
+  interaction.put_child("input", input);
+  recognitionEntries.clear();
 }
 
 void LogManager::addLogMap(int kind, const QMap<QString, QString>& values) {
-  if (!fLogging)
+  if (!logging)
     return;
   if (kind == 5)
-    fRecognitions.push_back(std::make_pair(std::string(), objectOf(values)));
+    recognitionEntries.push_back(std::make_pair(std::string(), objectOf(values)));
   else if ((kind == 9 || kind == 10) && !values.isEmpty())
-    fSession.put_child(kind == 9 ? "topic_statistics" : "languages", objectOf(values));
+    session.put_child(kind == 9 ? "topic_statistics" : "languages", objectOf(values));
 }
 
 void LogManager::addLogList(int kind, const QStringList& items) {
-  if (fLogging && kind == 7)
-    fSession.add_child("profiles", arrayOf(items));
+  if (logging && kind == 7)
+    session.add_child("profiles", arrayOf(items));
 }
 
 void LogManager::addRecognition(const QString& utterance, float confidence, const QString& grammar,
@@ -147,7 +147,7 @@ void LogManager::addRecognition(const QString& utterance, float confidence, cons
 }
 
 void LogManager::updateRecognitions(const QString& grammar, const QString& key, const QString& value) {
-  for (auto& entry : fRecognitions) {
+  for (auto& entry : recognitionEntries) {
     const boost::optional<std::string> entryGrammar = entry.second.get_optional<std::string>(kGrammar);
     if (entryGrammar && *entryGrammar == utf8(grammar))
       entry.second.put(utf8(key), utf8(value));
@@ -156,53 +156,53 @@ void LogManager::updateRecognitions(const QString& grammar, const QString& key, 
 
 void LogManager::updateInput(std::int32_t, std::int32_t) {}
 
-void LogManager::setInteractionValue(const QString& key, const QString& value) { fInteractionValues[key] = value; }
+void LogManager::setInteractionValue(const QString& key, const QString& value) { interactionValues[key] = value; }
 
 std::string LogManager::nextAudioUrl() {
-  const QString name = fSessionLogId + "/" + QString::number(fAudioCounter) + ".wav";
+  const QString name = sessionLogId + "/" + QString::number(audioCounter) + ".wav";
   addLogValue(3, QStringLiteral("audio_url"), name);
-  ++fAudioCounter;
+  ++audioCounter;
   return utf8(name);
 }
 
-QString LogManager::interactionId() const { return fSessionLogId + "_" + QString::number(fInteractionIds.size()); }
+QString LogManager::interactionId() const { return sessionLogId + "_" + QString::number(sentIds.size()); }
 
-void LogManager::setServerAddress(const QString& address) { fClient->setAddress(address); }
+void LogManager::setServerAddress(const QString& address) { client->setAddress(address); }
 
-void LogManager::setClient(const boost::shared_ptr<QuelmorClient>& client) {
-  if (client)
-    fClient = client;
+void LogManager::setClient(const boost::shared_ptr<QuelmorClient>& replacement) {
+  if (replacement)
+    client = replacement;
 }
 
 void LogManager::sendInteractionLogs(const QString& sessionType) {
-  if (!fLogging)
+  if (!logging)
     return;
-  if (!fInteraction.empty()) {
+  if (!interaction.empty()) {
     const QString id = interactionId();
-    fInteraction.put("id", utf8(id));
-    for (auto it = fInteractionValues.constBegin(); it != fInteractionValues.constEnd(); ++it) {
+    interaction.put("id", utf8(id));
+    for (auto it = interactionValues.constBegin(); it != interactionValues.constEnd(); ++it) {
       KU_LOG_INFO("Dialog.logs") << "### add log " << it.key() << " , " << it.value();
-      fInteraction.put(utf8(it.key()), utf8(it.value()));
+      interaction.put(utf8(it.key()), utf8(it.value()));
     }
-    fInteractionIds.append(id);
-    xQueue([record = fInteraction, sessionType](QuelmorClient& client) {
-      xSendLogs(client, kInteractionsPath, record, sessionType);
+    sentIds.append(id);
+    xQueue([record = interaction, sessionType](QuelmorClient& sender) {
+      xSendLogs(sender, kInteractionsPath, record, sessionType);
     });
   }
-  fInteraction.clear();
-  fInput.clear();
+  interaction.clear();
+  input.clear();
 }
 
 void LogManager::sendSessionLogs(const QString& sessionType) {
-  if (!fLogging || fInteractionIds.isEmpty())
+  if (!logging || sentIds.isEmpty())
     return;
-  xQueue([record = fSession, sessionType](QuelmorClient& client) {
-    xSendSessionLogsSync(client, record, sessionType);
+  xQueue([record = session, sessionType](QuelmorClient& sender) {
+    xSendSessionLogsSync(sender, record, sessionType);
   });
 }
 
 void LogManager::xQueue(std::function<void(QuelmorClient&)> send) {
-  ku::getEventLoop()->async([client = fClient, send = std::move(send)] {
+  ku::getEventLoop()->async([client = client, send = std::move(send)] {
     try {
       send(*client);
     } catch (const std::exception& e) {
@@ -230,27 +230,27 @@ void LogManager::xSendSessionLogsSync(QuelmorClient& client, const Tree& tree, c
 
 void LogManager::xSendAudio(const QString& servicePath, const QString& recordId) {
   const QFileInfoList files =
-      QDir(fAudioLogFolder).entryInfoList({QStringLiteral("*.wav.ok")}, QDir::Files, QDir::Time);
+      QDir(audioLogFolder).entryInfoList({QStringLiteral("*.wav.ok")}, QDir::Files, QDir::Time);
   if (files.isEmpty()) {
     KU_LOG_WARNING(kCategory) << "No log audio file found";
     return;
   }
   const QString filePath = files.first().absoluteFilePath();
   QString url;
-  if (!fClient->createRecord(filePath, servicePath, recordId, url)) {
+  if (!client->createRecord(filePath, servicePath, recordId, url)) {
     KU_LOG_ERROR(kCategory) << "quelmor data store error for file " << filePath;
     KU_LOG_ERROR(kCategory) << "api: " << servicePath;
     KU_LOG_ERROR(kCategory) << "url: " << url;
     KU_LOG_ERROR(kCategory) << "id : " << recordId;
     return;
   }
-  if (!fClient->uploadAudio(url, filePath, recordId)) {
+  if (!client->uploadAudio(url, filePath, recordId)) {
     KU_LOG_ERROR(kCategory) << "audio data upload failed";
     KU_LOG_ERROR(kCategory) << "url: " << url;
     KU_LOG_ERROR(kCategory) << "id : " << recordId;
     return;
   }
-  if (!fClient->confirmUpload(recordId)) {
+  if (!client->confirmUpload(recordId)) {
     KU_LOG_ERROR(kCategory) << "status confirmation  failed";
     KU_LOG_ERROR(kCategory) << "id : " << recordId;
     return;

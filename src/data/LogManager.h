@@ -34,7 +34,7 @@ public:
 
   /// Begins a session's log: stores the id, resets the audio counter, empties the session, input
   /// and interaction records and the interaction ids (recognitions and extra values stay).
-  void startLog(const QString& sessionLogId);
+  void startLog(const QString& logId);
 
   /// Records a value by kind: 0 and 11 session record, 1 session record after the interaction
   /// ids, 2 answer entry, 3 input value, 4 closes the input, 6 session record under "robot.";
@@ -68,27 +68,27 @@ public:
   /// The next interaction id: the session log id, "_", the number of ids recorded so far.
   QString interactionId() const;
 
-  void setLogging(bool on) { fLogging = on; }
-  bool isLogging() const { return fLogging; }
-  void setHideContents(bool on) { fHideContents = on; }
-  bool isHidingContents() const { return fHideContents; }
-  void setAudioLogging(bool on) { fAudio = on; }
-  bool isAudioLogging() const { return fAudio; }
+  void setLogging(bool on) { logging = on; }
+  bool isLogging() const { return logging; }
+  void setHideContents(bool on) { hideContents = on; }
+  bool isHidingContents() const { return hideContents; }
+  void setAudioLogging(bool on) { audio = on; }
+  bool isAudioLogging() const { return audio; }
   /// Hands the address to the upload client.
   void setServerAddress(const QString& address);
   /// Replaces the upload client (a real transport, or a test double); a null handle is ignored.
   /// Sends already queued keep the client they were queued with.
-  void setClient(const boost::shared_ptr<QuelmorClient>& client);
-  boost::shared_ptr<QuelmorClient> getClient() const { return fClient; }
+  void setClient(const boost::shared_ptr<QuelmorClient>& replacement);
+  boost::shared_ptr<QuelmorClient> getClient() const { return client; }
   /// The folder where the recording side leaves audio logs.
-  void setAudioLogFolder(const QString& folder) { fAudioLogFolder = folder; }
-  QString getAudioLogFolder() const { return fAudioLogFolder; }
+  void setAudioLogFolder(const QString& folder) { audioLogFolder = folder; }
+  QString getAudioLogFolder() const { return audioLogFolder; }
 
-  const Tree& sessionRecord() const { return fSession; }
-  const Tree& inputRecord() const { return fInput; }
-  const Tree& interactionRecord() const { return fInteraction; }
-  const Tree& recognitions() const { return fRecognitions; }
-  QList<QString> interactionIds() const { return fInteractionIds; }
+  const Tree& sessionRecord() const { return session; }
+  const Tree& inputRecord() const { return input; }
+  const Tree& interactionRecord() const { return interaction; }
+  const Tree& recognitions() const { return recognitionEntries; }
+  QList<QString> interactionIds() const { return sentIds; }
 
   /// The request body of a record: "message=", the percent-encoded JSON of the tree, "&type=",
   /// the percent-encoded type. Throws the JSON writer's error for a tree it cannot write.
@@ -107,19 +107,19 @@ private:
   void xCloseInput(const QString& key, const QString& value);
   QString xShown(const QString& value) const;
 
-  Tree fSession;                               // the session's values
-  Tree fInput;                                 // the values of the current input
-  Tree fInteraction;                           // the interaction being built
-  Tree fRecognitions;                          // array of recognition entries of the current input
-  QList<QString> fInteractionIds;              // ids of the interactions handed to sending, in order
-  QMap<QString, QString> fInteractionValues;   // added to every interaction record when sent
-  QString fSessionLogId;                       // set by startLog; base of interaction ids and audio names
-  int fAudioCounter = 0;                       // audio names handed out since startLog
-  boost::shared_ptr<QuelmorClient> fClient;    // never null; shared with queued sends
-  bool fLogging = false;                       // record operations and sends act only when set
-  bool fHideContents = false;                  // answers, input values and utterances become "<...>"
-  bool fAudio = false;                         // kept for the data manager; nothing here reads it
-  QString fAudioLogFolder;                     // where "*.wav.ok" audio logs are found
+  Tree session;                              // the session's values
+  Tree input;                                // the values of the current input
+  Tree interaction;                          // the interaction being built
+  Tree recognitionEntries;                   // array of recognition entries of the current input
+  QList<QString> sentIds;                    // ids of the interactions handed to sending, in order
+  QMap<QString, QString> interactionValues;  // added to every interaction record when sent
+  QString sessionLogId;                      // set by startLog; base of interaction ids and audio names
+  int audioCounter = 0;                      // audio names handed out since startLog
+  boost::shared_ptr<QuelmorClient> client;   // never null; shared with queued sends
+  bool logging = false;                      // record operations and sends act only when set
+  bool hideContents = false;                 // answers, input values and utterances become "<...>"
+  bool audio = false;                        // kept for the data manager; nothing here reads it
+  QString audioLogFolder;                    // where "*.wav.ok" audio logs are found
 };
 
 /// The default folder of the audio logs.

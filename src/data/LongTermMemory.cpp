@@ -63,7 +63,7 @@ std::string qualified(const char* function) { return std::string("RZ::Dialog::Lo
 
 }  // namespace
 
-LongTermMemory::LongTermMemory() : fFolder(ku::path::userWritableDataPath("databases", "")) {
+LongTermMemory::LongTermMemory() : databaseFolder(ku::path::userWritableDataPath("databases", "")) {
   for (const char* database : {"user", "learning", "testLearning"})
     openDatabase(database, false, false);
   for (int attempt = 1; attempt <= kUserDatabaseAttempts; ++attempt) {
@@ -74,13 +74,13 @@ LongTermMemory::LongTermMemory() : fFolder(ku::path::userWritableDataPath("datab
       return;
     }
     std::string detail = "the database file cannot be opened";
-    const auto user = fDatabases.find(kUser);
+    const auto user = databases.find(kUser);
     const RZDatabaseManager::Health health =
-        user == fDatabases.end() ? RZDatabaseManager::Health::Unavailable : user->second->checkHealth(&detail);
+        user == databases.end() ? RZDatabaseManager::Health::Unavailable : user->second->checkHealth(&detail);
     if (health != RZDatabaseManager::Health::Corrupt) {
       // Busy, full or unreadable is no damage: the file stays as it is, only this process goes without it.
       KU_LOG_ERROR(kCategory) << "User database unavailable: " << detail;
-      fDatabases.erase(kUser);
+      databases.erase(kUser);
       return;
     }
     xSetUserDatabaseAside();
@@ -105,8 +105,8 @@ bool LongTermMemory::xPassesSelfTest() {
 }
 
 void LongTermMemory::xSetUserDatabaseAside() {
-  fDatabases.erase(kUser);  // closes the file; no other thread can reach the object yet
-  const QString path = QString::fromStdString(fFolder + "/" + kUser + ".sqlite");
+  databases.erase(kUser);  // closes the file; no other thread can reach the object yet
+  const QString path = QString::fromStdString(databaseFolder + "/" + kUser + ".sqlite");
   const QString aside = path + ".corrupt-" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
   for (const char* suffix : kDatabaseFileSuffixes) {
     if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix)) {
@@ -116,13 +116,13 @@ void LongTermMemory::xSetUserDatabaseAside() {
 }
 
 bool LongTermMemory::openDatabase(const std::string& database, bool reset, bool readOnly) {
-  boost::unique_lock<boost::shared_mutex> lock(fMutex);
-  auto found = fDatabases.find(database);
-  if (found == fDatabases.end()) {
+  boost::unique_lock<boost::shared_mutex> lock(mutex);
+  auto found = databases.find(database);
+  if (found == databases.end()) {
     try {
-      found = fDatabases
+      found = databases
                   .emplace(database, boost::shared_ptr<RZDatabaseManager>(
-                                         new RZDatabaseManager(fFolder + "/" + database + ".sqlite", readOnly)))
+                                         new RZDatabaseManager(databaseFolder + "/" + database + ".sqlite", readOnly)))
                   .first;
     } catch (const std::exception& e) {
       KU_LOG_ERROR(kCategory) << e.what();
@@ -135,9 +135,9 @@ bool LongTermMemory::openDatabase(const std::string& database, bool reset, bool 
 }
 
 bool LongTermMemory::xOn(const std::string& database, const char* function, const Call& call) {
-  boost::unique_lock<boost::shared_mutex> lock(fMutex);
-  const auto found = fDatabases.find(database);
-  if (found == fDatabases.end()) {
+  boost::unique_lock<boost::shared_mutex> lock(mutex);
+  const auto found = databases.find(database);
+  if (found == databases.end()) {
     KU_LOG_AT(ku::log::Level::Error, "RZDbManager", qualified(function)) << "Cannot find database " << database;
     return false;
   }

@@ -81,7 +81,7 @@ public:
   void clearConcept(const QString& concept, const QString& language);
 
   /// The folder of the database files.
-  const std::string& folder() const { return fFolder; }
+  const std::string& folder() const { return databaseFolder; }
 
 private:
   using Call = std::function<void(RZDatabaseManager&)>;
@@ -95,9 +95,9 @@ private:
   /// Closes "user" and renames its file and journal aside.
   void xSetUserDatabaseAside();
 
-  boost::shared_mutex fMutex;  // only its exclusive lock is taken
-  std::string fFolder;         // the database folder, set once
-  std::map<std::string, boost::shared_ptr<RZDatabaseManager>> fDatabases;  // the open databases by name
+  boost::shared_mutex mutex;   // only its exclusive lock is taken
+  std::string databaseFolder;  // the database folder, set once
+  std::map<std::string, boost::shared_ptr<RZDatabaseManager>> databases;  // the open databases by name
 };
 
 }  // namespace Dialog

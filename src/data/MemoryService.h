@@ -54,13 +54,13 @@ public:
   /// The subscriptions of the key, by module name.
   std::vector<Subscription> subscriptions(const std::string& key) const;
   /// Sets the function that tells subscribers of raised events; none is set at first.
-  void setDelivery(Delivery delivery);
+  void setDelivery(Delivery handler);
 
 private:
-  mutable std::mutex fMutex;                                                   // guards every field
-  std::map<std::string, RZValue> fValues;                                      // by key
-  std::map<std::string, std::map<std::string, Subscription>> fSubscriptions;  // by key, then module
-  Delivery fDelivery;                                                          // may be empty
+  mutable std::mutex mutex;                                                // guards every field
+  std::map<std::string, RZValue> values;                                   // by key
+  std::map<std::string, std::map<std::string, Subscription>> subscribers;  // by key, then module
+  Delivery delivery;                                                       // may be empty
 };
 
 }  // namespace ku

@@ -14,14 +14,14 @@ QuelmorClient::QuelmorClient() = default;
 
 QuelmorClient::~QuelmorClient() = default;
 
-void QuelmorClient::setAddress(const QString& address) {
-  std::lock_guard<std::mutex> lock(fMutex);
-  fAddress = address;
+void QuelmorClient::setAddress(const QString& serviceAddress) {
+  std::lock_guard<std::mutex> lock(mutex);
+  address = serviceAddress;
 }
 
 QString QuelmorClient::getAddress() const {
-  std::lock_guard<std::mutex> lock(fMutex);
-  return fAddress;
+  std::lock_guard<std::mutex> lock(mutex);
+  return address;
 }
 
 bool QuelmorClient::sendLogs(const QString&, const QString&) { return false; }

@@ -20,7 +20,7 @@ public:
   QuelmorClient& operator=(const QuelmorClient&) = delete;
 
   /// Stores the server address; safe to call while sends run on another thread.
-  void setAddress(const QString& address);
+  void setAddress(const QString& serviceAddress);
   /// The server address last set; empty until then.
   QString getAddress() const;
 
@@ -36,8 +36,8 @@ public:
   virtual bool confirmUpload(const QString& recordId);
 
 private:
-  mutable std::mutex fMutex;  // guards fAddress: sends run on the event loop's thread
-  QString fAddress;           // the service's address; empty until set
+  mutable std::mutex mutex;  // guards address: sends run on the event loop's thread
+  QString address;           // the service's address; empty until set
 };
 
 }  // namespace Dialog

@@ -164,18 +164,18 @@ bool RZDatabaseManager::isPlainName(const std::string& name) {
 }
 
 RZDatabaseManager::RZDatabaseManager(const std::string& path, bool readOnly, int busyTimeoutMilliseconds)
-    : fPath(path) {
+    : filePath(path) {
   const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  const int code = sqlite3_open_v2(path.c_str(), &fDb, flags, nullptr);
+  const int code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (code != SQLITE_OK) {
-    const std::string reason = fDb ? sqlite3_errmsg(fDb) : sqlite3_errstr(code);
-    sqlite3_close(fDb);
+    const std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    sqlite3_close(db);
     throw RZError("RZDatabaseManager", "RZDatabaseManager", "Cannot open database file " + path + ": " + reason);
   }
-  sqlite3_busy_timeout(fDb, busyTimeoutMilliseconds);
+  sqlite3_busy_timeout(db, busyTimeoutMilliseconds);
 }
 
-RZDatabaseManager::~RZDatabaseManager() { sqlite3_close(fDb); }
+RZDatabaseManager::~RZDatabaseManager() { sqlite3_close(db); }
 
 namespace {
 
@@ -220,8 +220,8 @@ RZValue rowsOf(sqlite3* db, sqlite3_stmt* handle) {
 }  // namespace
 
 RZValue RZDatabaseManager::xExecute(const std::string& sql, const Bindings& bindings) {
-  std::lock_guard<std::mutex> lock(fMutex);
-  return rowsOf(fDb, prepare(fDb, sql, bindings));
+  std::lock_guard<std::mutex> lock(mutex);
+  return rowsOf(db, prepare(db, sql, bindings));
 }
 
 int RZDatabaseManager::xAnswer(const char* operation, const std::function<void()>& work) {
@@ -230,7 +230,7 @@ int RZDatabaseManager::xAnswer(const char* operation, const std::function<void()
     return SQLITE_OK;
   } catch (const Failure& failure) {
     KU_LOG_AT(ku::log::Level::Error, kCategory, std::string("RZDatabaseManager::") + operation)
-        << fPath << ": " << failure.text;
+        << filePath << ": " << failure.text;
     return failure.code;
   }
 }
@@ -239,7 +239,7 @@ RZValue RZDatabaseManager::xRows(const char* operation, const std::function<RZVa
   try {
     return work();
   } catch (const Failure& failure) {
-    throw RZError("RZDatabaseManager", operation, fPath + ": " + failure.text);
+    throw RZError("RZDatabaseManager", operation, filePath + ": " + failure.text);
   }
 }
 

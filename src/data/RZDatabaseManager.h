@@ -70,7 +70,7 @@ public:
   /// Runs SQLite's quick check; `detail` (when given) receives what SQLite said.
   Health checkHealth(std::string* detail = nullptr);
   /// The path of the database file.
-  const std::string& path() const { return fPath; }
+  const std::string& path() const { return filePath; }
 
   /// True for a plain name that may be used as a table or column name.
   static bool isPlainName(const std::string& name);
@@ -84,7 +84,7 @@ private:
   /// Runs `work` and answers its rows, or throws RZError naming `operation`.
   RZValue xRows(const char* operation, const std::function<RZValue()>& work);
 
-  std::mutex fMutex;     // one statement at a time on the connection
-  std::string fPath;     // the database file
-  sqlite3* fDb = nullptr;  // the open connection; never null after construction
+  std::mutex mutex;       // one statement at a time on the connection
+  std::string filePath;   // the database file
+  sqlite3* db = nullptr;  // the open connection; never null after construction
 };

@@ -77,22 +77,22 @@ class LetterIndexTable {
 public:
   LetterIndexTable();
   /// The group of `c`; the group of "A" for any character outside the table.
-  int group(QChar c) const { return fGroups.value(c, kGroupA); }
+  int group(QChar c) const { return groups.value(c, kGroupA); }
   /// Appends the two keys of `word` by the given rules to `keys`.
   void encode(const QString& word, QVector<QString>& keys, Rules rules) const;
 
 private:
-  QHash<QChar, int> fGroups;  // "A".."Z" 0..25, "Ç" 26, "Ñ" 27, digits 28
+  QHash<QChar, int> groups;  // "A".."Z" 0..25, "Ç" 26, "Ñ" 27, digits 28
 };
 
 LetterIndexTable::LetterIndexTable() {
   for (int letter = 0; letter < 26; ++letter) {
-    fGroups.insert(QChar('A' + letter), letter);
+    groups.insert(QChar('A' + letter), letter);
   }
-  fGroups.insert(QChar(0x00C7), kGroupCCedilla);
-  fGroups.insert(QChar(0x00D1), kGroupNTilde);
+  groups.insert(QChar(0x00C7), kGroupCCedilla);
+  groups.insert(QChar(0x00D1), kGroupNTilde);
   for (char digit = '0'; digit <= '9'; ++digit) {
-    fGroups.insert(QChar(digit), kGroupDigit);
+    groups.insert(QChar(digit), kGroupDigit);
   }
 }
 
@@ -577,16 +577,16 @@ void LetterIndexTable::encode(const QString& word, QVector<QString>& keys, Rules
   keys += MetaphoneScan(word, rules).run(*this);
 }
 
-PhoneticEncoder::PhoneticEncoder() : fTable(new LetterIndexTable) {}
+PhoneticEncoder::PhoneticEncoder() : table(std::make_unique<LetterIndexTable>()) {}
 
-PhoneticEncoder::~PhoneticEncoder() { delete fTable; }
+PhoneticEncoder::~PhoneticEncoder() = default;
 
 void PhoneticEncoder::encodeEnglish(const QString& word, QVector<QString>& keys) const {
-  fTable->encode(word, keys, Rules::English);
+  table->encode(word, keys, Rules::English);
 }
 
 void PhoneticEncoder::encodeFrench(const QString& word, QVector<QString>& keys) const {
-  fTable->encode(word, keys, Rules::French);
+  table->encode(word, keys, Rules::French);
 }
 
 }  // namespace Dialog

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 namespace RZ {
 namespace Dialog {
 
@@ -29,7 +31,7 @@ public:
   void encodeFrench(const QString& word, QVector<QString>& keys) const;
 
 private:
-  LetterIndexTable* fTable;  // owned; built once, only read afterwards
+  std::unique_ptr<LetterIndexTable> table;  // built once, only read afterwards; never null
 };
 
 }  // namespace Dialog

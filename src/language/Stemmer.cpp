@@ -69,28 +69,28 @@ public:
   QString lemmatize(const QString& word) const;
   void analyse(const std::string& text, std::vector<std::string>& words) const;
 
-  QMap<QString, QString> fLemmas;  // word form -> lemma; empty except for "enu" and "frf"
-  int fMode = kNoLemmas;           // kEnglish, kFrench, or kNoLemmas (the table is not used)
-  sb_stemmer* fSnowball = nullptr;  // owned; "enu" and "frf" only
-  MeCab::Tagger* fTagger = nullptr;  // owned; "jpj" only, null when the dictionary did not open
+  QMap<QString, QString> lemmas;  // word form -> lemma; empty except for "enu" and "frf"
+  int mode = kNoLemmas;           // kEnglish, kFrench, or kNoLemmas (the table is not used)
+  sb_stemmer* snowball = nullptr;  // owned; "enu" and "frf" only
+  MeCab::Tagger* tagger = nullptr;  // owned; "jpj" only, null when the dictionary did not open
 };
 
 StemmerPrivate::StemmerPrivate(const std::string& language) {
   if (language == "enu" || language == "frf") {
-    fSnowball = sb_stemmer_new(language == "enu" ? "english" : "french", "UTF_8");
-    fLemmas = readLemmas(language);
-    fMode = language == "enu" ? kEnglish : kFrench;
+    snowball = sb_stemmer_new(language == "enu" ? "english" : "french", "UTF_8");
+    lemmas = readLemmas(language);
+    mode = language == "enu" ? kEnglish : kFrench;
   } else if (language == "jpj") {
-    fTagger = openTagger(ipadicFolder());
+    tagger = openTagger(ipadicFolder());
   } else {
     KU_LOG_ERROR(kStemmerLog) << "Unsupported language";
   }
 }
 
 StemmerPrivate::~StemmerPrivate() {
-  if (fSnowball)
-    sb_stemmer_delete(fSnowball);
-  delete fTagger;
+  if (snowball)
+    sb_stemmer_delete(snowball);
+  delete tagger;
 }
 
 QMap<QString, QString> StemmerPrivate::readLemmas(const std::string& language) {
@@ -110,13 +110,13 @@ QMap<QString, QString> StemmerPrivate::readLemmas(const std::string& language) {
 }
 
 QString StemmerPrivate::lemmatize(const QString& word) const {
-  if (fMode == kNoLemmas)
+  if (mode == kNoLemmas)
     return word;
-  return fLemmas.value(word, word);
+  return lemmas.value(word, word);
 }
 
 void StemmerPrivate::analyse(const std::string& text, std::vector<std::string>& words) const {
-  for (const MeCab::Node* node = fTagger->parseToNode(text.c_str(), text.size()); node; node = node->next) {
+  for (const MeCab::Node* node = tagger->parseToNode(text.c_str(), text.size()); node; node = node->next) {
     if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
       continue;
     const QStringList fields = QString::fromUtf8(node->feature).split(',');
@@ -127,17 +127,18 @@ void StemmerPrivate::analyse(const std::string& text, std::vector<std::string>& 
   }
 }
 
-Stemmer::Stemmer(const std::string& language) : fLanguage(language), fPrivate(new StemmerPrivate(language)) {}
+Stemmer::Stemmer(const std::string& language)
+    : languageCode(language), d(std::make_unique<StemmerPrivate>(language)) {}
 
-Stemmer::~Stemmer() { delete fPrivate; }
+Stemmer::~Stemmer() = default;
 
 void Stemmer::stem(const std::string& text, std::vector<std::string>& words) const {
-  if (fPrivate->fSnowball && fPrivate->fMode != kNoLemmas) {
+  if (d->snowball && d->mode != kNoLemmas) {
     for (const QString& part : QString::fromStdString(text).split(kWordSeparator))
-      words.push_back(fPrivate->lemmatize(part).toStdString());
-  } else if (fPrivate->fTagger) {
-    fPrivate->analyse(text, words);
-  } else if (fPrivate->fMode != kNoLemmas) {
+      words.push_back(d->lemmatize(part).toStdString());
+  } else if (d->tagger) {
+    d->analyse(text, words);
+  } else if (d->mode != kNoLemmas) {
     for (const QString& part : QString::fromStdString(text).split(' ', Qt::SkipEmptyParts))
       words.push_back(part.toStdString());
   } else if (!text.empty()) {
@@ -146,7 +147,7 @@ void Stemmer::stem(const std::string& text, std::vector<std::string>& words) con
 }
 
 void Stemmer::lemmatize(const std::string& word, std::string& out) const {
-  out = fPrivate->lemmatize(QString::fromStdString(word)).toStdString();
+  out = d->lemmatize(QString::fromStdString(word)).toStdString();
 }
 
 void stem_file(sb_stemmer* stemmer, std::FILE* file, QString& text) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,11 @@ public:
   /// `out` = the lemma of the UTF-8 `word`, or the word itself; the look-up is exact.
   void lemmatize(const std::string& word, std::string& out) const;
 
-  const std::string& language() const { return fLanguage; }
+  const std::string& language() const { return languageCode; }
 
 private:
-  std::string fLanguage;     // the three-letter code given at construction
-  StemmerPrivate* fPrivate;  // owned
+  std::string languageCode;           // the three-letter code given at construction
+  std::unique_ptr<StemmerPrivate> d;  // never null
 };
 
 /// Appends the Snowball stem of every line of `file` (capitals A-Z lowered first) to `text`, with

@@ -91,20 +91,17 @@ QString MarkovGeneratorPrivate::dump() const {
   return text;
 }
 
-MarkovGenerator::MarkovGenerator() : d(new MarkovGeneratorPrivate()) {}
+MarkovGenerator::MarkovGenerator() : d(std::make_unique<MarkovGeneratorPrivate>()) {}
 
-MarkovGenerator::MarkovGenerator(const MarkovGenerator& other) : d(new MarkovGeneratorPrivate(*other.d)) {}
+MarkovGenerator::MarkovGenerator(const MarkovGenerator& other)
+    : d(std::make_unique<MarkovGeneratorPrivate>(*other.d)) {}
 
 MarkovGenerator& MarkovGenerator::operator=(const MarkovGenerator& other) {
-  if (this != &other) {
-    MarkovGeneratorPrivate* copy = new MarkovGeneratorPrivate(*other.d);
-    delete d;
-    d = copy;
-  }
+  if (this != &other) d = std::make_unique<MarkovGeneratorPrivate>(*other.d);
   return *this;
 }
 
-MarkovGenerator::~MarkovGenerator() { delete d; }
+MarkovGenerator::~MarkovGenerator() = default;
 
 void MarkovGenerator::learn(const QStringList& words) { d->learn(words); }
 void MarkovGenerator::generate(QStringList& out, int length) { out = d->generate(length); }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace RZ {
 namespace Dialog {
 
@@ -38,7 +40,7 @@ public:
   QString dump() const;
 
 private:
-  MarkovGeneratorPrivate* d;  // owned; never null
+  std::unique_ptr<MarkovGeneratorPrivate> d;  // never null
 };
 
 }  // namespace Dialog

@@ -7,9 +7,9 @@
 namespace RZ {
 namespace Dialog {
 
-DialogParser::DialogParser() : d(new DialogParserPrivate()) {}
+DialogParser::DialogParser() : d(std::make_unique<DialogParserPrivate>()) {}
 
-DialogParser::~DialogParser() { delete d; }
+DialogParser::~DialogParser() = default;
 
 bool DialogParser::parse(const QString& path, QList<Instruction>& instructions, QList<Error>& errors,
                          QStringList& includes) {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace RZ {
 namespace Dialog {
 
@@ -41,7 +43,7 @@ public:
   QList<Instruction>& storedInstructions(const QString& name);
 
 private:
-  DialogParserPrivate* d;  // owned
+  std::unique_ptr<DialogParserPrivate> d;  // never null
 };
 
 }  // namespace Dialog

@@ -10,21 +10,21 @@
 
 void RZValueConverter::visitInt(std::int64_t value, bool, unsigned int byteSize) {
   if (byteSize == 0)
-    *fTarget = value != 0;
+    *target = value != 0;
   else
-    *fTarget = static_cast<int>(static_cast<std::uint32_t>(value));
+    *target = static_cast<int>(static_cast<std::uint32_t>(value));
 }
 
-void RZValueConverter::visitFloat(double value, unsigned int) { *fTarget = value; }
+void RZValueConverter::visitFloat(double value, unsigned int) { *target = value; }
 
 void RZValueConverter::visitString(const char* data, std::size_t size) {
-  *fTarget = RZValue(std::string(data, size));
+  *target = RZValue(std::string(data, size));
 }
 
 void RZValueConverter::visitList(const std::vector<ku::AnyReference>& elements) {
-  fTarget->arraySetSize(0);
+  target->arraySetSize(0);
   for (const ku::AnyReference& element : elements)
-    fTarget->arrayPush(RZValue::fromAnyReference(element));
+    target->arrayPush(RZValue::fromAnyReference(element));
 }
 
 void RZValueConverter::visitVarArgs(const std::vector<ku::AnyReference>& elements) { visitList(elements); }
@@ -41,31 +41,31 @@ RZValue pairOf(RZValue first, const ku::AnyReference& second) {
 }  // namespace
 
 void RZValueConverter::visitMap(const std::vector<std::pair<ku::AnyReference, ku::AnyReference>>& entries) {
-  fTarget->arraySetSize(0);
+  target->arraySetSize(0);
   for (const auto& entry : entries)
-    fTarget->arrayPush(pairOf(RZValue::fromAnyReference(entry.first), entry.second));
+    target->arrayPush(pairOf(RZValue::fromAnyReference(entry.first), entry.second));
 }
 
 void RZValueConverter::visitTuple(const std::string&, const std::vector<ku::AnyReference>& members,
                                   const std::vector<std::string>& names) {
   if (names.empty())
     return visitList(members);
-  fTarget->arraySetSize(0);
+  target->arraySetSize(0);
   if (names.size() != members.size())
     RZVALUE_THROW("conversion", "Mismatch struct size. size(variableName) != size(value)");
   for (std::size_t i = 0; i < members.size(); ++i)
-    fTarget->arrayPush(pairOf(RZValue(names[i]), members[i]));
+    target->arrayPush(pairOf(RZValue(names[i]), members[i]));
 }
 
 void RZValueConverter::visitDynamic(const ku::AnyReference& content) {
   if (content.kind() == ku::TypeKind::Object)
     RZVALUE_THROW("conversion", "object type not handled");
-  *fTarget = RZValue::fromAnyReference(content);
+  *target = RZValue::fromAnyReference(content);
 }
 
 void RZValueConverter::visitRaw(const char* data, std::size_t size) {
   RZVALUE_ASSERT(size <= static_cast<std::size_t>(INT_MAX));
-  fTarget->setBinary(data, static_cast<int>(size));
+  target->setBinary(data, static_cast<int>(size));
 }
 
 void RZValueConverter::visitObject(const ku::AnyReference&) { RZVALUE_THROW("conversion", "object type not handled"); }

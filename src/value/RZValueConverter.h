@@ -15,8 +15,8 @@ class RZValue;
 
 class RZValueConverter {
 public:
-  /// Aims the converter at `target`, which it fills in place.
-  explicit RZValueConverter(RZValue* target) : fTarget(target) {}
+  /// Aims the converter at `value`, which it fills in place.
+  explicit RZValueConverter(RZValue* value) : target(value) {}
 
   void visitVoid() {}
   /// A truth value (byte size 0) becomes a Bool, any other integer an Int of its low 32 bits.
@@ -44,5 +44,5 @@ public:
   [[noreturn]] void visitUnknown(const ku::AnyReference& reference);
 
 private:
-  RZValue* fTarget;  // the value being filled; not owned
+  RZValue* target;  // the value being filled; not owned
 };
