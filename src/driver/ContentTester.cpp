@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <exception>
 #include <sys/stat.h>
+#include <utility>
 
 namespace RZ {
 namespace Dialog {
@@ -147,8 +148,7 @@ bool ContentTester::xGenerateFile(const QString& path, const QString& language, 
   }
   boost::shared_ptr<RuleTree> tree;
   try {
-    tree = model.loadTopic(instructions);
-    instructions.clear();  // the model holds what it needs: the list goes before the sentences
+    tree = model.loadTopic(std::move(instructions));  // each instruction goes once it ran
   } catch (const InstructionError& error) {
     KU_LOG_ERROR(testerLog) << located(path, error.getLine()) << ": " << describe(error);
     return false;

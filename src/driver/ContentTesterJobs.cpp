@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace RZ {
 namespace Dialog {
@@ -68,8 +69,8 @@ void ContentTester::execute(const QString& language) {
     bool failed = false;
     if (!xIsScript(path, failed)) continue;  // reported; a special file would block the read
     KU_LOG_INFO(dialogLog) << "Load " << path;
-    const QList<Instruction> instructions = parse(path);
-    if (!instructions.isEmpty()) topics.append(model.loadTopic(instructions));
+    QList<Instruction> instructions = parse(path);
+    if (!instructions.isEmpty()) topics.append(model.loadTopic(std::move(instructions)));
   }
 }
 

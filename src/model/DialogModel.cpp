@@ -15,6 +15,7 @@
 #include "model/DialogModelPrivate.h"
 
 #include <QTime>
+#include <utility>
 
 namespace RZ {
 namespace Dialog {
@@ -38,6 +39,10 @@ DialogModel::~DialogModel() { delete d; }
 
 boost::shared_ptr<RuleTree> DialogModel::loadTopic(const QList<Instruction>& instructions) {
   return d->loadTopic(instructions);
+}
+
+boost::shared_ptr<RuleTree> DialogModel::loadTopic(QList<Instruction>&& instructions) {
+  return d->loadTopic(std::move(instructions));
 }
 
 int DialogModel::generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit) {

@@ -48,6 +48,9 @@ public:
   /// line, after resetting the builder's half-done state (as for any other exception); the
   /// instructions before it stay applied.
   boost::shared_ptr<RuleTree> loadTopic(const QList<Instruction>& instructions);
+  /// The same, freeing each instruction as soon as it ran, so that a long script's list does not
+  /// stay alive beside the whole model; the list is left empty.
+  boost::shared_ptr<RuleTree> loadTopic(QList<Instruction>&& instructions);
   /// Writes the tree's sentence file at `path`, at most `limit` lines per rule (every line when 0
   /// or below), and answers the number of lines. A file that cannot be opened or written is
   /// logged as an error and answers -1.

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QtGlobal>
 #include <algorithm>
+#include <utility>
 
 namespace RZ {
 namespace Dialog {
@@ -111,8 +112,16 @@ void DialogModelPrivate::xBuildParts(const ku::AnyObject& knowledge, const ku::A
 }
 
 boost::shared_ptr<RuleTree> DialogModelPrivate::loadTopic(const QList<Instruction>& instructions) {
+  return xLoad([&] { executor.execute(modelBuilder, instructions); });
+}
+
+boost::shared_ptr<RuleTree> DialogModelPrivate::loadTopic(QList<Instruction>&& instructions) {
+  return xLoad([&] { executor.execute(modelBuilder, std::move(instructions)); });
+}
+
+boost::shared_ptr<RuleTree> DialogModelPrivate::xLoad(const std::function<void()>& run) {
   try {
-    executor.execute(modelBuilder, instructions);
+    run();
   } catch (...) {
     modelBuilder->reset();
     throw;

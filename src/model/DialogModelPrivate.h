@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -56,6 +57,8 @@ public:
   /// topic the list declared (the current tree). An RZError of a handler passes to the caller
   /// after the model builder's half-done state is reset; the instructions before it stay applied.
   boost::shared_ptr<RuleTree> loadTopic(const QList<Instruction>& instructions);
+  /// The same, freeing each instruction once it ran (Executor::execute); the list is left empty.
+  boost::shared_ptr<RuleTree> loadTopic(QList<Instruction>&& instructions);
 
   /// Writes the sentence file of the tree at `path` (up to `limit` sentences per rule, all when
   /// 0 or below) and answers the number of lines written. A file that cannot be opened is
@@ -159,6 +162,9 @@ public:
   QHash<QString, MarkovGenerator> markovGenerators;    // sentence generator by language; not saved
 
 private:
+  /// Runs the load; when it throws, resets the model builder's half-done state and passes the
+  /// exception on. Answers the current tree.
+  boost::shared_ptr<RuleTree> xLoad(const std::function<void()>& run);
   /// Builds the managers, builders, tokenizer and executor anew over `dataManager` and the
   /// two service handles.
   void xBuildParts(const ku::AnyObject& knowledge, const ku::AnyObject& userInfo);

@@ -183,19 +183,29 @@ void Executor::initHandlers() {
 }
 
 void Executor::execute(boost::shared_ptr<ModelBuilder> builder, const QList<Instruction>& instructions) {
-  const int count = instructions.size();
-  // The parser closes every list with "endTopic" holding the script's path.
-  const bool closed = count > 0 && instructions.last().getName() == QLatin1String("endTopic");
-  builder->setSource(closed ? instructions.last().getValue(0) : QString());
-  for (int i = 0; i < count; ++i) {
-    const Instruction& instruction = instructions.at(i);
-    try {
-      executeInstruction(builder, instruction);
-    } catch (const RZError& error) {
-      throw InstructionError(error, instruction.getLine());
-    }
-  }
+  xSetSource(*builder, instructions);
+  for (const Instruction& instruction : instructions) xRun(builder, instruction);
   tokenizer->setRunMode();
+}
+
+void Executor::execute(boost::shared_ptr<ModelBuilder> builder, QList<Instruction>&& instructions) {
+  xSetSource(*builder, instructions);
+  while (!instructions.isEmpty()) xRun(builder, instructions.takeFirst());
+  instructions = QList<Instruction>();  // the emptied list's own array goes too
+  tokenizer->setRunMode();
+}
+
+void Executor::xSetSource(ModelBuilder& builder, const QList<Instruction>& instructions) {
+  const bool closed = !instructions.isEmpty() && instructions.last().getName() == QLatin1String("endTopic");
+  builder.setSource(closed ? instructions.last().getValue(0) : QString());
+}
+
+void Executor::xRun(const boost::shared_ptr<ModelBuilder>& builder, const Instruction& instruction) {
+  try {
+    executeInstruction(builder, instruction);
+  } catch (const RZError& error) {
+    throw InstructionError(error, instruction.getLine());
+  }
 }
 
 void Executor::executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {

@@ -28,6 +28,10 @@ public:
   /// handler leaves at once as an InstructionError naming the instruction's line: later
   /// instructions do not run and the mode is not changed.
   void execute(boost::shared_ptr<ModelBuilder> builder, const QList<Instruction>& instructions);
+  /// The same, freeing each instruction as soon as it ran, so that the memory of a long script's
+  /// list passes to the model as the model grows; the list is left empty (after an error, without
+  /// the instructions that ran).
+  void execute(boost::shared_ptr<ModelBuilder> builder, QList<Instruction>&& instructions);
   /// Runs the instruction's handler; nothing at all for an unbound name (compared exactly).
   void executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction);
 
@@ -35,6 +39,10 @@ public:
   QStringList getHandlerNames() const;
 
 private:
+  /// Gives the builder the script's path, which the parser puts in the closing "endTopic".
+  static void xSetSource(ModelBuilder& builder, const QList<Instruction>& instructions);
+  /// executeInstruction, an RZError turned into an InstructionError naming the line.
+  void xRun(const boost::shared_ptr<ModelBuilder>& builder, const Instruction& instruction);
   /// Binds each name to a handler made for it alone.
   template <typename Make>
   void bindEach(const QStringList& names, Make make);

@@ -40,6 +40,9 @@ TEST(EnumerationTest, SequentialOrder) {
       {{}, "[ a b ] [ c d ]", {"a c", "a d", "b c", "b d"}},
       {{}, "!first [ a b ] c", {"a c"}},
       {{"inner: x | y", "outer: ~inner z"}, "~outer { w }", {"x z w", "x z", "y z w", "y z"}},
+      // Leaving several concepts that all end where they are left, and one that goes on after.
+      {{"c0: a | b", "c1: ~c0", "c2: ~c1", "c3: ~c2 z"}, "~c3 { w }", {"a z w", "a z", "b z w", "b z"}},
+      {{"c0: a | b", "c1: ~c0", "c2: ~c1 { q }", "c3: ~c2"}, "~c3 w", {"a w", "a q w", "b w", "b q w"}},
   };
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.pattern.toStdString());

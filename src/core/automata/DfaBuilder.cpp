@@ -57,11 +57,14 @@ public:
   /// Records the node of the pending subset.
   void add(DfaNode* node) { table.emplace(pending, node); }
   std::size_t countStates() const { return table.size(); }
-  /// Members kept so far, over all blocks.
-  std::size_t countMembers() const { return (blocks.size() - 1) * BlockSize + blocks.back().size(); }
+  /// Members kept so far, over all blocks, the unused room of the full blocks included.
+  std::size_t countMembers() const { return fullBlocksRoom + blocks.back().size(); }
 
 private:
-  static constexpr std::size_t BlockSize = 1 << 16;  // member pointers per block
+  // Blocks start small and double up to the largest size: most automata are small, and a large
+  // first block for each of them costs more in the allocator than the whole construction.
+  static constexpr std::size_t FirstBlockSize = 64;   // member pointers of the first block
+  static constexpr std::size_t BlockSize = 1 << 16;   // member pointers of the largest blocks
 
   struct Key {
     NfaNode* const* members;  // in a block
@@ -88,13 +91,16 @@ private:
   /// A block with room for that many more members; a full block is never grown, so keys stay valid.
   std::vector<NfaNode*>& xRoomFor(std::size_t count) {
     if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < count) {
+      const std::size_t room = blocks.empty() ? FirstBlockSize : std::min(BlockSize, 2 * blocks.back().capacity());
+      if (!blocks.empty()) fullBlocksRoom += blocks.back().capacity();
       blocks.emplace_back();
-      blocks.back().reserve(std::max(BlockSize, count));
+      blocks.back().reserve(std::max(room, count));
     }
     return blocks.back();
   }
 
   std::deque<std::vector<NfaNode*>> blocks;                  // the member lists of the known subsets
+  std::size_t fullBlocksRoom = 0;                            // capacity of the blocks before the last
   std::unordered_map<Key, DfaNode*, KeyHash, KeyEqual> table;  // subset to node
   Key pending{nullptr, 0, 0};                                  // the subset last looked up and not found
 };

@@ -43,8 +43,11 @@ bool onlyLeaves(const DfaNode* node) {
 DfaReturns::DfaReturns(DfaNode* node, int mode, const DlgConcept* concept, const DfaReturns& below,
                        DfaStatePool* pool)
     : continuation(pool ? pool->takeContinuation() : new DfaContinuation()) {
-  *continuation = DfaContinuation{node, mode, concept, below.continuation, 1, pool};
-  if (below.continuation) ++below.continuation->references;
+  *continuation = DfaContinuation{node, mode, concept, below.continuation, continuation, 1, pool};
+  if (below.continuation) {
+    ++below.continuation->references;
+    if (onlyLeaves(node)) continuation->landing = below.continuation->landing;
+  }
 }
 
 DfaReturns::DfaReturns(const DfaContinuation* shared) : continuation(const_cast<DfaContinuation*>(shared)) {
@@ -77,7 +80,8 @@ DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, int childMode, co
   // A state whose only way on is leaving its concept says nothing and chooses nothing: go on
   // after the concept at once.
   const DfaContinuation* after = childReturns.get();
-  while (after && onlyLeaves(at)) {
+  if (after && onlyLeaves(at)) {
+    after = after->landing;
     at = after->node;
     childMode = after->mode;
     after = after->below;

@@ -58,6 +58,8 @@ struct DfaContinuation {
   int mode;                   // order of the state made there
   const DlgConcept* concept;  // the concept entered
   DfaContinuation* below;     // the continuations of the outer concepts; one reference of ours
+  const DfaContinuation* landing;  // where leaving this concept lands: this one, or, when its node
+                                   // can only leave its own concept too, the landing of `below`
   int references;             // DfaReturns holding this continuation
   DfaStatePool* pool;         // where it goes back to; null: plain new and delete
 };

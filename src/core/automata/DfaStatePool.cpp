@@ -5,6 +5,7 @@
 #include "core/elements/DlgConcept.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
@@ -52,10 +53,11 @@ void DfaStatePool::recycle(DfaInstantiatorState* state) {
 }
 
 const DfaItem* DfaStatePool::sharedItem(DlgElement* element) {
+  if (const DfaItem* const* found = shared.find(element)) return *found;
   if (!element->isType(ElementKind::Word) && !element->isType(ElementKind::Concept)) return nullptr;
-  auto found = shared.find(element);
-  if (found == shared.end()) found = shared.emplace(element, makeItem(element)).first;
-  return &found->second;
+  items.push_back(makeItem(element));
+  shared.insert(element, &items.back());
+  return &items.back();
 }
 
 DfaItem DfaStatePool::makeItem(DlgElement* element) {
@@ -89,7 +91,7 @@ std::vector<const DlgConcept*> DfaStatePool::namedConcepts(const DfaNode* root) 
 void DfaStatePool::forgetConcepts() { cycleFree.clear(); }
 
 bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
-  if (cycleFree.count(concept)) return true;
+  if (cycleFree.find(concept)) return true;
   struct Frame {
     const DlgConcept* concept;
     std::vector<const DlgConcept*> named;
@@ -106,7 +108,7 @@ bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
       continue;
     }
     const DlgConcept* next = top.named[top.next++];
-    if (cycleFree.count(next)) continue;
+    if (cycleFree.find(next)) continue;
     auto met = open.find(next);
     if (met != open.end()) {
       if (met->second) return false;  // back on the stack: a cycle
@@ -115,7 +117,7 @@ bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
     open[next] = true;
     stack.push_back(Frame{next, namedConcepts(next->getDfa().getRoot()), 0});
   }
-  for (const auto& met : open) cycleFree.insert(met.first);
+  for (const auto& met : open) cycleFree.insert(met.first, true);
   return true;
 }
 

@@ -6,10 +6,10 @@
 // text, so that listing a sentence neither instantiates nor converts its words again.
 #pragma once
 
+#include "core/automata/AddressMap.h"
 #include "core/automata/DfaInstantiatorState.h"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <deque>
 #include <vector>
 
 namespace RZ {
@@ -52,8 +52,9 @@ private:
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
   std::vector<DfaContinuation*> freeContinuations;           // given back; owned
-  std::unordered_map<const DlgElement*, DfaItem> shared;     // items of words and concept references
-  std::unordered_set<const DlgConcept*> cycleFree;           // concepts found free of cycles
+  std::deque<DfaItem> items;                                 // items of words and concept references
+  AddressMap<const DfaItem*> shared;                         // element to its item in `items`
+  AddressMap<bool> cycleFree;                                // concepts found free of cycles: true
 };
 
 }  // namespace Dialog

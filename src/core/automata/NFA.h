@@ -5,10 +5,12 @@
 // the graph with destroy. Every walk over the graph is iterative.
 #pragma once
 
+#include "core/automata/NodePool.h"
 #include "value/ArchiveAccess.h"
 
 #include <QList>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +34,9 @@ public:
   NFA& operator=(const NFA& other) = default;
   /// Frees no node.
   virtual ~NFA();
+  /// Handles are stored by the NodePool, as the nodes are.
+  static void* operator new(std::size_t size) { return NodePool::allocate(size); }
+  static void operator delete(void* automaton, std::size_t size) { NodePool::release(automaton, size); }
 
   /// True when there is no start node.
   virtual bool isEmpty() const;

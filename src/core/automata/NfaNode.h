@@ -4,9 +4,11 @@
 // NFA::destroy; elements are never owned by nodes.
 #pragma once
 
+#include "core/automata/NodePool.h"
 #include "value/ArchiveAccess.h"
 
 #include <QList>
+#include <cstddef>
 #include <cstdint>
 
 namespace RZ {
@@ -27,6 +29,9 @@ public:
   virtual ~NfaNode();
   NfaNode(const NfaNode&) = delete;
   NfaNode& operator=(const NfaNode&) = delete;
+  /// Nodes of every kind are stored by the NodePool.
+  static void* operator new(std::size_t size) { return NodePool::allocate(size); }
+  static void operator delete(void* node, std::size_t size) { NodePool::release(node, size); }
 
   /// True for nodes that consume no element.
   virtual bool isEpsilon() const;

@@ -5,7 +5,7 @@ namespace RZ {
 namespace Dialog {
 
 NfaNodeBasic::NfaNodeBasic(int ruleId, DlgElement* element)
-    : NfaNode(ruleId), element(element), next(nullptr), loopBack(false) {}
+    : NfaNode(ruleId), loopBack(false), element(element), next(nullptr) {}
 
 bool NfaNodeBasic::isEpsilon() const { return false; }
 

@@ -28,9 +28,11 @@ public:
   void setLoopBack(bool on) override;
 
 private:
+  // The flag comes first so that it fills the padding at the end of the base part: the node
+  // then takes 32 bytes instead of 40, and a large script has millions of them.
+  bool loopBack;        // the link to next closes a loop
   DlgElement* element;  // the label; owned by the element manager
   NfaNode* next;        // the way out; null while the node is an open end
-  bool loopBack;        // the link to next closes a loop
 };
 
 }  // namespace Dialog

@@ -1,0 +1,82 @@
+// Per-thread free lists of small objects, carved out of blocks that are never freed.
+#include "core/automata/NodePool.h"
+
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RZ_NODE_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RZ_NODE_POOL_OFF 1
+#endif
+#endif
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+
+const std::size_t granule = alignof(void*);             // sizes are rounded up to this
+const std::size_t largestPooled = 8 * granule;          // larger objects go to the general allocator
+const std::size_t blockBytes = 64 * 1024;               // what one block holds
+
+/// A freed object, linked to the next one freed of its size.
+struct FreeObject {
+  FreeObject* next;
+};
+
+/// The lists and the block being carved; trivially destructible, so that storage in use on
+/// other threads outlives the thread that made it.
+struct ThreadPool {
+  FreeObject* freed[largestPooled / granule + 1];  // per size class; null when empty
+  char* carved;                                    // next unused byte of the current block
+  std::size_t left;                                // unused bytes of the current block
+};
+
+thread_local ThreadPool pool = {};
+
+std::size_t sizeClass(std::size_t size) { return (size + granule - 1) / granule; }
+
+}  // namespace
+
+void* NodePool::allocate(std::size_t size) {
+#ifdef RZ_NODE_POOL_OFF
+  return ::operator new(size);
+#else
+  if (size > largestPooled) return ::operator new(size);
+  const std::size_t index = sizeClass(size);
+  if (FreeObject* object = pool.freed[index]) {
+    pool.freed[index] = object->next;
+    return object;
+  }
+  const std::size_t bytes = index * granule;
+  if (pool.left < bytes) {
+    pool.carved = static_cast<char*>(::operator new(blockBytes));
+    pool.left = blockBytes;
+  }
+  void* object = pool.carved;
+  pool.carved += bytes;
+  pool.left -= bytes;
+  return object;
+#endif
+}
+
+void NodePool::release(void* memory, std::size_t size) {
+  if (!memory) return;
+#ifdef RZ_NODE_POOL_OFF
+  ::operator delete(memory);
+  (void)size;
+#else
+  if (size > largestPooled) {
+    ::operator delete(memory);
+    return;
+  }
+  const std::size_t index = sizeClass(size);
+  FreeObject* object = static_cast<FreeObject*>(memory);
+  object->next = pool.freed[index];
+  pool.freed[index] = object;
+#endif
+}
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,72 @@
+// The storage of automata: the address table of the enumeration against a standard map, and the
+// node pool's objects, which must never overlap whatever the order of sizes and frees.
+#include "core/automata/AddressMap.h"
+#include "core/automata/NodePool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+using namespace RZ::Dialog;
+
+namespace {
+
+TEST(AddressMapTest, AnswersWhatAStandardMapAnswers) {
+  std::vector<int> objects(5000);
+  std::mt19937 random(7);
+  AddressMap<int> table;
+  std::map<const void*, int> expected;
+  for (int step = 0; step < 20000; ++step) {
+    const void* key = &objects[random() % objects.size()];
+    if (random() % 2) {
+      const int value = int(random() % 1000);
+      table.insert(key, value);
+      expected[key] = value;
+    }
+    const int* found = table.find(key);
+    const auto wanted = expected.find(key);
+    ASSERT_EQ(found != nullptr, wanted != expected.end());
+    if (found) {
+      ASSERT_EQ(*found, wanted->second);
+    }
+  }
+  EXPECT_EQ(AddressMap<int>().find(&objects[0]), nullptr);
+}
+
+TEST(NodePoolTest, ObjectsKeepTheirBytesThroughMixedSizesAndFrees) {
+  struct Held {
+    unsigned char* memory;
+    std::size_t size;
+    unsigned char fill;
+  };
+  const std::size_t sizes[] = {8, 16, 24, 32, 40, 64, 72, 200};  // the last two pass to the general allocator
+  std::mt19937 random(11);
+  std::vector<Held> held;
+  for (int step = 0; step < 50000; ++step) {
+    if (!held.empty() && random() % 3 == 0) {
+      const std::size_t index = random() % held.size();
+      const Held victim = held[index];
+      for (std::size_t i = 0; i < victim.size; ++i) ASSERT_EQ(victim.memory[i], victim.fill);
+      NodePool::release(victim.memory, victim.size);
+      held[index] = held.back();
+      held.pop_back();
+      continue;
+    }
+    const std::size_t size = sizes[random() % (sizeof sizes / sizeof *sizes)];
+    unsigned char* memory = static_cast<unsigned char*>(NodePool::allocate(size));
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(memory) % alignof(void*), 0u);
+    const unsigned char fill = static_cast<unsigned char>(step);
+    std::memset(memory, fill, size);
+    held.push_back(Held{memory, size, fill});
+  }
+  for (const Held& object : held) {
+    for (std::size_t i = 0; i < object.size; ++i) ASSERT_EQ(object.memory[i], object.fill);
+    NodePool::release(object.memory, object.size);
+  }
+}
+
+}  // namespace
