@@ -84,31 +84,27 @@ void serialize(Archive& ar, DlgDynamic& dynamic, const unsigned int) {
   ar & dynamic.hasNfa;
 }
 
-/// The elements whose record is their text alone.
-template <class Archive, class Element>
-void serializeText(Archive& ar, Element& element) {
-  ar & element.text;
-}
-
+// The elements whose record is their text alone. Each function reads the field itself: only the
+// serialize functions are friends of their classes.
 template <class Archive>
 void serialize(Archive& ar, DlgExact& element, const unsigned int) {
-  serializeText(ar, element);
+  ar & element.text;
 }
 template <class Archive>
 void serialize(Archive& ar, DlgPriority& element, const unsigned int) {
-  serializeText(ar, element);
+  ar & element.text;
 }
 template <class Archive>
 void serialize(Archive& ar, DlgAnimatedSpeech& element, const unsigned int) {
-  serializeText(ar, element);
+  ar & element.text;
 }
 template <class Archive>
 void serialize(Archive& ar, DlgOpen& element, const unsigned int) {
-  serializeText(ar, element);
+  ar & element.text;
 }
 template <class Archive>
 void serialize(Archive& ar, DlgEmpty& element, const unsigned int) {
-  serializeText(ar, element);
+  ar & element.text;
 }
 
 template <class Archive>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <boost/serialization/access.hpp>
 
 namespace RZ {
 namespace Dialog {
@@ -16,7 +17,9 @@ public:
 
 protected:
   /// Listeners are never deleted through this interface; each implementation has its own
-  /// virtual destructor.
+  /// virtual destructor. The archive library's type record of the interface names the
+  /// destructor, which it never calls for an abstract class.
+  friend class boost::serialization::access;
   ~ActivationListener() = default;
 };
 
