@@ -6,15 +6,14 @@
 #include "core/rules/ModelRule.h"
 #include "model/DialogModel.h"
 #include "model/ModelFileFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "value/ModelArchive.h"
 
 #include <QDir>
 #include <QHash>
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,22 +23,16 @@ using rztest::Utterance;
 
 namespace {
 
-const char* const lexicon =
-    "topic: ~lexicon()\n"
-    "language: enu\n"
-    "concept:(colour) [red \"dark red\" blue]\n";
+using rztest::lexiconScript;
+using rztest::robotScript;
 
-const char* const robot =
-    "topic: ~robot()\n"
+const char* const proposals =
+    "topic: ~play()\n"
     "language: enu\n"
-    "u:(hello robot) hi %greet\n"
-    "u:(my name is _*) nice to meet you $1\n"
-    "u:(i like _~colour) me too %greet\n"
-    "u:(e:Dialog/Start) welcome\n"
-    "u:({please} [show tell] me _~colour things) here %greet\n"
     "proposal: do you like robots\n"
     "    u1:(yes) great\n"
-    "    u1:(no) [\"a pity\" \"too bad\"]\n";
+    "    u1:(no) [\"a pity\" \"too bad\"]\n"
+    "u:(let us play) ^goto(play)\n";
 
 const char* const fruit =
     "topic: ~fruit()\n"
@@ -78,13 +71,14 @@ struct RoundTrip {
 
 const std::vector<RoundTrip> roundTrips = {
     {"concepts, captures, wildcards, sub-rules, proposals",
-     {{"lexicon_enu.top", lexicon}, {"robot_enu.top", robot}},
+     {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}, {"play_enu.top", proposals}},
      {"enu"},
      {{"enu", "hello robot"},
       {"enu", "my name is Paul Smith"},
       {"enu", "i like dark red"},
       {"enu", "please tell me blue things"},
       {"enu", "show me red things"},
+      {"enu", "let us play"},
       {"enu", "nobody says that"}}},
     {"functions with parameters, script functions, sequential answers",
      {{"actions_enu.top", actions}},
@@ -95,7 +89,7 @@ const std::vector<RoundTrip> roundTrips = {
      {"enu"},
      {{"enu", "I eat apple"}}},
     {"several languages, one of characters",
-     {{"lexicon_enu.top", lexicon}, {"robot_enu.top", robot}, {"musique_frf.top", french},
+     {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}, {"musique_frf.top", french},
       {"aisatsu_jpj.top", japanese}},
      {"enu", "frf", "jpj"},
      {{"frf", "joue du musique classique"},
@@ -160,7 +154,7 @@ TEST_F(ModelFile, AModelReadBackAnswersAsTheOriginal) {
 
 TEST_F(ModelFile, WhatChangesWhileRunningTravelsInTheFileButDynamicConceptValues) {
   DialogModel original;
-  rztest::loadScripts(original, folder, {{"fruit_enu.top", fruit}, {"lexicon_enu.top", lexicon}, {"robot_enu.top", robot}});
+  rztest::loadScripts(original, folder, {{"fruit_enu.top", fruit}, {"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}});
   original.setConcept("fruits", "enu", {"apple", "green pear"});
   original.setTranslation("enu", "greeting", "hello");
   original.getTree("enu", "robot")->deactivate();
@@ -274,7 +268,7 @@ TEST_F(ModelFile, LoadErrorsNameThePathOrTheDamage) {
 
 TEST_F(ModelFile, AFailedLoadLeavesTheModelAsItWas) {
   DialogModel model;
-  rztest::loadScripts(model, folder, {{"lexicon_enu.top", lexicon}, {"robot_enu.top", robot}});
+  rztest::loadScripts(model, folder, {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}});
   const std::string file = path("other.bin");
   {
     DialogModel other;
@@ -296,31 +290,11 @@ TEST_F(ModelFile, AFailedLoadLeavesTheModelAsItWas) {
   EXPECT_FALSE(model.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());
 }
 
-/// Makes writes to files beyond `bytes` fail (as a full disk does) while it lives.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved);
-    previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-  }
-
-private:
-  rlimit saved;
-  void (*previous)(int);
-};
-
 TEST_F(ModelFile, AFailedSaveLeavesTheEarlierFileWhole) {
   DialogModel small;
   rztest::loadScripts(small, folder, {{"actions_enu.top", actions}});
   DialogModel large;
-  rztest::loadScripts(large, folder, {{"lexicon_enu.top", lexicon}, {"robot_enu.top", robot}, {"fruit_enu.top", fruit}});
+  rztest::loadScripts(large, folder, {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}, {"fruit_enu.top", fruit}});
   const std::string target = folder.file("models/model.bin");
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("models"))));
   small.save(target.c_str());
@@ -329,7 +303,7 @@ TEST_F(ModelFile, AFailedSaveLeavesTheEarlierFileWhole) {
   const std::string prefix = "\tD-serialization::RZDialog\n\t";
   {
     // A disk that fills up part-way through the file.
-    FileSizeLimit limit(good.size() + 16);
+    rztest::FileSizeLimit limit(good.size() + 16);
     const std::string error = rztest::errorOf([&] { large.save(target.c_str()); });
     EXPECT_EQ(error.rfind(prefix + "Cannot write the model file " + target + ": ", 0), 0u) << error;
   }
