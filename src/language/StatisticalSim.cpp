@@ -58,7 +58,10 @@ std::map<std::string, std::string>& registeredFolders() {
 }  // namespace
 
 void StatisticalSim::setRegisteredFolder(const std::string& language, const std::string& folder) {
-  registeredFolders()[language] = folder;
+  if (folder.empty())
+    registeredFolders().erase(language);
+  else
+    registeredFolders()[language] = folder;
 }
 
 bool StatisticalSim::getRegisteredFolder(const std::string& language, std::string& folder) {

@@ -65,7 +65,8 @@ public:
   static std::vector<std::string> supportedLanguages();
   /// Records, for the whole process, the folder that models of `language` come from when they are
   /// read back from a model file, in place of the folder stored in the file. The dialog model
-  /// registers here what it is told by its semantic model path setting.
+  /// registers here what it is told by its semantic model path setting. An empty folder removes the
+  /// registration.
   static void setRegisteredFolder(const std::string& language, const std::string& folder);
   /// The folder registered for `language`, in `folder`; false when none is.
   static bool getRegisteredFolder(const std::string& language, std::string& folder);

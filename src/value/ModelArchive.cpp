@@ -74,6 +74,13 @@ void ModelIArchive::load(std::string& text) {
   if (length > 0) load_binary(&text[0], length);
 }
 
+void ModelIArchive::load(bool& value) {
+  unsigned char stored = 0;
+  load_binary(&stored, 1);
+  if (stored > 1) refuse(archive_exception::input_stream_error, "bool neither 0 nor 1");
+  value = stored == 1;
+}
+
 void ModelIArchive::load_override(boost::serialization::collection_size_type& count) {
   Base::load_override(count);
   if (static_cast<std::uint64_t>(count) > remainingBytes())
@@ -173,7 +180,7 @@ void ModelIArchive::load_override(boost::archive::version_type& version) {
 }
 
 void ModelIArchive::load_override(boost::archive::tracking_type& tracking) {
-  Base::load_override(tracking);
+  load(tracking.t);
   const Frame& frame = current();
   if (frame.classId < 0 || bool(tracking) != classes[frame.classId]->tracking(get_flags()))
     refuse(archive_exception::unsupported_class_version, "stored tracking flag");

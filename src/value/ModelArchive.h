@@ -4,6 +4,7 @@
 // or a huge allocation.
 //
 // What ModelIArchive checks, all before the library acts on the value:
+// - every bool is a byte 0 or 1;
 // - every string length and every collection count (the library's own and, through
 //   remainingBytes(), the Qt containers of QtArchive.h) against the bytes left in the stream;
 // - every class id of a pointer: within the classes seen so far or the next new one, naming a
@@ -74,6 +75,7 @@ public:
 
   using Base::load;
   void load(std::string& text);
+  void load(bool& value);
 
   void register_basic_serializer(const Serializer& serializer);
   void load_object(void* object, const Serializer& serializer);

@@ -4,6 +4,8 @@
 // and its fall-back, the refusals of broken model files, and the model file's reload rule.
 #include "language/StatisticalSim.h"
 #include "language/StatisticalSimPrivate.h"
+#include "language/StatisticalSimArchive.h"
+#include "value/ModelArchive.h"
 #include "language/FileText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sstream>
 #include <cmath>
 
 namespace {
@@ -383,6 +386,65 @@ TEST_F(ModelFolder, StatisticsPrintTheWordByWordTable) {
   EXPECT_NE(printed.find("\nhello\n\n    hello 1\n    rain "), std::string::npos) << printed;
   EXPECT_EQ(sim.fWordSimilarities.size(), 3u);
   EXPECT_NEAR(sim.fWordSimilarities[0][0], 1, 1e-12);
+}
+
+/// `saved` written to a model file's archive and read back into a new state.
+void reload(StatisticalSimPrivate& saved, StatisticalSimPrivate& loaded) {
+  std::ostringstream out;
+  {
+    RZ::Dialog::ModelOArchive archive(out);
+    archive & saved;
+  }
+  std::istringstream in(out.str());
+  RZ::Dialog::ModelIArchive archive(in);
+  archive & loaded;
+}
+
+TEST_F(ModelFolder, ArchivedModelReloadsFromItsFolderWithItsActiveRules) {
+  root.write("enu/model/index", kIndex);
+  StatisticalSimPrivate saved;
+  saved.fModelPath = root.file("enu/model/");
+  saved.fLanguage = "enu";
+  saved.fRuleWords = {{1, {"hello", "world"}}, {2, {"rain"}}};
+  saved.fActive_rules = {2};
+  rztest::LogCapture log;
+  StatisticalSimPrivate loaded;
+  reload(saved, loaded);
+  EXPECT_TRUE(log.contains("enu at " + root.path()));
+  EXPECT_EQ(loaded.fBasePath, root.file("enu/"));
+  EXPECT_EQ(loaded.fRuleWords, saved.fRuleWords);
+  EXPECT_EQ(loaded.fRuleRow, (RZ::Dialog::RowMap{{1, 0}, {2, 1}}));
+  EXPECT_EQ(loaded.fActive_rules, std::set<int>{2});
+}
+
+TEST_F(ModelFolder, ARegisteredFolderTakesThePlaceOfTheStoredOne) {
+  root.write("enu/model/index", kIndex);
+  StatisticalSimPrivate saved;
+  saved.fModelPath = "/nowhere/at/all/enu/model/";
+  saved.fLanguage = "enu";
+  StatisticalSim::setRegisteredFolder("enu", root.path());
+  rztest::LogCapture log;
+  StatisticalSimPrivate loaded;
+  reload(saved, loaded);
+  StatisticalSim::setRegisteredFolder("enu", "");
+  EXPECT_TRUE(log.contains("enu at " + root.path()));
+  EXPECT_EQ(loaded.fBasePath, root.file("enu/"));
+  EXPECT_FALSE(log.contains("nowhere"));
+}
+
+TEST_F(ModelFolder, AStoredLanguageOutsideTheSupportedOnesIsRefused) {
+  for (const std::string language : {"../../enu", "ged", ""}) {
+    StatisticalSimPrivate saved;
+    saved.fModelPath = root.file("enu/model/");
+    saved.fLanguage = language;
+    rztest::LogCapture log;
+    StatisticalSimPrivate loaded;
+    reload(saved, loaded);
+    EXPECT_TRUE(log.contains("unsupported language")) << language;
+    EXPECT_EQ(loaded.fLanguage, "");
+    EXPECT_EQ(loaded.fBasePath, "");
+    EXPECT_EQ(loaded.fModel.dim, 0);
+  }
 }
 
 }  // namespace

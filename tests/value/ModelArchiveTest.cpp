@@ -102,17 +102,20 @@ TEST(ModelArchive, SoundArchiveReadsBackWhatWasWritten) {
   const QList<int> numbers{1, 2, 3};
   const std::vector<std::string> words{"a", "bc"};
   const std::map<int, std::vector<std::string>> index{{4, {"x"}}, {9, {}}};
-  std::istringstream in(save(text, numbers, words, index));
+  const QString cut = QString("ab") + QChar(0) + QString("cd");
+  std::istringstream in(save(text, numbers, words, index, cut));
   ModelIArchive archive(in);
   QString loadedText;
+  QString loadedCut;
   QList<int> loadedNumbers;
   std::vector<std::string> loadedWords;
   std::map<int, std::vector<std::string>> loadedIndex;
-  archive & loadedText & loadedNumbers & loadedWords & loadedIndex;
+  archive & loadedText & loadedNumbers & loadedWords & loadedIndex & loadedCut;
   EXPECT_EQ(loadedText, text);
   EXPECT_EQ(loadedNumbers, numbers);
   EXPECT_EQ(loadedWords, words);
   EXPECT_EQ(loadedIndex, index);
+  EXPECT_EQ(loadedCut, "ab");  // saved up to the U+0000
   EXPECT_EQ(archive.remainingBytes(), 0u);
 }
 
@@ -133,6 +136,15 @@ TEST(ModelArchive, LengthsAndCountsBeyondTheStreamFailBeforeAllocating) {
   QHash<int, int> hash;
   EXPECT_EQ(loadCode(headerThen(littleEndian(1000, 4) + littleEndian(1, 4)), hash),
             archive_exception::input_stream_error);
+}
+
+TEST(ModelArchive, BoolsAreZeroOrOne) {
+  for (int byte : {0, 1, 2, 0x80}) {
+    bool flag = false;
+    EXPECT_EQ(loadCode(headerThen(std::string(1, static_cast<char>(byte))), flag),
+              byte <= 1 ? archive_exception::no_exception : archive_exception::input_stream_error);
+    EXPECT_EQ(flag, byte == 1);
+  }
 }
 
 TEST(ModelArchive, DerivedObjectLoadsThroughItsBasePointer) {

@@ -7,7 +7,7 @@
 // longer keep: it is written false and ignored when read.
 #pragma once
 
-#include "core/ArchiveRegistry.h"
+#include "core/rules/ArchiveRegistry.h"
 #include "core/automata/DFA.h"
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaEdge.h"
@@ -132,6 +132,3 @@ BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::NfaNodeBasic, "RZ::Dialog::NfaNodeBasic")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::NfaNodeSplit, "RZ::Dialog::NfaNodeSplit")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::NfaNodeTerminal, "RZ::Dialog::NfaNodeTerminal")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DfaNode, "RZ::Dialog::DfaNode")
-// Not among the classes the format names, but a class with virtual members needs a key to be
-// written through a pointer.
-BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DfaBuilder, "RZ::Dialog::DfaBuilder")

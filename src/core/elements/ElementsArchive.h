@@ -7,7 +7,7 @@
 // empty record: loading makes a fresh one.
 #pragma once
 
-#include "core/ArchiveRegistry.h"
+#include "core/rules/ArchiveRegistry.h"
 #include "core/automata/AutomataArchive.h"
 #include "core/elements/DlgAffectation.h"
 #include "core/elements/DlgAnimatedSpeech.h"
@@ -84,27 +84,32 @@ void serialize(Archive& ar, DlgDynamic& dynamic, const unsigned int) {
   ar & dynamic.hasNfa;
 }
 
-// The elements whose record is their text alone. Each function reads the field itself: only the
-// serialize functions are friends of their classes.
+/// The text every element carries; the record of the elements that have nothing else. DlgElement
+/// itself never forms a record.
 template <class Archive>
-void serialize(Archive& ar, DlgExact& element, const unsigned int) {
+void serialize(Archive& ar, DlgElement& element, const unsigned int) {
   ar & element.text;
 }
+
 template <class Archive>
-void serialize(Archive& ar, DlgPriority& element, const unsigned int) {
-  ar & element.text;
+void serialize(Archive& ar, DlgExact& element, const unsigned int version) {
+  serialize(ar, static_cast<DlgElement&>(element), version);
 }
 template <class Archive>
-void serialize(Archive& ar, DlgAnimatedSpeech& element, const unsigned int) {
-  ar & element.text;
+void serialize(Archive& ar, DlgPriority& element, const unsigned int version) {
+  serialize(ar, static_cast<DlgElement&>(element), version);
 }
 template <class Archive>
-void serialize(Archive& ar, DlgOpen& element, const unsigned int) {
-  ar & element.text;
+void serialize(Archive& ar, DlgAnimatedSpeech& element, const unsigned int version) {
+  serialize(ar, static_cast<DlgElement&>(element), version);
 }
 template <class Archive>
-void serialize(Archive& ar, DlgEmpty& element, const unsigned int) {
-  ar & element.text;
+void serialize(Archive& ar, DlgOpen& element, const unsigned int version) {
+  serialize(ar, static_cast<DlgElement&>(element), version);
+}
+template <class Archive>
+void serialize(Archive& ar, DlgEmpty& element, const unsigned int version) {
+  serialize(ar, static_cast<DlgElement&>(element), version);
 }
 
 template <class Archive>

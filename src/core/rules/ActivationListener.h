@@ -17,10 +17,13 @@ public:
 
 protected:
   /// Listeners are never deleted through this interface; each implementation has its own
-  /// virtual destructor. The archive library's type record of the interface names the
-  /// destructor, which it never calls for an abstract class.
-  friend class boost::serialization::access;
+  /// virtual destructor.
   ~ActivationListener() = default;
+
+private:
+  // The archive library's pointer loader names the destructor, though it never deletes through
+  // this interface.
+  friend class boost::serialization::access;
 };
 
 }  // namespace Dialog

@@ -5,7 +5,7 @@
 // none.
 #pragma once
 
-#include "core/ArchiveRegistry.h"
+#include "core/rules/ArchiveRegistry.h"
 #include "core/automata/AutomataArchive.h"
 #include "core/elements/ElementsArchive.h"
 #include "core/rules/ActivationListener.h"

@@ -4,7 +4,7 @@
 // pointer typed as a base class carry an object of a derived class.
 #include "value/ModelArchive.h"
 
-#include "core/ArchiveRegistry.h"
+#include "core/rules/ArchiveRegistry.h"
 #include "core/automata/AutomataArchive.h"
 #include "core/elements/ElementsArchive.h"
 #include "core/rules/RulesArchive.h"
@@ -23,7 +23,6 @@ BOOST_CLASS_EXPORT_IMPLEMENT(RZ::Dialog::NfaNodeSplit)
 BOOST_CLASS_EXPORT_IMPLEMENT(RZ::Dialog::NfaNodeTerminal)
 BOOST_CLASS_EXPORT_IMPLEMENT(RZ::Dialog::OutputCommand)
 BOOST_CLASS_EXPORT_IMPLEMENT(RZ::Dialog::RuleManager)
-BOOST_CLASS_EXPORT_IMPLEMENT(RZ::Dialog::DfaBuilder)
 BOOST_CLASS_EXPORT_IMPLEMENT(RZ::Dialog::DlgAffectation)
 BOOST_CLASS_EXPORT_IMPLEMENT(RZ::Dialog::DlgAnimatedSpeech)
 BOOST_CLASS_EXPORT_IMPLEMENT(RZ::Dialog::DlgConcept)

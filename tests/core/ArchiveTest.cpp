@@ -1,0 +1,287 @@
+// Small object graphs of the model core through the model file's archives: shared elements stay
+// shared, elements come back as their own classes with their fields, and what the file leaves out
+// (a marker's fragment, a dynamic concept's automata, a rule's focus, an answer's progress) is
+// left out.
+#include "core/automata/AutomataArchive.h"
+#include "core/automata/DfaBuilder.h"
+#include "core/automata/DfaDisplayer.h"
+#include "core/automata/NfaBuilder.h"
+#include "core/elements/ElementsArchive.h"
+#include "core/rules/RulesArchive.h"
+#include "value/ModelArchive.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace RZ::Dialog;
+
+/// The archive bytes of `value`.
+template <class T>
+std::string save(T& value) {
+  std::ostringstream out;
+  {
+    ModelOArchive archive(out);
+    archive & value;
+  }
+  return out.str();
+}
+
+template <class T>
+void load(const std::string& bytes, T& value) {
+  std::istringstream in(bytes);
+  ModelIArchive archive(in);
+  archive & value;
+}
+
+/// Deletes each element once.
+void deleteElements(const std::set<DlgElement*>& elements) {
+  for (DlgElement* element : elements) delete element;
+}
+
+/// The elements on the input pattern's paths of a rule.
+std::set<DlgElement*> inputElements(ModelRule& rule) {
+  QList<QList<DlgElement*>> paths;
+  rule.getInputPaths(paths);
+  std::set<DlgElement*> found;
+  for (const auto& path : paths) found.insert(path.begin(), path.end());
+  return found;
+}
+
+/// The elements labelling the links out of the DFA's root.
+std::set<DlgElement*> rootLabels(const DFA& automaton) {
+  std::set<DlgElement*> labels;
+  for (const DfaLink& link : automaton.getRoot()->getLinks()) labels.insert(link.getElement());
+  return labels;
+}
+
+ModelRule* makeRule(int id, DlgElement* word, DlgElement* other) {
+  auto* rule = new ModelRule(id, "greetings", "enu", 1, id + 1, RuleType::Trigger, 0, ModelKind::Standard);
+  NfaBuilder builder;
+  rule->setNfa(builder.build(id, {{word}, {word, other}}));
+  return rule;
+}
+
+TEST(CoreArchive, AnElementUsedByRulesAndEdgesIsOneObjectAfterLoading) {
+  DlgWord hello("hello");
+  DlgWord there("there");
+  DlgWord you("you");
+  QList<ModelRule*> rules{makeRule(0, &hello, &there), makeRule(1, &hello, &you)};
+  DfaBuilder dfaBuilder;
+  DFA automaton = dfaBuilder.build(rules[0]->getNfa()->getStart());
+  QPair<QList<ModelRule*>, DFA> saved(rules, automaton);
+  const std::string bytes = save(saved);
+
+  QPair<QList<ModelRule*>, DFA> loaded;
+  load(bytes, loaded);
+  ASSERT_EQ(loaded.first.size(), 2);
+  const std::set<DlgElement*> first = inputElements(*loaded.first[0]);
+  const std::set<DlgElement*> second = inputElements(*loaded.first[1]);
+  std::set<DlgElement*> all = first;
+  all.insert(second.begin(), second.end());
+  ASSERT_EQ(all.size(), 3u);  // hello shared, there and you
+  std::set<DlgElement*> common;
+  std::set_intersection(first.begin(), first.end(), second.begin(), second.end(),
+                        std::inserter(common, common.begin()));
+  ASSERT_EQ(common.size(), 1u);
+  DlgElement* sharedHello = *common.begin();
+  EXPECT_EQ(sharedHello->getText(), "hello");
+  EXPECT_EQ(rootLabels(loaded.second), std::set<DlgElement*>{sharedHello});
+  EXPECT_EQ(loaded.second.display(), automaton.display());
+
+  loaded.second.destroy();
+  automaton.destroy();
+  qDeleteAll(loaded.first);
+  qDeleteAll(rules);
+  deleteElements(all);
+}
+
+TEST(CoreArchive, ElementsLoadAsTheirOwnClassesWithTheirFields) {
+  auto* number = new DlgNumber("42");
+  number->incrementFrequency();
+  number->incrementFrequency();
+  number->setPhonetic("FRT");
+  auto* tag = new DlgTag("greeting");
+  auto* property = new DlgProperty(DlgProperty::getDefaultProperty() == 1 ? 0 : 1);
+  QList<DlgElement*> saved{number, tag, property, number};
+  const std::string bytes = save(saved);
+  EXPECT_NE(bytes.find("RZ::Dialog::DlgNumber"), std::string::npos);
+
+  QList<DlgElement*> loaded;
+  load(bytes, loaded);
+  ASSERT_EQ(loaded.size(), 4);
+  auto* loadedNumber = dynamic_cast<DlgNumber*>(loaded[0]);
+  ASSERT_NE(loadedNumber, nullptr);
+  EXPECT_EQ(loadedNumber->getText(), "42");
+  EXPECT_EQ(loadedNumber->getFrequency(), number->getFrequency());
+  EXPECT_EQ(loadedNumber->getPhonetic(), "FRT");
+  EXPECT_EQ(loaded[3], loaded[0]);
+  ASSERT_NE(dynamic_cast<DlgTag*>(loaded[1]), nullptr);
+  EXPECT_EQ(loaded[1]->getText(), "greeting");
+  ASSERT_NE(dynamic_cast<DlgProperty*>(loaded[2]), nullptr);
+  EXPECT_EQ(loaded[2]->getText(), property->getText());
+
+  deleteElements({loaded.begin(), loaded.end()});
+  deleteElements({saved.begin(), saved.end()});
+}
+
+TEST(CoreArchive, MarkerKeepsTagAndRepeatButNoFragment) {
+  Marker marker(true);
+  marker.setTag(3);
+  NFA* saved = &marker;
+  NFA* loaded = nullptr;
+  load(save(saved), loaded);
+  std::unique_ptr<NFA> owner(loaded);
+  ASSERT_NE(dynamic_cast<Marker*>(loaded), nullptr);
+  EXPECT_EQ(loaded->getTag(), 3);
+  EXPECT_TRUE(loaded->isRepeated());
+  EXPECT_EQ(loaded->getStart(), nullptr);
+  EXPECT_TRUE(loaded->getOpenEnds().isEmpty());
+}
+
+TEST(CoreArchive, DynamicConceptLosesItsAutomataWhileAConceptKeepsThem) {
+  DlgWord word("tea");
+  NfaBuilder nfaBuilder;
+  DfaBuilder dfaBuilder;
+  const struct {
+    DlgConcept* concept;
+    bool keepsAutomata;
+  } cases[] = {{new DlgConcept("drinks"), true}, {new DlgDynamic("orders"), false}};
+  for (const auto& c : cases) {
+    NFA* nfa = nfaBuilder.build(5, {{&word}});
+    c.concept->setRuleId(5);
+    c.concept->setNfa(nfa);
+    c.concept->setDfa(dfaBuilder.build(nfa->getStart()));
+    DlgElement* saved = c.concept;
+    DlgElement* loaded = nullptr;
+    load(save(saved), loaded);
+    auto* concept = dynamic_cast<DlgConcept*>(loaded);
+    ASSERT_NE(concept, nullptr);
+    EXPECT_EQ(dynamic_cast<DlgDynamic*>(loaded) != nullptr, !c.keepsAutomata);
+    EXPECT_EQ(concept->getText(), c.concept->getText());
+    EXPECT_EQ(concept->getRuleId(), 5);
+    EXPECT_EQ(concept->getNfa() != nullptr, c.keepsAutomata);
+    EXPECT_EQ(concept->getDfa().getRoot() != nullptr, c.keepsAutomata);
+    std::set<DlgElement*> words;
+    if (c.keepsAutomata) {
+      words = rootLabels(concept->getDfa());
+      concept->getNfa()->destroy();
+      delete concept->getNfa();
+    }
+    delete concept;
+    deleteElements(words);
+    delete c.concept;
+    nfa->destroy();
+    delete nfa;
+  }
+}
+
+TEST(CoreArchive, RuleLoadsWithoutFocusAndWithItsOtherFields) {
+  DlgWord hello("hello");
+  ModelRule rule(7, "greetings", "enu", 4, 12, RuleType::Proposal, 0, ModelKind::Standard);
+  rule.setApp("app");
+  rule.setNfa(NfaBuilder().build(7, {{&hello}}));
+  rule.setActive(true);
+  const int unfocused = rule.getPriority();
+  rule.setFocus(true);
+  ASSERT_NE(rule.getPriority(), unfocused);
+
+  Rule* saved = &rule;
+  Rule* loaded = nullptr;
+  load(save(saved), loaded);
+  ASSERT_NE(dynamic_cast<ModelRule*>(loaded), nullptr);
+  EXPECT_EQ(loaded->getPriority(), unfocused);
+  EXPECT_EQ(loaded->getId(), 7);
+  EXPECT_EQ(loaded->getTopic(), "greetings");
+  EXPECT_EQ(loaded->getLanguage(), "enu");
+  EXPECT_EQ(loaded->getColumn(), 4);
+  EXPECT_EQ(loaded->getLine(), 12);
+  EXPECT_EQ(loaded->getType(), RuleType::Proposal);
+  EXPECT_EQ(loaded->getApp(), "app");
+  EXPECT_TRUE(loaded->isActive());
+  const std::set<DlgElement*> words = inputElements(*static_cast<ModelRule*>(loaded));
+  delete loaded;
+  deleteElements(words);
+}
+
+/// The automaton's text with the capture numbers of its edges and the rules ending at its nodes.
+std::string describe(const DFA& automaton) {
+  DfaDisplayer displayer(true);
+  automaton.visitBreadthFirst(displayer);
+  return displayer.getText().toStdString();
+}
+
+TEST(CoreArchive, DfaKeepsLinksVariablesAndTerminals) {
+  DlgWord hello("hello");
+  DlgWord there("there");
+  NfaBuilder nfaBuilder;
+  nfaBuilder.init(3);
+  nfaBuilder.openGroup(false);
+  nfaBuilder.addElement(&hello, false);
+  nfaBuilder.addElement(&there, true);
+  nfaBuilder.closeSequence();
+  NFA* nfa = nfaBuilder.getResult();
+  DfaBuilder dfaBuilder;
+  DFA saved = dfaBuilder.build(nfa->getStart());
+  DFA loaded;
+  load(save(saved), loaded);
+  const std::string text = describe(saved);
+  EXPECT_NE(text.find("there"), std::string::npos) << text;
+  EXPECT_EQ(describe(loaded), text);
+  std::set<DlgElement*> words;
+  std::vector<const DfaNode*> pending{loaded.getRoot()};
+  while (!pending.empty()) {
+    const DfaNode* node = pending.back();
+    pending.pop_back();
+    for (const DfaLink& link : node->getLinks()) {
+      words.insert(link.getElement());
+      pending.push_back(link.getTarget());
+    }
+  }
+  EXPECT_EQ(words.size(), 2u) << text;
+  loaded.destroy();
+  saved.destroy();
+  nfa->destroy();
+  delete nfa;
+  deleteElements(words);
+}
+
+TEST(CoreArchive, AnswerInstantiatorStartsOverAfterASave) {
+  DlgWord first("first");
+  DlgWord second("second");
+  ModelRule rule(0, "greetings", "enu", 1, 1, RuleType::Trigger, 0, ModelKind::Standard);
+  rule.setOutputNfa(NfaBuilder().build(0, {{&first}, {&second}}));
+  auto nextText = [&rule] {
+    QList<OutputCommand> items;
+    rule.nextOutput(items);
+    QStringList texts;
+    for (const OutputCommand& item : items) texts += item.getParameters();
+    return texts.join(' ');
+  };
+  const QString before = nextText();
+  EXPECT_NE(nextText(), before);  // a second answer differs without a save
+  nextText();
+  save(rule);
+  EXPECT_EQ(nextText(), before);
+}
+
+TEST(CoreArchive, ManagerReachedThroughItsInterfacesFirstLoadsAsOneManager) {
+  auto manager = boost::make_shared<RuleManager>();
+  auto builder = boost::make_shared<DfaBuilder>(manager);
+  ActivationListener* listener = manager.get();
+  // The listener comes first, so the manager is first written through a base-class pointer.
+  auto saved = qMakePair(qMakePair(listener, builder), manager);
+  decltype(saved) loaded;
+  load(save(saved), loaded);
+  ASSERT_NE(loaded.second, nullptr);
+  EXPECT_EQ(loaded.first.first, static_cast<ActivationListener*>(loaded.second.get()));
+  ASSERT_NE(loaded.first.second, nullptr);
+}
+
+}  // namespace
