@@ -74,7 +74,9 @@ public:
   /// Compiles the model.
   void compile();
   /// Logs the times of loading and compiling (both skipped on an existing model), then of
-  /// activating, deactivating and reactivating every topic. Leaves the topics active.
+  /// activating, deactivating and reactivating every topic. Leaves the topics active. After
+  /// compiling, saves the model to "testSerializationModel" in the current folder; a save that
+  /// fails is logged as an error and leaves no partial file.
   void testCompilationPerformances(const QString& language);
   /// Matches every example sentence of each standard rule of the topics' triggers and
   /// priority triggers (exact mode, threshold 0.8) and logs how many its own rule wins, how many

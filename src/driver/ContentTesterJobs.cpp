@@ -1,12 +1,15 @@
 // The tester's measuring and checking jobs. Each one drives the model's own operations (load,
 // compile, activate, match, export, Markov generation) and only times and reports them; nothing
-// here catches, so an RZError from the model reaches the developer who started the job.
+// here catches, so an RZError from the model reaches the developer who started the job. The one
+// exception is the model file the compilation job saves on the side: its failure is reported,
+// and the safe save leaves no half-written file behind.
 #include "driver/ContentTester.h"
 
 #include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleTree.h"
 #include "platform/Log.h"
+#include "value/RZError.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -36,6 +39,9 @@ const int matchingModes[] = {0, 1, 4};
 
 /// The words whose counts testWordFrequencies logs, in order.
 const char* const probeWords[] = {"est", "qu'est", "tu", "de", "la", "moi", "donne", "main", "météo", "chocolat"};
+
+/// The model file the compilation job saves in the current folder.
+const char serializationModelFile[] = "testSerializationModel";
 
 /// The exact match mode and the threshold of the self-matching check and the word-count job.
 const int exactMode = 0;
@@ -83,8 +89,11 @@ void ContentTester::testCompilationPerformances(const QString& language) {
   KU_LOG_INFO(testerLog) << "Execution time: " << timer.restart() << " ms";
   if (!modelLoaded) {
     compile();
-    // Saving the compiled model to "testSerializationModel" in the current folder belongs here
-    // once the model file exists: a safe save (temporary file, then rename), a failure reported.
+    try {
+      model.save(serializationModelFile);
+    } catch (const RZError& error) {
+      KU_LOG_ERROR(testerLog) << "The compiled model was not saved: " << error.what();
+    }
   }
   KU_LOG_INFO(testerLog) << "Compilation time: " << timer.restart() << " ms";
   for (const boost::shared_ptr<RuleTree>& tree : topics) {

@@ -22,20 +22,18 @@ namespace Dialog {
 
 DialogModel::DialogModel(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
                          const ku::AnyObject& userInfo)
-    : d(new DialogModelPrivate(dataManager, knowledge, userInfo)) {}
+    : d(std::make_unique<DialogModelPrivate>(dataManager, knowledge, userInfo)) {}
 
-DialogModel::DialogModel(const DialogModel& other) : d(new DialogModelPrivate(*other.d)) {}
+DialogModel::DialogModel(std::unique_ptr<DialogModelPrivate> part) : d(std::move(part)) {}
+
+DialogModel::DialogModel(const DialogModel& other) : d(std::make_unique<DialogModelPrivate>(*other.d)) {}
 
 DialogModel& DialogModel::operator=(const DialogModel& other) {
-  if (this != &other) {
-    DialogModelPrivate* copy = new DialogModelPrivate(*other.d);
-    delete d;
-    d = copy;
-  }
+  if (this != &other) d = std::make_unique<DialogModelPrivate>(*other.d);
   return *this;
 }
 
-DialogModel::~DialogModel() { delete d; }
+DialogModel::~DialogModel() = default;
 
 boost::shared_ptr<RuleTree> DialogModel::loadTopic(const QList<Instruction>& instructions) {
   return d->loadTopic(instructions);
@@ -59,6 +57,9 @@ void DialogModel::restoreRuntime(const boost::shared_ptr<DataManager>& dataManag
                                  const ku::AnyObject& knowledge, const ku::AnyObject& userInfo) {
   d->restoreRuntime(dataManager, knowledge, userInfo);
 }
+
+bool DialogModel::isLoaded() const { return d->loaded; }
+bool DialogModel::isCompiled() const { return d->compiled; }
 
 void DialogModel::setWordMode() { d->tokenizer->setWordMode(); }
 QString DialogModel::name() const { return d->name; }

@@ -3,9 +3,12 @@
 // file of a loaded topic, answers a match with the winner's next answer, changes dynamic concepts
 // at run time, exports the automata (DOT), the speech grammar (BNF+EM) and the translation
 // template (.pot), makes sentences with Markov generators, and reaches the rules, trees,
-// elements, scope and translation table of the model. Every operation forwards to the parts the
-// hidden DialogModelPrivate owns.
+// elements, scope and translation table of the model, and saves the whole model to one file and
+// loads it back (the model file). Every operation forwards to the parts the hidden
+// DialogModelPrivate owns.
 #pragma once
+
+#include "value/ArchiveAccess.h"
 
 #include "parser/Instruction.h"
 #include "parser/OutputCommand.h"
@@ -15,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +33,15 @@ class MatchingResult;
 class Rule;
 class RuleTree;
 
+/// The version text a saved model carries: the first key of the group "VERSION" of the data
+/// file "version.ini" of the package "dialog" (in the order the INI reader lists the keys);
+/// "-1" when there is no such file, group or key.
+QString readModelVersion();
+
 class DialogModel {
+private:
+  RZ_ARCHIVE_ACCESS(DialogModel);
+
 public:
   /// An empty model over the run-time handles: the data manager, the knowledge service and the
   /// user-information service, each of which may be empty.
@@ -38,6 +50,12 @@ public:
   /// A model sharing every part of `other`: a topic loaded into either is seen by both; compiled
   /// automata are shared and freed with the last model holding them.
   DialogModel(const DialogModel& other);
+  /// A model read from the model file at `path`, given the run-time handles afterwards; it is
+  /// compiled and reports itself loaded. Throws RZError as load() does.
+  explicit DialogModel(const char* path,
+                       const boost::shared_ptr<DataManager>& dataManager = boost::shared_ptr<DataManager>(),
+                       const ku::AnyObject& knowledge = ku::AnyObject(),
+                       const ku::AnyObject& userInfo = ku::AnyObject());
   /// Becomes a copy of `other`; assigning a model to itself changes nothing.
   DialogModel& operator=(const DialogModel& other);
   ~DialogModel();
@@ -60,9 +78,28 @@ public:
   /// Empties the model: new managers, builders, tokenizer and executor, no compiled automata, no
   /// name. Copies made earlier keep the old parts.
   void clear();
-  /// After a model file was read: hands the run-time handles to the model and its elements.
+  /// Writes the whole model to the model file at `path`: a version text (readModelVersion) and
+  /// every topic, rule, element, automaton, builder state and table, with the two process-wide
+  /// switches of the statistical matching. The file is written beside `path` under a temporary
+  /// name and takes its place only once complete and flushed, so an earlier file stays whole
+  /// when saving fails; a failure throws RZError naming the path. Every answer instantiator
+  /// starts over.
+  void save(const char* path);
+  /// Replaces the model by the one saved at `path` and sets the two switches to the file's
+  /// values. The model changes only once the whole file was read: a failure leaves it (and the
+  /// switches) as it was and throws RZError, naming the path when the file cannot be opened or
+  /// is no model file, with the description "Corrupted archive " when its content is damaged.
+  /// The run-time handles are not in the file: restoreRuntime gives them back. A model file is
+  /// trusted input: a damaged one is refused, but a file made to mislead is not detected.
+  void load(const char* path);
+  /// After a model file was read: hands the run-time handles to the model and its elements,
+  /// rebuilds the instruction table and marks the model compiled.
   void restoreRuntime(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
                       const ku::AnyObject& userInfo);
+  /// True once a model file was read into the model.
+  bool isLoaded() const;
+  /// True once the model was compiled, or read from a model file and given its run-time handles.
+  bool isCompiled() const;
 
   void setWordMode();
   QString name() const;
@@ -180,7 +217,10 @@ public:
   static void setScopeDepth(int depth);
 
 private:
-  DialogModelPrivate* d;  // owned; never null
+  /// A model holding `part` (null only while a model file is read into it).
+  explicit DialogModel(std::unique_ptr<DialogModelPrivate> part);
+
+  std::unique_ptr<DialogModelPrivate> d;  // never null but while a model file is read
 };
 
 }  // namespace Dialog

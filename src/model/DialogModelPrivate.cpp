@@ -87,10 +87,19 @@ int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray
 
 DialogModelPrivate::DialogModelPrivate(const boost::shared_ptr<DataManager>& dataManager,
                                        const ku::AnyObject& knowledge, const ku::AnyObject& userInfo)
-    : dataManager(dataManager), executor(boost::shared_ptr<Tokenizer>()), phoneticMatching(false),
-      compiled(false), loaded(false) {
+    : dataManager(dataManager), executor(boost::shared_ptr<Tokenizer>()), statisticalSimCount(0),
+      phoneticMatching(false), compiled(false), loaded(false) {
   xBuildParts(knowledge, userInfo);
-  // Answer choice draws from the string library's generator, which this seeds for the process.
+  xSeedRandom();
+}
+
+DialogModelPrivate::DialogModelPrivate()
+    : executor(boost::shared_ptr<Tokenizer>()), statisticalSimCount(0), phoneticMatching(false), compiled(false),
+      loaded(false) {
+  xSeedRandom();
+}
+
+void DialogModelPrivate::xSeedRandom() {
   QT_WARNING_PUSH
   QT_WARNING_DISABLE_DEPRECATED
   qsrand(static_cast<uint>(QDateTime::currentDateTimeUtc().toSecsSinceEpoch()));

@@ -43,6 +43,15 @@ class Tokenizer;
 
 class DialogModelPrivate {
 public:
+  /// The two process-wide switches that travel in the model file.
+  struct FileSwitches {
+    bool useSemanticModel = false;         // DialogModel::setUseSemanticModel
+    bool statisticalMatchingOnly = false;  // DialogModel::setStatisticalMatchingOnly
+  };
+
+  /// A model without any part, which the model file fills; seeds the pseudo-random generator as
+  /// the other constructor does.
+  DialogModelPrivate();
   /// A new empty model over the three run-time handles (each may be empty); seeds the process's
   /// pseudo-random generator with the current time in seconds.
   DialogModelPrivate(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,
@@ -155,16 +164,20 @@ public:
   Executor executor;                                   // built on tokenizer
   QHash<QString, boost::shared_ptr<DfaGroup>> dfaGroups;  // compiled automata by language; shared by copies
   QHash<QString, boost::shared_ptr<StatisticalSim>> statisticalSims;  // statistical models by language
+  int statisticalSimCount;                             // statistical models when last saved; 0 at start
   Translation translation;                             // per-language key-to-text table
   bool phoneticMatching;                               // matches go through phonetic keys
   bool compiled;                                       // compiled, or read from a model file
   bool loaded;                                         // read from a model file
   QHash<QString, MarkovGenerator> markovGenerators;    // sentence generator by language; not saved
+  FileSwitches fileSwitches;                           // as last saved or read; a load applies them
 
 private:
   /// Runs the load; when it throws, resets the model builder's half-done state and passes the
   /// exception on. Answers the current tree.
   boost::shared_ptr<RuleTree> xLoad(const std::function<void()>& run);
+  /// Seeds the string library's generator, from which answer choice draws, with the time.
+  static void xSeedRandom();
   /// Builds the managers, builders, tokenizer and executor anew over `dataManager` and the
   /// two service handles.
   void xBuildParts(const ku::AnyObject& knowledge, const ku::AnyObject& userInfo);

@@ -3,6 +3,8 @@
 // executor keeps no building state: what one instruction leaves for the next lives in the builder.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "parser/Instruction.h"
 
 #include <QHash>
@@ -18,6 +20,9 @@ class ModelBuilder;
 class Tokenizer;
 
 class Executor {
+private:
+  RZ_ARCHIVE_ACCESS(Executor);
+
 public:
   /// Keeps the model's tokenizer (handed to the word handlers) and builds the table.
   explicit Executor(const boost::shared_ptr<Tokenizer>& tokenizer);

@@ -51,7 +51,8 @@ ModelBuilder::ModelBuilder()
       wholeWords(false),
       inputSide(false),
       replacedDefinition(-1),
-      conceptRefused(false) {}
+      conceptRefused(false),
+      referencesKnown(true) {}
 
 ModelBuilder::ModelBuilder(const boost::shared_ptr<DlgElementManager>& elementManager,
                            const boost::shared_ptr<RuleManager>& ruleManager,
@@ -67,7 +68,8 @@ ModelBuilder::ModelBuilder(const boost::shared_ptr<DlgElementManager>& elementMa
       dfaBuilder(dfaBuilder),
       inputSide(true),
       replacedDefinition(-1),
-      conceptRefused(false) {
+      conceptRefused(false),
+      referencesKnown(true) {
   nfaBuilderStack.push(nfaBuilder);
   dfaBuilderStack.push(dfaBuilder);
 }
@@ -386,7 +388,7 @@ bool ModelBuilder::xRefuseConceptLoop(DlgConcept* concept, ModelRule* definingRu
 
 bool ModelBuilder::xReaches(DlgConcept* from, const DlgConcept* target) const {
   if (from == target) return true;
-  if (referredTo.count(target) == 0) return false;
+  if (referencesKnown && referredTo.count(target) == 0) return false;
   // Walks the concepts that the current definitions reach from `from`.
   QList<DlgConcept*> pending{from};
   std::unordered_set<const DlgConcept*> seen{from};

@@ -7,6 +7,8 @@
 // load left half-done.
 #pragma once
 
+#include "value/ArchiveAccess.h"
+
 #include "core/automata/DFA.h"
 #include "matching/BnfBuilder.h"
 
@@ -33,6 +35,9 @@ class NfaBuilder;
 class RuleManager;
 
 class ModelBuilder {
+private:
+  RZ_ARCHIVE_ACCESS(ModelBuilder);
+
 public:
   /// An empty builder without managers or builders; only to receive one from a model file.
   ModelBuilder();
@@ -209,6 +214,8 @@ private:
   int replacedDefinition;                             // earlier rule of the concept being defined
   bool conceptRefused;                                // the concept being defined refers to itself
   std::unordered_set<const DlgConcept*> referredTo;   // concepts some automaton refers to; never shrinks
+  bool referencesKnown;                               // referredTo is complete: false once read from a
+                                                      // model file, which does not hold it
 };
 
 }  // namespace Dialog

@@ -2,6 +2,8 @@
 // library ships them for its own archives only).
 #include "value/ModelArchive.h"
 
+#include <functional>
+
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/detail/archive_serializer_map.hpp>
 #include <boost/archive/detail/basic_iserializer.hpp>
@@ -55,7 +57,8 @@ private:
 }  // namespace
 
 ModelIArchive::ModelIArchive(std::istream& in, unsigned int flags)
-    : Buffer(*in.rdbuf()), Base(member, flags) {
+    // Wrapped: with clang the library takes its by-value constructor, which would copy the buffer.
+    : Buffer(std::ref(*in.rdbuf())), Base(member, flags) {
   init(flags);
 }
 

@@ -74,7 +74,15 @@ Lines untimed(const Lines& lines) {
 /// A root folder of scripts, as the tester finds them, and a model loaded directly from scripts.
 class Jobs : public ::testing::Test {
 protected:
-  void TearDown() override { RZ::Dialog::rootDirectories.clear(); }
+  /// The compilation job saves its model in the current folder: the test's own folder.
+  void SetUp() override {
+    previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
+  }
+  void TearDown() override {
+    RZ::Dialog::rootDirectories.clear();
+    QDir::setCurrent(previousFolder);
+  }
 
   /// Writes the scripts under a fresh root folder and makes it the only root.
   void useScripts(const Scripts& scripts) {
@@ -103,6 +111,7 @@ protected:
   }
 
   rztest::TempDir folder;
+  QString previousFolder;
 };
 
 TEST_F(Jobs, ExecuteLoadsInFileOrderAndSkipsAFileThatDoesNotParse) {
@@ -268,13 +277,10 @@ TEST_F(Jobs, ATesterOverAnExistingModelTakesItsFrenchTopicsOnly) {
   loadModel(existing, {{"lexicon_frf.top", lexicon},
                        {"musique_frf.top", music},
                        {"robot_enu.top", "topic: ~robot()\nlanguage: enu\nu:(hello robot) hi\n"}});
-  const QString current = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
   rztest::LogCapture log;
   ContentTester tester(existing, false);
   tester.testCompilationPerformances("frf");
   tester.testFastMatchingPerformances();
-  QDir::setCurrent(current);
   const Lines lines = infoLines(log);
   EXPECT_EQ(startingWith(lines, "Only the frf topics"),
             Lines({"Only the frf topics of the model are taken; those of enu are not"}));
@@ -285,6 +291,67 @@ TEST_F(Jobs, ATesterOverAnExistingModelTakesItsFrenchTopicsOnly) {
   EXPECT_EQ(untimed(startingWith(lines, "Matching ")),
             Lines({"Matching lexicon (1/2)", "Matching musique (2/2)", "Matching time: "}));
   EXPECT_EQ(startingWith(lines, "Correct Matching: "), Lines({"Correct Matching: 3/3"}));
+}
+
+/// Runs every job but the compilation one and answers what they report: the log lines of the
+/// tester with their times cut, the grammar file and whether a Markov sentence came.
+Lines reportsOfEveryJob(ContentTester& tester, const rztest::TempDir& folder, const std::string& name) {
+  rztest::LogCapture log;
+  tester.testFastMatchingPerformances();
+  tester.testMatching("joue chanson", "frf");
+  tester.testMatching("personne ne dit cela", "frf");
+  tester.testWordFrequencies();
+  const QString out = QString::fromStdString(folder.file(name + "/"));
+  QDir().mkpath(out);
+  tester.generateBNF("frf", out);
+  tester.initMarkovGenerator();
+  Lines reports;
+  for (const std::string& line : infoLines(log)) {
+    const bool timed = line.size() > 3 && line.compare(line.size() - 3, 3, " ms") == 0;
+    reports.push_back(timed ? line.substr(0, line.rfind(": ") + 2) : line);
+  }
+  QFile grammar(out + "BNFfrf.bnf");
+  reports.push_back(grammar.open(QIODevice::ReadOnly) ? grammar.readAll().toStdString() : "no grammar file");
+  reports.push_back(tester.generateMarkovSentences("frf", 2).isEmpty() ? "no sentence" : "a sentence");
+  return reports;
+}
+
+TEST_F(Jobs, EveryJobReportsTheSameOverTheModelItsCompilationSaved) {
+  // The first rule waits for an event that is not raised, so the self-matching check has a miss.
+  const char* const shadowed =
+      "topic: ~ombre()\nlanguage: frf\n"
+      "u:(e:Robot/Vu bonjour robot) salut\n"
+      "u:(bonjour [robot ami]) coucou\n";
+  useScripts({{"lexicon_frf.top", lexicon}, {"musique_frf.top", music}, {"ombre_frf.top", shadowed}});
+  ContentTester fromScripts(false);
+  fromScripts.testCompilationPerformances("frf");
+  ASSERT_TRUE(QFile::exists("testSerializationModel"));  // in the current folder
+
+  ContentTester fromFile(DialogModel("testSerializationModel"), false);
+  rztest::LogCapture log;
+  fromFile.testCompilationPerformances("frf");
+  EXPECT_EQ(untimed(infoLines(log)), Lines({"Execution time: ", "Compilation time: ", "Activation time: ",
+                                            "Deactivation time: ", "Reactivation time: "}));
+  const Lines expected = reportsOfEveryJob(fromScripts, folder, "scripts");
+  EXPECT_EQ(startingWith(expected, "Incorrect Matching: "), Lines({"Incorrect Matching: 1/6"}));
+  EXPECT_EQ(startingWith(expected, "bonjour robot(correct: "),
+            Lines({"bonjour robot(correct: u model:standard app: topic:ombre lang:frf line:3 matched: u "
+                   "model:standard app: topic:ombre lang:frf line:4)"}));
+  EXPECT_EQ(reportsOfEveryJob(fromFile, folder, "file"), expected);
+}
+
+TEST_F(Jobs, AModelThatCannotBeSavedIsReportedAndTheJobGoesOn) {
+  useScripts({{"musique_frf.top", music}});
+  ASSERT_TRUE(QDir().mkdir("testSerializationModel"));  // a folder where the file would go
+  ContentTester tester(false);
+  rztest::LogCapture log;
+  tester.testCompilationPerformances("frf");
+  const std::vector<std::string> errors = log.texts(ku::log::Level::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("The compiled model was not saved: \tD-serialization::RZDialog\n\tCannot create the model file "
+                            "testSerializationModel: ", 0), 0u) << errors[0];
+  EXPECT_EQ(startingWith(infoLines(log), "Reactivation time: ").size(), 1u);
+  EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList());  // nothing half-written
 }
 
 TEST_F(Jobs, AnErrorFromLoadingReachesTheCaller) {

@@ -1,14 +1,13 @@
 // Exports go through a temporary file that replaces the target only when every byte is written:
 // a failure is logged with the path and leaves the earlier file as it was, and nothing else.
 #include "model/ExportFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace RZ::Dialog;
 
@@ -23,24 +22,7 @@ QStringList entries(const rztest::TempDir& folder) {
   return QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
-/// Limits the size of every file the process writes while it lives, so writes fail part way.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) : previousHandler(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limit = previous;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-  }
-
-private:
-  rlimit previous;
-  void (*previousHandler)(int);
-};
+using rztest::FileSizeLimit;
 
 TEST(ExportFile, WritesAndReplaces) {
   rztest::TempDir folder;

@@ -8,6 +8,7 @@
 #include "core/rules/RuleTree.h"
 #include "language/StatisticalSim.h"
 #include "model/DialogModel.h"
+#include "model/ModelTestScripts.h"
 #include "parser/DialogParser.h"
 #include "platform/Log.h"
 #include "support/SmallStatisticalModel.h"
@@ -21,19 +22,8 @@ using namespace RZ::Dialog;
 
 namespace {
 
-const char* const lexicon =
-    "topic: ~lexicon()\n"
-    "language: enu\n"
-    "concept:(colour) [red \"dark red\" blue]\n";
-
-const char* const robot =
-    "topic: ~robot()\n"
-    "language: enu\n"
-    "u:(hello robot) hi %greet\n"
-    "u:(my name is _*) nice to meet you $1\n"
-    "u:(i like _~colour) me too %greet\n"
-    "u:(e:Dialog/Start) welcome\n"
-    "u:({please} [show tell] me _~colour things) here %greet\n";
+using rztest::lexiconScript;
+using rztest::robotScript;
 
 const char* const other =
     "topic: ~other()\n"
@@ -43,8 +33,8 @@ const char* const other =
 class ModelMatch : public ::testing::Test {
 protected:
   void SetUp() override {
-    load("lexicon_enu.top", lexicon);
-    load("robot_enu.top", robot);
+    load("lexicon_enu.top", lexiconScript);
+    load("robot_enu.top", robotScript);
     load("other_enu.top", other);
     model.compile();
   }

@@ -12,6 +12,21 @@
 
 namespace rztest {
 
+/// A lexicon topic with one concept, and a topic that uses it with captures, tags (%greet) and
+/// an event.
+const char* const lexiconScript =
+    "topic: ~lexicon()\n"
+    "language: enu\n"
+    "concept:(colour) [red \"dark red\" blue]\n";
+const char* const robotScript =
+    "topic: ~robot()\n"
+    "language: enu\n"
+    "u:(hello robot) hi %greet\n"
+    "u:(my name is _*) nice to meet you $1\n"
+    "u:(i like _~colour) me too %greet\n"
+    "u:(e:Dialog/Start) welcome\n"
+    "u:({please} [show tell] me _~colour things) here %greet\n";
+
 /// Writes the script as `name` in the folder and answers its instructions; the parse must succeed.
 inline QList<RZ::Dialog::Instruction> parseScript(const TempDir& folder, const std::string& name,
                                                   const std::string& text) {

@@ -33,6 +33,7 @@
 
 #include <QRegExp>
 #include <QVector>
+#include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
@@ -52,10 +53,10 @@ void forEachElement(const QHash<K, QHash<K2, V>>& registry, Visit visit) {
   for (const QHash<K2, V>& inner : registry) forEachElement(inner, visit);
 }
 
-/// Deletes every element of a registry and empties it.
+/// Gathers every element of a registry into `owned` and empties the registry.
 template <typename Registry>
-void deleteAll(Registry& registry) {
-  forEachElement(registry, [](auto* element) { delete element; });
+void takeAll(Registry& registry, std::unordered_set<DlgElement*>& owned) {
+  forEachElement(registry, [&owned](auto* element) { owned.insert(element); });
   registry.clear();
 }
 }  // namespace
@@ -319,15 +320,20 @@ void DlgElementManager::resetFunctions() {
 }
 
 void DlgElementManager::clear() {
-  deleteAll(elements);
-  deleteAll(words);
-  deleteAll(concepts);
-  deleteAll(tags);
-  deleteAll(inputs);
-  deleteAll(properties);
-  qDeleteAll(functions);
+  // Each element once, even when a damaged model file put one in two places.
+  std::unordered_set<DlgElement*> owned;
+  takeAll(elements, owned);
+  takeAll(words, owned);
+  takeAll(concepts, owned);
+  takeAll(tags, owned);
+  takeAll(inputs, owned);
+  takeAll(properties, owned);
+  for (DlgFunction* function : functions) owned.insert(function);
   functions.clear();
-  deleteAll(functors);
+  takeAll(functors, owned);
+  owned.erase(priority);  // the two shared markers go with the manager only
+  owned.erase(exact);
+  for (DlgElement* element : owned) delete element;
   count = 0;
 }
 

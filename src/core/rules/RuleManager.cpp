@@ -1,6 +1,8 @@
 // Ownership, numbering, hierarchy and trees of the rules.
 #include "core/rules/RuleManager.h"
 
+#include <QSet>
+
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleTree.h"
 #include "platform/Log.h"
@@ -16,7 +18,10 @@ const ku::log::CategoryHandle managerLog = ku::log::addCategory("Dialog.RuleMana
 
 RuleManager::RuleManager() : count(0), currentTree(new RuleTree(QString(), QString())) {}
 
-RuleManager::~RuleManager() { qDeleteAll(rules); }
+RuleManager::~RuleManager() {
+  // Each rule once, even when a damaged model file listed one twice.
+  qDeleteAll(QSet<ModelRule*>(rules.begin(), rules.end()));
+}
 
 void RuleManager::onActivationChanged(bool active, const QString&, int id) { activeStates[id] = active; }
 

@@ -1,0 +1,2 @@
+# The model file's loader over arbitrary file contents; a model that loads is matched and answered.
+rz_fuzzer(model_fuzz SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/model_fuzz.cpp DEPS rz_model)

@@ -1,0 +1,46 @@
+// Feeds arbitrary bytes to the model file's loader: the bytes become a file, which must either load
+// or be refused with an RZError. A model that loads is matched and answered once, so that what the
+// file handed to the model is used as well as read. The seed corpus holds a small saved model.
+#include "core/rules/MatchingResult.h"
+#include "model/DialogModel.h"
+#include "platform/Log.h"
+#include "value/RZError.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace RZ::Dialog;
+
+/// The file the input is written to, in a folder made once per process.
+const std::string& modelPath() {
+  static const std::string path = [] {
+    char pattern[] = "/dev/shm/model_fuzz_XXXXXX";  // memory-backed: the file is rewritten per input
+    const std::string folder = mkdtemp(pattern);
+    // A damaged file may hold a data manager, whose long-term memory opens its files here.
+    setenv("KU_USER_DATA_PATH", folder.c_str(), 1);
+    ku::log::setSink([](const ku::log::Record&) {});
+    return folder + "/model.bin";
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  {
+    std::ofstream out(modelPath(), std::ios::trunc | std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  try {
+    DialogModel model(modelPath().c_str());
+    const boost::shared_ptr<MatchingResult> result = model.match("i like red", "enu", 4, 0, 0.0f);
+    QList<OutputCommand> answer;
+    if (!result->isEmpty()) model.getOutput(result, answer);
+  } catch (const RZError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,159 @@
+// The records of the model folder's classes in the model file: the model, its private part, the
+// model builder and the executor (the translation table archives itself, the data manager is an
+// empty record). One serialize function per class serves saving and loading, and the order of
+// its fields is the layout of the class's record in the file.
+//
+// Two tables of the private part hold their objects by shared pointer but travel as tables of
+// tracked pointers (the compiled groups, the statistical models): loading gives each object read
+// to one owner, which also frees what was read when the table is cut short. The two process-wide
+// switches of the statistical matching travel in the private part's record; loading only keeps
+// the file's values in the part, and DialogModel::load applies them once the whole file was read.
+#pragma once
+
+#include "core/automata/AutomataArchive.h"
+#include "core/elements/ElementsArchive.h"
+#include "core/rules/DfaGroup.h"
+#include "core/rules/RulesArchive.h"
+#include "language/StatisticalSim.h"
+#include "language/StatisticalSimArchive.h"
+#include "matching/BnfBuilderArchive.h"
+#include "model/DialogModel.h"
+#include "model/DialogModelPrivate.h"
+#include "model/Executor.h"
+#include "model/ModelBuilder.h"
+#include "parser/OutputCommandArchive.h"
+#include "value/QtArchive.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <boost/archive/archive_exception.hpp>
+#include <boost/shared_ptr.hpp>
+
+namespace RZ {
+namespace Dialog {
+
+namespace modelarchive {
+
+/// Gives each distinct object of `pointers` to one owner made by `own` and fills `table` with
+/// the owners; answers false when a pointer is null (its entry is left out).
+template <class T, class Own>
+bool adopt(const QHash<QString, T*>& pointers, QHash<QString, boost::shared_ptr<T>>& table, Own own) {
+  QHash<T*, boost::shared_ptr<T>> owners;
+  bool complete = true;
+  for (auto it = pointers.cbegin(); it != pointers.cend(); ++it) {
+    if (!it.value()) {
+      complete = false;
+      continue;
+    }
+    boost::shared_ptr<T>& owner = owners[it.value()];
+    if (!owner) owner = own(it.value());
+    table.insert(it.key(), owner);
+  }
+  return complete;
+}
+
+/// Archives a table of shared objects as a QHash from QString to tracked pointers. Loading
+/// replaces the table; a null pointer in the file is refused, and the objects read before a
+/// failure are freed.
+template <class Archive, class T, class Own>
+void archiveAsTracked(Archive& ar, QHash<QString, boost::shared_ptr<T>>& table, Own own) {
+  QHash<QString, T*> pointers;
+  if constexpr (Archive::is_saving::value) {
+    for (auto it = table.cbegin(); it != table.cend(); ++it) pointers.insert(it.key(), it.value().get());
+    ar & pointers;
+  } else {
+    table.clear();
+    try {
+      ar & pointers;
+    } catch (...) {
+      adopt(pointers, table, own);
+      table.clear();
+      throw;
+    }
+    if (!adopt(pointers, table, own))
+      throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+  }
+}
+
+/// A statistical model read from the file, owned as usual.
+inline boost::shared_ptr<StatisticalSim> ownStatisticalSim(StatisticalSim* model) {
+  return boost::shared_ptr<StatisticalSim>(model);
+}
+
+}  // namespace modelarchive
+
+/// The model: its private part as a tracked pointer. Loading replaces the part the model held.
+template <class Archive>
+void serialize(Archive& ar, DialogModel& model, const unsigned int /*version*/) {
+  DialogModelPrivate* part = model.d.get();
+  ar & part;
+  if constexpr (Archive::is_loading::value) model.d.reset(part);
+}
+
+/// Every part of the model but the Markov generators and the two state flags. Saving first sets
+/// the count of statistical models; the models themselves are only in the file when the semantic
+/// switch is on.
+template <class Archive>
+void serialize(Archive& ar, DialogModelPrivate& model, const unsigned int /*version*/) {
+  model.statisticalSimCount = model.statisticalSims.size();
+  ar & model.name;
+  ar & model.dataManager;
+  ar & model.ruleManager;
+  ar & model.elementManager;
+  ar & model.tokenizer;
+  ar & model.nfaBuilder;
+  ar & model.dfaBuilder;
+  ar & model.modelBuilder;
+  bool useSemanticModel = DialogModelPrivate::useSemanticModel;
+  ar & useSemanticModel;
+  ar & model.statisticalSimCount;
+  if (useSemanticModel) modelarchive::archiveAsTracked(ar, model.statisticalSims, modelarchive::ownStatisticalSim);
+  ar & model.executor;
+  modelarchive::archiveAsTracked(ar, model.dfaGroups, &DialogModelPrivate::ownGroup);
+  ar & model.translation;
+  ar & model.phoneticMatching;
+  bool statisticalMatchingOnly = DialogModelPrivate::statisticalMatchingOnly;
+  ar & statisticalMatchingOnly;
+  model.fileSwitches = DialogModelPrivate::FileSwitches{useSemanticModel, statisticalMatchingOnly};
+}
+
+/// The instruction table is rebuilt after loading (DialogModel::restoreRuntime); only the
+/// tokenizer is in the file.
+template <class Archive>
+void serialize(Archive& ar, Executor& executor, const unsigned int /*version*/) {
+  ar & executor.tokenizer;
+}
+
+/// The builder's state between two topics, its managers and builders. The file keeps a rule
+/// vector, always empty here. What the builder learns of concept references while topics load
+/// is not in the file, so a builder read from one walks every concept definition for loops.
+template <class Archive>
+void serialize(Archive& ar, ModelBuilder& builder, const unsigned int /*version*/) {
+  ar & builder.topic;
+  ar & builder.languageCode;
+  ar & builder.modelKind;
+  ar & builder.store;
+  ar & builder.repeat;
+  ar & static_cast<QVector<DlgFunction*>&>(builder.functionStack);
+  ar & builder.wholeWords;
+  ar & builder.elementManager;
+  ar & builder.ruleManager;
+  ar & builder.nfaBuilder;
+  ar & static_cast<QVector<boost::shared_ptr<NfaBuilder>>&>(builder.nfaBuilderStack);
+  ar & builder.dfaBuilder;
+  ar & static_cast<QVector<boost::shared_ptr<DfaBuilder>>&>(builder.dfaBuilderStack);
+  ar & builder.grammar;
+  QVector<ModelRule*> ruleVector;
+  ar & ruleVector;
+  ar & builder.inputSide;
+  ar & builder.brokenTopics;
+  if constexpr (Archive::is_loading::value) {
+    if (!ruleVector.isEmpty())
+      throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+    builder.referencesKnown = false;
+  }
+}
+
+}  // namespace Dialog
+}  // namespace RZ

@@ -1,0 +1,338 @@
+// The model file: a model saved and read back answers as the original (one table of script
+// fixtures), shares its words as the original, carries the two switches and the version text;
+// a save that fails leaves the earlier file whole, a load that fails leaves the model as it was,
+// and the errors name the path or say "Corrupted archive ".
+#include "core/elements/DlgElement.h"
+#include "core/rules/ModelRule.h"
+#include "model/DialogModel.h"
+#include "model/ModelFileFixture.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
+#include "value/ModelArchive.h"
+
+#include <QDir>
+#include <QHash>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace RZ::Dialog;
+using rztest::Scripts;
+using rztest::Utterance;
+
+namespace {
+
+using rztest::lexiconScript;
+using rztest::robotScript;
+
+const char* const proposals =
+    "topic: ~play()\n"
+    "language: enu\n"
+    "proposal: do you like robots\n"
+    "    u1:(yes) great\n"
+    "    u1:(no) [\"a pity\" \"too bad\"]\n"
+    "u:(let us play) ^goto(play)\n";
+
+const char* const fruit =
+    "topic: ~fruit()\n"
+    "language: enu\n"
+    "dynamic:fruits\n"
+    "u:(I eat ~fruits) yum\n";
+
+const char* const actions =
+    "topic: ~actions()\n"
+    "language: enu\n"
+    "def: greet($name) hello $name\n"
+    "u:(dance) ^start(animations/dance) let us dance ^stop(animations/dance)\n"
+    "u:(say hello to _*) ^greet($1)\n"
+    "u:(count) [one two three]\n";
+
+const char* const french =
+    "topic: ~musique()\n"
+    "language: frf\n"
+    "concept:(genre) [jazz \"musique classique\"]\n"
+    "u:(joue du _~genre) d'accord, voilà du $1\n"
+    "u:(quelle est la météo) il fait beau\n";
+
+const char* const japanese =
+    "topic: ~aisatsu()\n"
+    "language: jpj\n"
+    "u:(こんにちは) はい\n"
+    "u:([おはよう こんばんは] ロボット) どうも\n";
+
+/// One fixture of the round-trip table.
+struct RoundTrip {
+  const char* name;
+  Scripts scripts;
+  QStringList languages;
+  std::vector<Utterance> utterances;
+};
+
+const std::vector<RoundTrip> roundTrips = {
+    {"concepts, captures, wildcards, sub-rules, proposals",
+     {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}, {"play_enu.top", proposals}},
+     {"enu"},
+     {{"enu", "hello robot"},
+      {"enu", "my name is Paul Smith"},
+      {"enu", "i like dark red"},
+      {"enu", "please tell me blue things"},
+      {"enu", "show me red things"},
+      {"enu", "let us play"},
+      {"enu", "nobody says that"}}},
+    {"functions with parameters, script functions, sequential answers",
+     {{"actions_enu.top", actions}},
+     {"enu"},
+     {{"enu", "dance"}, {"enu", "say hello to Paul"}, {"enu", "count"}, {"enu", "count"}}},
+    {"dynamic concept without values",
+     {{"fruit_enu.top", fruit}},
+     {"enu"},
+     {{"enu", "I eat apple"}}},
+    {"several languages, one of characters",
+     {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}, {"musique_frf.top", french},
+      {"aisatsu_jpj.top", japanese}},
+     {"enu", "frf", "jpj"},
+     {{"frf", "joue du musique classique"},
+      {"frf", "quelle est la météo"},
+      {"jpj", "こんにちは"},
+      {"jpj", "こんばんはロボット"},
+      {"enu", "i like blue"}}},
+};
+
+/// A temporary folder and the character language of the fixtures, for every test.
+class ModelFile : public ::testing::Test {
+protected:
+  void SetUp() override { DialogModel::addCharacterLanguage("jpj"); }
+  void TearDown() override {
+    DialogModel::removeCharacterLanguage("jpj");
+    DialogModel::setUseSemanticModel(false);
+    DialogModel::setStatisticalMatchingOnly(false);
+  }
+
+  std::string path(const std::string& name) const { return folder.file(name); }
+
+  rztest::TempDir folder;
+};
+
+/// For each language, the word texts of every rule's input paths, each with the elements that
+/// bear it; a shared word has one element.
+QHash<QString, QSet<const DlgElement*>> wordElements(DialogModel& model) {
+  QHash<QString, QSet<const DlgElement*>> words;
+  for (Rule* rule : model.getRules()) {
+    QList<QList<DlgElement*>> paths;
+    rule->getInputPaths(paths);
+    for (const QList<DlgElement*>& path : paths) {
+      for (const DlgElement* element : path) {
+        if (element->isType(ElementKind::Word)) words[rule->getLanguage() + ":" + element->getText()].insert(element);
+      }
+    }
+  }
+  return words;
+}
+
+TEST_F(ModelFile, AModelReadBackAnswersAsTheOriginal) {
+  for (const RoundTrip& fixture : roundTrips) {
+    SCOPED_TRACE(fixture.name);
+    DialogModel original;
+    rztest::loadScripts(original, folder, fixture.scripts);
+    const std::string file = path("model.bin");
+    original.save(file.c_str());
+    // Saving starts every answer over, so both models answer from their first answers.
+    const rztest::Snapshot expected = rztest::snapshot(original, fixture.languages, fixture.utterances, folder);
+
+    DialogModel loaded(file.c_str());
+    EXPECT_TRUE(loaded.isLoaded());
+    EXPECT_TRUE(loaded.isCompiled());
+    EXPECT_EQ(rztest::snapshot(loaded, fixture.languages, fixture.utterances, folder), expected);
+
+    const QHash<QString, QSet<const DlgElement*>> words = wordElements(loaded);
+    const QStringList loadedWords = words.keys(), originalWords = wordElements(original).keys();
+    EXPECT_EQ(QSet<QString>(loadedWords.begin(), loadedWords.end()), QSet<QString>(originalWords.begin(), originalWords.end()));
+    for (auto it = words.cbegin(); it != words.cend(); ++it) EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
+  }
+}
+
+TEST_F(ModelFile, WhatChangesWhileRunningTravelsInTheFileButDynamicConceptValues) {
+  DialogModel original;
+  rztest::loadScripts(original, folder, {{"fruit_enu.top", fruit}, {"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}});
+  original.setConcept("fruits", "enu", {"apple", "green pear"});
+  original.setTranslation("enu", "greeting", "hello");
+  original.getTree("enu", "robot")->deactivate();
+  const std::string file = path("model.bin");
+  original.save(file.c_str());
+
+  DialogModel loaded(file.c_str());
+  // A dynamic concept's values belong to the running host, which sets them again.
+  EXPECT_TRUE(loaded.match("I eat green pear", "enu", 4, 0, 0.0f)->isEmpty());
+  loaded.setConcept("fruits", "enu", {"green pear"});
+  EXPECT_EQ(loaded.match("I eat green pear", "enu", 4, 0, 0.0f)->getRuleId(), loaded.getRules().at(1)->getId());
+  EXPECT_EQ(loaded.translate("enu", "greeting"), "hello");
+  EXPECT_TRUE(loaded.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());  // its topic is off
+  loaded.getTree("enu", "robot")->activateAll();
+  EXPECT_FALSE(loaded.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());
+}
+
+TEST_F(ModelFile, SavingStartsEveryAnswerOver) {
+  DialogModel model;
+  rztest::loadScripts(model, folder, {{"actions_enu.top", actions}});
+  const QString first = rztest::describeMatch(model, {"enu", "count"});
+  EXPECT_NE(rztest::describeMatch(model, {"enu", "count"}), first);
+  model.save(path("model.bin").c_str());
+  EXPECT_EQ(rztest::describeMatch(model, {"enu", "count"}), first);
+}
+
+TEST_F(ModelFile, TheTwoSwitchesComeBackFromTheFile) {
+  DialogModel model;
+  rztest::loadScripts(model, folder, {{"actions_enu.top", actions}});
+  const std::string file = path("model.bin");
+  for (const bool on : {true, false}) {
+    DialogModel::setUseSemanticModel(on);
+    DialogModel::setStatisticalMatchingOnly(on);
+    model.save(file.c_str());
+    DialogModel::setUseSemanticModel(!on);
+    DialogModel::setStatisticalMatchingOnly(!on);
+    DialogModel loaded(file.c_str());
+    // Only the statistical mode answers when the switch is on; the exact one then answers nothing.
+    EXPECT_EQ(loaded.match("dance", "enu", 4, 0, 0.0f)->isEmpty(), on) << on;
+  }
+}
+
+TEST_F(ModelFile, TheVersionTextComesFirstAndATextIsSavedUpToItsFirstNul) {
+  rztest::TempDir data;
+  rztest::ScopedEnv paths("KU_DATA_PATHS", data.path());
+  DialogModel model;
+  model.setTranslation("enu", "key", QString("ab") + QChar(0) + "cd");
+  const std::string file = path("model.bin");
+  model.save(file.c_str());
+  std::ifstream in(file, std::ios::binary);
+  ModelIArchive archive(in, 0);
+  std::string version;
+  archive & version;
+  EXPECT_EQ(version, "-1");  // no "version.ini" in any data folder
+  EXPECT_EQ(DialogModel(file.c_str()).translate("enu", "key"), "ab");
+}
+
+TEST_F(ModelFile, VersionTextIsTheFirstKeyOfItsGroup) {
+  const struct {
+    const char* ini;
+    const char* version;
+  } cases[] = {
+      {"[VERSION]\nversion=2.4.1\n", "2.4.1"},
+      // The INI reader lists keys in sorted order.
+      {"[VERSION]\nversion=2.4.1\nbuild=17\n", "17"},
+      {"[VERSION]\n", "-1"},
+      {"[OTHER]\nversion=1\n", "-1"},
+  };
+  for (const auto& c : cases) {
+    rztest::TempDir data;
+    data.write("dialog/version.ini", c.ini);
+    rztest::ScopedEnv paths("KU_DATA_PATHS", data.path());
+    EXPECT_EQ(readModelVersion().toStdString(), c.version) << c.ini;
+  }
+  rztest::TempDir empty;
+  rztest::ScopedEnv paths("KU_DATA_PATHS", empty.path());
+  EXPECT_EQ(readModelVersion(), "-1");
+}
+
+TEST_F(ModelFile, LoadErrorsNameThePathOrTheDamage) {
+  DialogModel model;
+  rztest::loadScripts(model, folder, {{"actions_enu.top", actions}});
+  const std::string good = path("model.bin");
+  model.save(good.c_str());
+  const QByteArray bytes = rztest::fileBytes(good);
+  const std::string cut = path("cut.bin");
+  // The header, the version text and a few bytes of the model.
+  const QByteArray version = readModelVersion().toUtf8();
+  rztest::writeBytes(cut, bytes.left(bytes.indexOf(version) + version.size() + 6));
+  const std::string text = path("text.bin");
+  rztest::writeBytes(text, "topic: ~t()\n");
+  const std::string missing = path("missing.bin");
+
+  const struct {
+    std::string file;
+    std::string error;
+  } cases[] = {
+      {missing, "\tD-serialization::RZDialog\n\tCannot open the model file " + missing + ": No such file or directory"},
+      {text, "\tD-serialization::RZDialog\n\tNot a model file " + text +
+                 ": input stream error-string longer than the archive"},
+      {folder.path(), "\tD-serialization::RZDialog\n\tNot a model file " + folder.path() +
+                          ": basic_filebuf::xsgetn error reading the file: Is a directory"},
+      {cut, "\tD-serialization::RZDialog\n\tCorrupted archive "},
+  };
+  for (const auto& c : cases) {
+    DialogModel target;
+    EXPECT_EQ(rztest::errorOf([&] { target.load(c.file.c_str()); }), c.error);
+    EXPECT_EQ(rztest::errorOf([&] { DialogModel constructed(c.file.c_str()); }), c.error);
+  }
+}
+
+TEST_F(ModelFile, AFailedLoadLeavesTheModelAsItWas) {
+  DialogModel model;
+  rztest::loadScripts(model, folder, {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}});
+  const std::string file = path("other.bin");
+  {
+    DialogModel other;
+    rztest::loadScripts(other, folder, {{"actions_enu.top", actions}});
+    DialogModel::setUseSemanticModel(true);
+    other.save(file.c_str());
+    DialogModel::setUseSemanticModel(false);
+  }
+  const QByteArray bytes = rztest::fileBytes(file);
+  rztest::writeBytes(file, bytes.left(bytes.size() - 1));
+  const std::vector<Utterance> utterances = {{"enu", "hello robot"}, {"enu", "i like red"}, {"enu", "dance"}};
+  const rztest::Snapshot before = rztest::snapshot(model, {"enu"}, utterances, folder);
+  EXPECT_EQ(rztest::errorOf([&] { model.load(file.c_str()); }), "\tD-serialization::RZDialog\n\tCorrupted archive ");
+  EXPECT_FALSE(model.isLoaded());
+  model.reset();  // the snapshot moved the answers on
+  EXPECT_EQ(rztest::snapshot(model, {"enu"}, utterances, folder), before);
+  EXPECT_FALSE(DialogModel(DialogModel()).isLoaded());
+  // The switch in the file was not applied.
+  EXPECT_FALSE(model.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());
+}
+
+TEST_F(ModelFile, AFailedSaveLeavesTheEarlierFileWhole) {
+  DialogModel small;
+  rztest::loadScripts(small, folder, {{"actions_enu.top", actions}});
+  DialogModel large;
+  rztest::loadScripts(large, folder, {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}, {"fruit_enu.top", fruit}});
+  const std::string target = folder.file("models/model.bin");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("models"))));
+  small.save(target.c_str());
+  const QByteArray good = rztest::fileBytes(target);
+
+  const std::string prefix = "\tD-serialization::RZDialog\n\t";
+  {
+    // A disk that fills up part-way through the file.
+    rztest::FileSizeLimit limit(good.size() + 16);
+    const std::string error = rztest::errorOf([&] { large.save(target.c_str()); });
+    EXPECT_EQ(error.rfind(prefix + "Cannot write the model file " + target + ": ", 0), 0u) << error;
+  }
+  ASSERT_EQ(::chmod(folder.file("models").c_str(), 0555), 0);
+  if (::access(folder.file("models").c_str(), W_OK) != 0) {  // the superuser writes anyway
+    const std::string error = rztest::errorOf([&] { large.save(target.c_str()); });
+    EXPECT_EQ(error.rfind(prefix + "Cannot create the model file " + target + ": ", 0), 0u) << error;
+  }
+  ::chmod(folder.file("models").c_str(), 0755);
+  EXPECT_EQ(rztest::fileBytes(target), good);
+  EXPECT_EQ(QDir(QString::fromStdString(folder.file("models"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"model.bin"}));  // no temporary file left behind
+  EXPECT_EQ(DialogModel(target.c_str()).getRules().size(), small.getRules().size());
+}
+
+TEST_F(ModelFile, ALoadedBuilderStillRefusesAConceptThatReachesItself) {
+  DialogModel original;
+  rztest::loadScripts(original, folder,
+                      {{"lexicon_enu.top", "topic: ~lexicon()\nlanguage: enu\nconcept:(b) [y]\nconcept:(a) [x ~b]\n"}});
+  const std::string file = path("model.bin");
+  original.save(file.c_str());
+  DialogModel loaded(file.c_str());
+  rztest::LogCapture log;
+  loaded.loadTopic(rztest::parseScript(folder, "more_enu.top",
+                                       "topic: ~more()\nlanguage: enu\nconcept:(b) [z ~a]\nu:(say ~a) ok\n"))
+      ->activateAll();
+  EXPECT_TRUE(log.contains("Concept b in language enu refers to itself through concept a"));
+  loaded.compile();
+  EXPECT_FALSE(loaded.match("say y", "enu", 4, 0, 0.0f)->isEmpty());  // b keeps its first definition
+}
+
+}  // namespace
