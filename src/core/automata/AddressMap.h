@@ -2,7 +2,7 @@
 // sentence enumeration makes at every step (the shared item of an element, whether a concept is
 // free of cycles). Keys and values sit side by side in one array whose size is a power of two, so
 // a look-up costs a multiplication and, most of the time, one cache line; entries are never
-// removed, and the table doubles when half full.
+// removed one by one (clear forgets them all), and the table doubles when half full.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,12 @@ public:
     while (slots[i].first && slots[i].first != key) i = (i + 1) & (slots.size() - 1);
     if (!slots[i].first) ++count;
     slots[i] = Slot(key, std::move(value));
+  }
+  /// Forgets every entry.
+  void clear() {
+    slots.clear();
+    count = 0;
+    shift = 64;
   }
 
 private:
