@@ -124,6 +124,7 @@ public:
   bool resetDatabase(const std::string& database);
 
   /// Always the empty text.
+  /// Part of the public interface hosts use; nothing in this repository calls it.
   QString getEmptyText() const { return QString(); }
 
   // Events.
@@ -171,6 +172,7 @@ public:
   /// Removes the memory's "user/" keys; nothing without an open session.
   void removeUserVariables();
   void clearAnswerKeys();
+  /// Part of the public interface hosts use; nothing in this repository calls it.
   void clearLastAnswer();
   /// Writes the memory key when the id is the open session's and toStore is off; otherwise the
   /// long-term memory.
@@ -214,13 +216,17 @@ public:
   /// Records the mark and the durations derived from it while timing is on.
   void markTime(const QString& name, std::int64_t time);
   QMap<QString, std::int64_t> getTimingMarks() const { return timingMarks; }
+  /// How the embedding program reads the label; nothing in this repository calls it.
   QString getTimingLabel() const { return timingLabel; }
   /// Appends "jpj" to the caller's list, logs each language, and keeps a copy.
   void setAvailableLanguage(QStringList& languages);
   QStringList getAvailableLanguages() const { return availableLanguages; }
   void setProfiles(const QStringList& names) { profiles = names; }
+  /// Part of the public interface hosts use; nothing in this repository calls it.
   QStringList getProfiles() const { return profiles; }
+  /// Part of the public interface hosts use; nothing in this repository calls it.
   void addProfile(const QString& profile) { profiles.append(profile); }
+  /// Part of the public interface hosts use; nothing in this repository calls it.
   void setEntryTable(const EntryTable& table) { entries = table; }
   EntryTable& entryTable() { return entries; }
 

@@ -88,7 +88,6 @@ public:
   const Tree& inputRecord() const { return input; }
   const Tree& interactionRecord() const { return interaction; }
   const Tree& recognitions() const { return recognitionEntries; }
-  QList<QString> interactionIds() const { return sentIds; }
 
   /// The request body of a record: "message=", the percent-encoded JSON of the tree, "&type=",
   /// the percent-encoded type. Throws the JSON writer's error for a tree it cannot write.

@@ -121,11 +121,13 @@ public:
   bool raiseEvent(const QString& event, const QString& value);
   void lowerEvent(const QString& event);
   /// Sets the timeout of the event element, made when absent.
+  /// Part of the public interface hosts use; nothing in this repository calls it.
   void setEventTimeout(const QString& event, int milliseconds);
   /// Every tag on, every function's arguments and every rule's answers started over.
   void reset();
   void activateTags(const QString& language, const QString& topic);
   /// Switches the tag of the topic and language on or off and answers it (owned by the model).
+  /// Both are part of the public interface hosts use; nothing in this repository calls them.
   DlgTag* activateTag(const QString& tag, const QString& topic, const QString& language);
   DlgTag* deactivateTag(const QString& tag, const QString& topic, const QString& language);
   /// Up to `count` example sentences of every sub-rule the scope holds open.

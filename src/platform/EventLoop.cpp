@@ -35,8 +35,6 @@ Future<void> EventLoop::async(std::function<void()> task) {
   return future;
 }
 
-bool EventLoop::isLoopThread() const { return std::this_thread::get_id() == thread.get_id(); }
-
 void EventLoop::run() {
   for (;;) {
     Job job;

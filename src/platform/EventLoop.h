@@ -22,9 +22,6 @@ public:
   /// it throws becomes the future's error. Dropping the future never waits.
   Future<void> async(std::function<void()> task);
 
-  /// True when called from the loop's own thread.
-  bool isLoopThread() const;
-
 private:
   void run();
 

@@ -47,12 +47,6 @@ public:
     state->done.wait(lock, [this] { return state->finished; });
   }
 
-  bool isFinished() const {
-    if (!state) return false;
-    std::lock_guard<std::mutex> lock(state->mutex);
-    return state->finished;
-  }
-
   /// Waits, then answers true when the call failed.
   bool hasError() const {
     wait();

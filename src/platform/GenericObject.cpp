@@ -27,11 +27,6 @@ void GenericObject::advertiseSignal(const std::string& name, std::vector<AnyValu
   signalKinds[name] = std::move(kinds);
 }
 
-bool GenericObject::hasMethod(const std::string& name) const {
-  std::lock_guard<std::mutex> lock(mutex);
-  return methods.count(name) != 0;
-}
-
 AnyValue GenericObject::callDynamic(const std::string& method, const std::vector<AnyValue>& args) const {
   Method target;
   {

@@ -45,8 +45,6 @@ public:
   /// Declares a signal and the kinds of its arguments.
   void advertiseSignal(const std::string& name, std::vector<AnyValue::Kind> kinds);
 
-  bool hasMethod(const std::string& name) const;
-
   /// Calls a method by name; throws CallError when it is unknown or fails.
   AnyValue callDynamic(const std::string& method, const std::vector<AnyValue>& args) const;
 

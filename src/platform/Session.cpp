@@ -8,11 +8,6 @@ void Session::registerService(const std::string& name, AnyObject service) {
   registered[name] = std::move(service);
 }
 
-bool Session::unregisterService(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex);
-  return registered.erase(name) != 0;
-}
-
 Future<AnyObject> Session::service(const std::string& name) const {
   std::lock_guard<std::mutex> lock(mutex);
   auto it = registered.find(name);

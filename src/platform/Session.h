@@ -17,9 +17,6 @@ public:
   /// Registers (or replaces) the service of that name.
   void registerService(const std::string& name, AnyObject service);
 
-  /// Removes a service; answers false when there was none.
-  bool unregisterService(const std::string& name);
-
   /// A future of the service's object; taking the value of the future throws FutureError when no
   /// service of that name is registered.
   Future<AnyObject> service(const std::string& name) const;

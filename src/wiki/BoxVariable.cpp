@@ -19,8 +19,6 @@ void BoxVariable::eatWord(const QString& word) { text += word + ' '; }
 
 void BoxVariable::eatEqual() { equalSeen = true; }
 
-bool BoxVariable::hasEqual() const { return equalSeen; }
-
 void BoxVariable::close(WKElementStack& stack) {
   if (stack.isEmpty()) return;
   const boost::shared_ptr<WKElement> self = stack.takeLast();

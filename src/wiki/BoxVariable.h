@@ -22,11 +22,9 @@ public:
   /// none.
   void close(WKElementStack& stack) override;
 
-  bool hasEqual() const;
-
 private:
   QString nameBuffer;  // the name's words, each followed by a blank
-  bool equalSeen;      // a "=" came after the name
+  bool equalSeen;      // a "=" came after the name; kept with the page element, nothing reads it yet
 };
 
 }  // namespace Dialog
