@@ -284,4 +284,21 @@ TEST(CoreArchive, ManagerReachedThroughItsInterfacesFirstLoadsAsOneManager) {
   ASSERT_NE(loaded.first.second, nullptr);
 }
 
+TEST(CoreArchive, ElementManagerKeepsItsRegistriesAndItsOneMarkers) {
+  auto manager = boost::make_shared<DlgElementManager>(boost::shared_ptr<DataManager>(),
+                                                       boost::shared_ptr<RuleManager>(), ku::AnyObject(),
+                                                       ku::AnyObject());
+  QList<DlgElement*> used{manager->getWord("hello", "enu"), manager->getPriority(), manager->getExact(),
+                          manager->getProperty(1)};
+  auto saved = qMakePair(used, manager);
+  decltype(saved) loaded;
+  load(save(saved), loaded);
+  DlgElementManager& copy = *loaded.second;
+  EXPECT_EQ(copy.getWord("hello", "enu"), loaded.first[0]);
+  EXPECT_EQ(copy.getPriority(), loaded.first[1]);
+  EXPECT_EQ(copy.getExact(), loaded.first[2]);
+  EXPECT_EQ(copy.getProperty(1), loaded.first[3]);
+  EXPECT_EQ(copy.getElementCount(), manager->getElementCount());
+}
+
 }  // namespace
