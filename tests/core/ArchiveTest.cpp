@@ -301,4 +301,41 @@ TEST(CoreArchive, ElementManagerKeepsItsRegistriesAndItsOneMarkers) {
   EXPECT_EQ(copy.getElementCount(), manager->getElementCount());
 }
 
+/// Type, texts and children of an output item, in one line.
+QString itemText(const OutputCommand& item) {
+  QStringList parts{QString::number(item.getType()), item.getParameters().join('|'), item.getReserved1()};
+  for (const OutputCommand& child : item.getChildren()) parts << "(" + itemText(child) + ")";
+  return parts.join(' ');
+}
+
+TEST(CoreArchive, FunctionsKeepTheirArgumentsAndFunctorCallsTheirBody) {
+  DlgWord* words[] = {new DlgWord("a"), new DlgWord("b"), new DlgWord("c"), new DlgWord("x")};
+  NfaBuilder builder;
+  auto* function = new DlgFunction("^start", FunctionId::Activate, "greetings");
+  function->addArgument(builder.build(0, {{words[0]}}));
+  function->addArgument(builder.build(0, {{words[1], words[2]}}));
+  DlgFunctor definition("twice", boost::shared_ptr<DataManager>(), {"p"});
+  NFA* body = builder.build(0, {{words[3]}});
+  definition.setBody(body);
+  DlgFunctor* call = definition.createCall();
+  call->addArgument(builder.build(0, {{words[0]}}));
+  QList<DlgElement*> elements{function, call, words[0], words[1], words[2], words[3]};
+  auto saved = qMakePair(elements, body);
+  const std::string bytes = save(saved);
+
+  decltype(saved) loaded;
+  load(bytes, loaded);
+  ASSERT_EQ(loaded.first.size(), elements.size());
+  for (int i = 0; i < 2; ++i) {
+    const QString expected = itemText(elements[i]->instantiate());
+    EXPECT_NE(expected.indexOf(i == 0 ? "a|b c" : "x"), -1) << expected.toStdString();
+    EXPECT_EQ(itemText(loaded.first[i]->instantiate()), expected);
+  }
+  for (auto* pair : {&saved, &loaded}) {
+    pair->second->destroy();
+    delete pair->second;
+    qDeleteAll(pair->first);
+  }
+}
+
 }  // namespace

@@ -6,10 +6,9 @@
 // own node are never followed, so the loops of open wildcards stay finite.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DFA.h"
 #include "parser/OutputCommand.h"
+#include "value/ArchiveAccess.h"
 
 #include <QByteArray>
 #include <QList>

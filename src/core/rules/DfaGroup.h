@@ -3,10 +3,9 @@
 // nodes when the model drops its compiled automata.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DFA.h"
 #include "core/rules/ActivationListener.h"
+#include "value/ArchiveAccess.h"
 
 #include <QHash>
 
