@@ -6,12 +6,11 @@
 // rule with a row to it, so rules with equal words share a row and a score.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "language/SimilarityMeasure.h"
 #include "language/Stemmer.h"
 #include "language/StatisticalSim.h"
 #include "language/WordSenseModel.h"
+#include "value/ArchiveAccess.h"
 
 #include <map>
 #include <memory>

@@ -284,4 +284,58 @@ TEST(CoreArchive, ManagerReachedThroughItsInterfacesFirstLoadsAsOneManager) {
   ASSERT_NE(loaded.first.second, nullptr);
 }
 
+TEST(CoreArchive, ElementManagerKeepsItsRegistriesAndItsOneMarkers) {
+  auto manager = boost::make_shared<DlgElementManager>(boost::shared_ptr<DataManager>(),
+                                                       boost::shared_ptr<RuleManager>(), ku::AnyObject(),
+                                                       ku::AnyObject());
+  QList<DlgElement*> used{manager->getWord("hello", "enu"), manager->getPriority(), manager->getExact(),
+                          manager->getProperty(1)};
+  auto saved = qMakePair(used, manager);
+  decltype(saved) loaded;
+  load(save(saved), loaded);
+  DlgElementManager& copy = *loaded.second;
+  EXPECT_EQ(copy.getWord("hello", "enu"), loaded.first[0]);
+  EXPECT_EQ(copy.getPriority(), loaded.first[1]);
+  EXPECT_EQ(copy.getExact(), loaded.first[2]);
+  EXPECT_EQ(copy.getProperty(1), loaded.first[3]);
+  EXPECT_EQ(copy.getElementCount(), manager->getElementCount());
+}
+
+/// Type, texts and children of an output item, in one line.
+QString itemText(const OutputCommand& item) {
+  QStringList parts{QString::number(item.getType()), item.getParameters().join('|'), item.getReserved1()};
+  for (const OutputCommand& child : item.getChildren()) parts << "(" + itemText(child) + ")";
+  return parts.join(' ');
+}
+
+TEST(CoreArchive, FunctionsKeepTheirArgumentsAndFunctorCallsTheirBody) {
+  DlgWord* words[] = {new DlgWord("a"), new DlgWord("b"), new DlgWord("c"), new DlgWord("x")};
+  NfaBuilder builder;
+  auto* function = new DlgFunction("^start", FunctionId::Activate, "greetings");
+  function->addArgument(builder.build(0, {{words[0]}}));
+  function->addArgument(builder.build(0, {{words[1], words[2]}}));
+  DlgFunctor definition("twice", boost::shared_ptr<DataManager>(), {"p"});
+  NFA* body = builder.build(0, {{words[3]}});
+  definition.setBody(body);
+  DlgFunctor* call = definition.createCall();
+  call->addArgument(builder.build(0, {{words[0]}}));
+  QList<DlgElement*> elements{function, call, words[0], words[1], words[2], words[3]};
+  auto saved = qMakePair(elements, body);
+  const std::string bytes = save(saved);
+
+  decltype(saved) loaded;
+  load(bytes, loaded);
+  ASSERT_EQ(loaded.first.size(), elements.size());
+  for (int i = 0; i < 2; ++i) {
+    const QString expected = itemText(elements[i]->instantiate());
+    EXPECT_NE(expected.indexOf(i == 0 ? "a|b c" : "x"), -1) << expected.toStdString();
+    EXPECT_EQ(itemText(loaded.first[i]->instantiate()), expected);
+  }
+  for (auto* pair : {&saved, &loaded}) {
+    pair->second->destroy();
+    delete pair->second;
+    qDeleteAll(pair->first);
+  }
+}
+
 }  // namespace

@@ -4,9 +4,8 @@
 // breadth-first or depth-first walk.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DfaEdge.h"
+#include "value/ArchiveAccess.h"
 
 #include <QList>
 #include <QSet>

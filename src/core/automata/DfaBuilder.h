@@ -4,10 +4,9 @@
 // passes, once per rule whose NFA nodes lie in its subset. The builder owns nothing it builds.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DFA.h"
 #include "core/automata/DfaNodeRegistry.h"
+#include "value/ArchiveAccess.h"
 
 #include <QHash>
 #include <QList>

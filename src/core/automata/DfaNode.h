@@ -3,9 +3,8 @@
 // shared automaton.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DfaLink.h"
+#include "value/ArchiveAccess.h"
 
 #include <QList>
 #include <vector>

@@ -3,9 +3,8 @@
 // group's capture number and whether the group repeats.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/NFA.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -5,9 +5,8 @@
 // back link is never passed, and a concept is not entered again inside itself.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "parser/OutputCommand.h"
+#include "value/ArchiveAccess.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,8 @@
 // The labelled NFA node: it consumes its element and leads to one next node.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/NfaNode.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -2,9 +2,8 @@
 // is an open exit; an open split node always has it as its last branch.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/NfaNode.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

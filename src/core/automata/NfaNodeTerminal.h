@@ -1,9 +1,8 @@
 // The accepting NFA node: the pattern of its rule is complete here. It has no way out.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/NfaNode.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

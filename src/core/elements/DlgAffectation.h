@@ -3,9 +3,8 @@
 // item (type 34) is returned too, so the host sees the assignment.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgFunction.h"
+#include "value/ArchiveAccess.h"
 
 #include <QPair>
 

@@ -1,9 +1,8 @@
 // A piece of speech with its animation marks ("tts"): said as written, passed without input.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -3,10 +3,9 @@
 // place of the reference; its NFA serves the answer instantiation and is owned by its rule.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DFA.h"
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

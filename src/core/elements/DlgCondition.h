@@ -3,9 +3,8 @@
 // without a data manager it never holds.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgFunction.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

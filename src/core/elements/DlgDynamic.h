@@ -3,9 +3,8 @@
 // non-matching and unresolved.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgConcept.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -5,11 +5,10 @@
 // it for its output item. The kind codes answered by isType are listed below.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "parser/ItemType.h"
 #include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
+#include "value/ArchiveAccess.h"
 
 #include <QList>
 #include <QString>

@@ -7,11 +7,10 @@
 // skip their writes, read empty values and yield unresolved items where they needed a value.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgTag.h"
 #include "language/PhoneticEncoder.h"
 #include "platform/GenericObject.h"
+#include "value/ArchiveAccess.h"
 
 #include <QHash>
 #include <QList>

@@ -1,9 +1,8 @@
 // The empty answer ("EMPTY"): says nothing, and never matches input.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -5,9 +5,8 @@
 // data manager nothing is recorded, and the sentences are still said.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgFunction.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

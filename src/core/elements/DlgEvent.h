@@ -4,9 +4,8 @@
 // raise is kept only as the event's record.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 #include <functional>
 

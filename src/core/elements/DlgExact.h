@@ -1,9 +1,8 @@
 // The "exact" marker: passed without input; one per model.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

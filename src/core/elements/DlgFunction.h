@@ -5,9 +5,8 @@
 // plain call item.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 #include <QStringList>
 

@@ -4,9 +4,8 @@
 // unset field, an unsupported type or a failed call gives the unresolved item.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgFunction.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

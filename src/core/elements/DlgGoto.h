@@ -3,10 +3,9 @@
 // label registry, in the call's topic (kind 50 with two arguments) or in the element's own.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgFunction.h"
 #include "core/elements/DlgTag.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

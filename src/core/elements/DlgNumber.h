@@ -2,9 +2,8 @@
 // word rule like any word.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgWord.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -2,9 +2,8 @@
 // automaton loops over it for longer spans. It shows as "<...>" in example sentences.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

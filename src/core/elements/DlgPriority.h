@@ -1,9 +1,8 @@
 // The "lessPriority" marker: passed without input; one per model, equal only to itself.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -2,9 +2,8 @@
 // taken always first (0), at random (1) or in turn (2, the default "seq").
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

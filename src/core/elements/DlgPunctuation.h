@@ -2,9 +2,8 @@
 // apostrophe and the hyphen show in example sentences.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgWord.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -5,9 +5,8 @@
 // unresolved item.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgFunction.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

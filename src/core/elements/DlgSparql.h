@@ -6,9 +6,8 @@
 // a variable without a data manager, or a failed call gives the unresolved item.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgFunction.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -2,9 +2,8 @@
 // bear it, for gotos and activation.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 #include <QHash>
 

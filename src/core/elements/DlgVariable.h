@@ -4,9 +4,8 @@
 // item is unresolved.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

@@ -7,9 +7,8 @@
 // the unresolved item.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgFunction.h"
+#include "value/ArchiveAccess.h"
 
 #include <QMap>
 #include <boost/shared_ptr.hpp>

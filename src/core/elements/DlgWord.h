@@ -3,9 +3,8 @@
 // that contains it and differs in length by at most one, a shorter word only itself, in any case.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveAccess.h"
 
 namespace RZ {
 namespace Dialog {

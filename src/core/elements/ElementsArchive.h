@@ -239,8 +239,16 @@ void serialize(Archive& ar, Tokenizer& tokenizer, const unsigned int) {
   ar & tokenizer.mode;
 }
 
+/// A loaded manager takes the file's priority and exact elements in place of the ones its
+/// constructor made, which nothing else knows.
 template <class Archive>
 void serialize(Archive& ar, DlgElementManager& manager, const unsigned int) {
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    delete manager.priority;
+    manager.priority = nullptr;
+    delete manager.exact;
+    manager.exact = nullptr;
+  }
   ar & manager.dataManager;
   ar & manager.ruleManager;
   ar & manager.elements;

@@ -5,9 +5,8 @@
 // character language (written without blanks) are split into single characters, numbers kept.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/elements/TokenizedSentence.h"
+#include "value/ArchiveAccess.h"
 
 #include <QSet>
 #include <QString>

@@ -4,10 +4,9 @@
 // compiled automata. Matchers work on views of them, within one call.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DFA.h"
 #include "core/rules/ActivationListener.h"
+#include "value/ArchiveAccess.h"
 
 #include <QHash>
 

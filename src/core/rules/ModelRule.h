@@ -5,10 +5,9 @@
 // (rule types and model kinds) stand here as named constants.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/NfaInstantiator.h"
 #include "core/rules/Rule.h"
+#include "value/ArchiveAccess.h"
 
 #include <QByteArray>
 #include <QList>

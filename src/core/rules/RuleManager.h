@@ -4,11 +4,10 @@
 // each rule announced.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DfaNodeRegistry.h"
 #include "core/rules/ActivationListener.h"
 #include "core/rules/Scope.h"
+#include "value/ArchiveAccess.h"
 
 #include <QHash>
 #include <QList>
