@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace RZ::Dialog;
@@ -37,14 +38,16 @@ TEST(AddressMapTest, AnswersWhatAStandardMapAnswers) {
   EXPECT_EQ(AddressMap<int>().find(&objects[0]), nullptr);
 }
 
-TEST(NodePoolTest, ObjectsKeepTheirBytesThroughMixedSizesAndFrees) {
+/// Allocates and frees objects of mixed sizes at random, checking that every object keeps the
+/// bytes written into it until it is freed.
+void churn(unsigned seed) {
   struct Held {
     unsigned char* memory;
     std::size_t size;
     unsigned char fill;
   };
   const std::size_t sizes[] = {8, 16, 24, 32, 40, 64, 72, 200};  // the last two pass to the general allocator
-  std::mt19937 random(11);
+  std::mt19937 random(seed);
   std::vector<Held> held;
   for (int step = 0; step < 50000; ++step) {
     if (!held.empty() && random() % 3 == 0) {
@@ -67,6 +70,14 @@ TEST(NodePoolTest, ObjectsKeepTheirBytesThroughMixedSizesAndFrees) {
     for (std::size_t i = 0; i < object.size; ++i) ASSERT_EQ(object.memory[i], object.fill);
     NodePool::release(object.memory, object.size);
   }
+}
+
+TEST(NodePoolTest, ObjectsKeepTheirBytesThroughMixedSizesAndFrees) { churn(11); }
+
+TEST(NodePoolTest, ThreadsShareThePoolSafely) {
+  std::vector<std::thread> threads;
+  for (unsigned seed = 1; seed <= 4; ++seed) threads.emplace_back(churn, seed);
+  for (std::thread& thread : threads) thread.join();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Per-thread free lists of small objects, carved out of blocks that are never freed.
+// Free lists of small objects, carved out of blocks that are never freed.
 #include "core/automata/NodePool.h"
 
+#include <mutex>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,15 +26,16 @@ struct FreeObject {
   FreeObject* next;
 };
 
-/// The lists and the block being carved; trivially destructible, so that storage in use on
-/// other threads outlives the thread that made it.
-struct ThreadPool {
+/// The lists and the block being carved; trivially destructible, so that storage still in use
+/// when the process ends is never freed under its users.
+struct Pool {
   FreeObject* freed[largestPooled / granule + 1];  // per size class; null when empty
   char* carved;                                    // next unused byte of the current block
   std::size_t left;                                // unused bytes of the current block
 };
 
-thread_local ThreadPool pool = {};
+Pool pool = {};
+std::mutex poolLock;  // guards `pool`
 
 std::size_t sizeClass(std::size_t size) { return (size + granule - 1) / granule; }
 
@@ -45,6 +47,7 @@ void* NodePool::allocate(std::size_t size) {
 #else
   if (size > largestPooled) return ::operator new(size);
   const std::size_t index = sizeClass(size);
+  const std::lock_guard<std::mutex> guard(poolLock);
   if (FreeObject* object = pool.freed[index]) {
     pool.freed[index] = object->next;
     return object;
@@ -73,6 +76,7 @@ void NodePool::release(void* memory, std::size_t size) {
   }
   const std::size_t index = sizeClass(size);
   FreeObject* object = static_cast<FreeObject*>(memory);
+  const std::lock_guard<std::mutex> guard(poolLock);
   object->next = pool.freed[index];
   pool.freed[index] = object;
 #endif
