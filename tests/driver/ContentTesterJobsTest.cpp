@@ -348,8 +348,10 @@ TEST_F(Jobs, AModelThatCannotBeSavedIsReportedAndTheJobGoesOn) {
   tester.testCompilationPerformances("frf");
   const std::vector<std::string> errors = log.texts(ku::log::Level::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("The compiled model was not saved: \tD-serialization::RZDialog\n\tCannot create the model file "
-                            "testSerializationModel: ", 0), 0u) << errors[0];
+  const std::string expected =
+      "The compiled model was not saved: \tD-serialization::RZDialog\n\tCannot create the model file "
+      "testSerializationModel: ";
+  EXPECT_EQ(errors[0].rfind(expected, 0), 0u) << errors[0];
   EXPECT_EQ(startingWith(infoLines(log), "Reactivation time: ").size(), 1u);
   EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList());  // nothing half-written
 }

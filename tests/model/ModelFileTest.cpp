@@ -147,14 +147,37 @@ TEST_F(ModelFile, AModelReadBackAnswersAsTheOriginal) {
 
     const QHash<QString, QSet<const DlgElement*>> words = wordElements(loaded);
     const QStringList loadedWords = words.keys(), originalWords = wordElements(original).keys();
-    EXPECT_EQ(QSet<QString>(loadedWords.begin(), loadedWords.end()), QSet<QString>(originalWords.begin(), originalWords.end()));
+    EXPECT_EQ(QSet<QString>(loadedWords.begin(), loadedWords.end()),
+              QSet<QString>(originalWords.begin(), originalWords.end()));
     for (auto it = words.cbegin(); it != words.cend(); ++it) EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
   }
 }
 
+TEST_F(ModelFile, ALoadedModelIsCompiledOnceItHasItsRuntimeBack) {
+  DialogModel original;
+  rztest::loadScripts(original, folder, {{"actions_enu.top", actions}});
+  const std::string file = path("model.bin");
+  original.save(file.c_str());
+  DialogModel model;
+  EXPECT_FALSE(model.isLoaded());
+  model.load(file.c_str());
+  EXPECT_TRUE(model.isLoaded());
+  EXPECT_FALSE(model.isCompiled());
+  model.restoreRuntime(boost::shared_ptr<DataManager>(), ku::AnyObject(), ku::AnyObject());
+  EXPECT_TRUE(model.isCompiled());
+  const int dance = original.match("dance", "enu", 4, 0, 0.0f)->getRuleId();
+  EXPECT_EQ(model.match("dance", "enu", 4, 0, 0.0f)->getRuleId(), dance);
+  // The instruction table is back: a topic loads after the file.
+  model.loadTopic(rztest::parseScript(folder, "more_enu.top", "topic: ~more()\nlanguage: enu\nu:(jump) ok\n"))
+      ->activateAll();
+  model.compile();
+  EXPECT_EQ(model.match("jump", "enu", 4, 0, 0.0f)->getRuleId(), original.getRules().size());
+}
+
 TEST_F(ModelFile, WhatChangesWhileRunningTravelsInTheFileButDynamicConceptValues) {
   DialogModel original;
-  rztest::loadScripts(original, folder, {{"fruit_enu.top", fruit}, {"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}});
+  rztest::loadScripts(original, folder,
+                      {{"fruit_enu.top", fruit}, {"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}});
   original.setConcept("fruits", "enu", {"apple", "green pear"});
   original.setTranslation("enu", "greeting", "hello");
   original.getTree("enu", "robot")->deactivate();
@@ -294,7 +317,8 @@ TEST_F(ModelFile, AFailedSaveLeavesTheEarlierFileWhole) {
   DialogModel small;
   rztest::loadScripts(small, folder, {{"actions_enu.top", actions}});
   DialogModel large;
-  rztest::loadScripts(large, folder, {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}, {"fruit_enu.top", fruit}});
+  rztest::loadScripts(large, folder,
+                      {{"lexicon_enu.top", lexiconScript}, {"robot_enu.top", robotScript}, {"fruit_enu.top", fruit}});
   const std::string target = folder.file("models/model.bin");
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("models"))));
   small.save(target.c_str());
