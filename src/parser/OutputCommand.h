@@ -4,6 +4,7 @@
 // groups once.
 #pragma once
 
+#include "parser/ItemType.h"
 #include "value/QtArchive.h"
 
 #include <QList>
@@ -19,12 +20,12 @@ class OutputCommand {
 public:
   /// Type 0, everything else empty.
   OutputCommand();
-  OutputCommand(int type, const QStringList& parameters);
-  OutputCommand(int type, const QString& parameter);
+  OutputCommand(ItemType type, const QStringList& parameters);
+  OutputCommand(ItemType type, const QString& parameter);
   /// A group: `ItemType::Group`, no parameters, a new shared copy of each given command as a child.
   explicit OutputCommand(const QList<OutputCommand>& members);
 
-  int getType() const;
+  ItemType getType() const;
   QStringList getParameters() const;
   /// The parameter at `index`, which must lie within the parameter list.
   QString getParameter(int index) const;
@@ -46,7 +47,7 @@ public:
   }
 
 private:
-  int type;                                           // item type code; 79 for a group
+  ItemType type;                                      // Group for a group
   QStringList parameters;                             // the item's texts
   QString reserved1;                                  // the topic, for function, context and enumerate items
   QString reserved2;                                  // spare; kept as stored

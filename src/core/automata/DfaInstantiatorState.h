@@ -5,6 +5,7 @@
 // waiting after the concepts entered so far form a shared persistent stack.
 #pragma once
 
+#include "core/elements/DlgProperty.h"
 #include "parser/OutputCommand.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@ class DlgConcept;
 /// Where to go on after leaving a concept's automaton, and the rest of the stack below it.
 struct DfaContinuation {
   DfaNode* node;                                  // target of the concept link
-  int mode;                                       // order of the state made there
+  PropertyMode mode;                                       // order of the state made there
   const DlgConcept* concept;                      // the concept entered
   std::shared_ptr<const DfaContinuation> below;   // the continuations of the outer concepts
 };
@@ -41,7 +42,7 @@ public:
   DfaInstantiatorState();
   /// A state for the node with the continuation stack; computes its candidates. Its children
   /// come from the pool and go back to it (plain new and delete without a pool).
-  DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns = DfaReturns(),
+  DfaInstantiatorState(DfaNode* node, PropertyMode mode, const DfaReturns& returns = DfaReturns(),
                        DfaStatePool* pool = nullptr);
   /// Frees the child states, walking them with its own stack.
   ~DfaInstantiatorState();
@@ -73,7 +74,7 @@ public:
   /// The number of candidates left.
   std::size_t countLeft() const { return candidates.size(); }
   DfaNode* getNode() const { return node; }
-  int getMode() const { return mode; }
+  PropertyMode getMode() const { return mode; }
   /// True inside a concept's automaton.
   bool hasReturn() const { return static_cast<bool>(returns); }
   /// True when a dropped candidate was noted as unresolved here.
@@ -101,10 +102,10 @@ private:
   /// The child state of the current candidate, made once.
   DfaInstantiatorState* xGetChild(Candidate& candidate);
   /// The child state entering the concept of the link, or a dead end.
-  DfaInstantiatorState* xEnterConcept(const DfaLink* link, int childMode);
+  DfaInstantiatorState* xEnterConcept(const DfaLink* link, PropertyMode childMode);
   /// A new child state, from the pool when there is one; a node that can only leave its concept
   /// is passed over to the continuation.
-  DfaInstantiatorState* xMake(DfaNode* at, int childMode, DfaReturns childReturns);
+  DfaInstantiatorState* xMake(DfaNode* at, PropertyMode childMode, DfaReturns childReturns);
   /// Frees a child state and its subtree, to the pool when there is one.
   void xFree(DfaInstantiatorState* child);
   void xRestoreUnresolved();
@@ -117,7 +118,7 @@ private:
   std::vector<Candidate> candidates;   // still to try; the last is current
   std::vector<Candidate> unresolved;   // dropped as unresolved, in the order dropped
   DfaReturns returns;                  // continuations after the concepts entered
-  int mode;                            // 0 first, 1 rand, 2 seq
+  PropertyMode mode;                            // 0 first, 1 rand, 2 seq
   DfaItem dropped;                     // own item of the candidate last dropped
   const DfaItem* token;                // item of the candidate last taken: a candidate's, shared or dropped
   DfaStatePool* pool;                  // where children come from and go; null: plain new and delete

@@ -13,7 +13,7 @@ DfaStatePool::~DfaStatePool() {
   for (DfaInstantiatorState* state : free) delete state;
 }
 
-DfaInstantiatorState* DfaStatePool::make(DfaNode* node, int mode, const DfaReturns& returns) {
+DfaInstantiatorState* DfaStatePool::make(DfaNode* node, PropertyMode mode, const DfaReturns& returns) {
   if (free.empty()) return new DfaInstantiatorState(node, mode, returns, this);
   DfaInstantiatorState* state = free.back();
   free.pop_back();

@@ -10,9 +10,9 @@ namespace Dialog {
 class DlgContext : public DlgFunction {
 public:
   /// A call of id 78.
-  DlgContext(const QString& text, int functionId, const QString& topic);
+  DlgContext(const QString& text, ItemType functionId, const QString& topic);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// The same object.
   bool isEqual(const DlgElement* other) const override;
 };
