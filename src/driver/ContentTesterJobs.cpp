@@ -29,12 +29,12 @@ const ku::log::CategoryHandle dialogLog = ku::log::addCategory("Dialog");
 const char frenchLanguage[] = "frf";
 
 /// The rule types activated after loading, in order, and those added on reactivation.
-const int activatedTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType::Proposal};
-const int reactivatedTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType::Proposal, RuleType::Concept,
-                                RuleType::DynamicConcept};
+const RuleType activatedTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType::Proposal};
+const RuleType reactivatedTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType::Proposal,
+                                     RuleType::Concept, RuleType::DynamicConcept};
 
 /// The model kinds and match modes that testMatching tries, each in order.
-const int matchingKinds[] = {ModelKind::Standard, ModelKind::Recover, ModelKind::Fallback, ModelKind::Garbage};
+const ModelKind matchingKinds[] = {ModelKind::Standard, ModelKind::Recover, ModelKind::Fallback, ModelKind::Garbage};
 const int matchingModes[] = {0, 1, 4};
 
 /// The words whose counts testWordFrequencies logs, in order.
@@ -97,13 +97,13 @@ void ContentTester::testCompilationPerformances(const QString& language) {
   }
   KU_LOG_INFO(testerLog) << "Compilation time: " << timer.restart() << " ms";
   for (const boost::shared_ptr<RuleTree>& tree : topics) {
-    for (int type : activatedTypes) tree->activate(type);
+    for (RuleType type : activatedTypes) tree->activate(type);
   }
   KU_LOG_INFO(testerLog) << "Activation time: " << timer.restart() << " ms";
   for (const boost::shared_ptr<RuleTree>& tree : topics) tree->deactivate();
   KU_LOG_INFO(testerLog) << "Deactivation time: " << timer.restart() << " ms";
   for (const boost::shared_ptr<RuleTree>& tree : topics) {
-    for (int type : reactivatedTypes) tree->activate(type);
+    for (RuleType type : reactivatedTypes) tree->activate(type);
   }
   KU_LOG_INFO(testerLog) << "Reactivation time: " << timer.restart() << " ms";
 }

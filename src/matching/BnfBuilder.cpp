@@ -46,8 +46,8 @@ BnfBuilder::BnfBuilder() : wordCount(0) {
   repeatFlags.push(false);
 }
 
-void BnfBuilder::openGroup(int type, bool repeat) {
-  const int outer = groupTypes.top();
+void BnfBuilder::openGroup(BnfGroup type, bool repeat) {
+  const BnfGroup outer = groupTypes.top();
   if ((outer == BnfGroup::Alternatives || outer == BnfGroup::Optional) && itemCounts.top() > 0)
     text += " |";
   if (repeat) {
@@ -63,7 +63,7 @@ void BnfBuilder::openGroup(int type, bool repeat) {
   repeatFlags.push(repeat);
 }
 
-int BnfBuilder::closeGroup(int type) {
+BnfGroup BnfBuilder::closeGroup(BnfGroup type) {
   const bool repeat = repeatFlags.pop();
   bool written = false;
   if (repeat && itemCounts.top() == 0) {
@@ -81,7 +81,7 @@ int BnfBuilder::closeGroup(int type) {
   return groupTypes.pop();
 }
 
-void BnfBuilder::takeBackRepeat(int type) {
+void BnfBuilder::takeBackRepeat(BnfGroup type) {
   // Inner groups without words took themselves back, so the text ends with this group's opener.
   QString opener = QString(repeatOpen) + "(";
   if (type == BnfGroup::Optional) opener += "[";
@@ -89,7 +89,7 @@ void BnfBuilder::takeBackRepeat(int type) {
   if (text.endsWith('|')) text.chop(1);
 }
 
-bool BnfBuilder::closeBracket(int type) {
+bool BnfBuilder::closeBracket(BnfGroup type) {
   if (type == BnfGroup::TopLevel) return false;
   if (text.endsWith('[') || text.endsWith('(')) {
     text.chop(1);
@@ -104,7 +104,7 @@ void BnfBuilder::addWord(const QString& word) {
   if (word.isEmpty()) return;
   ++wordCount;
   const int count = itemCounts.top();
-  const int type = groupTypes.top();
+  const BnfGroup type = groupTypes.top();
   if (type == BnfGroup::Alternatives || type == BnfGroup::Optional) {
     if (count > 0) text += " |";
   } else if (count >= 1 && word != "'" && word != "-" && !text.endsWith('\'') && !text.endsWith('-')) {
@@ -164,7 +164,7 @@ void BnfBuilder::writePlainRules(const RuleTree& tree, Sections& out) {
   }
 }
 
-void BnfBuilder::writeRuleGroup(const RuleTree& tree, int type, Sections& out) {
+void BnfBuilder::writeRuleGroup(const RuleTree& tree, RuleType type, Sections& out) {
   QString label;
   QList<Rule*> members;
   if (type == RuleType::Trigger) {

@@ -5,6 +5,7 @@
 // declarations, the start rule, the group lines and the rule definitions.
 #pragma once
 
+#include "core/rules/Rule.h"
 #include "value/ArchiveAccess.h"
 
 #include <QList>
@@ -18,12 +19,17 @@ namespace Dialog {
 class RuleTree;
 
 /// Group kinds of a rule's pattern, as the script opens them and the grammar text writes them.
-namespace BnfGroup {
-const int Sequence = 0;
-const int Alternatives = 1;
-const int Optional = 2;
-const int TopLevel = 3;  // the rule's pattern itself; writes no bracket
-}  // namespace BnfGroup
+enum class BnfGroup : int {
+  Sequence = 0,
+  Alternatives = 1,
+  Optional = 2,
+  TopLevel = 3,  // the rule's pattern itself; writes no bracket
+};
+
+/// The code of the group type where it leaves the program (logs, texts, model files).
+inline int toCode(BnfGroup value) { return static_cast<int>(value); }
+/// The group type of a code read back; any code is kept as it is.
+inline BnfGroup bnfGroupFromCode(int code) { return static_cast<BnfGroup>(code); }
 
 class BnfBuilder {
 private:
@@ -34,11 +40,11 @@ public:
   BnfBuilder();
 
   /// Opens a group of the type, repeated (one to ten times) when asked.
-  void openGroup(int type, bool repeat);
+  void openGroup(BnfGroup type, bool repeat);
   /// Closes the innermost group as the type says (an empty group writes nothing and takes back
   /// the separator before it); answers the type popped from the stack. The caller keeps opens and
   /// closes balanced.
-  int closeGroup(int type);
+  BnfGroup closeGroup(BnfGroup type);
   /// Appends one word with the separator its group needs; an empty word changes nothing.
   void addWord(const QString& word);
   /// The text written so far; "" when no word was ever added.
@@ -57,14 +63,14 @@ private:
   };
 
   /// Writes the closing bracket of the type; true when it counts as a written item.
-  bool closeBracket(int type);
+  bool closeBracket(BnfGroup type);
   /// Removes the opener of a repeated group that holds nothing, and the separator before it.
-  void takeBackRepeat(int type);
+  void takeBackRepeat(BnfGroup type);
 
   static void writeRuleTree(const RuleTree& tree, Sections& out);
   static void writeConceptRules(const RuleTree& tree, Sections& out);
   static void writePlainRules(const RuleTree& tree, Sections& out);
-  static void writeRuleGroup(const RuleTree& tree, int type, Sections& out);
+  static void writeRuleGroup(const RuleTree& tree, RuleType type, Sections& out);
   static void writeSubRuleGroups(const RuleTree& tree, Sections& out);
   static void writeSlots(const QList<boost::shared_ptr<RuleTree>>& trees, Sections& out);
   /// Appends "|" (unless the alternatives are empty) and the name to the start alternatives.
@@ -75,7 +81,7 @@ private:
   /// The first data folder holding the relative path, joined to it; "" when none does.
   static QString findDataFile(const QString& relativePath);
 
-  QStack<int> groupTypes;    // type of each open group, innermost on top; the top level at the bottom
+  QStack<BnfGroup> groupTypes; // type of each open group, innermost on top; the top level at the bottom
   QString text;              // the grammar text written so far
   QStack<int> itemCounts;    // items written into each open group
   QStack<bool> repeatFlags;  // whether each open group is repeated

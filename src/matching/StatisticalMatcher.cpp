@@ -26,7 +26,7 @@ const int loggedCandidates = 20;
 }  // namespace
 
 StatisticalMatcher::StatisticalMatcher(const boost::shared_ptr<RuleManager>& ruleManager, StatisticalSim* model,
-                                       const QString& language, int modelKind)
+                                       const QString& language, ModelKind modelKind)
     : Matcher(DFA(), ruleManager), model(model), language(language.toStdString()), modelKind(modelKind) {}
 
 StatisticalMatcher::~StatisticalMatcher() = default;

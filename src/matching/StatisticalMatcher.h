@@ -5,6 +5,7 @@
 #pragma once
 
 #include "language/StatisticalSim.h"
+#include "core/rules/Rule.h"
 #include "matching/Matcher.h"
 
 #include <string>
@@ -17,7 +18,7 @@ class StatisticalMatcher : public Matcher {
 public:
   /// A matcher over the language's statistical model (not owned) for rules of the model kind.
   StatisticalMatcher(const boost::shared_ptr<RuleManager>& ruleManager, StatisticalSim* model,
-                     const QString& language, int modelKind);
+                     const QString& language, ModelKind modelKind);
   ~StatisticalMatcher() override;
 
   /// At most one candidate: the first rule of the kind whose similarity is above 0.5, with score
@@ -35,7 +36,7 @@ private:
 
   StatisticalSim* model;  // the language's statistical model; not owned
   std::string language;   // its language code, UTF-8
-  int modelKind;          // the kind of rule that may win
+  ModelKind modelKind;          // the kind of rule that may win
 };
 
 }  // namespace Dialog

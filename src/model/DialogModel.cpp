@@ -148,12 +148,12 @@ void DialogModel::setTranslation(const QString& language, const QString& key, co
 
 void DialogModel::compile() { d->compile(); }
 
-boost::shared_ptr<MatchingResult> DialogModel::match(const QString& input, const QString& language, const int& model,
+boost::shared_ptr<MatchingResult> DialogModel::match(const QString& input, const QString& language, ModelKind model,
                                                      const int& mode, float threshold) {
   return d->match(input, language, model, mode, threshold);
 }
 
-boost::shared_ptr<MatchingResult> DialogModel::matchEvent(const QString& event, const int& model,
+boost::shared_ptr<MatchingResult> DialogModel::matchEvent(const QString& event, ModelKind model,
                                                           const QString& language, const QString& topic) {
   return d->matchEvent(event, model, language, topic);
 }

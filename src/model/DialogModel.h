@@ -8,11 +8,11 @@
 // DialogModelPrivate owns.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
+#include "core/rules/Rule.h"
 #include "parser/Instruction.h"
 #include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
+#include "value/ArchiveAccess.h"
 
 #include <QList>
 #include <QString>
@@ -149,11 +149,11 @@ public:
   /// be skipped, 2 weighted edit distance (normalised cost below 1 - threshold), 3 statistical
   /// (with the semantic model on), 4 phonetic (when switched on), any other value as 2. Never
   /// null: empty when nothing matches, the language was never compiled or the mode is off.
-  boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, const int& model,
+  boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, ModelKind model,
                                           const int& mode, float threshold);
   /// The rules of the model kind that the raised event passes; only those of the topic unless
   /// it is empty (candidates only, without captured variables).
-  boost::shared_ptr<MatchingResult> matchEvent(const QString& event, const int& model, const QString& language,
+  boost::shared_ptr<MatchingResult> matchEvent(const QString& event, ModelKind model, const QString& language,
                                                const QString& topic);
   /// The rules the tag names, the last one first, each with priority and score 0.
   boost::shared_ptr<MatchingResult> matchTag(const QString& tag, const QString& topic, const QString& language);

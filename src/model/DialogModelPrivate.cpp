@@ -40,8 +40,8 @@ namespace {
 const ku::log::CategoryHandle modelLog = ku::log::addCategory("Dialog.Model.personalData");
 
 /// The rule types a sentence file holds, in the order it lists them.
-const int writtenTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType::Private,
-                            RuleType::SubRule, RuleType::Concept};
+const RuleType writtenTypes[] = {RuleType::Trigger, RuleType::SuperTrigger, RuleType::Private,
+                                 RuleType::SubRule, RuleType::Concept};
 
 /// Bytes gathered before the sentence file's buffer goes to disk: small enough that the block is
 /// still in the cache when the system copies it.
@@ -154,7 +154,7 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
   int count = 0;
   // The file's rules share one pool: what a listing learnt of the concepts serves the next.
   const std::shared_ptr<DfaStatePool> pool = std::make_shared<DfaStatePool>();
-  for (int type : writtenTypes) {
+  for (RuleType type : writtenTypes) {
     for (Rule* rule : tree->getRules(type)) {
       if (const ModelRule* modelRule = dynamic_cast<const ModelRule*>(rule))
         count += writeRuleSentences(*modelRule, limit, file, buffer, pool);

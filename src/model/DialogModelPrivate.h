@@ -11,6 +11,7 @@
 #include "matching/MarkovGenerator.h"
 #include "model/Executor.h"
 #include "model/Translation.h"
+#include "core/rules/Rule.h"
 #include "parser/Instruction.h"
 #include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
@@ -97,10 +98,10 @@ public:
   void compile();
   /// The rules of the language's automaton of the model kind that accept the text, by the
   /// matcher of the mode; an empty result for a language never compiled.
-  boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, int model, int mode,
+  boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, ModelKind model, int mode,
                                           float threshold);
   /// The rules of the kind that the raised event passes, kept to the topic unless it is empty.
-  boost::shared_ptr<MatchingResult> matchEvent(const QString& event, int model, const QString& language,
+  boost::shared_ptr<MatchingResult> matchEvent(const QString& event, ModelKind model, const QString& language,
                                                const QString& topic);
   /// The rules the tag names, last named first, with priority and score 0.
   boost::shared_ptr<MatchingResult> matchTag(const QString& name, const QString& topic, const QString& language);
@@ -186,7 +187,7 @@ private:
   bool compileSemanticModel(const std::map<std::string, std::string>& paths, const QStringList& languages);
   /// Runs the matcher of the mode over the automaton.
   boost::shared_ptr<MatchingResult> xMatch(const QString& input, const QString& language, float threshold,
-                                           const DFA& automaton, int mode, int model);
+                                           const DFA& automaton, int mode, ModelKind model);
   /// The result's candidates whose rule belongs to the topic (all when the topic is empty).
   static boost::shared_ptr<MatchingResult> filterByTopic(const boost::shared_ptr<MatchingResult>& result,
                                                          const QString& topic);

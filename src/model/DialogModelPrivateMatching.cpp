@@ -100,7 +100,7 @@ bool DialogModelPrivate::compileSemanticModel(const std::map<std::string, std::s
   return true;
 }
 
-boost::shared_ptr<MatchingResult> DialogModelPrivate::match(const QString& input, const QString& language, int model,
+boost::shared_ptr<MatchingResult> DialogModelPrivate::match(const QString& input, const QString& language, ModelKind model,
                                                             int mode, float threshold) {
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
   if (!dfaGroups.contains(language)) return result;
@@ -109,7 +109,7 @@ boost::shared_ptr<MatchingResult> DialogModelPrivate::match(const QString& input
 
 boost::shared_ptr<MatchingResult> DialogModelPrivate::xMatch(const QString& input, const QString& language,
                                                              float threshold, const DFA& automaton, int mode,
-                                                             int model) {
+                                                             ModelKind model) {
   boost::shared_ptr<MatchingResult> result(new MatchingResult());
   if (statisticalMatchingOnly && mode != MatchMode::Statistical) return result;
   if (!automaton.isActive()) return result;
@@ -141,7 +141,7 @@ boost::shared_ptr<MatchingResult> DialogModelPrivate::xMatch(const QString& inpu
   return result;
 }
 
-boost::shared_ptr<MatchingResult> DialogModelPrivate::matchEvent(const QString& event, int model,
+boost::shared_ptr<MatchingResult> DialogModelPrivate::matchEvent(const QString& event, ModelKind model,
                                                                  const QString& language, const QString& topic) {
   QElapsedTimer timer;
   timer.start();

@@ -8,10 +8,10 @@
 namespace RZ {
 namespace Dialog {
 
-ExeAffectationAndCondition::ExeAffectationAndCondition(int operatorCode)
+ExeAffectationAndCondition::ExeAffectationAndCondition(ItemType operatorCode)
     : ExeAffectationAndCondition(operatorCode, false) {}
 
-ExeAffectationAndCondition::ExeAffectationAndCondition(int operatorCode, bool preference)
+ExeAffectationAndCondition::ExeAffectationAndCondition(ItemType operatorCode, bool preference)
     : operatorCode(operatorCode), preference(preference) {}
 
 void ExeAffectationAndCondition::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
@@ -21,12 +21,12 @@ void ExeAffectationAndCondition::execute(boost::shared_ptr<ModelBuilder> builder
     const QStringList parts = name.split('/');
     if (parts.size() > 1) domain = parts.first();
   }
-  if (operatorCode == FunctionId::Affectation || operatorCode == FunctionId::Clear)
+  if (operatorCode == ItemType::Affectation || operatorCode == ItemType::Clear)
     builder->addAffectation(builder->getTopic(), domain);
   else
     builder->addCondition(operatorCode, builder->getTopic(), domain);
   builder->addArgument(name);
-  if (operatorCode == FunctionId::Clear)
+  if (operatorCode == ItemType::Clear)
     builder->addArgument(QString());
   else
     builder->beginParameter();

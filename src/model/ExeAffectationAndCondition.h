@@ -4,6 +4,7 @@
 // closing "flagaffectation" or "flagcondition" ("clear" gets an empty second argument).
 #pragma once
 
+#include "parser/ItemType.h"
 #include "model/Executable.h"
 
 namespace RZ {
@@ -12,12 +13,12 @@ namespace Dialog {
 class ExeAffectationAndCondition : public Executable {
 public:
   /// A variable operation.
-  explicit ExeAffectationAndCondition(int operatorCode);
-  ExeAffectationAndCondition(int operatorCode, bool preference);
+  explicit ExeAffectationAndCondition(ItemType operatorCode);
+  ExeAffectationAndCondition(ItemType operatorCode, bool preference);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  int operatorCode;  // assignment, clear or comparison
+  ItemType operatorCode;  // assignment, clear or comparison
   bool preference;   // the variable is a preference "domain/name"
 };
 

@@ -9,7 +9,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeBasic::ExeBasic(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
+ExeBasic::ExeBasic(ElementKind elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
     : elementKind(elementKind), tokenizer(tokenizer) {}
 
 void ExeBasic::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {

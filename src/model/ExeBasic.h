@@ -3,6 +3,7 @@
 // one token in an answer); a word inside a function parameter or a concept name stays whole.
 #pragma once
 
+#include "core/elements/DlgElement.h"
 #include "model/Executable.h"
 
 namespace RZ {
@@ -12,11 +13,11 @@ class Tokenizer;
 
 class ExeBasic : public Executable {
 public:
-  ExeBasic(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer);
+  ExeBasic(ElementKind elementKind, const boost::shared_ptr<Tokenizer>& tokenizer);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 protected:
-  int elementKind;                        // kind of the element the instruction adds
+  ElementKind elementKind;                        // kind of the element the instruction adds
   boost::shared_ptr<Tokenizer> tokenizer;  // the model's tokenizer, which cuts words
 };
 

@@ -6,7 +6,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeFunction::ExeFunction(const int& functionId, bool argumentFromValue)
+ExeFunction::ExeFunction(ItemType functionId, bool argumentFromValue)
     : functionId(functionId), argumentFromValue(argumentFromValue) {}
 
 void ExeFunction::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {

@@ -3,6 +3,7 @@
 // function's first argument.
 #pragma once
 
+#include "parser/ItemType.h"
 #include "model/Executable.h"
 
 namespace RZ {
@@ -10,11 +11,11 @@ namespace Dialog {
 
 class ExeFunction : public Executable {
 public:
-  ExeFunction(const int& functionId, bool argumentFromValue);
+  ExeFunction(ItemType functionId, bool argumentFromValue);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  int functionId;          // output item type of the function element
+  ItemType functionId;          // output item type of the function element
   bool argumentFromValue;  // the value becomes the first argument
 };
 

@@ -6,7 +6,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeGoto::ExeGoto(const int& functionId, bool argumentFromValue)
+ExeGoto::ExeGoto(ItemType functionId, bool argumentFromValue)
     : functionId(functionId), argumentFromValue(argumentFromValue) {}
 
 void ExeGoto::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {

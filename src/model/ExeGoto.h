@@ -1,6 +1,7 @@
 // Adds a goto element of its id ("gotoProposal", "gotoRandom", "topictag").
 #pragma once
 
+#include "parser/ItemType.h"
 #include "model/Executable.h"
 
 namespace RZ {
@@ -8,11 +9,11 @@ namespace Dialog {
 
 class ExeGoto : public Executable {
 public:
-  ExeGoto(const int& functionId, bool argumentFromValue);
+  ExeGoto(ItemType functionId, bool argumentFromValue);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  int functionId;          // kind of goto
+  ItemType functionId;          // kind of goto
   bool argumentFromValue;  // the value becomes the first argument (off for every bound name)
 };
 

@@ -8,7 +8,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeInOut::ExeInOut(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
+ExeInOut::ExeInOut(ElementKind elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
     : ExeBasic(elementKind, tokenizer) {}
 
 void ExeInOut::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
@@ -16,7 +16,7 @@ void ExeInOut::execute(boost::shared_ptr<ModelBuilder> builder, const Instructio
   if (elementKind == ElementKind::In) {
     builder->addIn(value);
   } else if (elementKind == ElementKind::Out) {
-    builder->addFunction(value, FunctionId::Out, builder->getTopic());
+    builder->addFunction(value, ItemType::Out, builder->getTopic());
     builder->addArgument(value);
   }
 }

@@ -10,7 +10,7 @@ namespace Dialog {
 class ExeInOut : public ExeBasic {
 public:
   /// Kind 7 for "IN", 8 for "OUT"; any other kind does nothing.
-  ExeInOut(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer);
+  ExeInOut(ElementKind elementKind, const boost::shared_ptr<Tokenizer>& tokenizer);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 };
 

@@ -6,7 +6,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeOpen::ExeOpen(int groupKind) : groupKind(groupKind) {}
+ExeOpen::ExeOpen(BnfGroup groupKind) : groupKind(groupKind) {}
 
 void ExeOpen::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& /*instruction*/) {
   builder->openGroup(groupKind);

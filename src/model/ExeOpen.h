@@ -1,6 +1,7 @@
 // Opens a group of its kind (instructions "RULEQUOTEBEGIN", "RULEORBEGIN", "RULEOPTIONALBEGIN").
 #pragma once
 
+#include "matching/BnfBuilder.h"
 #include "model/Executable.h"
 
 namespace RZ {
@@ -8,11 +9,11 @@ namespace Dialog {
 
 class ExeOpen : public Executable {
 public:
-  explicit ExeOpen(int groupKind);
+  explicit ExeOpen(BnfGroup groupKind);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  int groupKind;  // a BnfGroup code: a quote is a sequence
+  BnfGroup groupKind;  // a quote is a sequence
 };
 
 }  // namespace Dialog

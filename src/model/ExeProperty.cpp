@@ -6,7 +6,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeProperty::ExeProperty(int propertyKind) : propertyKind(propertyKind) {}
+ExeProperty::ExeProperty(PropertyMode propertyKind) : propertyKind(propertyKind) {}
 
 void ExeProperty::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& /*instruction*/) {
   builder->addProperty(propertyKind);

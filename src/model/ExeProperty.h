@@ -1,6 +1,7 @@
 // Adds a property element to the pattern (instructions "FIRST", "RAND").
 #pragma once
 
+#include "core/elements/DlgProperty.h"
 #include "model/Executable.h"
 
 namespace RZ {
@@ -8,11 +9,11 @@ namespace Dialog {
 
 class ExeProperty : public Executable {
 public:
-  explicit ExeProperty(int propertyKind);
+  explicit ExeProperty(PropertyMode propertyKind);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  int propertyKind;  // property kind: 0 first, 1 rand
+  PropertyMode propertyKind;  // first or rand
 };
 
 }  // namespace Dialog

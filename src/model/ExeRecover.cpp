@@ -6,7 +6,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeRecover::ExeRecover(int modelKind) : modelKind(modelKind) {}
+ExeRecover::ExeRecover(ModelKind modelKind) : modelKind(modelKind) {}
 
 void ExeRecover::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& /*instruction*/) {
   builder->setModelKind(modelKind);

@@ -9,7 +9,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeRule::ExeRule(int ruleType) : ruleType(ruleType) {}
+ExeRule::ExeRule(RuleType ruleType) : ruleType(ruleType) {}
 
 int ExeRule::headerLevel(const QString& header) {
   const QString level = header.left(header.size() - 1).mid(1, 1);

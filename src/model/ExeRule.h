@@ -3,6 +3,7 @@
 // event "Dialog/CallResult/error" or "Dialog/CallResult/timeout".
 #pragma once
 
+#include "core/rules/Rule.h"
 #include "model/Executable.h"
 
 namespace RZ {
@@ -10,14 +11,14 @@ namespace Dialog {
 
 class ExeRule : public Executable {
 public:
-  explicit ExeRule(int ruleType);
+  explicit ExeRule(RuleType ruleType);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
   /// The level of a header such as "u3:" or "c1:": its second character as a digit; 0 when it is
   /// none.
   static int headerLevel(const QString& header);
 
 private:
-  int ruleType;  // type of the rules it starts
+  RuleType ruleType;  // type of the rules it starts
 };
 
 }  // namespace Dialog

@@ -6,7 +6,7 @@
 namespace RZ {
 namespace Dialog {
 
-ExeWiki::ExeWiki(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
+ExeWiki::ExeWiki(ElementKind elementKind, const boost::shared_ptr<Tokenizer>& tokenizer)
     : ExeBasic(elementKind, tokenizer) {}
 
 void ExeWiki::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& /*instruction*/) {

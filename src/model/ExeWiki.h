@@ -8,7 +8,7 @@ namespace Dialog {
 
 class ExeWiki : public ExeBasic {
 public:
-  ExeWiki(int elementKind, const boost::shared_ptr<Tokenizer>& tokenizer);
+  ExeWiki(ElementKind elementKind, const boost::shared_ptr<Tokenizer>& tokenizer);
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 };
 

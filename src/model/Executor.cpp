@@ -47,46 +47,48 @@ namespace Dialog {
 
 namespace {
 namespace Name = InstructionName;
-using Code = QPair<QString, int>;
+/// An instruction name and the code its handler is built with.
+template <typename Value>
+using Code = QPair<QString, Value>;
 
 /// Function names whose instruction value becomes the first argument.
-const QList<Code> functionsWithArgument = {
-    {Name::GetProposal, FunctionId::GetProposal}, {Name::GetSameProposal, FunctionId::GetProposal},
-    {Name::GetPreviousProposal, FunctionId::GetProposal}, {Name::TranslationTo, FunctionId::TranslationTo},
-    {Name::TranslationFrom, FunctionId::TranslationFrom}, {Name::Exit, FunctionId::Exit},
-    {Name::Keep, FunctionId::Keep}, {Name::TopicRandom, FunctionId::TopicRandom},
-    {Name::AnimatedSpeech, FunctionId::AnimatedSpeech}, {Name::PCall, FunctionId::PCall},
-    {Name::SCall, FunctionId::SCall}, {Name::Call, FunctionId::Call},
-    {Name::Generate, FunctionId::Generate}, {Name::Sparql, FunctionId::Sparql},
-    {Name::TriggerApplication, FunctionId::TriggerApplication}};
+const QList<Code<ItemType>> functionsWithArgument = {
+    {Name::GetProposal, ItemType::GetProposal}, {Name::GetSameProposal, ItemType::GetProposal},
+    {Name::GetPreviousProposal, ItemType::GetProposal}, {Name::TranslationTo, ItemType::TranslationTo},
+    {Name::TranslationFrom, ItemType::TranslationFrom}, {Name::Exit, ItemType::Exit},
+    {Name::Keep, ItemType::Keep}, {Name::TopicRandom, ItemType::TopicRandom},
+    {Name::AnimatedSpeech, ItemType::AnimatedSpeech}, {Name::PCall, ItemType::PCall},
+    {Name::SCall, ItemType::SCall}, {Name::Call, ItemType::Call},
+    {Name::Generate, ItemType::Generate}, {Name::Sparql, ItemType::Sparql},
+    {Name::TriggerApplication, ItemType::TriggerApplication}};
 
 /// Function names that take their arguments from parameters only.
-const QList<Code> functionsWithoutArgument = {
-    {Name::GotoReactivate, FunctionId::GotoReactivate}, {Name::GotoTagList, FunctionId::GotoTagList},
-    {Name::GotoTopic, FunctionId::GotoTopic}, {Name::Link, FunctionId::Link},
-    {Name::Activate, FunctionId::Activate}, {Name::Deactivate, FunctionId::Deactivate},
-    {Name::AddToConcept, FunctionId::AddToConcept}, {Name::Enumerate, FunctionId::Enumerate},
-    {Name::Size, FunctionId::Size}, {Name::Script, FunctionId::Script},
-    {Name::Html, FunctionId::Html}, {Name::ClearConcept, FunctionId::ClearConcept},
-    {Name::SwitchFocus, FunctionId::SwitchFocus}, {Name::RunBehavior, FunctionId::RunBehavior},
-    {Name::Background, FunctionId::Background}, {Name::IsInConcept, FunctionId::IsInConcept},
-    {Name::RemoveFromConcept, FunctionId::RemoveFromConcept}, {Name::StartPush, FunctionId::StartPush},
-    {Name::StopPush, FunctionId::StopPush}, {Name::Play, FunctionId::Play},
-    {Name::TopicTagReactivate, FunctionId::TopicTagReactivate}, {Name::NoPick, FunctionId::NoPick},
-    {Name::Pick, FunctionId::Pick}, {Name::NoStack, FunctionId::NoStack},
-    {Name::Replace, FunctionId::Replace}, {Name::AddWord, FunctionId::AddWord},
-    {Name::SayTime, FunctionId::SayTime}, {Name::Interpret, FunctionId::Interpret},
-    {Name::DeactivateTopic, FunctionId::DeactivateTopic},
-    {Name::DeactivateTopicProposal, FunctionId::DeactivateTopicProposal},
-    {Name::AddKnowledge, FunctionId::AddKnowledge}, {Name::UpdateKnowledge, FunctionId::UpdateKnowledge},
-    {Name::QueryKnowledge, FunctionId::QueryKnowledge}, {Name::ContainsKnowledge, FunctionId::ContainsKnowledge},
-    {Name::RemoveKnowledge, FunctionId::RemoveKnowledge}, {Name::RequiredInfos, FunctionId::RequiredInfos},
-    {Name::Break, FunctionId::Break}, {Name::Context, FunctionId::Context},
-    {Name::SetUserInfo, FunctionId::SetUserInfo}, {Name::GetUserInfo, FunctionId::GetUserInfo},
-    {Name::HasUserInfo, FunctionId::HasUserInfo}, {Name::RemoveUserInfo, FunctionId::RemoveUserInfo},
-    {Name::LearnBehavior, FunctionId::LearnBehavior}};
+const QList<Code<ItemType>> functionsWithoutArgument = {
+    {Name::GotoReactivate, ItemType::GotoReactivate}, {Name::GotoTagList, ItemType::GotoTagList},
+    {Name::GotoTopic, ItemType::GotoTopic}, {Name::Link, ItemType::Link},
+    {Name::Activate, ItemType::Activate}, {Name::Deactivate, ItemType::Deactivate},
+    {Name::AddToConcept, ItemType::AddToConcept}, {Name::Enumerate, ItemType::Enumerate},
+    {Name::Size, ItemType::Size}, {Name::Script, ItemType::Script},
+    {Name::Html, ItemType::Html}, {Name::ClearConcept, ItemType::ClearConcept},
+    {Name::SwitchFocus, ItemType::SwitchFocus}, {Name::RunBehavior, ItemType::RunBehavior},
+    {Name::Background, ItemType::Background}, {Name::IsInConcept, ItemType::IsInConcept},
+    {Name::RemoveFromConcept, ItemType::RemoveFromConcept}, {Name::StartPush, ItemType::StartPush},
+    {Name::StopPush, ItemType::StopPush}, {Name::Play, ItemType::Play},
+    {Name::TopicTagReactivate, ItemType::TopicTagReactivate}, {Name::NoPick, ItemType::NoPick},
+    {Name::Pick, ItemType::Pick}, {Name::NoStack, ItemType::NoStack},
+    {Name::Replace, ItemType::Replace}, {Name::AddWord, ItemType::AddWord},
+    {Name::SayTime, ItemType::SayTime}, {Name::Interpret, ItemType::Interpret},
+    {Name::DeactivateTopic, ItemType::DeactivateTopic},
+    {Name::DeactivateTopicProposal, ItemType::DeactivateTopicProposal},
+    {Name::AddKnowledge, ItemType::AddKnowledge}, {Name::UpdateKnowledge, ItemType::UpdateKnowledge},
+    {Name::QueryKnowledge, ItemType::QueryKnowledge}, {Name::ContainsKnowledge, ItemType::ContainsKnowledge},
+    {Name::RemoveKnowledge, ItemType::RemoveKnowledge}, {Name::RequiredInfos, ItemType::RequiredInfos},
+    {Name::Break, ItemType::Break}, {Name::Context, ItemType::Context},
+    {Name::SetUserInfo, ItemType::SetUserInfo}, {Name::GetUserInfo, ItemType::GetUserInfo},
+    {Name::HasUserInfo, ItemType::HasUserInfo}, {Name::RemoveUserInfo, ItemType::RemoveUserInfo},
+    {Name::LearnBehavior, ItemType::LearnBehavior}};
 
-const QList<Code> ruleTypes = {
+const QList<Code<RuleType>> ruleTypes = {
     {Name::SuperTrigger, RuleType::SuperTriggerModel}, {Name::PriorityTrigger, RuleType::SuperTrigger},
     {Name::Trigger, RuleType::Trigger},                {Name::RootDialog, RuleType::Private},
     {Name::SubDialog, RuleType::SubRule},              {Name::Proposal, RuleType::Proposal},
@@ -95,13 +97,13 @@ const QList<Code> ruleTypes = {
     {Name::ErrorCase, RuleType::Case},                     {Name::Timeout, RuleType::Case},
     {Name::Learning, RuleType::Learning}};
 
-const QList<Code> modelKinds = {
+const QList<Code<ModelKind>> modelKinds = {
     {Name::Garbage, ModelKind::Garbage},       {Name::Fallback, ModelKind::Fallback},
     {Name::Recover, ModelKind::Recover},       {Name::Tools, ModelKind::Tools},
     {Name::Preprocess, ModelKind::Preprocess}, {Name::Postprocess, ModelKind::Postprocess},
     {Name::PreprocessReplace, ModelKind::PreprocessReplace}, {Name::Interruption, ModelKind::Interruption}};
 
-const QList<Code> basicKinds = {
+const QList<Code<ElementKind>> basicKinds = {
     {Name::Word, ElementKind::Word},         {Name::Event, ElementKind::Event},
     {Name::Wildcard, ElementKind::Open},     {Name::Variable, ElementKind::Variable},
     {Name::Preference, ElementKind::Preference}, {Name::Tts, ElementKind::AnimatedSpeech},
@@ -109,19 +111,19 @@ const QList<Code> basicKinds = {
     {Name::Empty, ElementKind::Empty}};
 
 /// Variable operations: (name, code) with the preference flag off, then on.
-const QList<Code> variableOperations = {
-    {Name::Affectation, FunctionId::Affectation}, {Name::Clear, FunctionId::Clear},
-    {Name::Condition, ConditionCode::Equal},         {Name::ConditionDif, ConditionCode::Different},
-    {Name::ConditionInf, ConditionCode::Less},   {Name::ConditionSup, ConditionCode::Greater},
-    {Name::Exist, ConditionCode::Exists},             {Name::NotExist, ConditionCode::NotExists}};
-const QList<Code> preferenceOperations = {
-    {Name::AffectationPref, FunctionId::Affectation}, {Name::ConditionPref, ConditionCode::Equal},
-    {Name::ConditionPrefDif, ConditionCode::Different},  {Name::ConditionPrefInf, ConditionCode::Less},
-    {Name::ConditionPrefSup, ConditionCode::Greater}};
+const QList<Code<ItemType>> variableOperations = {
+    {Name::Affectation, ItemType::Affectation}, {Name::Clear, ItemType::Clear},
+    {Name::Condition, ItemType::ConditionEqual},         {Name::ConditionDif, ItemType::ConditionDifferent},
+    {Name::ConditionInf, ItemType::ConditionLess},   {Name::ConditionSup, ItemType::ConditionGreater},
+    {Name::Exist, ItemType::ConditionExists},             {Name::NotExist, ItemType::ConditionNotExists}};
+const QList<Code<ItemType>> preferenceOperations = {
+    {Name::AffectationPref, ItemType::Affectation}, {Name::ConditionPref, ItemType::ConditionEqual},
+    {Name::ConditionPrefDif, ItemType::ConditionDifferent},  {Name::ConditionPrefInf, ItemType::ConditionLess},
+    {Name::ConditionPrefSup, ItemType::ConditionGreater}};
 
-const QList<Code> gotos = {{Name::GotoProposal, FunctionId::GotoProposal},
-                           {Name::GotoRandom, FunctionId::GotoRandom},
-                           {Name::TopicTag, FunctionId::GotoInTopic}};
+const QList<Code<ItemType>> gotos = {{Name::GotoProposal, ItemType::GotoProposal},
+                           {Name::GotoRandom, ItemType::GotoRandom},
+                           {Name::TopicTag, ItemType::GotoInTopic}};
 
 template <typename Handler>
 boost::shared_ptr<Executable> make() {
@@ -153,32 +155,32 @@ void Executor::initHandlers() {
   bindEach({Name::ParameterBegin, Name::ParameterEnd, Name::Separator, Name::FlagCondition, Name::FlagAffectation},
            make<ExeParameter>);
 
-  for (const Code& code : ruleTypes) handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRule(code.second)));
+  for (const auto& code : ruleTypes) handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRule(code.second)));
   handlers.insert(Name::DefinedFunction, boost::shared_ptr<Executable>(new ExeFunctor(true)));
   handlers.insert(Name::UsedFunction, boost::shared_ptr<Executable>(new ExeFunctor(false)));
   handlers.insert(Name::QuoteBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Sequence)));
   handlers.insert(Name::OrBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Alternatives)));
   handlers.insert(Name::OptionalBegin, boost::shared_ptr<Executable>(new ExeOpen(BnfGroup::Optional)));
-  handlers.insert(Name::First, boost::shared_ptr<Executable>(new ExeProperty(Order::First)));
-  handlers.insert(Name::Rand, boost::shared_ptr<Executable>(new ExeProperty(Order::Random)));
-  for (const Code& code : modelKinds)
+  handlers.insert(Name::First, boost::shared_ptr<Executable>(new ExeProperty(PropertyMode::First)));
+  handlers.insert(Name::Rand, boost::shared_ptr<Executable>(new ExeProperty(PropertyMode::Random)));
+  for (const auto& code : modelKinds)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeRecover(code.second)));
 
-  for (const Code& code : basicKinds)
+  for (const auto& code : basicKinds)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeBasic(code.second, tokenizer)));
   handlers.insert(Name::In, boost::shared_ptr<Executable>(new ExeInOut(ElementKind::In, tokenizer)));
   handlers.insert(Name::Out, boost::shared_ptr<Executable>(new ExeInOut(ElementKind::Out, tokenizer)));
   handlers.insert(Name::Wiki, boost::shared_ptr<Executable>(new ExeWiki(ElementKind::Wiki, tokenizer)));
 
-  for (const Code& code : variableOperations)
+  for (const auto& code : variableOperations)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeAffectationAndCondition(code.second)));
-  for (const Code& code : preferenceOperations)
+  for (const auto& code : preferenceOperations)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeAffectationAndCondition(code.second, true)));
-  for (const Code& code : gotos)
+  for (const auto& code : gotos)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeGoto(code.second, false)));
-  for (const Code& code : functionsWithArgument)
+  for (const auto& code : functionsWithArgument)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeFunction(code.second, true)));
-  for (const Code& code : functionsWithoutArgument)
+  for (const auto& code : functionsWithoutArgument)
     handlers.insert(code.first, boost::shared_ptr<Executable>(new ExeFunction(code.second, false)));
 }
 

@@ -45,7 +45,7 @@ void discard(NfaBuilder& builder) {
 }  // namespace
 
 ModelBuilder::ModelBuilder()
-    : modelKind(0),
+    : modelKind(ModelKind::Garbage),
       store(false),
       repeat(false),
       wholeWords(false),
@@ -120,11 +120,11 @@ void ModelBuilder::setLanguage(const QString& code) {
   ruleManager->newTopic(languageCode, topic);
 }
 
-void ModelBuilder::setModelKind(int kind) { modelKind = kind; }
+void ModelBuilder::setModelKind(ModelKind kind) { modelKind = kind; }
 
-ModelRule* ModelBuilder::newRule(int column, int line, int type, int level) {
+ModelRule* ModelBuilder::newRule(int column, int line, RuleType type, int level) {
   endRule();
-  int kind = modelKind;
+  ModelKind kind = modelKind;
   if (type == RuleType::Skin)
     kind = ModelKind::Skin;
   else if (type == RuleType::Case)
@@ -228,7 +228,7 @@ void ModelBuilder::bindFunctorBody(ModelRule* rule) {
 
 // Pattern elements and groups.
 
-void ModelBuilder::addElement(const QString& text, int kind) {
+void ModelBuilder::addElement(const QString& text, ElementKind kind) {
   if (kind == ElementKind::Word) {
     addWord(text);
     return;
@@ -268,9 +268,9 @@ void ModelBuilder::addIn(const QString& name) {
   nfaBuilder->addElement(elementManager->getIn(name, languageCode, topic, xLastRuleId()), false);
 }
 
-void ModelBuilder::addProperty(int kind) { nfaBuilder->addElement(elementManager->getProperty(kind), false); }
+void ModelBuilder::addProperty(PropertyMode kind) { nfaBuilder->addElement(elementManager->getProperty(kind), false); }
 
-void ModelBuilder::openGroup(int kind) {
+void ModelBuilder::openGroup(BnfGroup kind) {
   const bool repeated = takeRepeat();
   const bool tagged = takeStore();
   if (repeated)
@@ -318,11 +318,11 @@ void ModelBuilder::grammarAddWord(const QString& text) {
   if (nfaBuilderStack.size() == 1) grammar.addWord(text);
 }
 
-void ModelBuilder::grammarOpenGroup(int kind, bool repeated) {
+void ModelBuilder::grammarOpenGroup(BnfGroup kind, bool repeated) {
   if (nfaBuilderStack.size() == 1) grammar.openGroup(kind, repeated);
 }
 
-void ModelBuilder::grammarCloseGroup(int kind) {
+void ModelBuilder::grammarCloseGroup(BnfGroup kind) {
   if (nfaBuilderStack.size() == 1) grammar.closeGroup(kind);
 }
 
@@ -436,7 +436,7 @@ void ModelBuilder::xAddFunctionElement(DlgFunction* function) {
   nfaBuilder->addElement(function, false);
 }
 
-void ModelBuilder::addFunction(const QString& text, int functionId, const QString& topicName) {
+void ModelBuilder::addFunction(const QString& text, ItemType functionId, const QString& topicName) {
   xAddFunctionElement(elementManager->createFunction(text, functionId, topicName));
 }
 
@@ -452,7 +452,7 @@ void ModelBuilder::addAffectation(const QString& topicName, const QString& domai
   xAddFunctionElement(elementManager->createAffectation(topicName, xLastRuleId(), domain));
 }
 
-void ModelBuilder::addCondition(int code, const QString& topicName, const QString& domain) {
+void ModelBuilder::addCondition(ItemType code, const QString& topicName, const QString& domain) {
   xAddFunctionElement(elementManager->createCondition(code, topicName, domain));
 }
 
@@ -460,7 +460,7 @@ void ModelBuilder::addWiki(const QString& topicName) {
   xAddFunctionElement(elementManager->createWiki(topicName, languageCode));
 }
 
-void ModelBuilder::addGoto(int functionId, const QString& code, const QString& topicName) {
+void ModelBuilder::addGoto(ItemType functionId, const QString& code, const QString& topicName) {
   xAddFunctionElement(elementManager->createGoto(functionId, code, topicName));
 }
 

@@ -7,10 +7,11 @@
 // load left half-done.
 #pragma once
 
-#include "value/ArchiveAccess.h"
-
 #include "core/automata/DFA.h"
+#include "core/elements/DlgFunction.h"
+#include "core/elements/DlgProperty.h"
 #include "matching/BnfBuilder.h"
+#include "value/ArchiveAccess.h"
 
 #include <QList>
 #include <QSet>
@@ -80,9 +81,9 @@ public:
   /// The topic's language; opens the topic's rule tree in the rule manager.
   void setLanguage(const QString& code);
   /// Model kind of the next rules whose type sets none of its own.
-  void setModelKind(int kind);
+  void setModelKind(ModelKind kind);
   /// Ends the previous rule, then creates a rule and starts its input pattern; answers it.
-  ModelRule* newRule(int column, int line, int type, int level);
+  ModelRule* newRule(int column, int line, RuleType type, int level);
   /// Ends the input pattern of the last rule and starts its answer (a concept's word list).
   void startAnswer();
   /// Finishes the last rule, binding a concept or function definition; nothing without a rule.
@@ -93,16 +94,16 @@ public:
   // Pattern elements and groups.
   /// A word (kind 0), a marker (18, 19) or the element of the kind and text; an event is also
   /// registered with the last rule.
-  void addElement(const QString& text, int kind);
+  void addElement(const QString& text, ElementKind kind);
   /// The language's word element, its frequency raised.
   void addWord(const QString& text);
   /// Adds the element to the pattern (spending the store mark) and its surface form to the grammar.
   void pushElement(DlgElement* element);
   void addTag(const QString& name);
   void addIn(const QString& name);
-  void addProperty(int kind);
+  void addProperty(PropertyMode kind);
   /// Opens a group (0 quote, 1 alternatives, 2 optional), spending the repeat and store marks.
-  void openGroup(int kind);
+  void openGroup(BnfGroup kind);
   void closeOr();
   void closeQuote();
   void closeOptional();
@@ -122,16 +123,16 @@ public:
   /// A rule defining the dynamic concept; replaces an earlier definition.
   void addDynamicConcept(int column, int line, const QString& name);
   /// Adds a function element of the id and pushes it on the function stack.
-  void addFunction(const QString& text, int functionId, const QString& topic);
+  void addFunction(const QString& text, ItemType functionId, const QString& topic);
   /// Registers a script function; nothing is added to the pattern.
   void defineFunctor(const QString& name, const QStringList& parameters);
   /// Adds a call of the script function (one element per call site); throws RZError when the
   /// function is not defined.
   void addFunctorCall(const QString& name);
   void addAffectation(const QString& topic, const QString& domain);
-  void addCondition(int code, const QString& topic, const QString& domain);
+  void addCondition(ItemType code, const QString& topic, const QString& domain);
   void addWiki(const QString& topic);
-  void addGoto(int functionId, const QString& language, const QString& topic);
+  void addGoto(ItemType functionId, const QString& language, const QString& topic);
   /// Gives the innermost function a one-word argument; throws RZError when no function is open.
   void addArgument(const QString& text);
   /// Opens a parameter: a new automaton of its own, words taken whole.
@@ -146,18 +147,18 @@ public:
   /// Builds the language's automaton of every compiled model kind into the group.
   void compileLanguage(const QString& language, DfaGroup* group);
   /// Builds the language's automaton of the kind into the group, replacing one held there.
-  void compileKind(DfaGroup* group, const QString& language, int kind);
+  void compileKind(DfaGroup* group, const QString& language, ModelKind kind);
   /// One automaton over the eligible rules of the language and kind (an empty one when there
   /// are none); rules that accept the empty input are logged as errors and kept.
-  DFA buildLanguageDfa(const QString& language, int kind);
+  DFA buildLanguageDfa(const QString& language, ModelKind kind);
   /// One automaton over the eligible rules of the kind in every language.
-  DFA buildDfaOfKind(int kind);
+  DFA buildDfaOfKind(ModelKind kind);
   /// buildDfaOfKind of the standard kind.
   /// Part of the class's specified interface; nothing in the system calls it yet.
   DFA buildStandardDfa();
   /// Builds the kind's automaton over every language into the group.
   /// Part of the class's specified interface; nothing in the system calls it yet.
-  void compileKindAllLanguages(int kind, DfaGroup* group);
+  void compileKindAllLanguages(ModelKind kind, DfaGroup* group);
   /// Frees the input automaton of every rule.
   /// Part of the class's specified interface; nothing in the system calls it yet.
   void deleteAllNfas();
@@ -174,8 +175,8 @@ private:
   void bindConceptBody(ModelRule* rule);
   void bindFunctorBody(ModelRule* rule);
   void grammarAddWord(const QString& text);
-  void grammarOpenGroup(int kind, bool repeat);
-  void grammarCloseGroup(int kind);
+  void grammarOpenGroup(BnfGroup kind, bool repeat);
+  void grammarCloseGroup(BnfGroup kind);
   /// The rule defining the concept; null (after an error line) when none does yet.
   ModelRule* xGetConceptRule(DlgConcept* concept);
   /// True when the definition being built is refused: already, or now because the concept's
@@ -196,11 +197,11 @@ private:
   /// Logs as an error the rules that end at the automaton's root (they accept empty input).
   void xCheckDfa(const DFA& dfa);
   /// One automaton over the eligible rules of the list that have the kind.
-  DFA xBuildEligible(const QList<ModelRule*>& rules, int kind);
+  DFA xBuildEligible(const QList<ModelRule*>& rules, ModelKind kind);
 
   QString topic;                                      // topic being loaded
   QString languageCode;                               // its language code
-  int modelKind;                                      // kind of the next rules without their own
+  ModelKind modelKind;                                // kind of the next rules without their own
   bool store;                                         // pending capture mark
   bool repeat;                                        // pending repeat mark
   QStack<DlgFunction*> functionStack;                 // functions receiving arguments; not owned

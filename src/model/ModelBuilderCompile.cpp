@@ -23,7 +23,7 @@ namespace {
 const ku::log::CategoryHandle compileLog = ku::log::addCategory("Dialog.ModelBuilder");
 
 /// The model kinds that get an automaton, in the order they are built; the tools kind has none.
-const int compiledKinds[] = {ModelKind::Standard,     ModelKind::Recover,      ModelKind::Fallback,
+const ModelKind compiledKinds[] = {ModelKind::Standard,     ModelKind::Recover,      ModelKind::Fallback,
                              ModelKind::Garbage,      ModelKind::Skin,         ModelKind::Learning,
                              ModelKind::Preprocess,   ModelKind::PreprocessReplace, ModelKind::Postprocess,
                              ModelKind::Unnamed,      ModelKind::Call,         ModelKind::SuperTrigger,
@@ -36,14 +36,14 @@ bool ModelBuilder::isConceptDefinition(const ModelRule* rule) {
 }
 
 void ModelBuilder::compileLanguage(const QString& language, DfaGroup* group) {
-  for (int kind : compiledKinds) compileKind(group, language, kind);
+  for (ModelKind kind : compiledKinds) compileKind(group, language, kind);
 }
 
-void ModelBuilder::compileKind(DfaGroup* group, const QString& language, int kind) {
+void ModelBuilder::compileKind(DfaGroup* group, const QString& language, ModelKind kind) {
   group->setDfa(kind, buildLanguageDfa(language, kind));
 }
 
-DFA ModelBuilder::buildLanguageDfa(const QString& language, int kind) {
+DFA ModelBuilder::buildLanguageDfa(const QString& language, ModelKind kind) {
   QList<ModelRule*> rules;
   ruleManager->getRulesOfLanguage(language, rules);
   const DFA dfa = xBuildEligible(rules, kind);
@@ -51,17 +51,17 @@ DFA ModelBuilder::buildLanguageDfa(const QString& language, int kind) {
   return dfa;
 }
 
-DFA ModelBuilder::buildDfaOfKind(int kind) { return xBuildEligible(ruleManager->getRules(), kind); }
+DFA ModelBuilder::buildDfaOfKind(ModelKind kind) { return xBuildEligible(ruleManager->getRules(), kind); }
 
 DFA ModelBuilder::buildStandardDfa() { return buildDfaOfKind(ModelKind::Standard); }
 
-void ModelBuilder::compileKindAllLanguages(int kind, DfaGroup* group) { group->setDfa(kind, buildDfaOfKind(kind)); }
+void ModelBuilder::compileKindAllLanguages(ModelKind kind, DfaGroup* group) { group->setDfa(kind, buildDfaOfKind(kind)); }
 
 void ModelBuilder::deleteAllNfas() {
   for (ModelRule* rule : ruleManager->getRules()) rule->deleteNfa();
 }
 
-DFA ModelBuilder::xBuildEligible(const QList<ModelRule*>& rules, int kind) {
+DFA ModelBuilder::xBuildEligible(const QList<ModelRule*>& rules, ModelKind kind) {
   // The trees hand their rules in no fixed order; taking them by id keeps the automaton's link
   // order, and so the order of tied candidates, the same from run to run.
   QList<ModelRule*> ordered = rules;

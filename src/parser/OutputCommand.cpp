@@ -6,18 +6,18 @@
 namespace RZ {
 namespace Dialog {
 
-OutputCommand::OutputCommand() : type(0) {}
+OutputCommand::OutputCommand() : type(ItemType::None) {}
 
-OutputCommand::OutputCommand(int type, const QStringList& parameters) : type(type), parameters(parameters) {}
+OutputCommand::OutputCommand(ItemType type, const QStringList& parameters) : type(type), parameters(parameters) {}
 
-OutputCommand::OutputCommand(int type, const QString& parameter) : type(type), parameters(QStringList{parameter}) {}
+OutputCommand::OutputCommand(ItemType type, const QString& parameter) : type(type), parameters(QStringList{parameter}) {}
 
 OutputCommand::OutputCommand(const QList<OutputCommand>& members) : type(ItemType::Group) {
   for (const OutputCommand& member : members)
     children.append(boost::shared_ptr<OutputCommand>(new OutputCommand(member)));
 }
 
-int OutputCommand::getType() const { return type; }
+ItemType OutputCommand::getType() const { return type; }
 QStringList OutputCommand::getParameters() const { return parameters; }
 QString OutputCommand::getParameter(int index) const { return parameters.at(index); }
 QString OutputCommand::getReserved1() const { return reserved1; }

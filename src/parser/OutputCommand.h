@@ -4,6 +4,7 @@
 // order and a child held by several groups once.
 #pragma once
 
+#include "parser/ItemType.h"
 #include "value/ArchiveAccess.h"
 
 #include <QList>
@@ -21,12 +22,12 @@ private:
 public:
   /// Type 0, everything else empty.
   OutputCommand();
-  OutputCommand(int type, const QStringList& parameters);
-  OutputCommand(int type, const QString& parameter);
+  OutputCommand(ItemType type, const QStringList& parameters);
+  OutputCommand(ItemType type, const QString& parameter);
   /// A group: `ItemType::Group`, no parameters, a new shared copy of each given command as a child.
   explicit OutputCommand(const QList<OutputCommand>& members);
 
-  int getType() const;
+  ItemType getType() const;
   QStringList getParameters() const;
   /// The parameter at `index`, which must lie within the parameter list.
   QString getParameter(int index) const;
@@ -39,7 +40,7 @@ public:
   const QList<boost::shared_ptr<OutputCommand>>& getSharedChildren() const;
 
 private:
-  int type;                                           // item type code; 79 for a group
+  ItemType type;                                      // Group for a group
   QStringList parameters;                             // the item's texts
   QString reserved1;                                  // the topic, for function, context and enumerate items
   QString reserved2;                                  // spare; kept as stored

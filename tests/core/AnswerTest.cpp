@@ -86,7 +86,7 @@ TEST(AnswerTest, ConceptWordsStandInPlace) {
 TEST(AnswerTest, FailuresLeaveTheCallersItems) {
   ElementPool pool;
   NfaInstantiator unresolved(rztest::buildPattern(pool, "say !off"));
-  const QList<OutputCommand> before{OutputCommand(10, QString("topic"))};
+  const QList<OutputCommand> before{OutputCommand(ItemType::TopicName, QString("topic"))};
   QList<OutputCommand> items = before;
   EXPECT_FALSE(unresolved.next(items, true));
   EXPECT_EQ(items.size(), 1);

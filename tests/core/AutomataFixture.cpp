@@ -55,7 +55,7 @@ DlgElement* ElementPool::marker(bool exact) {
   return found;
 }
 
-DlgProperty* ElementPool::property(int code) {
+DlgProperty* ElementPool::property(PropertyMode code) {
   DlgProperty*& found = properties[code];
   if (!found) found = new DlgProperty(code);
   return found;
@@ -99,7 +99,7 @@ void feed(ElementPool& pool, NfaBuilder& builder, const QString& pattern) {
     } else if (token == "!off") {
       builder.addElement(pool.offLabel(), false);
     } else if (token == "!first" || token == "!rand") {
-      builder.addElement(pool.property(token == "!first" ? Order::First : Order::Random), false);
+      builder.addElement(pool.property(token == "!first" ? PropertyMode::First : PropertyMode::Random), false);
     } else {
       builder.addElement(pool.word(token), tagged);
     }

@@ -49,7 +49,7 @@ public:
   /// The exact-only marker (true) or the low-priority marker (false), made once.
   RZ::Dialog::DlgElement* marker(bool exact);
   /// The property element of that code, made once.
-  RZ::Dialog::DlgProperty* property(int code);
+  RZ::Dialog::DlgProperty* property(RZ::Dialog::PropertyMode code);
   /// The concept of that name, made once (without automata until defined).
   RZ::Dialog::DlgConcept* concept(const QString& name);
   /// Defines the concept by a list of phrases, each in the pattern notation, with its NFA and DFA.
@@ -64,7 +64,7 @@ public:
 private:
   QHash<QString, RZ::Dialog::DlgWord*> words;
   QHash<QString, RZ::Dialog::DlgConcept*> concepts;
-  QHash<int, RZ::Dialog::DlgProperty*> properties;
+  QHash<RZ::Dialog::PropertyMode, RZ::Dialog::DlgProperty*> properties;
   RZ::Dialog::DlgOpen* open = nullptr;
   RZ::Dialog::DlgTag* off = nullptr;
   RZ::Dialog::DlgElement* exactMarker = nullptr;

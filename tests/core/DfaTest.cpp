@@ -35,7 +35,7 @@ struct TwoRules {
   TwoRules() : manager(boost::make_shared<RuleManager>()) {
     manager->newTopic("enu", "greetings");
     for (const char* pattern : {"a b", "a c"}) {
-      ModelRule* rule = manager->createRule(0, 0, 2, 0, 4);
+      ModelRule* rule = manager->createRule(0, 0, RuleType::Trigger, 0, ModelKind::Standard);
       rule->setNfa(rztest::buildPattern(pool, pattern, rule->getId()));
       rules.append(rule);
     }
@@ -72,7 +72,7 @@ TEST(DfaTest, AutomatonPastTheBudgetIsGivenUp) {
   for (int i = 0; i < 6; ++i) pattern += "{ [ a b ] } ";
   pattern += "a";
   for (int i = 0; i < 6; ++i) pattern += " [ a b ]";
-  ModelRule* rule = fixture.manager->createRule(0, 0, 2, 0, 4);
+  ModelRule* rule = fixture.manager->createRule(0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   rule->setNfa(rztest::buildPattern(fixture.pool, pattern, rule->getId()));
   struct Budget {
     std::size_t states, members;

@@ -50,8 +50,8 @@ TEST(ElementManagerTest, OneElementPerKindLanguageAndText) {
   EXPECT_NE(manager->getTag("t", "frf", "topic", -1), manager->getTag("t", "frf", "other", -1));
   EXPECT_EQ(manager->getTag("t", "frf", "topic", -1)->getRules(), (QList<int>{1, 2}));
   EXPECT_EQ(manager->getIn("i", "frf", "topic", 4)->getRules(), QList<int>{4});
-  EXPECT_EQ(manager->getProperty(1), manager->getProperty(1));
-  EXPECT_EQ(manager->getProperty(1)->getText(), "rand");
+  EXPECT_EQ(manager->getProperty(PropertyMode::Random), manager->getProperty(PropertyMode::Random));
+  EXPECT_EQ(manager->getProperty(PropertyMode::Random)->getText(), "rand");
 }
 
 TEST(ElementManagerTest, WordKindsByText) {
@@ -122,15 +122,15 @@ TEST(ElementManagerTest, RefusalsAndTheirTexts) {
 
 TEST(ElementManagerTest, FunctionClassesById) {
   auto manager = bareManager();
-  const QList<QPair<int, int>> cases = {  // function id, kind code
+  const QList<QPair<int, ElementKind>> cases = {  // function id, kind
       {23, ElementKind::Enumerate}, {24, ElementKind::Enumerate}, {70, ElementKind::Query},
       {71, ElementKind::Query},     {73, ElementKind::Query},     {77, ElementKind::Query},
       {78, ElementKind::Context},   {81, ElementKind::Query},     {82, ElementKind::Query},
       {11, ElementKind::Function},  {5, ElementKind::Function}};
   for (const auto& c : cases) {
-    DlgFunction* function = manager->createFunction("f", c.first, "topic");
+    DlgFunction* function = manager->createFunction("f", itemTypeFromCode(c.first), "topic");
     EXPECT_TRUE(function->isType(c.second)) << c.first;
-    EXPECT_EQ(function->getFunctionId(), c.first);
+    EXPECT_EQ(toCode(function->getFunctionId()), c.first);
     EXPECT_EQ(function->getTopic(), "topic");
   }
   EXPECT_TRUE(manager->createAffectation("topic", 3, "")->isType(ElementKind::Affectation));
@@ -206,7 +206,7 @@ TEST_F(ElementManagerServicesTest, ServicesReachElementsMadeBeforeAndAfter) {
   auto* after = static_cast<DlgVariable*>(manager->get("town", ElementKind::Variable));
   shared->pushVariable("town", "Lyon");
   EXPECT_EQ(after->getValue(), "Lyon");
-  EXPECT_EQ(assign->instantiate().getType(), 34);
+  EXPECT_EQ(toCode(assign->instantiate().getType()), 34);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
   }
   /// A function element of the manager with one single-word argument per text.
   DlgFunction* function(const QString& name, int id, const QStringList& arguments) {
-    DlgFunction* element = manager.createFunction(name, id, "topic");
+    DlgFunction* element = manager.createFunction(name, itemTypeFromCode(id), "topic");
     for (const QString& text : arguments) element->addArgument(NfaBuilder().build(0, {{pool.own(new DlgWord(text))}}));
     return element;
   }
@@ -59,10 +59,10 @@ TEST_F(ElementRemoteTest, KnowledgeQueries) {
   script(*knowledgeObject, "getRequiredInfos", ku::AnyValue(std::string("age")));
   rztest::LogCapture log;
   const OutputCommand answer = function("queryKnowledge", 70, {"France", "capital", "?"})->instantiate();
-  EXPECT_EQ(answer.getType(), 1);
+  EXPECT_EQ(toCode(answer.getType()), 1);
   EXPECT_EQ(answer.getParameter(0), "Paris");
   const OutputCommand known = function("containsKnowledge", 71, {"France", "capital", "Paris"})->instantiate();
-  EXPECT_EQ(known.getType(), 71);
+  EXPECT_EQ(toCode(known.getType()), 71);
   EXPECT_EQ(known.getParameters(), (QStringList{"France", "capital", "Paris"}));
   EXPECT_EQ(function("requiredInfos", 73, {"a", "b", "c"})->instantiate().getParameter(0), "age");
   EXPECT_EQ(calls, (std::vector<std::string>{"query|com.kestrine.learning|France|capital|?",
@@ -79,10 +79,10 @@ TEST_F(ElementRemoteTest, EmptyOrFalseRepliesAreUnresolved) {
   script(*knowledgeObject, "getRequiredInfos", ku::AnyValue(std::string()));
   rztest::LogCapture log;
   DlgFunction* query = function("queryKnowledge", 70, {"a", "b", "c"});
-  EXPECT_EQ(query->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(query->instantiate().getType()), 19);
   EXPECT_FALSE(query->match(""));
   EXPECT_EQ(function("containsKnowledge", 71, {"a", "b", "c"})->instantiate().getParameter(0), "containsKnowledge");
-  EXPECT_EQ(function("requiredInfos", 73, {"a", "b", "c"})->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(function("requiredInfos", 73, {"a", "b", "c"})->instantiate().getType()), 19);
 }
 
 TEST_F(ElementRemoteTest, WrongArgumentCountsLogAndNeverMatch) {
@@ -91,9 +91,9 @@ TEST_F(ElementRemoteTest, WrongArgumentCountsLogAndNeverMatch) {
   DlgFunction* query = function("queryKnowledge", 70, {"a", "b"});
   EXPECT_FALSE(query->match(""));
   EXPECT_EQ(log.texts(ku::log::Level::Error), std::vector<std::string>{"Invalid query"});
-  EXPECT_EQ(function("sparql", 77, {"select a", "b"})->instantiate().getType(), 19);
-  EXPECT_EQ(function("getUserInfo", 81, {})->instantiate().getType(), 19);
-  EXPECT_EQ(function("hasUserInfo", 82, {"a", "b"})->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(function("sparql", 77, {"select a", "b"})->instantiate().getType()), 19);
+  EXPECT_EQ(toCode(function("getUserInfo", 81, {})->instantiate().getType()), 19);
+  EXPECT_EQ(toCode(function("hasUserInfo", 82, {"a", "b"})->instantiate().getType()), 19);
   EXPECT_EQ(log.texts(ku::log::Level::Error),
             (std::vector<std::string>{"Invalid query", "Invalid query", "getUserInfo can only have one argument",
                                       "hasUserInfo can only have one argument"}));
@@ -103,17 +103,17 @@ TEST_F(ElementRemoteTest, WrongArgumentCountsLogAndNeverMatch) {
 TEST_F(ElementRemoteTest, MissingServicesGiveUnresolvedItems) {
   DlgElementManager bare(nullptr, nullptr, ku::AnyObject(), ku::AnyObject());
   for (int id : {70, 71, 73, 77, 81, 82}) {
-    DlgFunction* element = bare.createFunction("f", id, "topic");
+    DlgFunction* element = bare.createFunction("f", itemTypeFromCode(id), "topic");
     element->addArgument(NfaBuilder().build(0, {{pool.own(new DlgWord("select"))}}));
-    EXPECT_EQ(element->instantiate().getType(), 19) << id;
+    EXPECT_EQ(toCode(element->instantiate().getType()), 19) << id;
     EXPECT_FALSE(element->match("")) << id;
   }
   // Services handed over later reach the elements made before.
   script(*userObject, "has", ku::AnyValue(true));
-  DlgFunction* has = bare.createFunction("hasUserInfo", 82, "topic");
+  DlgFunction* has = bare.createFunction("hasUserInfo", ItemType::HasUserInfo, "topic");
   has->addArgument(NfaBuilder().build(0, {{pool.own(new DlgWord("name"))}}));
   bare.setServices(shared, knowledge, userInfo);
-  EXPECT_EQ(has->instantiate().getType(), 82);
+  EXPECT_EQ(toCode(has->instantiate().getType()), 82);
 }
 
 TEST_F(ElementRemoteTest, FailingCallsAreCaughtAndLogged) {
@@ -122,11 +122,11 @@ TEST_F(ElementRemoteTest, FailingCallsAreCaughtAndLogged) {
   fail(*userObject, "get");
   script(*knowledgeObject, "contains", ku::AnyValue(std::string("not a bool")));
   rztest::LogCapture log;
-  EXPECT_EQ(function("queryKnowledge", 70, {"a", "b", "c"})->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(function("queryKnowledge", 70, {"a", "b", "c"})->instantiate().getType()), 19);
   EXPECT_FALSE(function("containsKnowledge", 71, {"a", "b", "c"})->match(""));
-  EXPECT_EQ(function("sparql", 77, {"select ?x"})->instantiate().getType(), 19);
-  EXPECT_EQ(function("getUserInfo", 81, {"name"})->instantiate().getType(), 19);
-  EXPECT_EQ(function("noMethod", 73, {"a", "b", "c"})->instantiate().getType(), 19);  // unknown method
+  EXPECT_EQ(toCode(function("sparql", 77, {"select ?x"})->instantiate().getType()), 19);
+  EXPECT_EQ(toCode(function("getUserInfo", 81, {"name"})->instantiate().getType()), 19);
+  EXPECT_EQ(toCode(function("noMethod", 73, {"a", "b", "c"})->instantiate().getType()), 19);  // unknown method
   const auto errors = log.texts(ku::log::Level::Error);
   ASSERT_EQ(errors.size(), 5u);
   EXPECT_EQ(errors[0], "Remote call failed: service unavailable");
@@ -134,14 +134,14 @@ TEST_F(ElementRemoteTest, FailingCallsAreCaughtAndLogged) {
 
 TEST_F(ElementRemoteTest, SparqlRowsAndVariablesAsResources) {
   script(*knowledgeObject, "sparqlQuery", ku::AnyValue(std::vector<std::string>{"row1", "row2"}));
-  EXPECT_EQ(function("sparql", 77, {"ask nothing"})->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(function("sparql", 77, {"ask nothing"})->instantiate().getType()), 19);
   EXPECT_TRUE(calls.empty());  // no "select": no call
 
   shared->pushVariable("city", "Paris");
   shared->pushVariable("cityName", "Saint-Denis.2");
   const OutputCommand rows =
       function("sparql", 77, {"SELECT ?x WHERE {rz:$city ?p rz:$cityName}"})->instantiate();
-  EXPECT_EQ(rows.getType(), 1);
+  EXPECT_EQ(toCode(rows.getType()), 1);
   EXPECT_EQ(rows.getParameters(), (QStringList{"row1", "row2"}));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], "sparqlQuery|SELECT ?x WHERE {rz:Paris ?p rz:Saint-Denis.2}");
@@ -153,7 +153,7 @@ TEST_F(ElementRemoteTest, SparqlValuesThatAreNoLocalNameAreRefusedWithoutACall) 
     SCOPED_TRACE(value);
     shared->pushVariable("city", value);
     rztest::LogCapture log;
-    EXPECT_EQ(function("sparql", 77, {"select ?x where {rz:$city ?p ?x}"})->instantiate().getType(), 19);
+    EXPECT_EQ(toCode(function("sparql", 77, {"select ?x where {rz:$city ?p ?x}"})->instantiate().getType()), 19);
     EXPECT_EQ(log.texts(ku::log::Level::Error),
               std::vector<std::string>{"The value of the variable city is not a local name: the query is not sent"});
   }
@@ -163,13 +163,13 @@ TEST_F(ElementRemoteTest, SparqlValuesThatAreNoLocalNameAreRefusedWithoutACall) 
 TEST_F(ElementRemoteTest, SparqlVariablesNeedADataManager) {
   script(*knowledgeObject, "sparqlQuery", ku::AnyValue(std::vector<std::string>{"row"}));
   DlgElementManager noData(nullptr, nullptr, knowledge, ku::AnyObject());
-  DlgFunction* query = noData.createFunction("sparql", 77, "topic");
+  DlgFunction* query = noData.createFunction("sparql", ItemType::Sparql, "topic");
   query->addArgument(NfaBuilder().build(0, {{pool.own(new DlgWord("select ?x where {rz:$city ?p ?x}"))}}));
-  EXPECT_EQ(query->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(query->instantiate().getType()), 19);
   EXPECT_TRUE(calls.empty());
-  DlgFunction* plain = noData.createFunction("sparql", 77, "topic");
+  DlgFunction* plain = noData.createFunction("sparql", ItemType::Sparql, "topic");
   plain->addArgument(NfaBuilder().build(0, {{pool.own(new DlgWord("select ?x where {?s ?p ?x}"))}}));
-  EXPECT_EQ(plain->instantiate().getType(), 1);
+  EXPECT_EQ(toCode(plain->instantiate().getType()), 1);
 }
 
 TEST(SparqlLocalNameTest, PlainNamesOnly) {
@@ -199,20 +199,20 @@ TEST_F(ElementRemoteTest, UserInformationByType) {
     script(*userObject, "get", c.value);
     script(*userObject, "getType", ku::AnyValue(c.type));
     const OutputCommand item = function("getUserInfo", 81, {"age"})->instantiate();
-    EXPECT_EQ(item.getType(), c.itemType) << c.type;
+    EXPECT_EQ(toCode(item.getType()), c.itemType) << c.type;
     EXPECT_EQ(item.getParameter(0), c.text) << c.type;
   }
   EXPECT_EQ(calls[0], "get|age");
   EXPECT_EQ(calls[1], "getType|com.kestrine.userinfo|age");
   script(*userObject, "has", ku::AnyValue(false));
-  EXPECT_EQ(function("hasUserInfo", 82, {"age"})->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(function("hasUserInfo", 82, {"age"})->instantiate().getType()), 19);
 }
 
 TEST_F(ElementRemoteTest, ContextIsAPlainCallEqualOnlyToItself) {
   DlgFunction* context = function("context", 78, {"kitchen"});
   DlgFunction* other = function("context", 78, {"kitchen"});
   EXPECT_TRUE(context->match(""));
-  EXPECT_EQ(context->instantiate().getType(), 78);
+  EXPECT_EQ(toCode(context->instantiate().getType()), 78);
   EXPECT_EQ(context->instantiate().getReserved1(), "topic");
   EXPECT_TRUE(context->isEqual(context));
   EXPECT_FALSE(context->isEqual(other));

@@ -95,7 +95,7 @@ TEST_F(ElementRuntimeTest, EventsSubscribeThroughTheDataManager) {
 TEST_F(ElementRuntimeTest, VariableMatchesCapturesAndSaysItsValue) {
   DlgVariable city("city", shared);
   EXPECT_FALSE(city.match("paris"));
-  EXPECT_EQ(city.instantiate().getType(), 19);
+  EXPECT_EQ(toCode(city.instantiate().getType()), 19);
   city.setValue("Paris");
   EXPECT_TRUE(city.match("paris"));
   EXPECT_TRUE(city.match("Pariss"));
@@ -107,7 +107,7 @@ TEST_F(ElementRuntimeTest, VariableMatchesCapturesAndSaysItsValue) {
   EXPECT_TRUE(input.isEmpty());
   EXPECT_EQ(capture, "Paris");
   const OutputCommand item = city.instantiate();
-  EXPECT_EQ(item.getType(), 1);
+  EXPECT_EQ(toCode(item.getType()), 1);
   EXPECT_EQ(item.getParameter(0), "Paris");
 }
 
@@ -129,7 +129,7 @@ TEST_F(ElementRuntimeTest, AffectationPushesEachTimeAndExecutePops) {
   assign.addArgument(argument(pool, "mood"));
   assign.addArgument(argument(pool, "happy"));
   const OutputCommand item = assign.instantiate();
-  EXPECT_EQ(item.getType(), 34);
+  EXPECT_EQ(toCode(item.getType()), 34);
   EXPECT_EQ(item.getParameters(), (QStringList{"mood", "happy"}));
   EXPECT_EQ(item.getReserved1(), "topic");
   assign.instantiate();
@@ -163,14 +163,14 @@ TEST_F(ElementRuntimeTest, ConditionsByOperator) {
   for (const ConditionCase& c : cases) {
     const QString name = QString("v%1").arg(index++);
     if (!c.value.isEmpty()) shared->pushVariable(name, c.value);
-    DlgCondition condition(c.code, "", shared, "");
+    DlgCondition condition(itemTypeFromCode(c.code), "", shared, "");
     condition.addArgument(argument(pool, name));
     if (!c.operand.isEmpty()) condition.addArgument(argument(pool, c.operand));
     SCOPED_TRACE(QString("%1 %2 %3").arg(c.code).arg(c.value, c.operand).toStdString());
     EXPECT_EQ(condition.evaluate(), c.holds);
     EXPECT_EQ(condition.match(""), c.holds);
     const OutputCommand item = condition.instantiate();
-    EXPECT_EQ(item.getType(), c.holds ? c.code : 19);
+    EXPECT_EQ(toCode(item.getType()), c.holds ? c.code : 19);
     if (!c.holds) {
       EXPECT_EQ(item.getParameter(0), "condition");
     }
@@ -180,8 +180,8 @@ TEST_F(ElementRuntimeTest, ConditionsByOperator) {
 TEST_F(ElementRuntimeTest, GotosReachActiveLabelledRules) {
   auto rules = boost::make_shared<RuleManager>();
   rules->newTopic("frf", "greetings");
-  ModelRule* hello = rules->createRule(0, 1, 1, 0, 0);
-  rules->createRule(0, 2, 1, 0, 0);
+  ModelRule* hello = rules->createRule(0, 1, RuleType::SuperTrigger, 0, ModelKind::Garbage);
+  rules->createRule(0, 2, RuleType::SuperTrigger, 0, ModelKind::Garbage);
   DlgElementManager manager(shared, rules, ku::AnyObject(), ku::AnyObject());
   manager.getTag("hello", "frf", "greetings", hello->getId());
   manager.getTag("bye", "frf", "greetings", 1);
@@ -199,13 +199,13 @@ TEST_F(ElementRuntimeTest, GotosReachActiveLabelledRules) {
       {13, "greetings", {"missing"}, false},       {50, "other", {"nowhere", "hello"}, false}};
   hello->setActive(true);
   for (const GotoCase& c : cases) {
-    DlgFunction* jump = manager.createGoto(c.kind, "frf", c.topic);
+    DlgFunction* jump = manager.createGoto(itemTypeFromCode(c.kind), "frf", c.topic);
     for (const QString& target : c.targets) jump->addArgument(argument(pool, target));
     SCOPED_TRACE((c.topic + " " + c.targets.join(',')).toStdString());
     EXPECT_EQ(static_cast<DlgGoto*>(jump)->isReachable(), c.reachable);
-    EXPECT_EQ(jump->instantiate().getType(), c.reachable ? c.kind : 19);
+    EXPECT_EQ(toCode(jump->instantiate().getType()), c.reachable ? c.kind : 19);
   }
-  DlgFunction* jump = manager.createGoto(12, "frf", "greetings");
+  DlgFunction* jump = manager.createGoto(ItemType::GotoProposal, "frf", "greetings");
   jump->addArgument(argument(pool, "hello"));
   hello->setActive(false);
   EXPECT_FALSE(static_cast<DlgGoto*>(jump)->isReachable());
@@ -224,7 +224,7 @@ TEST_F(ElementRuntimeTest, EachFunctorCallBindsItsOwnArguments) {
     first->addArgument(argument(pool, "Anna"));
     second->addArgument(argument(pool, "Bob"));
     const OutputCommand anna = first->instantiate();
-    EXPECT_EQ(anna.getType(), 79);
+    EXPECT_EQ(toCode(anna.getType()), 79);
     EXPECT_EQ(childTexts(anna), (QStringList{"hello", "Anna"}));
     EXPECT_EQ(childTexts(second->instantiate()), (QStringList{"hello", "Bob"}));
     EXPECT_EQ(shared->getVariable("who"), "");  // bound only while the body runs
@@ -237,7 +237,7 @@ TEST_F(ElementRuntimeTest, EachFunctorCallBindsItsOwnArguments) {
 /// An enumeration element with one item per list of phrases; the element owns the DFA nodes.
 DlgEnumerate* enumeration(ElementPool& pool, int id, const boost::shared_ptr<DataManager>& data,
                           const QList<QStringList>& items) {
-  auto* element = new DlgEnumerate(id == 23 ? "enumerate" : "size", id, "topic", data);
+  auto* element = new DlgEnumerate(id == 23 ? "enumerate" : "size", itemTypeFromCode(id), "topic", data);
   for (const QStringList& phrases : items) {
     NFA* automaton = rztest::buildPhrases(pool, phrases);
     element->addItem(DfaBuilder().build(automaton->getStart()));
@@ -249,7 +249,7 @@ DlgEnumerate* enumeration(ElementPool& pool, int id, const boost::shared_ptr<Dat
 TEST_F(ElementRuntimeTest, EnumerationOfThreeSentencesWritesItsKeys) {
   std::unique_ptr<DlgEnumerate> all(enumeration(pool, 23, shared, {{"un", "deux", "trois"}}));
   const OutputCommand item = all->instantiate();
-  EXPECT_EQ(item.getType(), 1);
+  EXPECT_EQ(toCode(item.getType()), 1);
   EXPECT_EQ(item.getReserved1(), "topic");
   const QStringList said = {shared->getData("Dialog/Enumerate/1"), shared->getData("Dialog/Enumerate/2"),
                             shared->getData("Dialog/Enumerate/3")};
@@ -268,7 +268,7 @@ TEST_F(ElementRuntimeTest, LimitedEnumerationGoesOnWhereItStopped) {
   EXPECT_FALSE(rest.getParameter(0).contains("\\pau"));
   EXPECT_EQ(shared->getData("Dialog/Enumerate/Count"), "2");
   std::unique_ptr<DlgEnumerate> wrongLimit(enumeration(pool, 23, shared, {{"un", "deux"}, {"deux"}}));
-  EXPECT_EQ(wrongLimit->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(wrongLimit->instantiate().getType()), 19);
   std::unique_ptr<DlgEnumerate> size(enumeration(pool, 24, shared, {{"un", "deux", "trois"}}));
   EXPECT_EQ(size->instantiate().getParameter(0), "3");
   EXPECT_TRUE(size->isType(ElementKind::Function));
@@ -277,29 +277,29 @@ TEST_F(ElementRuntimeTest, LimitedEnumerationGoesOnWhereItStopped) {
 
 TEST_F(ElementRuntimeTest, WithoutDataManagerNothingIsWrittenOrRead) {
   std::unique_ptr<DlgEnumerate> all(enumeration(pool, 23, nullptr, {{"un", "deux"}}));
-  EXPECT_EQ(all->instantiate().getType(), 1);
+  EXPECT_EQ(toCode(all->instantiate().getType()), 1);
   EXPECT_FALSE(memory->has("Dialog/Enumerate/Count"));
   DlgAffectation assign("topic", 0, nullptr, "");
   assign.addArgument(argument(pool, "x"));
   assign.addArgument(argument(pool, "1"));
-  EXPECT_EQ(assign.instantiate().getType(), 34);
+  EXPECT_EQ(toCode(assign.instantiate().getType()), 34);
   assign.execute();
-  DlgCondition exists(40, "topic", nullptr, "");
+  DlgCondition exists(ItemType::ConditionExists, "topic", nullptr, "");
   exists.addArgument(argument(pool, "x"));
   EXPECT_FALSE(exists.match(""));
   DlgVariable variable("x", nullptr);
-  EXPECT_EQ(variable.instantiate().getType(), 19);
+  EXPECT_EQ(toCode(variable.instantiate().getType()), 19);
   EXPECT_FALSE(variable.match("1"));
   DlgPreference preference("a/b", nullptr);
-  EXPECT_EQ(preference.instantiate().getType(), 19);
+  EXPECT_EQ(toCode(preference.instantiate().getType()), 19);
   DlgElementManager manager(nullptr, nullptr, ku::AnyObject(), ku::AnyObject());
   manager.createFunctor("f", "enu", {"p"});
   DlgFunctor* call = manager.createFunctorCall("f", "enu");
   call->addArgument(argument(pool, "v"));
-  EXPECT_EQ(call->instantiate().getType(), 79);
-  DlgFunction* jump = manager.createGoto(12, "enu", "t");
+  EXPECT_EQ(toCode(call->instantiate().getType()), 79);
+  DlgFunction* jump = manager.createGoto(ItemType::GotoProposal, "enu", "t");
   jump->addArgument(argument(pool, "label"));
-  EXPECT_EQ(jump->instantiate().getType(), 19);
+  EXPECT_EQ(toCode(jump->instantiate().getType()), 19);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 struct KindCase {
   std::shared_ptr<DlgElement> element;
-  int kind;           // the one code the element answers
+  ElementKind kind;   // the one kind the element answers
   bool matchesEmpty;  // match of the empty token
   int itemType;       // type of its output item
   QString itemText;   // first parameter of the item ("" when it has none)
@@ -36,15 +36,16 @@ TEST(ElementsTest, KindsMatchesAndItems) {
       {std::make_shared<DlgIn>("in"), ElementKind::In, false, 0, ""},
       {std::make_shared<DlgPriority>(), ElementKind::Priority, true, 0, ""},
       {std::make_shared<DlgExact>(), ElementKind::Exact, true, 0, ""},
-      {std::make_shared<DlgProperty>(0), ElementKind::Property, true, 0, ""},
+      {std::make_shared<DlgProperty>(PropertyMode::First), ElementKind::Property, true, 0, ""},
       {std::make_shared<DlgEmpty>("EMPTY"), ElementKind::Empty, false, 1, ""},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.element->getText().toStdString());
-    for (int kind = 0; kind <= 26; ++kind) EXPECT_EQ(c.element->isType(kind), kind == c.kind) << kind;
+    for (int code = 0; code <= 26; ++code)
+      EXPECT_EQ(c.element->isType(elementKindFromCode(code)), elementKindFromCode(code) == c.kind) << code;
     EXPECT_EQ(c.element->match(QString()), c.matchesEmpty);
     const OutputCommand item = c.element->instantiate();
-    EXPECT_EQ(item.getType(), c.itemType);
+    EXPECT_EQ(toCode(item.getType()), c.itemType);
     EXPECT_EQ(item.getParameters().value(0), c.itemText);
   }
 }
@@ -96,10 +97,10 @@ TEST(ElementsTest, LabelEqualityIgnoresNames) {
 }
 
 TEST(ElementsTest, PropertyNamesAndEquality) {
-  EXPECT_EQ(DlgProperty(0).getText(), "first");
-  EXPECT_EQ(DlgProperty(1).getText(), "rand");
-  EXPECT_EQ(DlgProperty(7).getText(), "seq");
-  DlgProperty seven(7), two(2);
+  EXPECT_EQ(DlgProperty(PropertyMode::First).getText(), "first");
+  EXPECT_EQ(DlgProperty(PropertyMode::Random).getText(), "rand");
+  EXPECT_EQ(DlgProperty(propertyModeFromCode(7)).getText(), "seq");
+  DlgProperty seven(propertyModeFromCode(7)), two(PropertyMode::Sequential);
   EXPECT_FALSE(seven.isEqual(&two));
   DlgPriority priority, other;
   EXPECT_TRUE(priority.isEqual(&priority));
@@ -125,7 +126,7 @@ TEST(ElementsTest, DynamicConceptHoldsAutomataOnlyWhileSet) {
   DlgDynamic* dynamic = pool.own(new DlgDynamic("dyn"));
   DfaBuilder().buildConcept(rztest::buildPhrases(pool, {"red", "blue"}), dynamic);
   EXPECT_TRUE(dynamic->match(QString()));
-  EXPECT_EQ(dynamic->instantiate().getType(), 48);
+  EXPECT_EQ(toCode(dynamic->instantiate().getType()), 48);
   EXPECT_FALSE(dynamic->isType(ElementKind::Concept));
   dynamic->onDfaChanged(false);
   dynamic->onNfaChanged(false);

@@ -104,7 +104,7 @@ TEST(EnumerationTest, ByteSentencesMatchTextSentences) {
 
 TEST(EnumerationTest, GeneratedSentencesHonourTheLimit) {
   ElementPool pool;
-  ModelRule rule(0, "topic", "enu", 0, 0, 2, 0, 4);
+  ModelRule rule(0, "topic", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   rule.setNfa(rztest::buildPattern(pool, "[ a b c d e ]"));
   for (const auto& limit : {std::make_pair(3, 3), std::make_pair(-1, 5), std::make_pair(0, 5)}) {
     QStringList sentences;
@@ -123,7 +123,7 @@ TEST(EnumerationTest, AutomatonWithoutRoot) {
   QString text("kept");
   EXPECT_FALSE(instantiator.nextSentence(text));
   EXPECT_EQ(text, "kept");
-  QList<OutputCommand> items{OutputCommand(1, QString("x"))};
+  QList<OutputCommand> items{OutputCommand(ItemType::Text, QString("x"))};
   instantiator.next(items);
   EXPECT_EQ(items.size(), 1);
 }
@@ -164,7 +164,7 @@ TEST(EnumerationTest, UnresolvedElementCutsItsPathOnly) {
   items.clear();
   instantiator.next(items);
   ASSERT_EQ(items.size(), 3);
-  EXPECT_EQ(items[1].getType(), 18);
+  EXPECT_EQ(toCode(items[1].getType()), 18);
   automaton.destroy();
   rztest::destroyNfa(pattern);
 }

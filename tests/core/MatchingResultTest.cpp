@@ -25,7 +25,7 @@ QT_WARNING_POP
 class MatchingResultTest : public ::testing::Test {
 protected:
   MatchingResultTest() {
-    for (int id = 0; id < 4; ++id) rules.emplace_back(new ModelRule(id, "t", "enu", 0, 0, 2, 0, 4));
+    for (int id = 0; id < 4; ++id) rules.emplace_back(new ModelRule(id, "t", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard));
   }
   Rule* rule(int i) { return rules[i].get(); }
   void add(MatchingResult& result, int priority, float score, int i, const QString& text = QString()) {

@@ -27,7 +27,7 @@ public:
 class EventStub : public RZ::Dialog::DlgElement {
 public:
   explicit EventStub(const QString& name) : DlgElement(name) {}
-  bool isType(int kind) const override { return kind == RZ::Dialog::ElementKind::Event; }
+  bool isType(RZ::Dialog::ElementKind kind) const override { return kind == RZ::Dialog::ElementKind::Event; }
   bool match(const QString&) override { return false; }
   void subscribe(bool on, const QString& owner) override { subscriptions.append(qMakePair(on, owner)); }
   void setServices(const boost::shared_ptr<RZ::Dialog::DataManager>&, const ku::AnyObject&,

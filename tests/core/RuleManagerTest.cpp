@@ -19,7 +19,7 @@ TEST(RuleManagerTest, NumbersRulesAndRefusesForeignIds) {
   RuleManager manager;
   EXPECT_EQ(manager.getLastRule(), nullptr);
   manager.newTopic("enu", "greetings");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(manager.createRule(0, 10 + i, 2, 0, 4)->getId(), i);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(manager.createRule(0, 10 + i, RuleType::Trigger, 0, ModelKind::Standard)->getId(), i);
   EXPECT_EQ(manager.getCount(), 3);
   EXPECT_EQ(manager.getLastRule(), manager.get(2));
   EXPECT_EQ(manager.getRules().size(), 3);
@@ -42,11 +42,11 @@ TEST(RuleManagerTest, NumbersRulesAndRefusesForeignIds) {
 TEST(RuleManagerTest, SubRulesHangUnderTheLastRuleOneLevelUp) {
   RuleManager manager;
   manager.newTopic("enu", "t");
-  ModelRule* u = manager.createRule(0, 1, 2, 0, 4);
-  ModelRule* firstU1 = manager.createRule(0, 2, 4, 1, 4);
-  ModelRule* u2 = manager.createRule(0, 3, 4, 2, 4);
-  ModelRule* secondU1 = manager.createRule(0, 4, 4, 1, 4);
-  ModelRule* deep = manager.createRule(0, 5, 4, 3, 4);  // skips a level: hangs under the top
+  ModelRule* u = manager.createRule(0, 1, RuleType::Trigger, 0, ModelKind::Standard);
+  ModelRule* firstU1 = manager.createRule(0, 2, RuleType::SubRule, 1, ModelKind::Standard);
+  ModelRule* u2 = manager.createRule(0, 3, RuleType::SubRule, 2, ModelKind::Standard);
+  ModelRule* secondU1 = manager.createRule(0, 4, RuleType::SubRule, 1, ModelKind::Standard);
+  ModelRule* deep = manager.createRule(0, 5, RuleType::SubRule, 3, ModelKind::Standard);  // skips a level: hangs under the top
   EXPECT_EQ(u->getParentId(), -1);
   EXPECT_EQ(firstU1->getParentId(), u->getId());
   EXPECT_EQ(u2->getParentId(), firstU1->getId());
@@ -54,10 +54,10 @@ TEST(RuleManagerTest, SubRulesHangUnderTheLastRuleOneLevelUp) {
   EXPECT_EQ(deep->getParentId(), secondU1->getId());
   EXPECT_EQ(u->getSubRules(), (QList<ModelRule*>{firstU1, secondU1}));
 
-  ModelRule* super = manager.createRule(0, 6, 0, 0, 7);
-  ModelRule* under = manager.createRule(0, 7, 4, 1, 4);
+  ModelRule* super = manager.createRule(0, 6, RuleType::SuperTriggerModel, 0, ModelKind::SuperTrigger);
+  ModelRule* under = manager.createRule(0, 7, RuleType::SubRule, 1, ModelKind::Standard);
   EXPECT_EQ(under->getParentId(), super->getId());
-  EXPECT_EQ(under->getModel(), 7);
+  EXPECT_EQ(toCode(under->getModel()), 7);
 }
 
 // A new topic starts a new hierarchy: its first sub-rule, met before any top rule, hangs under
@@ -65,14 +65,14 @@ TEST(RuleManagerTest, SubRulesHangUnderTheLastRuleOneLevelUp) {
 TEST(RuleManagerTest, NewTopicStartsANewHierarchy) {
   RuleManager manager;
   manager.newTopic("enu", "first");
-  ModelRule* previous = manager.createRule(0, 1, 2, 0, 7);
+  ModelRule* previous = manager.createRule(0, 1, RuleType::Trigger, 0, ModelKind::SuperTrigger);
   manager.newTopic("enu", "second");
-  ModelRule* orphan = manager.createRule(0, 1, 4, 1, 4);
+  ModelRule* orphan = manager.createRule(0, 1, RuleType::SubRule, 1, ModelKind::Standard);
   EXPECT_EQ(orphan->getParentId(), -1);
-  EXPECT_EQ(orphan->getModel(), 4);
+  EXPECT_EQ(toCode(orphan->getModel()), 4);
   EXPECT_FALSE(previous->hasSubRules());
-  ModelRule* top = manager.createRule(0, 2, 2, 0, 4);
-  EXPECT_EQ(manager.createRule(0, 3, 4, 1, 4)->getParentId(), top->getId());
+  ModelRule* top = manager.createRule(0, 2, RuleType::Trigger, 0, ModelKind::Standard);
+  EXPECT_EQ(manager.createRule(0, 3, RuleType::SubRule, 1, ModelKind::Standard)->getParentId(), top->getId());
 }
 
 TEST(RuleManagerTest, TreesByLanguageAndTopic) {
@@ -81,14 +81,14 @@ TEST(RuleManagerTest, TreesByLanguageAndTopic) {
   EXPECT_TRUE(manager.getLanguages().isEmpty());
   for (const char* topic : {"b", "a", "c"}) {
     manager.newTopic("enu", topic);
-    manager.createRule(0, 0, 2, 0, 4);
+    manager.createRule(0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   }
   manager.newTopic("frf", "z");
-  manager.createRule(0, 0, 6, 0, 4);
+  manager.createRule(0, 0, RuleType::Concept, 0, ModelKind::Standard);
   QStringList names;
   for (const auto& tree : manager.getTrees("enu")) names.append(tree->getName());
   EXPECT_EQ(names, (QStringList{"a", "b", "c"}));
-  EXPECT_EQ(manager.getTree("enu", "a")->getRules(2).first()->getId(), 1);
+  EXPECT_EQ(manager.getTree("enu", "a")->getRules(RuleType::Trigger).first()->getId(), 1);
   EXPECT_EQ(manager.getTree("enu", "missing"), nullptr);
   EXPECT_EQ(manager.getTree("jpj", "a"), nullptr);
   EXPECT_TRUE(manager.getTrees("jpj").isEmpty());
@@ -106,8 +106,8 @@ TEST(RuleManagerTest, TreesByLanguageAndTopic) {
 TEST(RuleManagerTest, RecordsAnnouncedStates) {
   RuleManager manager;
   manager.newTopic("enu", "t");
-  ModelRule* concept = manager.createRule(0, 0, 6, 0, 4);
-  ModelRule* trigger = manager.createRule(0, 0, 2, 0, 4);
+  ModelRule* concept = manager.createRule(0, 0, RuleType::Concept, 0, ModelKind::Standard);
+  ModelRule* trigger = manager.createRule(0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   EXPECT_EQ(manager.getActivationStates(), (QHash<int, bool>{{concept->getId(), true}}));
   trigger->setActive(true);
   trigger->setActive(false);
@@ -119,8 +119,8 @@ TEST(RuleManagerTest, ActivationReachesDfaGroupsAndNodes) {
   RuleManager manager;
   manager.newTopic("enu", "t");
   DfaGroup group;
-  ModelRule* first = manager.createRule(0, 0, 2, 0, 4);
-  ModelRule* second = manager.createRule(0, 0, 2, 0, 4);
+  ModelRule* first = manager.createRule(0, 0, RuleType::Trigger, 0, ModelKind::Standard);
+  ModelRule* second = manager.createRule(0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   first->addActivationListener(&group);
   second->addActivationListener(&group);
   DfaNode node;
@@ -142,19 +142,19 @@ TEST(RuleManagerTest, ActivationReachesDfaGroupsAndNodes) {
 
 TEST(RuleManagerTest, DfaGroupTable) {
   DfaGroup group;
-  EXPECT_EQ(group.getDfa(4).getRoot(), nullptr);
+  EXPECT_EQ(group.getDfa(ModelKind::Standard).getRoot(), nullptr);
   DfaNode* root = new DfaNode();
   root->addLink(nullptr, new DfaNode(QList<int>{0}));
-  group.setDfa(4, DFA(root));
-  EXPECT_EQ(group.getDfa(4).getRoot(), root);
+  group.setDfa(ModelKind::Standard, DFA(root));
+  EXPECT_EQ(group.getDfa(ModelKind::Standard).getRoot(), root);
   group.onActivationChanged(true, "x", 1);
   group.onActivationChanged(true, "x", 2);
   group.onActivationChanged(false, "x", 1);
   EXPECT_TRUE(group.isActive());
   DfaNode* replacement = new DfaNode();
-  group.setDfa(4, DFA(replacement));  // frees the two nodes it replaces
-  group.setDfa(4, DFA(replacement));  // the same automaton again: kept
-  EXPECT_EQ(group.getDfa(4).getRoot(), replacement);
+  group.setDfa(ModelKind::Standard, DFA(replacement));  // frees the two nodes it replaces
+  group.setDfa(ModelKind::Standard, DFA(replacement));  // the same automaton again: kept
+  EXPECT_EQ(group.getDfa(ModelKind::Standard).getRoot(), replacement);
   group.destroy();  // frees the last node (the sanitizer build checks that none leaks or is freed twice)
 }
 

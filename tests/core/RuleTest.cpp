@@ -43,11 +43,11 @@ TEST(RuleTest, DescriptionsAsTheSentenceFilesPrintThem) {
       {-1, 0, -1, "", " model: app: topic:greetings lang:enu line:12"},
   };
   for (const DescriptionCase& c : cases) {
-    ModelRule rule(0, "greetings", "enu", 3, 12, c.type, c.level, c.model);
+    ModelRule rule(0, "greetings", "enu", 3, 12, ruleTypeFromCode(c.type), c.level, modelKindFromCode(c.model));
     rule.setConceptName(c.concept);
     EXPECT_EQ(rule.toString(), c.description) << c.type << " " << c.model;
   }
-  ModelRule rule(0, "greetings", "enu", 3, 12, 2, 0, 1);
+  ModelRule rule(0, "greetings", "enu", 3, 12, RuleType::Trigger, 0, ModelKind::Fallback);
   rule.setApp("kitchen");
   EXPECT_EQ(rule.toString(), "u model:fallback app:kitchen topic:greetings lang:enu line:12");
   const std::map<std::string, std::string> expected = {{"type", "u"},        {"model", "fallback"},
@@ -62,7 +62,7 @@ TEST(RuleTest, PriorityByTypeAndLevelAndFocus) {
       {2, 0, 4}, {1, 0, 4}, {3, 0, 6}, {5, 0, 6}, {4, 1, 8}, {4, 2, 10}, {10, 1, 8},
   };
   for (const auto& c : cases) {
-    ModelRule rule(0, "t", "enu", 0, 0, std::get<0>(c), std::get<1>(c), 4);
+    ModelRule rule(0, "t", "enu", 0, 0, ruleTypeFromCode(std::get<0>(c)), std::get<1>(c), ModelKind::Standard);
     EXPECT_EQ(rule.getPriority(), std::get<2>(c)) << std::get<0>(c);
     rule.setFocus(true);
     EXPECT_EQ(rule.getPriority(), std::get<2>(c) + 1);
@@ -72,29 +72,29 @@ TEST(RuleTest, PriorityByTypeAndLevelAndFocus) {
 }
 
 TEST(RuleTest, GrammarLine) {
-  ModelRule subRule(3, "t", "enu", 0, 0, 4, 1, 4);
+  ModelRule subRule(3, "t", "enu", 0, 0, RuleType::SubRule, 1, ModelKind::Standard);
   subRule.setGrammar("hello [<...>] world");
   EXPECT_EQ(subRule.getGrammar(), "<r3>:<...>hello  <...> world<...>;\n");
   subRule.setGrammar("");
   EXPECT_EQ(subRule.getGrammar(), "");
 
-  ModelRule trigger(5, "t", "enu", 0, 0, 2, 0, 4);
+  ModelRule trigger(5, "t", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   trigger.setGrammar("hello");
   EXPECT_EQ(trigger.getGrammar(), "<r5>:hello;\n");
-  trigger.setModel(7);
+  trigger.setModel(ModelKind::SuperTrigger);
   EXPECT_EQ(trigger.getGrammar(), "<r5>:hello;\n");
   for (int kind : {0, 1, 5, 6, 8, 12}) {
-    trigger.setModel(kind);
+    trigger.setModel(modelKindFromCode(kind));
     EXPECT_EQ(trigger.getGrammar(), "") << kind;
   }
 
   RZ::Dialog::Tokenizer::addCharacterLanguage("jpj");
-  ModelRule japanese(8, "t", "jpj", 0, 0, 4, 1, 4);
+  ModelRule japanese(8, "t", "jpj", 0, 0, RuleType::SubRule, 1, ModelKind::Standard);
   japanese.setGrammar("hello [<...>] world");
   RZ::Dialog::Tokenizer::removeCharacterLanguage("jpj");
   EXPECT_EQ(japanese.getGrammar(), "<r8>:<...>hello<...>world<...>;\n");
 
-  ModelRule concept(6, "t", "enu", 0, 0, 6, 0, 4);
+  ModelRule concept(6, "t", "enu", 0, 0, RuleType::Concept, 0, ModelKind::Standard);
   concept.setGrammar("red | blue");
   EXPECT_EQ(concept.getGrammar(), "");
   concept.markUsed();
@@ -102,16 +102,16 @@ TEST(RuleTest, GrammarLine) {
   concept.unmarkUsed();
   EXPECT_EQ(concept.getGrammar(), "");
 
-  ModelRule dynamic(7, "t", "enu", 0, 0, 7, 0, 4);
+  ModelRule dynamic(7, "t", "enu", 0, 0, RuleType::DynamicConcept, 0, ModelKind::Standard);
   dynamic.setDynamicConcept("names");
   EXPECT_EQ(dynamic.getGrammarName(), "names");
   EXPECT_EQ(dynamic.getGrammar(), "!slot<names>;\n");
 }
 
 TEST(RuleTest, ActivationLabel) {
-  ModelRule rule(8, "greetings", "enu", 0, 0, 2, 0, 4);
+  ModelRule rule(8, "greetings", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   EXPECT_EQ(rule.getActivationLabel(), "greetings sub");
-  ModelRule parent(7, "greetings", "enu", 0, 0, 2, 0, 4);
+  ModelRule parent(7, "greetings", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   parent.addSubRule(&rule);
   EXPECT_EQ(rule.getParentId(), 7);
   EXPECT_EQ(rule.getActivationLabel(), "greetings sub r7");
@@ -119,14 +119,14 @@ TEST(RuleTest, ActivationLabel) {
 
 TEST(RuleTest, StartingStates) {
   for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
-    ModelRule rule(0, "t", "enu", 0, 0, type, 0, 4);
+    ModelRule rule(0, "t", "enu", 0, 0, ruleTypeFromCode(type), 0, ModelKind::Standard);
     EXPECT_EQ(rule.isActive(), type == 6 || type == 7) << type;
     EXPECT_TRUE(rule.isLoaded());
     EXPECT_EQ(rule.getParentId(), -1);
   }
   ModelRule::setPassiveTriggerRules(true);
   for (int type : {1, 2, 3, 5}) {
-    ModelRule rule(0, "t", "enu", 0, 0, type, 0, 4);
+    ModelRule rule(0, "t", "enu", 0, 0, ruleTypeFromCode(type), 0, ModelKind::Standard);
     EXPECT_EQ(rule.isActive(), type != 3) << type;
   }
   ModelRule::setPassiveTriggerRules(false);
@@ -142,8 +142,8 @@ TEST(RuleTest, ActivationReachesEventsListenersNodesAndSubRules) {
   rztest::EventStub event("e");
   RecordingListener listener;
   DfaNode node;
-  ModelRule rule(2, "topic", "enu", 0, 0, 2, 0, 4);
-  ModelRule subRule(3, "topic", "enu", 0, 0, 4, 1, 4);
+  ModelRule rule(2, "topic", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
+  ModelRule subRule(3, "topic", "enu", 0, 0, RuleType::SubRule, 1, ModelKind::Standard);
   rule.addSubRule(&subRule);
   rule.addEvent(&event);
   rule.addActivationListener(&listener);
@@ -186,8 +186,8 @@ TEST(RuleTest, ActivationReachesEventsListenersNodesAndSubRules) {
 TEST(RuleTest, UnloadedRuleRefusesActivation) {
   RecordingListener listener;
   DfaNode node;
-  ModelRule rule(4, "topic", "enu", 0, 0, 2, 0, 4);
-  ModelRule subRule(5, "topic", "enu", 0, 0, 4, 1, 4);
+  ModelRule rule(4, "topic", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
+  ModelRule subRule(5, "topic", "enu", 0, 0, RuleType::SubRule, 1, ModelKind::Standard);
   rule.addSubRule(&subRule);
   rule.addActivationListener(&listener);
   rule.addDfaNode(&node);
@@ -214,7 +214,7 @@ TEST(RuleTest, UnloadedRuleRefusesActivation) {
 
 TEST(RuleTest, GeneratedSentencesWithLimits) {
   rztest::ElementPool pool;
-  ModelRule rule(0, "topic", "enu", 0, 0, 2, 0, 4);
+  ModelRule rule(0, "topic", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   QStringList none;
   rule.generateSentences(none, -1);  // no input pattern
   EXPECT_TRUE(none.isEmpty());
@@ -246,7 +246,7 @@ TEST(RuleTest, EventOnlyAlternativesLoseNoSentence) {
     events.append(pool.own(new rztest::EventStub(QString("event") + word)));
     alternatives.append({events.last()});
   }
-  ModelRule rule(0, "topic", "enu", 0, 0, 2, 0, 4);
+  ModelRule rule(0, "topic", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   rule.setNfa(NfaBuilder().build(0, alternatives));
   QStringList all;
   rule.generateSentences(all, -1);
@@ -259,18 +259,18 @@ TEST(RuleTest, EventOnlyAlternativesLoseNoSentence) {
 
 TEST(RuleTest, AnswersAndPaths) {
   rztest::ElementPool pool;
-  ModelRule rule(0, "topic", "enu", 0, 0, 2, 0, 4);
+  ModelRule rule(0, "topic", "enu", 0, 0, RuleType::Trigger, 0, ModelKind::Standard);
   QList<OutputCommand> items;
   EXPECT_FALSE(rule.nextOutput(items));  // no answer
   ASSERT_EQ(items.size(), 1);
-  EXPECT_EQ(items[0].getType(), 10);
+  EXPECT_EQ(toCode(items[0].getType()), 10);
   EXPECT_EQ(items[0].getParameters(), QStringList{"topic"});
   EXPECT_EQ(rule.outputToString(), "");
 
   rule.setOutputNfa(rztest::buildPattern(pool, "[ hi hello ]"));
   items.clear();
   EXPECT_TRUE(rule.nextOutput(items));
-  EXPECT_EQ(items.last().getType(), 42);
+  EXPECT_EQ(toCode(items.last().getType()), 42);
   EXPECT_NE(rule.outputToString(), "");
 
   rule.setNfa(rztest::buildPattern(pool, "good [ morning evening ]"));

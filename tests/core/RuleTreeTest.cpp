@@ -18,7 +18,7 @@ namespace {
 struct TreeFixture {
   explicit TreeFixture(const QList<int>& types) : tree("enu", "greetings") {
     for (int type : types) {
-      rules.emplace_back(new ModelRule(int(rules.size()), "greetings", "enu", 0, 0, type, type == 4 ? 1 : 0, 4));
+      rules.emplace_back(new ModelRule(int(rules.size()), "greetings", "enu", 0, 0, ruleTypeFromCode(type), type == 4 ? 1 : 0, ModelKind::Standard));
       tree.addRule(rules.back().get());
     }
     tree.addTopicListener(&topic);
@@ -35,11 +35,11 @@ struct TreeFixture {
 
 TEST(RuleTreeTest, TriggersSwitchTheTopicOnOnce) {
   TreeFixture f({3, 2, 1});
-  f.tree.activate(3);
+  f.tree.activate(RuleType::Private);
   EXPECT_FALSE(f.tree.isActive());
   EXPECT_TRUE(f.rule(0)->isActive());
-  f.tree.activate(2);
-  f.tree.activate(1);
+  f.tree.activate(RuleType::Trigger);
+  f.tree.activate(RuleType::SuperTrigger);
   EXPECT_TRUE(f.tree.isActive());
   EXPECT_EQ(f.topic.heard, QList<Heard>{Heard(true, "greetings", -1)});
   EXPECT_TRUE(f.rule(1)->isActive());
@@ -52,10 +52,10 @@ TEST(RuleTreeTest, GrammarGroupsAreToldWhenTheyHaveLines) {
   f.rule(0)->setGrammar("hello");
   f.rule(1)->setGrammar("secret");
   f.rule(2)->setGrammar("yes");
-  f.tree.activate(2);
-  f.tree.activate(3);
-  f.tree.activate(4);
-  f.tree.deactivateType(2);
+  f.tree.activate(RuleType::Trigger);
+  f.tree.activate(RuleType::Private);
+  f.tree.activate(RuleType::SubRule);
+  f.tree.deactivateType(RuleType::Trigger);
   EXPECT_EQ(f.grammar.heard, (QList<Heard>{Heard(true, "greetings trig", -1), Heard(true, "greetings priv", -1),
                                             Heard(false, "greetings trig", -1)}));
   // Counted once: a later rule with a line changes nothing.
@@ -109,13 +109,13 @@ TEST(RuleTreeTest, ProposalsComeOnOnlyWhenNoneIs) {
 
 TEST(RuleTreeTest, UnloadEmptiesTheTreeForGood) {
   TreeFixture f({2, 6});
-  f.tree.activate(2);
+  f.tree.activate(RuleType::Trigger);
   f.tree.setRuleLabels("app", "aux");
   EXPECT_EQ(f.rule(1)->getApp(), "app");
   EXPECT_EQ(f.rule(1)->getAuxLabel(), "aux");
   f.tree.unload();
   EXPECT_TRUE(f.tree.getAllRules().isEmpty());
-  EXPECT_TRUE(f.tree.getRules(2).isEmpty());
+  EXPECT_TRUE(f.tree.getRules(RuleType::Trigger).isEmpty());
   EXPECT_FALSE(f.rule(0)->isActive());
   EXPECT_FALSE(f.rule(1)->isActive());
   EXPECT_FALSE(f.rule(0)->isLoaded());
@@ -123,7 +123,7 @@ TEST(RuleTreeTest, UnloadEmptiesTheTreeForGood) {
 
 TEST(RuleTreeTest, DynamicConceptsAndPronunciations) {
   TreeFixture f({2, 3});
-  f.rule(1)->setModel(7);
+  f.rule(1)->setModel(ModelKind::SuperTrigger);
   f.tree.addDynamicConceptRule(f.rule(0), "names");
   f.tree.addDynamicConceptRule(f.rule(1), "places");
   f.tree.addDynamicConceptRule(nullptr, "nothing");

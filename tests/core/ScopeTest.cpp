@@ -31,8 +31,8 @@ protected:
   }
   void TearDown() override { Scope::setDepth(0); }
 
-  ModelRule* top() { return listened(manager.createRule(0, 0, 2, 0, 4)); }
-  ModelRule* sub(int level) { return listened(manager.createRule(0, 0, 4, level, 4)); }
+  ModelRule* top() { return listened(manager.createRule(0, 0, RuleType::Trigger, 0, ModelKind::Standard)); }
+  ModelRule* sub(int level) { return listened(manager.createRule(0, 0, RuleType::SubRule, level, ModelKind::Standard)); }
   ModelRule* listened(ModelRule* rule) {
     rule->addActivationListener(&listener);
     return rule;

@@ -133,7 +133,7 @@ TEST(WordKindsTest, NumbersAndPunctuationFollowTheirOwnRules) {
   EXPECT_TRUE(comma.consume(remaining, capture, nullptr));
   EXPECT_EQ(remaining.size(), 1);
   EXPECT_EQ(capture, "kept");
-  EXPECT_EQ(comma.instantiate().getType(), 1);
+  EXPECT_EQ(toCode(comma.instantiate().getType()), 1);
   EXPECT_EQ(comma.getInsertWeight(), 1.0);
 }
 

@@ -79,7 +79,7 @@ TEST_F(WikiElementTest, AnsweredLookUpPublishesItsResultsAndGivesTheCall) {
   DlgFunction* element = wiki("enu", {"jean paul sartre"});
   EXPECT_TRUE(element->isType(ElementKind::Wiki));
   const OutputCommand item = element->instantiate();
-  EXPECT_EQ(item.getType(), FunctionId::Wiki);
+  EXPECT_EQ(item.getType(), ItemType::Wiki);
   EXPECT_EQ(item.getParameters(), QStringList({"jean paul sartre"}));
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_NE(server.requests()[0].find("titles=Jean-Paul_Sartre HTTP/1.0\r\nHost: en.test.invalid\r\n"), std::string::npos);
@@ -89,7 +89,7 @@ TEST_F(WikiElementTest, AnsweredLookUpPublishesItsResultsAndGivesTheCall) {
 
   // The same question again: no request, the keys written again from the reader's sentences.
   put("Dialog/People/info", "changed");
-  EXPECT_EQ(element->instantiate().getType(), FunctionId::Wiki);
+  EXPECT_EQ(element->instantiate().getType(), ItemType::Wiki);
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(memory->text("Dialog/People/info"), "Jean-Paul Sartre est un philosophe ");
 }
@@ -97,7 +97,7 @@ TEST_F(WikiElementTest, AnsweredLookUpPublishesItsResultsAndGivesTheCall) {
 TEST_F(WikiElementTest, PageWithSentencesButNoLinkedFieldStillGivesTheCall) {
   put("Dialog/CurrentString", "parle moi de plain page");
   const OutputCommand item = wiki("frf", {"plain page"})->instantiate();
-  EXPECT_EQ(item.getType(), FunctionId::Wiki);
+  EXPECT_EQ(item.getType(), ItemType::Wiki);
   EXPECT_EQ(memory->text("Dialog/People/info"), "Une phrase ");
   EXPECT_EQ(memory->text("Dialog/WikiFocus"), "");
   EXPECT_NE(server.requests().at(0).find("Host: fr.test.invalid"), std::string::npos);
@@ -110,7 +110,7 @@ TEST_F(WikiElementTest, TheArgumentIsInstantiatedOncePerLookUp) {
   QStringList asked;
   for (int call = 0; call < 2; ++call) {
     const OutputCommand item = element->instantiate();
-    ASSERT_EQ(item.getType(), FunctionId::Wiki);
+    ASSERT_EQ(item.getType(), ItemType::Wiki);
     ASSERT_EQ(server.requests().size(), static_cast<std::size_t>(call + 1));
     // The item names the very question that was asked.
     const QString title = DlgWiki::prepareQuestion(item.getParameter(0), "").replace(' ', '_');
@@ -164,7 +164,7 @@ TEST_F(WikiElementTest, WithoutADataManagerUntilServicesAreGiven) {
   EXPECT_EQ(element->instantiate().getType(), ItemType::Unresolved);
   put("Dialog/CurrentString", "who is plain page");
   bare.setServices(shared, ku::AnyObject(), ku::AnyObject());
-  EXPECT_EQ(element->instantiate().getType(), FunctionId::Wiki);
+  EXPECT_EQ(element->instantiate().getType(), ItemType::Wiki);
   EXPECT_EQ(memory->text("Dialog/People/info"), "Une phrase ");
 }
 
@@ -172,7 +172,7 @@ TEST_F(WikiElementTest, EqualityTakesTheFocusIntoAccount) {
   DlgWiki first("robot", shared, "enu");
   DlgWiki second("robot", shared, "enu");
   DlgWiki otherTopic("other", shared, "enu");
-  DlgFunction plain("wiki", FunctionId::Wiki, "robot");
+  DlgFunction plain("wiki", ItemType::Wiki, "robot");
   EXPECT_TRUE(first.isEqual(&second));
   EXPECT_FALSE(first.isEqual(&otherTopic));
   EXPECT_FALSE(first.isEqual(&plain));

@@ -79,7 +79,7 @@ const QList<LineCase> lineCases = {
     {"a repeated group without words writes nothing",
      [](BnfBuilder& b) {
        b.addWord("hello");
-       for (int type : {BnfGroup::Sequence, BnfGroup::Alternatives, BnfGroup::Optional, BnfGroup::TopLevel}) {
+       for (BnfGroup type : {BnfGroup::Sequence, BnfGroup::Alternatives, BnfGroup::Optional, BnfGroup::TopLevel}) {
          b.openGroup(type, true);
          b.closeGroup(type);
        }
@@ -183,7 +183,7 @@ protected:
     addRule(RuleType::Trigger, 0, "bye");
   }
 
-  ModelRule* addRule(int type, int level, const QString& grammar) {
+  ModelRule* addRule(RuleType type, int level, const QString& grammar) {
     ModelRule* rule = rules.createRule(1, 1, type, level, ModelKind::Standard);
     rule->setGrammar(grammar);
     return rule;

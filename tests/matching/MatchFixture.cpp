@@ -12,7 +12,7 @@ MatchFixture::MatchFixture() : rules(new RuleManager()) { rules->newTopic("enu",
 
 MatchFixture::~MatchFixture() { compiled.destroy(); }
 
-int MatchFixture::addRule(const QString& pattern, int type, bool active) {
+int MatchFixture::addRule(const QString& pattern, RuleType type, bool active) {
   const int id = rules->getCount();
   ModelRule* rule = rules->createRule(1, id + 1, type, 0, ModelKind::Standard);
   rule->setNfa(buildPattern(pool, pattern, id));

@@ -31,7 +31,7 @@ public:
   MatchFixture& operator=(const MatchFixture&) = delete;
 
   /// A rule of the pattern (active unless said otherwise); answers its id.
-  int addRule(const QString& pattern, int type = RZ::Dialog::RuleType::Trigger, bool active = true);
+  int addRule(const QString& pattern, RZ::Dialog::RuleType type = RZ::Dialog::RuleType::Trigger, bool active = true);
   /// A concept rule defining the concept by its phrases; answers the rule's id.
   int defineConcept(const QString& name, const QStringList& phrases);
   /// The automaton over every rule that is not a concept definition (built once, on first use).

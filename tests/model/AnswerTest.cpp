@@ -22,7 +22,7 @@ namespace {
 QStringList describe(const QList<OutputCommand>& items) {
   QStringList texts;
   for (const OutputCommand& item : items)
-    texts.append(QString::number(item.getType()) + ":" + item.getParameters().join("|"));
+    texts.append(QString::number(toCode(item.getType())) + ":" + item.getParameters().join("|"));
   return texts;
 }
 

@@ -180,7 +180,7 @@ TEST(Executor, AssignmentsAddTheirFunctions) {
 
 struct KindRow {
   const char* name;
-  int kind;  // of the one element the instruction adds to the pattern
+  ElementKind kind;  // of the one element the instruction adds to the pattern
 };
 
 const KindRow kindRows[] = {
@@ -205,7 +205,7 @@ TEST(Executor, ElementInstructionsAddAnElementOfTheirKindToThePattern) {
 
 struct ModelRow {
   const char* name;
-  int model;  // the model kind of the rules that follow
+  ModelKind model;  // of the rules that follow
 };
 
 const ModelRow modelRows[] = {

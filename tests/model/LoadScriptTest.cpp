@@ -23,7 +23,7 @@ const char* const robot =
     "    u1:(yes) great\n";
 
 struct Expected {
-  int type;
+  RuleType type;
   const char* description;
   QSet<QString> sentences;
 };

@@ -50,7 +50,7 @@ protected:
 
   /// The winner's id; -1 for an empty result.
   int winner(const QString& input, int mode, float threshold = 0.0f) {
-    return model.match(input, "enu", 4, mode, threshold)->getRuleId();
+    return model.match(input, "enu", ModelKind::Standard, mode, threshold)->getRuleId();
   }
 
   rztest::TempDir folder;
@@ -77,7 +77,7 @@ TEST_F(ModelMatch, WinnerScoreAndCapturesOfUtterances) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const boost::shared_ptr<MatchingResult> result = model.match(c.input, "enu", 4, c.mode, 0.0f);
+    const boost::shared_ptr<MatchingResult> result = model.match(c.input, "enu", ModelKind::Standard, c.mode, 0.0f);
     ASSERT_EQ(result->getRuleId(), c.rule);
     EXPECT_FLOAT_EQ(result->getScore(), c.score);
     EXPECT_EQ(result->getVariables(), c.variables);
@@ -113,12 +113,12 @@ TEST_F(ModelMatch, StatisticalMatchingOnlyEmptiesTheOtherModes) {
 
 TEST_F(ModelMatch, NothingIsMatchedBeforeCompilationOrForAnotherLanguage) {
   DialogModel fresh;
-  EXPECT_TRUE(fresh.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());
+  EXPECT_TRUE(fresh.match("hello robot", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty());
   EXPECT_EQ(fresh.display(), "");
-  EXPECT_TRUE(model.match("hello robot", "frf", 4, 0, 0.0f)->isEmpty());
-  EXPECT_TRUE(model.match("hello robot", "enu", 6, 0, 0.0f)->isEmpty());
-  EXPECT_TRUE(model.match("", "enu", 4, 0, 0.0f)->isEmpty());
-  EXPECT_TRUE(model.match("", "enu", 4, 2, 0.0f)->isEmpty());
+  EXPECT_TRUE(model.match("hello robot", "frf", ModelKind::Standard, 0, 0.0f)->isEmpty());
+  EXPECT_TRUE(model.match("hello robot", "enu", ModelKind::Call, 0, 0.0f)->isEmpty());
+  EXPECT_TRUE(model.match("", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty());
+  EXPECT_TRUE(model.match("", "enu", ModelKind::Standard, 2, 0.0f)->isEmpty());
 }
 
 TEST_F(ModelMatch, ASwitchedOffRuleIsNotMatched) {
@@ -129,15 +129,15 @@ TEST_F(ModelMatch, ASwitchedOffRuleIsNotMatched) {
 }
 
 TEST_F(ModelMatch, EventsMatchTheirRulesKeptToTheTopic) {
-  EXPECT_TRUE(model.matchEvent("Dialog/Start", 4, "enu", "").get()->isEmpty());
+  EXPECT_TRUE(model.matchEvent("Dialog/Start", ModelKind::Standard, "enu", "").get()->isEmpty());
   ASSERT_TRUE(model.raiseEvent("Dialog/Start", "1"));
   QList<Rule*> all;
-  model.matchEvent("Dialog/Start", 4, "enu", "")->getRules(all);
+  model.matchEvent("Dialog/Start", ModelKind::Standard, "enu", "")->getRules(all);
   QStringList topics;
   for (Rule* rule : all) topics << rule->getTopic();
   topics.sort();
   EXPECT_EQ(topics, QStringList({"other", "robot"}));
-  const boost::shared_ptr<MatchingResult> kept = model.matchEvent("Dialog/Start", 4, "enu", "robot");
+  const boost::shared_ptr<MatchingResult> kept = model.matchEvent("Dialog/Start", ModelKind::Standard, "enu", "robot");
   EXPECT_EQ(kept->getRuleCount(), 1);
   EXPECT_EQ(kept->getRuleId(), 4);
   EXPECT_TRUE(kept->getVariables().isEmpty());
@@ -197,13 +197,13 @@ TEST(ModelStatisticalMatch, ModeThreeRunsWhenOnlyStatisticalMatchingIsAllowed) {
   DialogModel::setSemanticModelPath(QString::fromStdString(root.path()), "enu");
   DialogModel::setStatisticalMatchingOnly(true);
   model.compile();
-  const int statistical = model.match("hello world", "enu", 4, 3, 0.0f)->getRuleId();
-  const bool exactEmpty = model.match("hello world", "enu", 4, 0, 0.0f)->isEmpty();
+  const int statistical = model.match("hello world", "enu", ModelKind::Standard, 3, 0.0f)->getRuleId();
+  const bool exactEmpty = model.match("hello world", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty();
   DialogModel::setStatisticalMatchingOnly(false);
   DialogModel::setUseSemanticModel(false);
   EXPECT_EQ(statistical, 0);
   EXPECT_TRUE(exactEmpty);
-  EXPECT_TRUE(model.match("hello world", "enu", 4, 3, 0.0f)->isEmpty());  // semantic model off
+  EXPECT_TRUE(model.match("hello world", "enu", ModelKind::Standard, 3, 0.0f)->isEmpty());  // semantic model off
 }
 
 }  // namespace
@@ -227,7 +227,7 @@ TEST(ModelLearningConcept, ConceptNameCapturesAreNumberedAfreshInEveryMatch) {
   const MatchingResult::Variables expected{{"Dialog/ConceptName1", "pets"}, {"Dialog/ConceptName2", "pets"}};
   for (ku::log::Level level : {ku::log::Level::Info, ku::log::Level::Error, ku::log::Level::Info}) {
     const ku::log::Level previous = ku::log::setLevel(level);
-    const boost::shared_ptr<MatchingResult> result = model.match("i have a cat and a dog", "enu", 4, 0, 0.0f);
+    const boost::shared_ptr<MatchingResult> result = model.match("i have a cat and a dog", "enu", ModelKind::Standard, 0, 0.0f);
     ku::log::setLevel(previous);
     EXPECT_EQ(result->getVariables(), expected);
   }

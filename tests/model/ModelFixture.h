@@ -86,7 +86,7 @@ struct ModelFixture {
 inline QString describe(RZ::Dialog::DlgElement* element) {
   if (RZ::Dialog::DlgFunction* function = dynamic_cast<RZ::Dialog::DlgFunction*>(element)) {
     const RZ::Dialog::OutputCommand item = function->instantiate();
-    return "f" + QString::number(item.getType()) + "(" + item.getParameters().join(",") + ")";
+    return "f" + QString::number(toCode(item.getType())) + "(" + item.getParameters().join(",") + ")";
   }
   if (element->isType(RZ::Dialog::ElementKind::Event)) return "event:" + element->getText();
   if (element->isType(RZ::Dialog::ElementKind::In)) return "in:" + element->getText();
@@ -111,7 +111,7 @@ inline QString summary(ModelFixture& model) {
   rule->getInputPaths(input);
   rule->getOutputPaths(output);
   return QString("type %1 level %2 in %3 out %4 open %5%6")
-      .arg(rule->getType())
+      .arg(toCode(rule->getType()))
       .arg(rule->getLevel())
       .arg(describe(input), describe(output))
       .arg(model.builder->getFunctionDepth())

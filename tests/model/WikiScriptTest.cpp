@@ -31,10 +31,10 @@ TEST_F(WikiScript, AnswerOfALoadedScriptLooksThePageUp) {
 
   QList<OutputCommand> items;
   ASSERT_TRUE(model.rules->get(0)->nextOutput(items));
-  QList<int> types;
+  QList<ItemType> types;
   for (const OutputCommand& item : items) types << item.getType();
-  ASSERT_TRUE(types.contains(FunctionId::Wiki));
-  EXPECT_EQ(items[types.indexOf(FunctionId::Wiki)].getParameters(), QStringList({"zaviru vazu"}));
+  ASSERT_TRUE(types.contains(ItemType::Wiki));
+  EXPECT_EQ(items[types.indexOf(ItemType::Wiki)].getParameters(), QStringList({"zaviru vazu"}));
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(memory->text("Dialog/People/name"), "Zaviru Vazu ");
   EXPECT_EQ(memory->text("Dialog/People/what"), "Personnalit\xC3\xA9");

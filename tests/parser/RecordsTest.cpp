@@ -9,6 +9,8 @@ namespace {
 
 using RZ::Dialog::Error;
 using RZ::Dialog::Instruction;
+using RZ::Dialog::ItemType;
+using RZ::Dialog::itemTypeFromCode;
 using RZ::Dialog::OutputCommand;
 
 TEST(Instruction, DefaultHasNoPositionAndValuesAreKept) {
@@ -33,11 +35,11 @@ TEST(Error, SetMessageKeepsTheInitialMessage) {
 }
 
 TEST(OutputCommand, GroupCopiesItsMembersAndCopiesShareChildren) {
-  OutputCommand a(1, "hello");
-  const OutputCommand b(1, QStringList{"x", "y"});
+  OutputCommand a(ItemType::Text, "hello");
+  const OutputCommand b(ItemType::Text, QStringList{"x", "y"});
   const OutputCommand group(QList<OutputCommand>{a, b});
-  a = OutputCommand(2, "changed");
-  EXPECT_EQ(group.getType(), 79);
+  a = OutputCommand(itemTypeFromCode(2), "changed");
+  EXPECT_EQ(toCode(group.getType()), 79);
   EXPECT_TRUE(group.getParameters().isEmpty());
   ASSERT_EQ(group.getChildren().size(), 2);
   EXPECT_EQ(group.getChildren()[0].getParameter(0), "hello");
@@ -47,13 +49,13 @@ TEST(OutputCommand, GroupCopiesItsMembersAndCopiesShareChildren) {
 
 TEST(OutputCommand, ArchiveStoresAChildHeldTwiceOnceAndSharesItAgain) {
   // Both copies of `group` inside `outer` share group's one child.
-  const OutputCommand group(QList<OutputCommand>{OutputCommand(1, "w")});
+  const OutputCommand group(QList<OutputCommand>{OutputCommand(ItemType::Text, "w")});
   const OutputCommand outer(QList<OutputCommand>{group, group});
   ASSERT_EQ(outer.getSharedChildren()[0]->getSharedChildren()[0].get(),
             outer.getSharedChildren()[1]->getSharedChildren()[0].get());
-  OutputCommand loaded(3, "old");
+  OutputCommand loaded(ItemType::Concept, "old");
   rztest::roundTrip(outer, loaded);
-  EXPECT_EQ(loaded.getType(), 79);
+  EXPECT_EQ(toCode(loaded.getType()), 79);
   ASSERT_EQ(loaded.getSharedChildren().size(), 2);
   const auto& first = loaded.getSharedChildren()[0]->getSharedChildren();
   const auto& second = loaded.getSharedChildren()[1]->getSharedChildren();
@@ -64,7 +66,7 @@ TEST(OutputCommand, ArchiveStoresAChildHeldTwiceOnceAndSharesItAgain) {
 }
 
 TEST(OutputCommand, LoadingAListReplacesItsContents) {
-  const QList<boost::shared_ptr<OutputCommand>> saved{boost::shared_ptr<OutputCommand>(new OutputCommand(1, "a"))};
+  const QList<boost::shared_ptr<OutputCommand>> saved{boost::shared_ptr<OutputCommand>(new OutputCommand(ItemType::Text, "a"))};
   QList<boost::shared_ptr<OutputCommand>> loaded{boost::shared_ptr<OutputCommand>(new OutputCommand()),
                                                  boost::shared_ptr<OutputCommand>(new OutputCommand())};
   rztest::roundTrip(saved, loaded);
@@ -73,11 +75,11 @@ TEST(OutputCommand, LoadingAListReplacesItsContents) {
 }
 
 TEST(OutputCommand, ArchiveRoundTripOfTextsAndReservedFields) {
-  OutputCommand command(5, QStringList{QString("ab") + QChar(0) + "cd", QString::fromUtf8("ひらがな")});
+  OutputCommand command(itemTypeFromCode(5), QStringList{QString("ab") + QChar(0) + "cd", QString::fromUtf8("ひらがな")});
   command.setReserved1("greetings");
-  OutputCommand loaded(9, "old");
+  OutputCommand loaded(ItemType::Exit, "old");
   rztest::roundTrip(command, loaded);
-  EXPECT_EQ(loaded.getType(), 5);
+  EXPECT_EQ(toCode(loaded.getType()), 5);
   EXPECT_EQ(loaded.getParameters(), (QStringList{"ab", QString::fromUtf8("ひらがな")}));
   EXPECT_EQ(loaded.getReserved1(), "greetings");
   EXPECT_EQ(loaded.getReserved2(), "");

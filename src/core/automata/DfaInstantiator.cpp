@@ -69,7 +69,7 @@ void DfaInstantiator::xDropRoot() {
 void DfaInstantiator::xReset() {
   xDropRoot();
   if (!automaton.getRoot()) return;
-  root = pool->make(automaton.getRoot(), random ? Order::Random : DlgProperty::getDefaultProperty(),
+  root = pool->make(automaton.getRoot(), random ? PropertyMode::Random : DlgProperty::getDefaultProperty(),
                     DfaReturns());
 }
 
@@ -122,7 +122,7 @@ bool DfaInstantiator::xNextPath(bool record) {
     const bool unresolved = !last || last->hasUnresolved();
     if (complete) {
       for (DfaInstantiatorState* state : path) {
-        if (state->getMode() == Order::First) state->keepFirstOnly();
+        if (state->getMode() == PropertyMode::First) state->keepFirstOnly();
       }
     }
     path.back()->advance(record && unresolved);
@@ -138,7 +138,7 @@ bool DfaInstantiator::xNextPath(bool record) {
 std::size_t DfaInstantiator::xResumeLevel() const {
   const std::size_t advanced = path.size() - 1;
   for (std::size_t level = 0; level < advanced; ++level) {
-    if (path[level]->getMode() == Order::Random && path[level]->countLeft() > 1) return level;
+    if (path[level]->getMode() == PropertyMode::Random && path[level]->countLeft() > 1) return level;
   }
   return advanced;
 }

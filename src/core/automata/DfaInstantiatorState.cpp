@@ -40,7 +40,7 @@ bool onlyLeaves(const DfaNode* node) {
 }
 }  // namespace
 
-DfaReturns::DfaReturns(DfaNode* node, int mode, const DlgConcept* concept, const DfaReturns& below,
+DfaReturns::DfaReturns(DfaNode* node, PropertyMode mode, const DlgConcept* concept, const DfaReturns& below,
                        DfaStatePool* pool)
     : continuation(pool ? pool->takeContinuation() : new DfaContinuation()) {
   *continuation = DfaContinuation{node, mode, concept, below.continuation, continuation, 1, pool};
@@ -68,15 +68,16 @@ void DfaReturns::reset() {
 const DfaItem DfaInstantiatorState::noItem;
 
 DfaInstantiatorState::DfaInstantiatorState()
-    : node(nullptr), mode(Order::First), token(&noItem), pool(nullptr) {}
+    : node(nullptr), mode(PropertyMode::First), token(&noItem), pool(nullptr) {}
 
-DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns,
+DfaInstantiatorState::DfaInstantiatorState(DfaNode* node, PropertyMode mode, const DfaReturns& returns,
                                            DfaStatePool* pool)
     : node(node), returns(returns), mode(mode), token(&noItem), pool(pool) {
   init();
 }
 
-DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, int childMode, const DfaReturns& childReturns) {
+DfaInstantiatorState* DfaInstantiatorState::xMake(DfaNode* at, PropertyMode childMode,
+                                                  const DfaReturns& childReturns) {
   // A state whose only way on is leaving its concept says nothing and chooses nothing: go on
   // after the concept at once.
   const DfaContinuation* after = childReturns.get();
@@ -134,11 +135,11 @@ void DfaInstantiatorState::init() {
     if (link->getTarget() != node) candidates.push_back(Candidate{&*link, nullptr, nullptr, nullptr, false});
   }
   if (end) candidates.push_back(Candidate{nullptr, nullptr, nullptr, nullptr, true});
-  if (mode == Order::Random) shuffle(candidates);
+  if (mode == PropertyMode::Random) shuffle(candidates);
 }
 
 DfaInstantiatorState* DfaInstantiatorState::getCurrentChild() {
-  if (mode == Order::Random && candidates.size() > 1) {
+  if (mode == PropertyMode::Random && candidates.size() > 1) {
     std::swap(candidates.back(), candidates[randomBelow(int(candidates.size()))]);
   }
   Candidate& current = candidates.back();
@@ -166,7 +167,7 @@ DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
     return candidate.child;
   }
   const DlgElement* element = link->getElement();
-  const int childMode = element->isType(ElementKind::Property)
+  const PropertyMode childMode = element->isType(ElementKind::Property)
                             ? static_cast<const DlgProperty*>(element)->getProperty()
                             : DlgProperty::getDefaultProperty();
   if (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic)) {
@@ -177,7 +178,7 @@ DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
   return candidate.child;
 }
 
-DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, int childMode) {
+DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, PropertyMode childMode) {
   const DlgConcept* concept = static_cast<const DlgConcept*>(link->getElement());
   DfaNode* conceptRoot = concept->getDfa().getRoot();
   // A concept free of cycles cannot be met inside itself: only the others need the stack walked.
@@ -216,7 +217,7 @@ void DfaInstantiatorState::xRestoreUnresolved() {
   candidates.insert(candidates.end(), std::make_move_iterator(unresolved.rbegin()),
                     std::make_move_iterator(unresolved.rend()));
   unresolved.clear();
-  if (mode == Order::Random) shuffle(candidates);
+  if (mode == PropertyMode::Random) shuffle(candidates);
   for (Candidate& candidate : candidates) {
     candidate.made = !candidate.link;
     candidate.shared = nullptr;

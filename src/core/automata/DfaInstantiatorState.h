@@ -5,6 +5,7 @@
 // waiting after the concepts entered so far form a shared persistent stack.
 #pragma once
 
+#include "core/elements/DlgProperty.h"
 #include "parser/OutputCommand.h"
 
 #include <QByteArray>
@@ -31,7 +32,7 @@ class DfaReturns {
 public:
   DfaReturns() : continuation(nullptr) {}
   /// A new continuation on top of `below`, from the pool when there is one.
-  DfaReturns(DfaNode* node, int mode, const DlgConcept* concept, const DfaReturns& below, DfaStatePool* pool);
+  DfaReturns(DfaNode* node, PropertyMode mode, const DlgConcept* concept, const DfaReturns& below, DfaStatePool* pool);
   /// One more reference to the continuation (none for null).
   explicit DfaReturns(const DfaContinuation* shared);
   DfaReturns(const DfaReturns& other) : DfaReturns(other.continuation) {}
@@ -55,7 +56,7 @@ private:
 /// Where to go on after leaving a concept's automaton, and the rest of the stack below it.
 struct DfaContinuation {
   DfaNode* node;              // target of the concept link
-  int mode;                   // order of the state made there
+  PropertyMode mode;          // order of the state made there
   const DlgConcept* concept;  // the concept entered
   DfaContinuation* below;     // the continuations of the outer concepts; one reference of ours
   const DfaContinuation* landing;  // where leaving this concept lands: this one, or, when its node
@@ -76,7 +77,7 @@ public:
   DfaInstantiatorState();
   /// A state for the node with the continuation stack; computes its candidates. Its children
   /// come from the pool and go back to it (plain new and delete without a pool).
-  DfaInstantiatorState(DfaNode* node, int mode, const DfaReturns& returns = DfaReturns(),
+  DfaInstantiatorState(DfaNode* node, PropertyMode mode, const DfaReturns& returns = DfaReturns(),
                        DfaStatePool* pool = nullptr);
   /// Frees the child states, walking them with its own stack.
   ~DfaInstantiatorState();
@@ -108,7 +109,7 @@ public:
   /// The number of candidates left.
   std::size_t countLeft() const { return candidates.size(); }
   DfaNode* getNode() const { return node; }
-  int getMode() const { return mode; }
+  PropertyMode getMode() const { return mode; }
   /// True inside a concept's automaton.
   bool hasReturn() const { return static_cast<bool>(returns); }
   /// True when a dropped candidate was noted as unresolved here.
@@ -139,10 +140,10 @@ private:
   /// The child state of the current candidate, made once.
   DfaInstantiatorState* xGetChild(Candidate& candidate);
   /// The child state entering the concept of the link, or a dead end.
-  DfaInstantiatorState* xEnterConcept(const DfaLink* link, int childMode);
+  DfaInstantiatorState* xEnterConcept(const DfaLink* link, PropertyMode childMode);
   /// A new child state, from the pool when there is one; a node that can only leave its concept
   /// is passed over to the continuation.
-  DfaInstantiatorState* xMake(DfaNode* at, int childMode, const DfaReturns& childReturns);
+  DfaInstantiatorState* xMake(DfaNode* at, PropertyMode childMode, const DfaReturns& childReturns);
   /// Frees a child state and its subtree, to the pool when there is one.
   void xFree(DfaInstantiatorState* child);
   void xRestoreUnresolved();
@@ -157,7 +158,7 @@ private:
   std::vector<Candidate> candidates;   // still to try; the last is current
   std::vector<Candidate> unresolved;   // dropped as unresolved, in the order dropped
   DfaReturns returns;                  // continuations after the concepts entered
-  int mode;                            // 0 first, 1 rand, 2 seq
+  PropertyMode mode;                   // order of the candidates
   std::unique_ptr<DfaItem> dropped;    // own item of the candidate last dropped, if it had one
   const DfaItem* token;                // item of the candidate last taken: a candidate's, shared, dropped or empty
   DfaStatePool* pool;                  // where children come from and go; null: plain new and delete

@@ -24,7 +24,7 @@ DfaContinuation* DfaStatePool::takeContinuation() {
 
 void DfaStatePool::giveBack(DfaContinuation* continuation) { freeContinuations.push_back(continuation); }
 
-DfaInstantiatorState* DfaStatePool::make(DfaNode* node, int mode, const DfaReturns& returns) {
+DfaInstantiatorState* DfaStatePool::make(DfaNode* node, PropertyMode mode, const DfaReturns& returns) {
   if (free.empty()) return new DfaInstantiatorState(node, mode, returns, this);
   DfaInstantiatorState* state = free.back();
   free.pop_back();

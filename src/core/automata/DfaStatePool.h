@@ -27,7 +27,7 @@ public:
   DfaStatePool& operator=(const DfaStatePool&) = delete;
 
   /// A state for the node, as DfaInstantiatorState's constructor makes it, using this pool.
-  DfaInstantiatorState* make(DfaNode* node, int mode, const DfaReturns& returns);
+  DfaInstantiatorState* make(DfaNode* node, PropertyMode mode, const DfaReturns& returns);
   /// Takes back the state and every state below it (walked with an explicit stack).
   void recycle(DfaInstantiatorState* state);
   /// Storage for a continuation, recycled when there is some.

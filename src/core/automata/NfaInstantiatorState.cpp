@@ -13,9 +13,9 @@ namespace RZ {
 namespace Dialog {
 
 NfaInstantiatorState::NfaInstantiatorState()
-    : node(nullptr), root(false), done(false), expanded(false), index(0), mode(Order::Sequential) {}
+    : node(nullptr), root(false), done(false), expanded(false), index(0), mode(PropertyMode::Sequential) {}
 
-NfaInstantiatorState::NfaInstantiatorState(NfaNode* node, int mode, const QList<NfaNode*>& returns,
+NfaInstantiatorState::NfaInstantiatorState(NfaNode* node, PropertyMode mode, const QList<NfaNode*>& returns,
                                            const QList<const DlgConcept*>& entered)
     : node(node), root(false), done(false), expanded(false), index(0), mode(mode), returns(returns),
       entered(entered) {}
@@ -32,7 +32,7 @@ NfaInstantiatorState::~NfaInstantiatorState() {
   }
 }
 
-int NfaInstantiatorState::getMode() const {
+PropertyMode NfaInstantiatorState::getMode() const {
   const DlgElement* element = node ? node->getElement() : nullptr;
   if (element && element->isType(ElementKind::Property)) {
     return static_cast<const DlgProperty*>(element)->getProperty();
@@ -55,7 +55,7 @@ void NfaInstantiatorState::expand() {
 }
 
 void NfaInstantiatorState::xMakeChild(NfaNode* successor) {
-  const int childMode = getMode();
+  const PropertyMode childMode = getMode();
   const DlgElement* element = node->getElement();
   const bool isConcept = element && (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic));
   const DlgConcept* concept = isConcept ? static_cast<const DlgConcept*>(element) : nullptr;
@@ -72,7 +72,7 @@ void NfaInstantiatorState::xMakeChild(NfaNode* successor) {
 }
 
 void NfaInstantiatorState::xShuffleChildren() {
-  if (mode != Order::Random) return;
+  if (mode != PropertyMode::Random) return;
   std::mt19937 engine{std::random_device{}()};
   for (int i = int(children.size()) - 1; i > 0; --i) {
     std::uniform_int_distribution<int> draw(0, i);
@@ -109,7 +109,7 @@ void NfaInstantiatorState::restart() {
 }
 
 void NfaInstantiatorState::next(bool leafReached) {
-  if (mode == Order::First && leafReached) {
+  if (mode == PropertyMode::First && leafReached) {
     restart();
     return;
   }
@@ -139,7 +139,7 @@ OutputCommand NfaInstantiatorState::takeItem() {
   return taken;
 }
 
-bool NfaInstantiatorState::isFirstMode() const { return mode == Order::First; }
+bool NfaInstantiatorState::isFirstMode() const { return mode == PropertyMode::First; }
 
 bool NfaInstantiatorState::isLeaf() const { return node && children.empty(); }
 

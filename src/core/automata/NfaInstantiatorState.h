@@ -3,6 +3,7 @@
 // traversal. Leaving a concept's automaton continues at the node on top of the returns stack.
 #pragma once
 
+#include "core/elements/DlgProperty.h"
 #include "parser/OutputCommand.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ public:
   NfaInstantiatorState();
   /// A state for the node in that order, with the continuation nodes and the concepts entered
   /// (one per continuation, innermost last).
-  NfaInstantiatorState(NfaNode* node, int mode, const QList<NfaNode*>& returns = QList<NfaNode*>(),
+  NfaInstantiatorState(NfaNode* node, PropertyMode mode, const QList<NfaNode*>& returns = QList<NfaNode*>(),
                        const QList<const DlgConcept*>& entered = QList<const DlgConcept*>());
   /// Frees the child states, walking them with its own stack.
   ~NfaInstantiatorState();
@@ -55,7 +56,7 @@ public:
   bool hasCurrentChild() const;
   NfaNode* getNode() const { return node; }
   /// The order of the children: the code of the node's property element, else 2.
-  int getMode() const;
+  PropertyMode getMode() const;
 
 private:
   void xMakeChild(NfaNode* successor);
@@ -68,7 +69,7 @@ private:
   bool expanded;                               // the children were made
   int index;                                   // the current child
   std::vector<NfaInstantiatorState*> children; // one per way out; owned
-  int mode;                                    // order of this state's children
+  PropertyMode mode;                                    // order of this state's children
   QList<NfaNode*> returns;                     // nodes to continue at after the concepts entered
   QList<const DlgConcept*> entered;            // the concepts entered, one per returns entry
 };

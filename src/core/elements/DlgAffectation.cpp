@@ -8,7 +8,7 @@ namespace Dialog {
 
 DlgAffectation::DlgAffectation(const QString& topic, int ruleId,
                                const boost::shared_ptr<DataManager>& dataManager, const QString& domain)
-    : DlgFunction(QStringLiteral("affectation"), FunctionId::Affectation, topic), dataManager(dataManager),
+    : DlgFunction(QStringLiteral("affectation"), ItemType::Affectation, topic), dataManager(dataManager),
       ruleId(ruleId), domain(domain) {}
 
 bool DlgAffectation::equals(const DlgElement* other) const {
@@ -24,7 +24,7 @@ QPair<QString, QString> DlgAffectation::getNameAndValue() {
 
 int DlgAffectation::getRuleId() const { return ruleId; }
 
-bool DlgAffectation::isType(int kind) const { return kind == ElementKind::Affectation; }
+bool DlgAffectation::isType(ElementKind kind) const { return kind == ElementKind::Affectation; }
 
 OutputCommand DlgAffectation::instantiate() {
   OutputCommand item = call();

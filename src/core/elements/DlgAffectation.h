@@ -28,7 +28,7 @@ public:
   QPair<QString, QString> getNameAndValue();
   int getRuleId() const;
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// The call item (type 34: name, value, and the domain for a preference), after pushing the value.
   OutputCommand instantiate() override;
   /// Removes the value that an instantiation pushed.

@@ -6,7 +6,7 @@ namespace Dialog {
 
 DlgAnimatedSpeech::DlgAnimatedSpeech(const QString& text) : DlgElement(text) {}
 
-bool DlgAnimatedSpeech::isType(int kind) const { return kind == ElementKind::AnimatedSpeech; }
+bool DlgAnimatedSpeech::isType(ElementKind kind) const { return kind == ElementKind::AnimatedSpeech; }
 
 bool DlgAnimatedSpeech::match(const QString& token) { return token.isEmpty(); }
 

@@ -15,7 +15,7 @@ private:
 public:
   explicit DlgAnimatedSpeech(const QString& text);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token.
   bool match(const QString& token) override;
   /// Type 1 with the text.

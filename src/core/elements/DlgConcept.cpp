@@ -40,7 +40,7 @@ void DlgConcept::setNfa(NFA* automaton) {
   onNfaChanged(nfa && nfa->getStart());
 }
 
-bool DlgConcept::isType(int kind) const { return kind == ElementKind::Concept; }
+bool DlgConcept::isType(ElementKind kind) const { return kind == ElementKind::Concept; }
 
 bool DlgConcept::match(const QString&) { return false; }
 

@@ -44,7 +44,7 @@ public:
   /// Stores the pointer, then onNfaChanged.
   void setNfa(NFA* automaton);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// False: matchers descend into the automaton instead.
   bool match(const QString& token) override;
   /// Type 3 with the name.

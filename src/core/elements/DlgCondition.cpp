@@ -7,7 +7,7 @@
 namespace RZ {
 namespace Dialog {
 
-DlgCondition::DlgCondition(int code, const QString& topic, const boost::shared_ptr<DataManager>& dataManager,
+DlgCondition::DlgCondition(ItemType code, const QString& topic, const boost::shared_ptr<DataManager>& dataManager,
                            const QString& domain)
     : DlgFunction(QStringLiteral("condition"), code, topic), dataManager(dataManager), domain(domain) {}
 
@@ -17,25 +17,25 @@ bool DlgCondition::xHolds(const QStringList& p) const {
   if (!dataManager || p.isEmpty()) return false;
   const QString value = domain.isEmpty() ? dataManager->getVariable(p[0], topic)
                                          : dataManager->getPreference(domain, p[0], topic);
-  if (functionId == ConditionCode::NotExists) return value.isEmpty();
-  if (functionId == ConditionCode::Exists) return !value.isEmpty();
+  if (functionId == ItemType::ConditionNotExists) return value.isEmpty();
+  if (functionId == ItemType::ConditionExists) return !value.isEmpty();
   if (p.size() < 2 || value.isEmpty()) return false;
   switch (functionId) {
-    case ConditionCode::Equal: return value.simplified() == p[1].simplified();
-    case ConditionCode::Different: return value.simplified() != p[1].simplified();
-    case ConditionCode::Less:
-    case ConditionCode::Greater: {
+    case ItemType::ConditionEqual: return value.simplified() == p[1].simplified();
+    case ItemType::ConditionDifferent: return value.simplified() != p[1].simplified();
+    case ItemType::ConditionLess:
+    case ItemType::ConditionGreater: {
       bool leftIsNumber = false, rightIsNumber = false;
       const float left = value.toFloat(&leftIsNumber);
       const float right = p[1].toFloat(&rightIsNumber);
       if (!leftIsNumber || !rightIsNumber) return false;
-      return functionId == ConditionCode::Less ? left < right : left > right;
+      return functionId == ItemType::ConditionLess ? left < right : left > right;
     }
     default: return false;
   }
 }
 
-bool DlgCondition::isType(int kind) const { return kind == ElementKind::Condition; }
+bool DlgCondition::isType(ElementKind kind) const { return kind == ElementKind::Condition; }
 
 bool DlgCondition::match(const QString& token) { return token.isEmpty() && evaluate(); }
 

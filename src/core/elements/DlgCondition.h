@@ -10,15 +10,6 @@ namespace RZ {
 namespace Dialog {
 
 /// Operator codes of conditions.
-namespace ConditionCode {
-const int Equal = 36;
-const int Different = 37;
-const int Less = 38;
-const int Greater = 39;
-const int Exists = 40;
-const int NotExists = 41;
-}  // namespace ConditionCode
-
 class DlgCondition : public DlgFunction {
 private:
   RZ_ARCHIVE_ACCESS(DlgCondition);
@@ -27,13 +18,13 @@ private:
 public:
   /// A test of operator `code` (36 to 41); an empty domain tests a plain variable. The data
   /// manager may be empty.
-  DlgCondition(int code, const QString& topic, const boost::shared_ptr<DataManager>& dataManager,
+  DlgCondition(ItemType code, const QString& topic, const boost::shared_ptr<DataManager>& dataManager,
                const QString& domain);
 
   /// True when the test holds for the next call's arguments.
   bool evaluate();
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token while the test holds.
   bool match(const QString& token) override;
   /// The plain call item while the test holds, else type 19 with "condition".

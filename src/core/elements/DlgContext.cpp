@@ -4,10 +4,10 @@
 namespace RZ {
 namespace Dialog {
 
-DlgContext::DlgContext(const QString& text, int functionId, const QString& topic)
+DlgContext::DlgContext(const QString& text, ItemType functionId, const QString& topic)
     : DlgFunction(text, functionId, topic) {}
 
-bool DlgContext::isType(int kind) const { return kind == ElementKind::Context; }
+bool DlgContext::isType(ElementKind kind) const { return kind == ElementKind::Context; }
 
 bool DlgContext::isEqual(const DlgElement* other) const { return this == other; }
 

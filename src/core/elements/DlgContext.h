@@ -15,9 +15,9 @@ private:
 
 public:
   /// A call of id 78.
-  DlgContext(const QString& text, int functionId, const QString& topic);
+  DlgContext(const QString& text, ItemType functionId, const QString& topic);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// The same object.
   bool isEqual(const DlgElement* other) const override;
 };

@@ -21,7 +21,7 @@ void DlgDynamic::onNfaChanged(bool hasStart) {
   nfa = nullptr;
 }
 
-bool DlgDynamic::isType(int kind) const { return kind == ElementKind::Dynamic; }
+bool DlgDynamic::isType(ElementKind kind) const { return kind == ElementKind::Dynamic; }
 
 bool DlgDynamic::match(const QString& token) { return hasDfa && token.isEmpty(); }
 

@@ -22,7 +22,7 @@ public:
   /// hasNfa := hasStart; without a start the held NFA is destroyed and deleted.
   void onNfaChanged(bool hasStart) override;
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token while the concept has a DFA.
   bool match(const QString& token) override;
   /// Type 48 with the name while it has an NFA, else type 19 with the name.

@@ -21,33 +21,38 @@ namespace Dialog {
 class DataManager;
 
 /// Kind codes answered by DlgElement::isType.
-namespace ElementKind {
-const int Word = 0;
-const int Event = 1;
-const int Open = 2;
-const int Variable = 3;
-const int Preference = 4;
-const int Concept = 5;
-const int Dynamic = 6;
-const int In = 7;
-const int Out = 8;  // the output call: no element class answers it
-const int Function = 9;
-const int Enumerate = 10;
-const int Affectation = 11;
-const int Condition = 12;
-const int Tag = 13;
-const int Wiki = 14;
-const int Property = 15;
-const int AnimatedSpeech = 16;
-const int Goto = 17;
-const int Priority = 18;
-const int Exact = 19;
-const int Empty = 20;
-const int Punctuation = 21;
-const int Query = 22;
-const int Functor = 25;
-const int Context = 26;
-}  // namespace ElementKind
+enum class ElementKind : int {
+  Word = 0,
+  Event = 1,
+  Open = 2,
+  Variable = 3,
+  Preference = 4,
+  Concept = 5,
+  Dynamic = 6,
+  In = 7,
+  Out = 8,  // the output call: no element class answers it
+  Function = 9,
+  Enumerate = 10,
+  Affectation = 11,
+  Condition = 12,
+  Tag = 13,
+  Wiki = 14,
+  Property = 15,
+  AnimatedSpeech = 16,
+  Goto = 17,
+  Priority = 18,
+  Exact = 19,
+  Empty = 20,
+  Punctuation = 21,
+  Query = 22,
+  Functor = 25,
+  Context = 26,
+};
+
+/// The code of the kind where it leaves the program (logs, model files).
+inline int toCode(ElementKind kind) { return static_cast<int>(kind); }
+/// The kind of a code read back; any code is kept as it is.
+inline ElementKind elementKindFromCode(int code) { return static_cast<ElementKind>(code); }
 
 class DlgElement {
 private:
@@ -68,7 +73,7 @@ public:
   /// Runs the side effect of an element whose item was unresolved; nothing by default.
   virtual void execute();
   /// True when the element is of that kind code.
-  virtual bool isType(int kind) const = 0;
+  virtual bool isType(ElementKind kind) const = 0;
   /// True when the element accepts one token of input; the empty token is asked when a path
   /// would pass the element without consuming input.
   virtual bool match(const QString& token) = 0;

@@ -73,7 +73,7 @@ DlgElementManager::~DlgElementManager() {
   clear();
 }
 
-DlgElement* DlgElementManager::get(const QString& text, int kind) {
+DlgElement* DlgElementManager::get(const QString& text, ElementKind kind) {
   DlgElement* found = elements.value(kind).value(text);
   if (found) return found;
   DlgElement* made = xCreate(text, kind);
@@ -81,7 +81,7 @@ DlgElement* DlgElementManager::get(const QString& text, int kind) {
   return made;
 }
 
-DlgElement* DlgElementManager::xCreate(const QString& text, int kind) {
+DlgElement* DlgElementManager::xCreate(const QString& text, ElementKind kind) {
   ++count;
   switch (kind) {
     case ElementKind::Word:
@@ -191,17 +191,17 @@ DlgFunction* DlgElementManager::xAddFunction(DlgFunction* function) {
   return function;
 }
 
-DlgFunction* DlgElementManager::createFunction(const QString& text, int id, const QString& topic) {
+DlgFunction* DlgElementManager::createFunction(const QString& text, ItemType id, const QString& topic) {
   switch (id) {
-    case FunctionId::Enumerate:
-    case FunctionId::Size: return xAddFunction(new DlgEnumerate(text, id, topic, dataManager));
-    case FunctionId::QueryKnowledge:
-    case FunctionId::ContainsKnowledge:
-    case FunctionId::RequiredInfos: return xAddFunction(new DlgQuery(text, id, knowledgeService, topic));
-    case FunctionId::Sparql: return xAddFunction(new DlgSparql(text, id, knowledgeService, topic, dataManager));
-    case FunctionId::Context: return xAddFunction(new DlgContext(text, id, topic));
-    case FunctionId::GetUserInfo:
-    case FunctionId::HasUserInfo: return xAddFunction(new DlgGetUserInfo(text, id, userInfoService, topic));
+    case ItemType::Enumerate:
+    case ItemType::Size: return xAddFunction(new DlgEnumerate(text, id, topic, dataManager));
+    case ItemType::QueryKnowledge:
+    case ItemType::ContainsKnowledge:
+    case ItemType::RequiredInfos: return xAddFunction(new DlgQuery(text, id, knowledgeService, topic));
+    case ItemType::Sparql: return xAddFunction(new DlgSparql(text, id, knowledgeService, topic, dataManager));
+    case ItemType::Context: return xAddFunction(new DlgContext(text, id, topic));
+    case ItemType::GetUserInfo:
+    case ItemType::HasUserInfo: return xAddFunction(new DlgGetUserInfo(text, id, userInfoService, topic));
     default: return xAddFunction(new DlgFunction(text, id, topic));
   }
 }
@@ -219,11 +219,11 @@ DlgFunction* DlgElementManager::createAffectation(const QString& topic, int rule
   return xAddFunction(new DlgAffectation(topic, ruleId, dataManager, domain));
 }
 
-DlgFunction* DlgElementManager::createCondition(int code, const QString& topic, const QString& domain) {
+DlgFunction* DlgElementManager::createCondition(ItemType code, const QString& topic, const QString& domain) {
   return xAddFunction(new DlgCondition(code, topic, dataManager, domain));
 }
 
-DlgFunction* DlgElementManager::createGoto(int kind, const QString& language, const QString& topic) {
+DlgFunction* DlgElementManager::createGoto(ItemType kind, const QString& language, const QString& topic) {
   return xAddFunction(new DlgGoto(kind, language, topic, &tags, ruleManager));
 }
 
@@ -259,7 +259,7 @@ void DlgElementManager::activateTags(const QString& language, const QString& top
   forEachElement(tags.value(language).value(topic), [](DlgTag* tag) { tag->setActive(true); });
 }
 
-DlgProperty* DlgElementManager::getProperty(int code) {
+DlgProperty* DlgElementManager::getProperty(PropertyMode code) {
   DlgProperty*& property = properties[code];
   if (!property) {
     ++count;

@@ -7,8 +7,10 @@
 // skip their writes, read empty values and yield unresolved items where they needed a value.
 #pragma once
 
+#include "core/elements/DlgProperty.h"
 #include "core/elements/DlgTag.h"
 #include "language/PhoneticEncoder.h"
+#include "parser/EnumHash.h"
 #include "platform/GenericObject.h"
 #include "value/ArchiveAccess.h"
 
@@ -52,7 +54,7 @@ public:
 
   /// The element of the kind (1 event, 2 wildcard, 3 variable, 4 preference, 16 speech, 20 empty;
   /// 0 makes a word, deprecated) and text, made once; null for any other kind.
-  DlgElement* get(const QString& text, int kind);
+  DlgElement* get(const QString& text, ElementKind kind);
   /// The language's element for the exact token text, made once: a number when the text converts
   /// to one, a punctuation mark when it holds no word character ("<...>" excepted), else a word.
   DlgElement* getWord(const QString& text, const QString& language);
@@ -75,12 +77,12 @@ public:
   DlgFunctor* createFunctorCall(const QString& name, const QString& language);
   /// A function element of the id (enumerations, knowledge and user-information queries, context
   /// calls, or a plain call).
-  DlgFunction* createFunction(const QString& text, int functionId, const QString& topic);
+  DlgFunction* createFunction(const QString& text, ItemType functionId, const QString& topic);
   /// Registers a functor definition, replacing (and deleting) an earlier one of the same name.
   DlgFunctor* createFunctor(const QString& name, const QString& language, const QStringList& parameters);
   DlgFunction* createAffectation(const QString& topic, int ruleId, const QString& domain);
-  DlgFunction* createCondition(int code, const QString& topic, const QString& domain);
-  DlgFunction* createGoto(int kind, const QString& language, const QString& topic);
+  DlgFunction* createCondition(ItemType code, const QString& topic, const QString& domain);
+  DlgFunction* createGoto(ItemType kind, const QString& language, const QString& topic);
   /// A new wiki look-up call of the topic in the language, with the manager's data manager.
   DlgFunction* createWiki(const QString& topic, const QString& language);
   /// The rule id of a label or input look-up that belongs to no rule.
@@ -93,7 +95,7 @@ public:
   void activateAllTags();
   void activateTags(const QString& language, const QString& topic);
   /// The property element of the code (0 first, 1 rand), made once.
-  DlgProperty* getProperty(int code);
+  DlgProperty* getProperty(PropertyMode code);
   DlgPriority* getPriority() const;
   DlgExact* getExact() const;
   /// The frequency of the language's word of that exact text; 0 when there is none.
@@ -116,7 +118,7 @@ public:
   void clear();
 
 private:
-  DlgElement* xCreate(const QString& text, int kind);
+  DlgElement* xCreate(const QString& text, ElementKind kind);
   DlgElement* createWord(const QString& text, const QString& language);
   DlgElement* createNumber(const QString& text);
   DlgElement* createPunctuation(const QString& text);
@@ -137,13 +139,13 @@ private:
   boost::shared_ptr<RuleManager> ruleManager;    // given to gotos; may be empty
   ku::AnyObject knowledgeService;                // may be empty
   ku::AnyObject userInfoService;                 // may be empty
-  QHash<int, QHash<QString, DlgElement*>> elements;  // by kind and text: events, variables, ...
+  QHash<ElementKind, QHash<QString, DlgElement*>> elements;  // by kind and text: events, variables, ...
   ByLanguage<DlgElement> words;                  // by language and exact token text
   ByLanguage<DlgConcept> concepts;               // by language and lower-cased name
   ByLanguage<DlgFunctor> functors;               // definitions by language and name
   TagRegistry tags;                              // labels by language, topic and name
   ByTopic<DlgIn> inputs;                         // input references by language, topic and name
-  QHash<int, DlgProperty*> properties;           // by code
+  QHash<PropertyMode, DlgProperty*> properties;  // by mode
   DlgPriority* priority;                         // the model's one "lessPriority"; kept by clear
   DlgExact* exact;                               // the model's one "exact"; kept by clear
   QList<DlgFunction*> functions;                 // every function and functor call, in creation order

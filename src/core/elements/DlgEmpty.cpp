@@ -6,7 +6,7 @@ namespace Dialog {
 
 DlgEmpty::DlgEmpty(const QString& text) : DlgElement(text) {}
 
-bool DlgEmpty::isType(int kind) const { return kind == ElementKind::Empty; }
+bool DlgEmpty::isType(ElementKind kind) const { return kind == ElementKind::Empty; }
 
 bool DlgEmpty::match(const QString&) { return false; }
 

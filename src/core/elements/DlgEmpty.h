@@ -15,7 +15,7 @@ private:
 public:
   explicit DlgEmpty(const QString& text);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// False.
   bool match(const QString& token) override;
   /// Type 1 with the empty text.

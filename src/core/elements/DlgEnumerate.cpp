@@ -12,7 +12,7 @@ const QString KeyPrefix = QStringLiteral("Dialog/Enumerate/");
 const QString PauseMark = QStringLiteral("\\pau=1000\\");  // a second of silence between sentences
 }  // namespace
 
-DlgEnumerate::DlgEnumerate(const QString& text, int functionId, const QString& topic,
+DlgEnumerate::DlgEnumerate(const QString& text, ItemType functionId, const QString& topic,
                            const boost::shared_ptr<DataManager>& dataManager)
     : DlgFunction(text, functionId, topic), dataManager(dataManager) {}
 
@@ -25,11 +25,11 @@ DlgEnumerate::~DlgEnumerate() {
 
 void DlgEnumerate::addItem(const DFA& automaton) { items.append(new DfaInstantiator(automaton, false)); }
 
-bool DlgEnumerate::isType(int kind) const { return kind == ElementKind::Function || kind == ElementKind::Enumerate; }
+bool DlgEnumerate::isType(ElementKind kind) const { return kind == ElementKind::Function || kind == ElementKind::Enumerate; }
 
 OutputCommand DlgEnumerate::instantiate() {
-  if (functionId == FunctionId::Enumerate) return xEnumerate();
-  if (functionId == FunctionId::Size) return xSize();
+  if (functionId == ItemType::Enumerate) return xEnumerate();
+  if (functionId == ItemType::Size) return xSize();
   return unresolved();
 }
 

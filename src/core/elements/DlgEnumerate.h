@@ -21,7 +21,7 @@ private:
 
 public:
   /// An "enumerate" (23) or "size" (24) call without items. The data manager may be empty.
-  DlgEnumerate(const QString& text, int functionId, const QString& topic,
+  DlgEnumerate(const QString& text, ItemType functionId, const QString& topic,
                const boost::shared_ptr<DataManager>& dataManager);
   /// Frees every item's automaton.
   ~DlgEnumerate() override;
@@ -30,7 +30,7 @@ public:
   void addItem(const DFA& automaton);
 
   /// Codes 9 and 10.
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// Enumeration: type 1 with the sentences joined by " \pau=1000\ " and the topic as first string
   /// member; size: type 1 with the count; type 19 with the text when nothing was produced.
   OutputCommand instantiate() override;

@@ -29,7 +29,7 @@ void DlgEvent::setTimeout(int milliseconds) { timeout = milliseconds; }
 
 void DlgEvent::setClock(const Clock& monotonicClock) { clock = monotonicClock; }
 
-bool DlgEvent::isType(int kind) const { return kind == ElementKind::Event; }
+bool DlgEvent::isType(ElementKind kind) const { return kind == ElementKind::Event; }
 
 bool DlgEvent::match(const QString& token) { return token.isEmpty() && isRaised(); }
 

@@ -32,7 +32,7 @@ public:
   /// Replaces the monotonic clock (tests).
   void setClock(const Clock& monotonicClock);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token while raised.
   bool match(const QString& token) override;
   /// Subscribes (on) or unsubscribes the owner to the event; nothing without a data manager.

@@ -6,7 +6,7 @@ namespace Dialog {
 
 DlgExact::DlgExact() : DlgElement("exact") {}
 
-bool DlgExact::isType(int kind) const { return kind == ElementKind::Exact; }
+bool DlgExact::isType(ElementKind kind) const { return kind == ElementKind::Exact; }
 
 bool DlgExact::match(const QString& token) { return token.isEmpty(); }
 

@@ -15,7 +15,7 @@ public:
   /// The text "exact".
   DlgExact();
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token.
   bool match(const QString& token) override;
   void setServices(const boost::shared_ptr<DataManager>& dataManager, const ku::AnyObject& knowledge,

@@ -6,7 +6,7 @@
 namespace RZ {
 namespace Dialog {
 
-DlgFunction::DlgFunction(const QString& text, int functionId, const QString& topic)
+DlgFunction::DlgFunction(const QString& text, ItemType functionId, const QString& topic)
     : DlgElement(text), functionId(functionId), topic(topic) {}
 
 DlgFunction::~DlgFunction() {
@@ -22,11 +22,11 @@ void DlgFunction::resetArguments() {
   for (NfaInstantiator* argument : arguments) argument->reset();
 }
 
-int DlgFunction::getFunctionId() const { return functionId; }
+ItemType DlgFunction::getFunctionId() const { return functionId; }
 
 QString DlgFunction::getTopic() const { return topic; }
 
-bool DlgFunction::isType(int kind) const { return kind == ElementKind::Function; }
+bool DlgFunction::isType(ElementKind kind) const { return kind == ElementKind::Function; }
 
 bool DlgFunction::match(const QString& token) { return token.isEmpty(); }
 
@@ -42,7 +42,7 @@ QStringList DlgFunction::callParameters() {
   QStringList parameters;
   for (NfaInstantiator* argument : arguments) {
     QString value;
-    argument->nextText(value, functionId == FunctionId::Affectation);
+    argument->nextText(value, functionId == ItemType::Affectation);
     parameters << value;
   }
   return parameters;

@@ -13,7 +13,7 @@ DlgFunctor::DlgFunctor(const QString& name, const boost::shared_ptr<DataManager>
 
 DlgFunctor::DlgFunctor(const QString& name, const boost::shared_ptr<DataManager>& dataManager,
                        const QStringList& parameters, const boost::shared_ptr<NfaInstantiator>& body)
-    : DlgFunction(name, FunctionId::Functor, QString()), dataManager(dataManager), parameters(parameters),
+    : DlgFunction(name, ItemType::Functor, QString()), dataManager(dataManager), parameters(parameters),
       body(body) {}
 
 DlgFunctor* DlgFunctor::createCall() const { return new DlgFunctor(text, dataManager, parameters, body); }
@@ -22,7 +22,7 @@ void DlgFunctor::setBody(NFA* automaton) { body->setNfa(automaton); }
 
 QStringList DlgFunctor::getParameters() const { return parameters; }
 
-bool DlgFunctor::isType(int kind) const { return kind == ElementKind::Functor; }
+bool DlgFunctor::isType(ElementKind kind) const { return kind == ElementKind::Functor; }
 
 OutputCommand DlgFunctor::instantiate() {
   const QStringList arguments = callParameters();

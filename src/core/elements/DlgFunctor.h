@@ -30,7 +30,7 @@ public:
   void setBody(NFA* automaton);
   QStringList getParameters() const;
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// A group item (type 79) of the body's items, with the parameters bound to this call's
   /// arguments; an argument missing from the call binds the empty text.
   OutputCommand instantiate() override;

@@ -15,11 +15,11 @@ const char* const Function = "RZ::Dialog::DlgGetUserInfo::instantiate";
 const std::string Domain = "com.kestrine.userinfo";  // the domain of the field types
 }  // namespace
 
-DlgGetUserInfo::DlgGetUserInfo(const QString& text, int functionId, const ku::AnyObject& userInfo,
+DlgGetUserInfo::DlgGetUserInfo(const QString& text, ItemType functionId, const ku::AnyObject& userInfo,
                                const QString& topic)
     : DlgFunction(text, functionId, topic), userInfoService(userInfo) {}
 
-bool DlgGetUserInfo::isType(int kind) const { return kind == ElementKind::Query; }
+bool DlgGetUserInfo::isType(ElementKind kind) const { return kind == ElementKind::Query; }
 
 bool DlgGetUserInfo::match(const QString& token) {
   return passesWhenResolved(token);
@@ -27,16 +27,16 @@ bool DlgGetUserInfo::match(const QString& token) {
 
 OutputCommand DlgGetUserInfo::instantiate() {
   if (!userInfoService.isValid()) return unresolved();
-  if (functionId != FunctionId::GetUserInfo && functionId != FunctionId::HasUserInfo) return unresolved();
+  if (functionId != ItemType::GetUserInfo && functionId != ItemType::HasUserInfo) return unresolved();
   const OutputCommand item = call();
   if (item.getParameters().size() != 1) {
     KU_LOG_AT(ku::log::Level::Error, LogCategory, Function)
-        << (functionId == FunctionId::GetUserInfo ? "getUserInfo" : "hasUserInfo")
+        << (functionId == ItemType::GetUserInfo ? "getUserInfo" : "hasUserInfo")
         << " can only have one argument";
     return unresolved();
   }
   return guardRemoteCall(LogCategory, Function, text, [&] {
-    if (functionId == FunctionId::GetUserInfo) return xGet(item);
+    if (functionId == ItemType::GetUserInfo) return xGet(item);
     return userInfoService->call<bool>("has", item.getParameter(0).toStdString()) ? item : unresolved();
   });
 }

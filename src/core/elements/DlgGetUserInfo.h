@@ -17,9 +17,9 @@ private:
 
 public:
   /// A call of id 81 or 82; the user-information handle may be empty.
-  DlgGetUserInfo(const QString& text, int functionId, const ku::AnyObject& userInfo, const QString& topic);
+  DlgGetUserInfo(const QString& text, ItemType functionId, const ku::AnyObject& userInfo, const QString& topic);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token when the element's item is resolved.
   bool match(const QString& token) override;
   /// See the file's opening paragraph; one argument is required (an error is logged otherwise).

@@ -7,7 +7,7 @@
 namespace RZ {
 namespace Dialog {
 
-DlgGoto::DlgGoto(int kind, const QString& language, const QString& topic, const TagRegistry* tagRegistry,
+DlgGoto::DlgGoto(ItemType kind, const QString& language, const QString& topic, const TagRegistry* tagRegistry,
                  const boost::shared_ptr<RuleManager>& ruleManager)
     : DlgFunction(QStringLiteral("goto"), kind, topic), language(language), ruleManager(ruleManager),
       tagRegistry(tagRegistry) {}
@@ -18,7 +18,7 @@ bool DlgGoto::isReachable() { return tagRegistry && xReachable(callParameters())
 
 bool DlgGoto::xReachable(const QStringList& p) const {
   if (!tagRegistry || p.isEmpty()) return false;
-  const bool namesTopic = functionId == FunctionId::GotoInTopic && p.size() == 2;
+  const bool namesTopic = functionId == ItemType::GotoInTopic && p.size() == 2;
   const QString targetTopic = namesTopic ? p[0] : topic;
   const QString label = namesTopic ? p[1] : p[0];
   const DlgTag* tag = tagRegistry->value(language).value(targetTopic).value(label);
@@ -30,7 +30,7 @@ bool DlgGoto::xReachable(const QStringList& p) const {
   return false;
 }
 
-bool DlgGoto::isType(int kind) const { return kind == ElementKind::Goto; }
+bool DlgGoto::isType(ElementKind kind) const { return kind == ElementKind::Goto; }
 
 OutputCommand DlgGoto::instantiate() {
   const OutputCommand item = call();

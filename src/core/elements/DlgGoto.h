@@ -20,14 +20,14 @@ private:
 public:
   /// A goto of kind 12, 13 or 50 in a topic of the language. The registry belongs to the element
   /// manager and may be null (a model being read gets it back through setTagRegistry).
-  DlgGoto(int kind, const QString& language, const QString& topic, const TagRegistry* tagRegistry,
+  DlgGoto(ItemType kind, const QString& language, const QString& topic, const TagRegistry* tagRegistry,
           const boost::shared_ptr<RuleManager>& ruleManager);
 
   void setTagRegistry(const TagRegistry* registry);
   /// True when the target label exists and one of its rules is active.
   bool isReachable();
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// The plain call item while the target is reachable, else type 19 with "goto".
   OutputCommand instantiate() override;
 

@@ -16,7 +16,7 @@ int DlgIn::getRule(int index) const {
   return pointedRule(rules, index, "Dialog.DlgIn", "RZ::Dialog::DlgIn::getRule", "The input ", text);
 }
 
-bool DlgIn::isType(int kind) const { return kind == ElementKind::In; }
+bool DlgIn::isType(ElementKind kind) const { return kind == ElementKind::In; }
 
 bool DlgIn::match(const QString&) { return false; }
 

@@ -22,7 +22,7 @@ public:
   /// The id at the index; with no rule logs a warning and answers -1.
   int getRule(int index) const;
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// False.
   bool match(const QString& token) override;
   /// Texts and rule lists equal.

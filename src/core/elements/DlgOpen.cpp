@@ -17,7 +17,7 @@ const QString& DlgOpen::getSurfaceForm() const { return surface(); }
 
 OutputCommand DlgOpen::instantiate() { return OutputCommand(ItemType::Text, surface()); }
 
-bool DlgOpen::isType(int kind) const { return kind == ElementKind::Open; }
+bool DlgOpen::isType(ElementKind kind) const { return kind == ElementKind::Open; }
 
 bool DlgOpen::match(const QString& token) { return !token.isEmpty(); }
 

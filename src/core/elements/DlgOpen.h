@@ -20,7 +20,7 @@ public:
   const QString& getSurfaceForm() const override;
   /// Type 1 with "<...>".
   OutputCommand instantiate() override;
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for any non-empty token.
   bool match(const QString& token) override;
   /// Takes the first input element when it is a word, number or punctuation mark; the capture is

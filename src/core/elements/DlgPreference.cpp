@@ -33,7 +33,7 @@ void DlgPreference::setValue(const QString& value) {
   if (dataManager) dataManager->pushPreference(text, value);
 }
 
-bool DlgPreference::isType(int kind) const { return kind == ElementKind::Preference; }
+bool DlgPreference::isType(ElementKind kind) const { return kind == ElementKind::Preference; }
 
 bool DlgPreference::match(const QString& token) { return token.isEmpty() && !getValue().isEmpty(); }
 

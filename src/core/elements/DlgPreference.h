@@ -25,7 +25,7 @@ public:
   /// Pushes the value onto the preference's stack; nothing without a data manager.
   void setValue(const QString& value);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token while the value is not empty.
   bool match(const QString& token) override;
   /// Type 1 with the current value, or type 19 with the text while it is empty.

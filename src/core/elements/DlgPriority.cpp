@@ -6,7 +6,7 @@ namespace Dialog {
 
 DlgPriority::DlgPriority() : DlgElement("lessPriority") {}
 
-bool DlgPriority::isType(int kind) const { return kind == ElementKind::Priority; }
+bool DlgPriority::isType(ElementKind kind) const { return kind == ElementKind::Priority; }
 
 bool DlgPriority::match(const QString& token) { return token.isEmpty(); }
 

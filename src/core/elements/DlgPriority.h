@@ -15,7 +15,7 @@ public:
   /// The text "lessPriority".
   DlgPriority();
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token.
   bool match(const QString& token) override;
   /// The same object.

@@ -5,20 +5,20 @@ namespace RZ {
 namespace Dialog {
 
 namespace {
-QString orderName(int code) {
-  if (code == Order::First) return "first";
-  if (code == Order::Random) return "rand";
+QString orderName(PropertyMode code) {
+  if (code == PropertyMode::First) return "first";
+  if (code == PropertyMode::Random) return "rand";
   return "seq";
 }
 }  // namespace
 
-DlgProperty::DlgProperty(int code) : DlgElement(orderName(code)), code(code) {}
+DlgProperty::DlgProperty(PropertyMode code) : DlgElement(orderName(code)), code(code) {}
 
-int DlgProperty::getProperty() const { return code; }
+PropertyMode DlgProperty::getProperty() const { return code; }
 
-int DlgProperty::getDefaultProperty() { return Order::Sequential; }
+PropertyMode DlgProperty::getDefaultProperty() { return PropertyMode::Sequential; }
 
-bool DlgProperty::isType(int kind) const { return kind == ElementKind::Property; }
+bool DlgProperty::isType(ElementKind kind) const { return kind == ElementKind::Property; }
 
 bool DlgProperty::match(const QString& token) { return token.isEmpty(); }
 

@@ -9,11 +9,16 @@ namespace RZ {
 namespace Dialog {
 
 /// Order codes of the property element and of the instantiator states.
-namespace Order {
-const int First = 0;
-const int Random = 1;
-const int Sequential = 2;
-}  // namespace Order
+enum class PropertyMode : int {
+  First = 0,
+  Random = 1,
+  Sequential = 2,
+};
+
+/// The code of the property mode where it leaves the program (logs, texts, model files).
+inline int toCode(PropertyMode value) { return static_cast<int>(value); }
+/// The property mode of a code read back; any code is kept as it is.
+inline PropertyMode propertyModeFromCode(int code) { return static_cast<PropertyMode>(code); }
 
 class DlgProperty : public DlgElement {
 private:
@@ -22,13 +27,13 @@ private:
 
 public:
   /// The text is "first" for 0, "rand" for 1, "seq" for any other code.
-  explicit DlgProperty(int code);
+  explicit DlgProperty(PropertyMode code);
 
-  int getProperty() const;
+  PropertyMode getProperty() const;
   /// 2, the sequential order an answer takes when no property applies.
-  static int getDefaultProperty();
+  static PropertyMode getDefaultProperty();
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token.
   bool match(const QString& token) override;
   /// Texts and codes equal.
@@ -37,7 +42,7 @@ public:
                    const ku::AnyObject& userInfo) override;
 
 private:
-  int code;  // 0 first, 1 rand, other values seq
+  PropertyMode code;  // first, rand, or seq for any other code
 };
 
 }  // namespace Dialog

@@ -10,7 +10,7 @@ const QString& DlgPunctuation::getSurfaceForm() const {
   return text == "'" || text == "-" ? text : emptyText();
 }
 
-bool DlgPunctuation::isType(int kind) const { return kind == ElementKind::Punctuation; }
+bool DlgPunctuation::isType(ElementKind kind) const { return kind == ElementKind::Punctuation; }
 
 bool DlgPunctuation::match(const QString& token) { return token.isEmpty(); }
 

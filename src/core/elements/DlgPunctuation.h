@@ -19,7 +19,7 @@ public:
   /// The text for "'" and "-", else the empty text.
   const QString& getSurfaceForm() const override;
   /// Code 21 only.
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token.
   bool match(const QString& token) override;
   /// True; takes nothing and captures nothing.

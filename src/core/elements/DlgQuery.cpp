@@ -16,10 +16,10 @@ const char* const Function = "RZ::Dialog::DlgQuery::instantiate";
 const std::string Domain = "com.kestrine.learning";  // the knowledge domain of the dialogs
 }  // namespace
 
-DlgQuery::DlgQuery(const QString& text, int functionId, const ku::AnyObject& knowledge, const QString& topic)
+DlgQuery::DlgQuery(const QString& text, ItemType functionId, const ku::AnyObject& knowledge, const QString& topic)
     : DlgFunction(text, functionId, topic), knowledgeService(knowledge) {}
 
-bool DlgQuery::isType(int kind) const { return kind == ElementKind::Query; }
+bool DlgQuery::isType(ElementKind kind) const { return kind == ElementKind::Query; }
 
 bool DlgQuery::match(const QString& token) {
   return passesWhenResolved(token);
@@ -40,18 +40,18 @@ OutputCommand DlgQuery::xAsk(const OutputCommand& item) {
   const std::string subject = p[0].toStdString(), predicate = p[1].toStdString(), object = p[2].toStdString();
   const QString triple = " subject: " + p[0] + " predicate: " + p[1] + " object: " + p[2];
   switch (functionId) {
-    case FunctionId::QueryKnowledge: {
+    case ItemType::QueryKnowledge: {
       KU_LOG_AT(ku::log::Level::Info, LogCategory, Function) << "Query: " << triple;
       const auto answers =
           knowledgeService->call<std::vector<std::string>>("query", Domain, subject, predicate, object);
       if (answers.empty() || answers.front().empty()) return unresolved();
       return OutputCommand(ItemType::Text, QString::fromStdString(answers.front()));
     }
-    case FunctionId::ContainsKnowledge: {
+    case ItemType::ContainsKnowledge: {
       KU_LOG_AT(ku::log::Level::Info, LogCategory, Function) << "Verify: " << triple;
       return knowledgeService->call<bool>("contains", Domain, subject, predicate, object) ? item : unresolved();
     }
-    case FunctionId::RequiredInfos: {
+    case ItemType::RequiredInfos: {
       const auto answer = knowledgeService->call<std::string>("getRequiredInfos", Domain, subject, predicate, object);
       return answer.empty() ? unresolved() : OutputCommand(ItemType::Text, QString::fromStdString(answer));
     }

@@ -18,9 +18,9 @@ private:
 
 public:
   /// A call of id 70, 71 or 73; the knowledge handle may be empty.
-  DlgQuery(const QString& text, int functionId, const ku::AnyObject& knowledge, const QString& topic);
+  DlgQuery(const QString& text, ItemType functionId, const ku::AnyObject& knowledge, const QString& topic);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token when the element's item is resolved.
   bool match(const QString& token) override;
   /// Type 1 with the answer (70, 73), the plain call item when the triple is known (71), else

@@ -21,7 +21,7 @@ const char* const Function = "RZ::Dialog::DlgSparql::instantiate";
 const QString VariableMark = QStringLiteral("rz:$");
 }  // namespace
 
-DlgSparql::DlgSparql(const QString& text, int functionId, const ku::AnyObject& knowledge, const QString& topic,
+DlgSparql::DlgSparql(const QString& text, ItemType functionId, const ku::AnyObject& knowledge, const QString& topic,
                      const boost::shared_ptr<DataManager>& dataManager)
     : DlgFunction(text, functionId, topic), knowledgeService(knowledge), dataManager(dataManager) {}
 
@@ -31,7 +31,7 @@ bool DlgSparql::isLocalName(const QString& text) {
   return std::all_of(text.begin(), text.end(), [&](QChar c) { return plain(c) || c == '-' || c == '.'; });
 }
 
-bool DlgSparql::isType(int kind) const { return kind == ElementKind::Query; }
+bool DlgSparql::isType(ElementKind kind) const { return kind == ElementKind::Query; }
 
 bool DlgSparql::match(const QString& token) {
   return passesWhenResolved(token);

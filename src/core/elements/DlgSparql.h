@@ -19,7 +19,7 @@ private:
 
 public:
   /// A call of id 77; the knowledge handle and the data manager may be empty.
-  DlgSparql(const QString& text, int functionId, const ku::AnyObject& knowledge, const QString& topic,
+  DlgSparql(const QString& text, ItemType functionId, const ku::AnyObject& knowledge, const QString& topic,
             const boost::shared_ptr<DataManager>& dataManager);
 
   /// True when the text can follow a prefix as a local name and mean nothing else: letters,
@@ -27,7 +27,7 @@ public:
   /// with ".".
   static bool isLocalName(const QString& text);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token when the element's item is resolved.
   bool match(const QString& token) override;
   /// Type 1 with the result rows, else type 19 with the text; one argument is required ("Invalid

@@ -20,7 +20,7 @@ int DlgTag::getRule(int index) const {
   return pointedRule(rules, index, "Dialog.DlgTag", "RZ::Dialog::DlgTag::getRule", "The tag ", text);
 }
 
-bool DlgTag::isType(int kind) const { return kind == ElementKind::Tag; }
+bool DlgTag::isType(ElementKind kind) const { return kind == ElementKind::Tag; }
 
 bool DlgTag::match(const QString& token) { return active && token.isEmpty(); }
 

@@ -27,7 +27,7 @@ public:
   /// The id at the index; with no rule logs a warning and answers -1.
   int getRule(int index) const;
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// True for the empty token while active.
   bool match(const QString& token) override;
   /// Type 18 with the name while active, else type 19 with the name.

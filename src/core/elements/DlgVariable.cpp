@@ -16,7 +16,7 @@ void DlgVariable::setValue(const QString& value) {
   if (dataManager) dataManager->pushVariable(text, value);
 }
 
-bool DlgVariable::isType(int kind) const { return kind == ElementKind::Variable; }
+bool DlgVariable::isType(ElementKind kind) const { return kind == ElementKind::Variable; }
 
 bool DlgVariable::match(const QString& token) {
   const QString value = getValue();

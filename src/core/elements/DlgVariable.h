@@ -24,7 +24,7 @@ public:
   /// Pushes the value onto the variable's stack; nothing without a data manager.
   void setValue(const QString& value);
 
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// The word rule applied to the current value; false while it is empty.
   bool match(const QString& token) override;
   /// Type 1 with the current value, or type 19 with the name while it is empty.

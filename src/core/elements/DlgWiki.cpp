@@ -22,7 +22,7 @@ QString capitalised(const QString& word) { return word.isEmpty() ? word : word.l
 }  // namespace
 
 DlgWiki::DlgWiki(const QString& topic, const boost::shared_ptr<DataManager>& dataManager, const QString& language)
-    : DlgFunction(QStringLiteral("wiki"), FunctionId::Wiki, topic), dataManager(dataManager), language(language) {
+    : DlgFunction(QStringLiteral("wiki"), ItemType::Wiki, topic), dataManager(dataManager), language(language) {
   if (dataManager) {
     dataManager->insertData(FocusKey, QString());
   } else {
@@ -43,7 +43,7 @@ OutputCommand DlgWiki::instantiate() {
   return item;
 }
 
-bool DlgWiki::isType(int kind) const { return kind == ElementKind::Wiki; }
+bool DlgWiki::isType(ElementKind kind) const { return kind == ElementKind::Wiki; }
 
 bool DlgWiki::isEqual(const DlgElement* other) const {
   const DlgWiki* wiki = dynamic_cast<const DlgWiki*>(other);

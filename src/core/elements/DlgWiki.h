@@ -34,7 +34,7 @@ public:
   /// sentence; else type 19 with "wiki". The argument is instantiated once per call.
   OutputCommand instantiate() override;
   /// True for the wiki kind (14).
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// A wiki call with equal texts, ids, topics, arguments and focus texts.
   bool isEqual(const DlgElement* other) const override;
   /// Keeps the data manager and hands it to the reader.

@@ -18,7 +18,7 @@ const QString& DlgWord::getSurfaceForm() const { return text; }
 
 OutputCommand DlgWord::instantiate() { return OutputCommand(ItemType::Text, text); }
 
-bool DlgWord::isType(int kind) const { return kind == ElementKind::Word; }
+bool DlgWord::isType(ElementKind kind) const { return kind == ElementKind::Word; }
 
 bool DlgWord::match(const QString& token) { return matchesWordRule(token, text); }
 

@@ -26,7 +26,7 @@ public:
   const QString& getSurfaceForm() const override;
   /// Type 1 with the text.
   OutputCommand instantiate() override;
-  bool isType(int kind) const override;
+  bool isType(ElementKind kind) const override;
   /// The word rule above.
   bool match(const QString& token) override;
   /// Takes the first input element when its text matches by the word rule; the capture is this

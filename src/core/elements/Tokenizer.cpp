@@ -41,7 +41,7 @@ void Tokenizer::setSingleTokenMode() { mode = TokenizerMode::SingleToken; }
 
 void Tokenizer::setRunMode() { mode = TokenizerMode::Run; }
 
-int Tokenizer::getMode() const { return mode; }
+TokenizerMode Tokenizer::getMode() const { return mode; }
 
 TokenizedSentence Tokenizer::tokenize(const QString& text, const QString& language) {
   TokenizedSentence sentence;

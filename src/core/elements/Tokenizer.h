@@ -19,11 +19,16 @@ namespace Dialog {
 class DlgElementManager;
 
 /// Tokenizer modes.
-namespace TokenizerMode {
-const int Word = 0;         // split texts into tokens
-const int SingleToken = 1;  // keep the whole normalised text as one token
-const int Run = 2;          // set once the model runs; tokenises like Word
-}  // namespace TokenizerMode
+enum class TokenizerMode : int {
+  Word = 0,         // split texts into tokens
+  SingleToken = 1,  // keep the whole normalised text as one token
+  Run = 2,          // set once the model runs; tokenises like Word
+};
+
+/// The code of the tokenizer mode where it leaves the program (logs, texts, model files).
+inline int toCode(TokenizerMode value) { return static_cast<int>(value); }
+/// The tokenizer mode of a code read back; any code is kept as it is.
+inline TokenizerMode tokenizerModeFromCode(int code) { return static_cast<TokenizerMode>(code); }
 
 class Tokenizer {
 private:
@@ -40,7 +45,7 @@ public:
   void setWordMode();
   void setSingleTokenMode();
   void setRunMode();
-  int getMode() const;
+  TokenizerMode getMode() const;
 
   /// The normalised text and its word elements (empty when the normalised text is empty). Each
   /// token raises its element's frequency. Without an element manager the elements stay empty and
@@ -66,7 +71,7 @@ private:
   static void xSplitWords(const QString& text, QStringList& tokens);
 
   boost::shared_ptr<DlgElementManager> elementManager;  // gives the word elements; may be empty
-  int mode;                                             // a TokenizerMode value
+  TokenizerMode mode;
 
   static QSet<QString> characterLanguages;  // languages written without blanks; empty at start
 };

@@ -10,13 +10,13 @@ DfaGroup::~DfaGroup() = default;
 
 void DfaGroup::onActivationChanged(bool active, const QString&, int) { activeCount += active ? 1 : -1; }
 
-void DfaGroup::setDfa(int model, const DFA& automaton) {
+void DfaGroup::setDfa(ModelKind model, const DFA& automaton) {
   DFA& held = dfas[model];
   if (held.getRoot() != automaton.getRoot()) held.destroy();
   held = automaton;
 }
 
-DFA DfaGroup::getDfa(int model) const { return dfas.value(model); }
+DFA DfaGroup::getDfa(ModelKind model) const { return dfas.value(model); }
 
 void DfaGroup::destroy() {
   for (DFA& automaton : dfas) automaton.destroy();

@@ -6,6 +6,7 @@
 
 #include "core/automata/DFA.h"
 #include "core/rules/ActivationListener.h"
+#include "core/rules/Rule.h"
 #include "value/ArchiveAccess.h"
 
 #include <QHash>
@@ -27,16 +28,16 @@ public:
   void onActivationChanged(bool active, const QString& label, int id) override;
   /// Stores the automaton of the kind; the group owns it from now on and frees the nodes of the
   /// one it replaces (unless it is the same).
-  void setDfa(int model, const DFA& automaton);
+  void setDfa(ModelKind model, const DFA& automaton);
   /// The automaton of the kind; an empty one when the kind has none.
-  DFA getDfa(int model) const;
+  DFA getDfa(ModelKind model) const;
   /// Frees the nodes of every automaton of the group.
   void destroy();
   /// True while some rule announced as active.
   bool isActive() const;
 
 private:
-  QHash<int, DFA> dfas;  // model kind -> automaton handle
+  QHash<ModelKind, DFA> dfas;  // model kind -> automaton handle
   int activeCount;       // rules announced on minus rules announced off
 };
 

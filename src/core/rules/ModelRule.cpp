@@ -29,17 +29,18 @@ namespace {
 const ku::log::CategoryHandle ruleLog = ku::log::addCategory("Dialog.ModelRule");
 bool passiveTriggerRules = false;
 
-bool startsPassive(int type) {
+bool startsPassive(RuleType type) {
   return type == RuleType::SuperTrigger || type == RuleType::Trigger || type == RuleType::Proposal;
 }
 }  // namespace
 
 ModelRule::ModelRule()
-    : id(0), column(0), line(0), type(0), level(0), parentId(0), active(false), loaded(true),
-      focused(false), input(nullptr), used(false), priority(0), repeat(false), model(0) {}
+    : id(0), column(0), line(0), type(RuleType::SuperTriggerModel), level(0), parentId(0), active(false),
+      loaded(true), focused(false), input(nullptr), used(false), priority(0), repeat(false),
+      model(ModelKind::Garbage) {}
 
 ModelRule::ModelRule(int id, const QString& topic, const QString& language, int column, int line,
-                     int type, int level, int model)
+                     RuleType type, int level, ModelKind model)
     : id(id), topic(topic), language(language), column(column), line(line), type(type),
       level(level), parentId(-1), active(false), loaded(true), focused(false), input(nullptr),
       used(false), priority(0), repeat(false), model(model) {
@@ -58,7 +59,7 @@ QString ModelRule::getTopic() const { return topic; }
 QString ModelRule::getLanguage() const { return language; }
 int ModelRule::getColumn() const { return column; }
 int ModelRule::getLine() const { return line; }
-int ModelRule::getType() const { return type; }
+RuleType ModelRule::getType() const { return type; }
 bool ModelRule::isActive() const { return active; }
 bool ModelRule::isLoaded() const { return loaded; }
 
@@ -200,8 +201,8 @@ void ModelRule::setEventsRaised(bool raised) {
 
 bool ModelRule::hasSubRules() const { return !subRules.isEmpty(); }
 int ModelRule::getParentId() const { return parentId; }
-int ModelRule::getModel() const { return model; }
-void ModelRule::setModel(int kind) { model = kind; }
+ModelKind ModelRule::getModel() const { return model; }
+void ModelRule::setModel(ModelKind kind) { model = kind; }
 int ModelRule::getPriority() const { return focused ? priority + 1 : priority; }
 void ModelRule::setFocus(bool on) { focused = on; }
 
@@ -326,7 +327,8 @@ QString ModelRule::getModelName() const {
                                       "preprocess", "postprocess", "",      "preprocessreplace",
                                       "learning", "interruption"};
   const int known = int(sizeof(names) / sizeof(names[0]));
-  return model >= 0 && model < known ? QString(names[model]) : QString();
+  const int code = toCode(model);
+  return code >= 0 && code < known ? QString(names[code]) : QString();
 }
 
 void ModelRule::computePriority() {

@@ -1,8 +1,7 @@
 // The one implementation of Rule. A rule carries its identity and script position, its type and
 // model kind, its place in the sub-rule hierarchy, its activation with the listeners, event
 // elements and automaton nodes that follow it, its input pattern as an NFA it owns, its answer as
-// an NFA instantiator, and its line of the speech grammar. The two code tables of the whole model
-// (rule types and model kinds) stand here as named constants.
+// an NFA instantiator, and its line of the speech grammar.
 #pragma once
 
 #include "core/automata/NfaInstantiator.h"
@@ -24,41 +23,6 @@ class DfaNode;
 class DfaStatePool;
 class NFA;
 
-/// Rule type codes, set once from the script instruction that starts the rule.
-namespace RuleType {
-const int SuperTriggerModel = 0;  // "SUPERTRIGGER": a rule of the supertrigger kind
-const int SuperTrigger = 1;       // "PRIORITYTRIGGER": "su"
-const int Trigger = 2;            // "TRIGGER": "u"
-const int Private = 3;            // "ROOTDIALOG": "u^private"
-const int SubRule = 4;            // "SUBDIALOG": "u1" to "u7"
-const int Proposal = 5;           // "PROPOSAL"
-const int Concept = 6;            // "CONCEPT"
-const int DynamicConcept = 7;     // "CONCEPTDYNAMIC"
-const int Skin = 8;               // "SKIN"
-const int Description = 9;        // "DESCRIPTION"
-const int Case = 10;              // "CASE", "ERROR", "TIMEOUT": "c1" to "c8"
-const int Functor = 11;           // "definedFunction"
-const int Learning = 12;          // "LEARNING"
-}  // namespace RuleType
-
-/// Model kind codes: the automaton of a language that a rule is compiled into.
-namespace ModelKind {
-const int Garbage = 0;
-const int Fallback = 1;
-const int Recover = 2;
-const int Tools = 3;
-const int Standard = 4;  // default of every topic
-const int Skin = 5;
-const int Call = 6;
-const int SuperTrigger = 7;
-const int Preprocess = 8;
-const int Postprocess = 9;
-const int Unnamed = 10;
-const int PreprocessReplace = 11;
-const int Learning = 12;
-const int Interruption = 13;
-}  // namespace ModelKind
-
 class ModelRule : public Rule {
 private:
   RZ_ARCHIVE_ACCESS(ModelRule);
@@ -68,8 +32,8 @@ public:
   ModelRule();
   /// A loaded rule without parent; its priority computed. Concept rules start active, and so do
   /// triggers and proposals while the passive-trigger switch is on; nobody is told.
-  ModelRule(int id, const QString& topic, const QString& language, int column, int line, int type,
-            int level, int model);
+  ModelRule(int id, const QString& topic, const QString& language, int column, int line, RuleType type,
+            int level, ModelKind model);
   /// Destroys the input NFA and the answer NFA with their nodes.
   ~ModelRule() override;
   ModelRule(const ModelRule&) = delete;
@@ -80,7 +44,7 @@ public:
   QString getLanguage() const override;
   int getColumn() const override;
   int getLine() const override;
-  int getType() const override;
+  RuleType getType() const override;
   bool isActive() const override;
   bool isLoaded() const override;
   /// On a change: events subscribe or unsubscribe, listeners and nodes are told. Coming on (also
@@ -123,8 +87,8 @@ public:
   void setEventsRaised(bool raised) override;
   bool hasSubRules() const override;
   int getParentId() const override;
-  int getModel() const override;
-  void setModel(int kind) override;
+  ModelKind getModel() const override;
+  void setModel(ModelKind kind) override;
   int getPriority() const override;
   void setFocus(bool on) override;
   QStringList getLexicon() const override;
@@ -203,7 +167,7 @@ private:
   QString language;                       // language code
   int column;                             // column of the starting instruction
   int line;                               // line of the starting instruction
-  int type;                               // rule type code
+  RuleType type;                          // rule type
   int level;                              // sub-rule level; 0 outside a hierarchy
   int parentId;                           // parent rule's id; -1 without parent
   QList<ModelRule*> subRules;             // direct sub-rules in creation order; not owned
@@ -218,7 +182,7 @@ private:
   bool used;                              // concept rules: referred to by another rule
   int priority;                           // computed; 0 while the rule lies in an archived scope
   bool repeat;                            // a repeat rule: no example sentences
-  int model;                              // model kind code
+  ModelKind model;                        // model kind
   QList<DlgElement*> events;              // event elements of the input pattern; not owned
   QString conceptName;                    // the concept a concept rule defines
   QList<ModelRule*> referencedConcepts;   // concept rules this concept's words refer to

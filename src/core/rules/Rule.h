@@ -3,6 +3,7 @@
 // implementation; the rule manager owns every rule.
 #pragma once
 
+#include "parser/EnumHash.h"
 #include "parser/OutputCommand.h"
 
 #include <QList>
@@ -18,6 +19,51 @@ namespace Dialog {
 class ActivationListener;
 class DlgElement;
 
+/// Rule type codes, set once from the script instruction that starts the rule.
+enum class RuleType : int {
+  SuperTriggerModel = 0,  // "SUPERTRIGGER": a rule of the supertrigger kind
+  SuperTrigger = 1,       // "PRIORITYTRIGGER": "su"
+  Trigger = 2,            // "TRIGGER": "u"
+  Private = 3,            // "ROOTDIALOG": "u^private"
+  SubRule = 4,            // "SUBDIALOG": "u1" to "u7"
+  Proposal = 5,           // "PROPOSAL"
+  Concept = 6,            // "CONCEPT"
+  DynamicConcept = 7,     // "CONCEPTDYNAMIC"
+  Skin = 8,               // "SKIN"
+  Description = 9,        // "DESCRIPTION"
+  Case = 10,              // "CASE", "ERROR", "TIMEOUT": "c1" to "c8"
+  Functor = 11,           // "definedFunction"
+  Learning = 12,          // "LEARNING"
+};
+
+/// The code of the rule type where it leaves the program (logs, texts, model files).
+inline int toCode(RuleType value) { return static_cast<int>(value); }
+/// The rule type of a code read back; any code is kept as it is.
+inline RuleType ruleTypeFromCode(int code) { return static_cast<RuleType>(code); }
+
+/// Model kind codes: the automaton of a language that a rule is compiled into.
+enum class ModelKind : int {
+  Garbage = 0,
+  Fallback = 1,
+  Recover = 2,
+  Tools = 3,
+  Standard = 4,  // default of every topic
+  Skin = 5,
+  Call = 6,
+  SuperTrigger = 7,
+  Preprocess = 8,
+  Postprocess = 9,
+  Unnamed = 10,
+  PreprocessReplace = 11,
+  Learning = 12,
+  Interruption = 13,
+};
+
+/// The code of the model kind where it leaves the program (logs, texts, model files).
+inline int toCode(ModelKind value) { return static_cast<int>(value); }
+/// The model kind of a code read back; any code is kept as it is.
+inline ModelKind modelKindFromCode(int code) { return static_cast<ModelKind>(code); }
+
 class Rule {
 public:
   /// The rule's number in its model, equal to its index in the rule manager.
@@ -28,7 +74,7 @@ public:
   virtual int getColumn() const = 0;
   virtual int getLine() const = 0;
   /// The rule type code (trigger 2, sub-rule 4, concept 6, ...).
-  virtual int getType() const = 0;
+  virtual RuleType getType() const = 0;
   virtual bool isActive() const = 0;
   virtual bool isLoaded() const = 0;
   /// Switches the rule on or off and tells its listeners, events and automaton nodes of a change;
@@ -66,8 +112,8 @@ public:
   /// The parent rule's id; -1 without parent.
   virtual int getParentId() const = 0;
   /// The model kind code (standard 4, supertrigger 7, ...).
-  virtual int getModel() const = 0;
-  virtual void setModel(int model) = 0;
+  virtual ModelKind getModel() const = 0;
+  virtual void setModel(ModelKind model) = 0;
   /// The priority, one more while the rule's topic has the focus.
   virtual int getPriority() const = 0;
   virtual void setFocus(bool focused) = 0;

@@ -25,7 +25,7 @@ RuleManager::~RuleManager() {
 
 void RuleManager::onActivationChanged(bool active, const QString&, int id) { activeStates[id] = active; }
 
-ModelRule* RuleManager::createRule(int column, int line, int type, int level, int model) {
+ModelRule* RuleManager::createRule(int column, int line, RuleType type, int level, ModelKind model) {
   ModelRule* rule = new ModelRule(count, currentTree->getName(), currentTree->getLanguage(), column,
                                   line, type, level, model);
   rules.append(rule);

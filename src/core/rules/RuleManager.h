@@ -6,6 +6,7 @@
 
 #include "core/automata/DfaNodeRegistry.h"
 #include "core/rules/ActivationListener.h"
+#include "core/rules/Rule.h"
 #include "core/rules/Scope.h"
 #include "value/ArchiveAccess.h"
 
@@ -39,7 +40,7 @@ public:
 
   /// A new rule of the current topic whose id is the number of rules so far, filed in the
   /// current tree, hung under its parent, and listened to; the manager owns it.
-  ModelRule* createRule(int column, int line, int type, int level, int model);
+  ModelRule* createRule(int column, int line, RuleType type, int level, ModelKind model);
   /// The rule of the id; out of range: two error records and null.
   ModelRule* get(int id) const;
   /// The most recently created rule; null when there is none.

@@ -9,7 +9,7 @@ namespace RZ {
 namespace Dialog {
 
 namespace {
-bool isTrigger(int type) { return type == RuleType::SuperTrigger || type == RuleType::Trigger; }
+bool isTrigger(RuleType type) { return type == RuleType::SuperTrigger || type == RuleType::Trigger; }
 
 void tell(const QList<ActivationListener*>& listeners, bool on, const QString& label) {
   for (ActivationListener* listener : listeners) {
@@ -28,9 +28,9 @@ RuleTree::RuleTree(const QString& language, const QString& name)
 
 void RuleTree::addRule(Rule* rule) { rules[rule->getType()].append(rule); }
 
-QList<Rule*> RuleTree::getRules(int type) const { return rules.value(type); }
+QList<Rule*> RuleTree::getRules(RuleType type) const { return rules.value(type); }
 
-QList<int> RuleTree::getRuleTypes() const { return rules.keys(); }
+QList<RuleType> RuleTree::getRuleTypes() const { return rules.keys(); }
 
 QSet<Rule*> RuleTree::getAllRules() const {
   QSet<Rule*> all;
@@ -44,7 +44,7 @@ QString RuleTree::getLanguage() const { return language; }
 QString RuleTree::getName() const { return name; }
 bool RuleTree::isActive() const { return active; }
 
-void RuleTree::activate(int type) {
+void RuleTree::activate(RuleType type) {
   if (isTrigger(type) && !active) {
     active = true;
     xNotifyTopic(true);
@@ -57,20 +57,20 @@ void RuleTree::deactivate() {
     active = false;
     xNotifyTopic(false);
   }
-  for (int type : rules.keys()) {
+  for (RuleType type : rules.keys()) {
     if (type == RuleType::Concept || type == RuleType::DynamicConcept) continue;
     if (ModelRule::isPassiveTriggerRules() && (isTrigger(type) || type == RuleType::Proposal)) continue;
     deactivateType(type);
   }
 }
 
-void RuleTree::deactivateType(int type) { setRulesActive(false, type); }
+void RuleTree::deactivateType(RuleType type) { setRulesActive(false, type); }
 
 void RuleTree::activateAll() {
-  for (int type : rules.keys()) activate(type);
+  for (RuleType type : rules.keys()) activate(type);
 }
 
-void RuleTree::setRulesActive(bool on, int type) {
+void RuleTree::setRulesActive(bool on, RuleType type) {
   const QList<Rule*> list = rules.value(type);
   for (Rule* rule : list) {
     if (rule) rule->setActive(on);
@@ -155,12 +155,12 @@ void RuleTree::notifyGrammarListeners(bool on, const QString& label) { tell(gram
 void RuleTree::xNotifyTopic(bool on) { tell(topicListeners, on, name); }
 
 QString RuleTree::getStatistics(const QList<boost::shared_ptr<RuleTree>>& trees) {
-  QHash<int, int> counts;
+  QHash<RuleType, int> counts;
   for (const boost::shared_ptr<RuleTree>& tree : trees) {
     if (!tree) continue;
     for (auto it = tree->rules.cbegin(); it != tree->rules.cend(); ++it) counts[it.key()] += it.value().size();
   }
-  static const QList<QPair<int, QString>> lines = {
+  static const QList<QPair<RuleType, QString>> lines = {
       {RuleType::SuperTrigger, "Number of super trigger rules (su): "},
       {RuleType::Trigger, "Number of trigger rules (u): "},
       {RuleType::SubRule, "Number of subrules (u1, u2, etc): "},

@@ -5,6 +5,7 @@
 // listeners when the topic or one of its grammar groups goes on or off. It owns no rule.
 #pragma once
 
+#include "core/rules/Rule.h"
 #include "value/ArchiveAccess.h"
 
 #include <QHash>
@@ -33,26 +34,26 @@ public:
   /// Files the rule under its type (not owned).
   void addRule(Rule* rule);
   /// The rules of the type in creation order; empty for a type without rules.
-  QList<Rule*> getRules(int type) const;
+  QList<Rule*> getRules(RuleType type) const;
   /// The types that have rules, in no particular order.
   /// Part of the class's specified interface; nothing in the system calls it yet.
-  QList<int> getRuleTypes() const;
+  QList<RuleType> getRuleTypes() const;
   QSet<Rule*> getAllRules() const;
   QString getLanguage() const;
   QString getName() const;
   bool isActive() const;
   /// Switches the rules of the type on; triggers and super triggers also switch the topic on
   /// (topic listeners hear it once).
-  void activate(int type);
+  void activate(RuleType type);
   /// Switches the topic off (topic listeners hear it) and every type but concepts, and but
   /// triggers and proposals while the passive-trigger switch is on.
   void deactivate();
-  void deactivateType(int type);
+  void deactivateType(RuleType type);
   /// activate for every type present, concepts included.
   void activateAll();
   /// Switches the rules of the type and tells the grammar listeners of the trigger or private
   /// group when that group has grammar lines.
-  void setRulesActive(bool on, int type);
+  void setRulesActive(bool on, RuleType type);
   /// Gives or takes the focus: private rules come on or go off, every rule's priority rises by
   /// one while focused. Nothing when the focus does not change.
   void setFocus(bool on);
@@ -99,7 +100,7 @@ private:
   /// The number of rules of the list with a grammar line, once: a negative count is computed.
   static bool xHasGrammar(int& count, const QList<Rule*>& rules);
 
-  QHash<int, QList<Rule*>> rules;                // rules by type, each list in creation order
+  QHash<RuleType, QList<Rule*>> rules;                // rules by type, each list in creation order
   QString language;                              // language code
   QString name;                                  // topic name
   QStringList unused;                            // stored with the tree; nothing fills it
