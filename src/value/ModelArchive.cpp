@@ -118,7 +118,20 @@ const ModelIArchive::PointerSerializer* ModelIArchive::load_pointer(
   if (declared == nullptr) refuse(archive_exception::unregistered_class, "pointer of unknown class");
   const bool expectsName = serializer == nullptr || serializer->get_basic_serializer().is_polymorphic();
   FrameScope<Frame> scope(frames, Frame{true, declared, serializer, -1, expectsName});
-  return Base::load_pointer(pointer, serializer, finder);
+  void* const before = pointer;
+  try {
+    return Base::load_pointer(pointer, serializer, finder);
+  } catch (...) {
+    // The library puts a new object in the pointer before reading it and leaves it there, half
+    // read, when reading fails: nothing would free it. It goes now, and the pointer is as it was.
+    const int classId = current().classId;
+    if (pointer != before && pointer != nullptr && classId >= 0 && classId < static_cast<int>(classes.size())) {
+      void* const unfinished = pointer;
+      pointer = before;
+      classes[classId]->get_eti().destroy(unfinished);
+    }
+    throw;
+  }
 }
 
 void ModelIArchive::load_override(boost::archive::class_id_type& id) {

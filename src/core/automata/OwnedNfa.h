@@ -10,7 +10,9 @@ namespace RZ {
 namespace Dialog {
 
 struct NfaDeleter {
+  /// Nothing for a null automaton (a slot a model file left empty when it failed part-way).
   void operator()(NFA* automaton) const {
+    if (!automaton) return;
     automaton->destroy();
     delete automaton;
   }

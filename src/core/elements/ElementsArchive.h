@@ -257,6 +257,13 @@ void serialize(Archive& ar, DlgElementManager& manager, const unsigned int) {
   ar & manager.tags;
   ar & manager.inputs;
   ar & manager.properties;
+  if constexpr (Archive::is_loading::value) {
+    // The markers a manager makes for itself give way to those of the file.
+    delete manager.priority;
+    manager.priority = nullptr;
+    delete manager.exact;
+    manager.exact = nullptr;
+  }
   ar & manager.priority;
   ar & manager.exact;
   ar & manager.functions;
