@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     DialogModel model(modelPath().c_str());
-    const boost::shared_ptr<MatchingResult> result = model.match("i like red", "enu", 4, 0, 0.0f);
+    const boost::shared_ptr<MatchingResult> result = model.match("i like red", "enu", ModelKind::Standard, 0, 0.0f);
     QList<OutputCommand> answer;
     if (!result->isEmpty()) model.getOutput(result, answer);
   } catch (const RZError&) {

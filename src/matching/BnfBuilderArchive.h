@@ -10,7 +10,7 @@ namespace Dialog {
 
 template <class Archive>
 void serialize(Archive& ar, BnfBuilder& builder, const unsigned int) {
-  ar & static_cast<QVector<int>&>(builder.groupTypes);
+  ar & static_cast<QVector<BnfGroup>&>(builder.groupTypes);
   ar & builder.text;
   ar & static_cast<QVector<int>&>(builder.itemCounts);
   ar & static_cast<QVector<bool>&>(builder.repeatFlags);

@@ -108,7 +108,7 @@ TEST(CoreArchive, ElementsLoadAsTheirOwnClassesWithTheirFields) {
   number->incrementFrequency();
   number->setPhonetic("FRT");
   auto* tag = new DlgTag("greeting");
-  auto* property = new DlgProperty(DlgProperty::getDefaultProperty() == 1 ? 0 : 1);
+  auto* property = new DlgProperty(DlgProperty::getDefaultProperty() == PropertyMode::Random ? PropertyMode::First : PropertyMode::Random);
   QList<DlgElement*> saved{number, tag, property, number};
   const std::string bytes = save(saved);
   EXPECT_NE(bytes.find("RZ::Dialog::DlgNumber"), std::string::npos);
@@ -289,7 +289,7 @@ TEST(CoreArchive, ElementManagerKeepsItsRegistriesAndItsOneMarkers) {
                                                        boost::shared_ptr<RuleManager>(), ku::AnyObject(),
                                                        ku::AnyObject());
   QList<DlgElement*> used{manager->getWord("hello", "enu"), manager->getPriority(), manager->getExact(),
-                          manager->getProperty(1)};
+                          manager->getProperty(PropertyMode::Random)};
   auto saved = qMakePair(used, manager);
   decltype(saved) loaded;
   load(save(saved), loaded);
@@ -297,13 +297,13 @@ TEST(CoreArchive, ElementManagerKeepsItsRegistriesAndItsOneMarkers) {
   EXPECT_EQ(copy.getWord("hello", "enu"), loaded.first[0]);
   EXPECT_EQ(copy.getPriority(), loaded.first[1]);
   EXPECT_EQ(copy.getExact(), loaded.first[2]);
-  EXPECT_EQ(copy.getProperty(1), loaded.first[3]);
+  EXPECT_EQ(copy.getProperty(PropertyMode::Random), loaded.first[3]);
   EXPECT_EQ(copy.getElementCount(), manager->getElementCount());
 }
 
 /// Type, texts and children of an output item, in one line.
 QString itemText(const OutputCommand& item) {
-  QStringList parts{QString::number(item.getType()), item.getParameters().join('|'), item.getReserved1()};
+  QStringList parts{QString::number(toCode(item.getType())), item.getParameters().join('|'), item.getReserved1()};
   for (const OutputCommand& child : item.getChildren()) parts << "(" + itemText(child) + ")";
   return parts.join(' ');
 }
@@ -311,7 +311,7 @@ QString itemText(const OutputCommand& item) {
 TEST(CoreArchive, FunctionsKeepTheirArgumentsAndFunctorCallsTheirBody) {
   DlgWord* words[] = {new DlgWord("a"), new DlgWord("b"), new DlgWord("c"), new DlgWord("x")};
   NfaBuilder builder;
-  auto* function = new DlgFunction("^start", FunctionId::Activate, "greetings");
+  auto* function = new DlgFunction("^start", ItemType::Activate, "greetings");
   function->addArgument(builder.build(0, {{words[0]}}));
   function->addArgument(builder.build(0, {{words[1], words[2]}}));
   DlgFunctor definition("twice", boost::shared_ptr<DataManager>(), {"p"});

@@ -49,7 +49,7 @@ inline QSet<QString> fileLines(const QString& path) {
 inline QString describeItems(const QList<RZ::Dialog::OutputCommand>& items) {
   QStringList texts;
   for (const RZ::Dialog::OutputCommand& item : items)
-    texts << QString::number(item.getType()) + ":" + item.getParameters().join("|");
+    texts << QString::number(RZ::Dialog::toCode(item.getType())) + ":" + item.getParameters().join("|");
   return texts.join(" ");
 }
 
@@ -69,7 +69,7 @@ struct Snapshot {
 /// One utterance's match in one line: winner id, score, sorted captures and its first answer.
 inline QString describeMatch(RZ::Dialog::DialogModel& model, const Utterance& utterance) {
   const boost::shared_ptr<RZ::Dialog::MatchingResult> result =
-      model.match(QString::fromUtf8(utterance.text), utterance.language, 4, 0, 0.0f);
+      model.match(QString::fromUtf8(utterance.text), utterance.language, RZ::Dialog::ModelKind::Standard, 0, 0.0f);
   QStringList captures;
   const RZ::Dialog::MatchingResult::Variables variables = result->getVariables();
   for (auto it = variables.cbegin(); it != variables.cend(); ++it) captures << it.key() + "=" + it.value();

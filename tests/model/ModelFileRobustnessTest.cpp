@@ -49,7 +49,7 @@ protected:
     try {
       DialogModel model(path.c_str());
       QList<OutputCommand> answer;
-      const boost::shared_ptr<MatchingResult> result = model.match("i like red", "enu", 4, 0, 0.0f);
+      const boost::shared_ptr<MatchingResult> result = model.match("i like red", "enu", ModelKind::Standard, 0, 0.0f);
       if (!result->isEmpty()) model.getOutput(result, answer);
       return true;
     } catch (const RZError&) {

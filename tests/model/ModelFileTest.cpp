@@ -165,13 +165,13 @@ TEST_F(ModelFile, ALoadedModelIsCompiledOnceItHasItsRuntimeBack) {
   EXPECT_FALSE(model.isCompiled());
   model.restoreRuntime(boost::shared_ptr<DataManager>(), ku::AnyObject(), ku::AnyObject());
   EXPECT_TRUE(model.isCompiled());
-  const int dance = original.match("dance", "enu", 4, 0, 0.0f)->getRuleId();
-  EXPECT_EQ(model.match("dance", "enu", 4, 0, 0.0f)->getRuleId(), dance);
+  const int dance = original.match("dance", "enu", ModelKind::Standard, 0, 0.0f)->getRuleId();
+  EXPECT_EQ(model.match("dance", "enu", ModelKind::Standard, 0, 0.0f)->getRuleId(), dance);
   // The instruction table is back: a topic loads after the file.
   model.loadTopic(rztest::parseScript(folder, "more_enu.top", "topic: ~more()\nlanguage: enu\nu:(jump) ok\n"))
       ->activateAll();
   model.compile();
-  EXPECT_EQ(model.match("jump", "enu", 4, 0, 0.0f)->getRuleId(), original.getRules().size());
+  EXPECT_EQ(model.match("jump", "enu", ModelKind::Standard, 0, 0.0f)->getRuleId(), original.getRules().size());
 }
 
 TEST_F(ModelFile, WhatChangesWhileRunningTravelsInTheFileButDynamicConceptValues) {
@@ -186,13 +186,13 @@ TEST_F(ModelFile, WhatChangesWhileRunningTravelsInTheFileButDynamicConceptValues
 
   DialogModel loaded(file.c_str());
   // A dynamic concept's values belong to the running host, which sets them again.
-  EXPECT_TRUE(loaded.match("I eat green pear", "enu", 4, 0, 0.0f)->isEmpty());
+  EXPECT_TRUE(loaded.match("I eat green pear", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty());
   loaded.setConcept("fruits", "enu", {"green pear"});
-  EXPECT_EQ(loaded.match("I eat green pear", "enu", 4, 0, 0.0f)->getRuleId(), loaded.getRules().at(1)->getId());
+  EXPECT_EQ(loaded.match("I eat green pear", "enu", ModelKind::Standard, 0, 0.0f)->getRuleId(), loaded.getRules().at(1)->getId());
   EXPECT_EQ(loaded.translate("enu", "greeting"), "hello");
-  EXPECT_TRUE(loaded.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());  // its topic is off
+  EXPECT_TRUE(loaded.match("hello robot", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty());  // its topic is off
   loaded.getTree("enu", "robot")->activateAll();
-  EXPECT_FALSE(loaded.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());
+  EXPECT_FALSE(loaded.match("hello robot", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty());
 }
 
 TEST_F(ModelFile, SavingStartsEveryAnswerOver) {
@@ -216,7 +216,7 @@ TEST_F(ModelFile, TheTwoSwitchesComeBackFromTheFile) {
     DialogModel::setStatisticalMatchingOnly(!on);
     DialogModel loaded(file.c_str());
     // Only the statistical mode answers when the switch is on; the exact one then answers nothing.
-    EXPECT_EQ(loaded.match("dance", "enu", 4, 0, 0.0f)->isEmpty(), on) << on;
+    EXPECT_EQ(loaded.match("dance", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty(), on) << on;
   }
 }
 
@@ -310,7 +310,7 @@ TEST_F(ModelFile, AFailedLoadLeavesTheModelAsItWas) {
   EXPECT_EQ(rztest::snapshot(model, {"enu"}, utterances, folder), before);
   EXPECT_FALSE(DialogModel(DialogModel()).isLoaded());
   // The switch in the file was not applied.
-  EXPECT_FALSE(model.match("hello robot", "enu", 4, 0, 0.0f)->isEmpty());
+  EXPECT_FALSE(model.match("hello robot", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty());
 }
 
 TEST_F(ModelFile, AFailedSaveLeavesTheEarlierFileWhole) {
@@ -356,7 +356,7 @@ TEST_F(ModelFile, ALoadedBuilderStillRefusesAConceptThatReachesItself) {
       ->activateAll();
   EXPECT_TRUE(log.contains("Concept b in language enu refers to itself through concept a"));
   loaded.compile();
-  EXPECT_FALSE(loaded.match("say y", "enu", 4, 0, 0.0f)->isEmpty());  // b keeps its first definition
+  EXPECT_FALSE(loaded.match("say y", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty());  // b keeps its first definition
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace Dialog {
 class DlgCondition : public DlgFunction {
 private:
   RZ_ARCHIVE_ACCESS(DlgCondition);
-  DlgCondition() : DlgCondition(0, QString(), boost::shared_ptr<DataManager>(), QString()) {}
+  DlgCondition() : DlgCondition(ItemType::None, QString(), boost::shared_ptr<DataManager>(), QString()) {}
 
 public:
   /// A test of operator `code` (36 to 41); an empty domain tests a plain variable. The data

@@ -11,7 +11,7 @@ namespace Dialog {
 class DlgContext : public DlgFunction {
 private:
   RZ_ARCHIVE_ACCESS(DlgContext);
-  DlgContext() : DlgContext(QString(), 0, QString()) {}
+  DlgContext() : DlgContext(QString(), ItemType::None, QString()) {}
 
 public:
   /// A call of id 78.

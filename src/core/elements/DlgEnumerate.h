@@ -17,7 +17,7 @@ class DfaInstantiator;
 class DlgEnumerate : public DlgFunction {
 private:
   RZ_ARCHIVE_ACCESS(DlgEnumerate);
-  DlgEnumerate() : DlgEnumerate(QString(), 0, QString(), boost::shared_ptr<DataManager>()) {}
+  DlgEnumerate() : DlgEnumerate(QString(), ItemType::None, QString(), boost::shared_ptr<DataManager>()) {}
 
 public:
   /// An "enumerate" (23) or "size" (24) call without items. The data manager may be empty.

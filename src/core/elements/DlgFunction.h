@@ -19,7 +19,7 @@ class NfaInstantiator;
 class DlgFunction : public DlgElement {
 private:
   RZ_ARCHIVE_ACCESS(DlgFunction);
-  DlgFunction() : DlgFunction(QString(), 0, QString()) {}
+  DlgFunction() : DlgFunction(QString(), ItemType::None, QString()) {}
 
 public:
   /// A call without arguments.

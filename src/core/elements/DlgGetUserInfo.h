@@ -13,7 +13,7 @@ namespace Dialog {
 class DlgGetUserInfo : public DlgFunction {
 private:
   RZ_ARCHIVE_ACCESS(DlgGetUserInfo);
-  DlgGetUserInfo() : DlgGetUserInfo(QString(), 0, ku::AnyObject(), QString()) {}
+  DlgGetUserInfo() : DlgGetUserInfo(QString(), ItemType::None, ku::AnyObject(), QString()) {}
 
 public:
   /// A call of id 81 or 82; the user-information handle may be empty.

@@ -15,7 +15,7 @@ class RuleManager;
 class DlgGoto : public DlgFunction {
 private:
   RZ_ARCHIVE_ACCESS(DlgGoto);
-  DlgGoto() : DlgGoto(0, QString(), QString(), nullptr, boost::shared_ptr<RuleManager>()) {}
+  DlgGoto() : DlgGoto(ItemType::None, QString(), QString(), nullptr, boost::shared_ptr<RuleManager>()) {}
 
 public:
   /// A goto of kind 12, 13 or 50 in a topic of the language. The registry belongs to the element

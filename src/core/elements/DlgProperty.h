@@ -23,7 +23,7 @@ inline PropertyMode propertyModeFromCode(int code) { return static_cast<Property
 class DlgProperty : public DlgElement {
 private:
   RZ_ARCHIVE_ACCESS(DlgProperty);
-  DlgProperty() : DlgProperty(0) {}
+  DlgProperty() : DlgProperty(PropertyMode::First) {}
 
 public:
   /// The text is "first" for 0, "rand" for 1, "seq" for any other code.

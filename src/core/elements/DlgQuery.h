@@ -14,7 +14,7 @@ namespace Dialog {
 class DlgQuery : public DlgFunction {
 private:
   RZ_ARCHIVE_ACCESS(DlgQuery);
-  DlgQuery() : DlgQuery(QString(), 0, ku::AnyObject(), QString()) {}
+  DlgQuery() : DlgQuery(QString(), ItemType::None, ku::AnyObject(), QString()) {}
 
 public:
   /// A call of id 70, 71 or 73; the knowledge handle may be empty.

@@ -15,7 +15,7 @@ namespace Dialog {
 class DlgSparql : public DlgFunction {
 private:
   RZ_ARCHIVE_ACCESS(DlgSparql);
-  DlgSparql() : DlgSparql(QString(), 0, ku::AnyObject(), QString(), boost::shared_ptr<DataManager>()) {}
+  DlgSparql() : DlgSparql(QString(), ItemType::None, ku::AnyObject(), QString(), boost::shared_ptr<DataManager>()) {}
 
 public:
   /// A call of id 77; the knowledge handle and the data manager may be empty.

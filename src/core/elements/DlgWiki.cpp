@@ -32,7 +32,7 @@ DlgWiki::DlgWiki(const QString& topic, const boost::shared_ptr<DataManager>& dat
 }
 
 DlgWiki::DlgWiki()
-    : DlgFunction(QStringLiteral("wiki"), FunctionId::Wiki, QString()),
+    : DlgFunction(QStringLiteral("wiki"), ItemType::Wiki, QString()),
       reader(boost::make_shared<WKParser>(dataManager, &results)) {}
 
 DlgWiki::~DlgWiki() = default;
