@@ -24,7 +24,7 @@ class DlgConcept;
 /// Where to go on after leaving a concept's automaton, and the rest of the stack below it.
 struct DfaContinuation {
   DfaNode* node;                                  // target of the concept link
-  PropertyMode mode;                                       // order of the state made there
+  PropertyMode mode;                              // order of the state made there
   const DlgConcept* concept;                      // the concept entered
   std::shared_ptr<const DfaContinuation> below;   // the continuations of the outer concepts
 };
@@ -118,7 +118,7 @@ private:
   std::vector<Candidate> candidates;   // still to try; the last is current
   std::vector<Candidate> unresolved;   // dropped as unresolved, in the order dropped
   DfaReturns returns;                  // continuations after the concepts entered
-  PropertyMode mode;                            // 0 first, 1 rand, 2 seq
+  PropertyMode mode;                   // 0 first, 1 rand, 2 seq
   DfaItem dropped;                     // own item of the candidate last dropped
   const DfaItem* token;                // item of the candidate last taken: a candidate's, shared or dropped
   DfaStatePool* pool;                  // where children come from and go; null: plain new and delete
