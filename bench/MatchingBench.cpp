@@ -106,7 +106,7 @@ void M2_MatchTenWords(benchmark::State& state) {
   int next = 0;
   long long found = 0;
   for (auto _ : state) {
-    const boost::shared_ptr<MatchingResult> result = compiled.match(inputs[next], "enu", 4, mode, 0.5f);
+    const boost::shared_ptr<MatchingResult> result = compiled.match(inputs[next], "enu", ModelKind::Standard, mode, 0.5f);
     found += !result->isEmpty();
     next = (next + 1) % utterances;
   }

@@ -26,11 +26,6 @@ enum class BnfGroup : int {
   TopLevel = 3,  // the rule's pattern itself; writes no bracket
 };
 
-/// The code of the group type where it leaves the program (logs, texts, model files).
-inline int toCode(BnfGroup value) { return static_cast<int>(value); }
-/// The group type of a code read back; any code is kept as it is.
-inline BnfGroup bnfGroupFromCode(int code) { return static_cast<BnfGroup>(code); }
-
 class BnfBuilder {
 private:
   RZ_ARCHIVE_ACCESS(BnfBuilder);
@@ -81,7 +76,7 @@ private:
   /// The first data folder holding the relative path, joined to it; "" when none does.
   static QString findDataFile(const QString& relativePath);
 
-  QStack<BnfGroup> groupTypes; // type of each open group, innermost on top; the top level at the bottom
+  QStack<BnfGroup> groupTypes;  // type of each open group, innermost on top; the top level at the bottom
   QString text;              // the grammar text written so far
   QStack<int> itemCounts;    // items written into each open group
   QStack<bool> repeatFlags;  // whether each open group is repeated

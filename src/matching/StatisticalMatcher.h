@@ -36,7 +36,7 @@ private:
 
   StatisticalSim* model;  // the language's statistical model; not owned
   std::string language;   // its language code, UTF-8
-  ModelKind modelKind;          // the kind of rule that may win
+  ModelKind modelKind;    // the kind of rule that may win
 };
 
 }  // namespace Dialog

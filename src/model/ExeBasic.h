@@ -17,7 +17,7 @@ public:
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 protected:
-  ElementKind elementKind;                        // kind of the element the instruction adds
+  ElementKind elementKind;                // kind of the element the instruction adds
   boost::shared_ptr<Tokenizer> tokenizer;  // the model's tokenizer, which cuts words
 };
 

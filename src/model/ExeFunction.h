@@ -15,7 +15,7 @@ public:
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  ItemType functionId;          // output item type of the function element
+  ItemType functionId;     // output item type of the function element
   bool argumentFromValue;  // the value becomes the first argument
 };
 

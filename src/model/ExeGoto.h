@@ -13,7 +13,7 @@ public:
   void execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) override;
 
 private:
-  ItemType functionId;          // kind of goto
+  ItemType functionId;     // kind of goto
   bool argumentFromValue;  // the value becomes the first argument (off for every bound name)
 };
 

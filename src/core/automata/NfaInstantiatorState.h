@@ -69,7 +69,7 @@ private:
   bool expanded;                               // the children were made
   int index;                                   // the current child
   std::vector<NfaInstantiatorState*> children; // one per way out; owned
-  PropertyMode mode;                                    // order of this state's children
+  PropertyMode mode;                           // order of this state's children
   QList<NfaNode*> returns;                     // nodes to continue at after the concepts entered
   QList<const DlgConcept*> entered;            // the concepts entered, one per returns entry
 };

@@ -49,8 +49,6 @@ enum class ElementKind : int {
   Context = 26,
 };
 
-/// The code of the kind where it leaves the program (logs, model files).
-inline int toCode(ElementKind kind) { return static_cast<int>(kind); }
 /// The kind of a code read back; any code is kept as it is.
 inline ElementKind elementKindFromCode(int code) { return static_cast<ElementKind>(code); }
 

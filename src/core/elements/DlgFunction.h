@@ -56,7 +56,7 @@ protected:
   /// Type 19 with the element's text.
   OutputCommand unresolved() const;
 
-  ItemType functionId;                     // item type of the call
+  ItemType functionId;                // item type of the call
   QString topic;                      // topic holding the call; empty for a functor
   QList<NfaInstantiator*> arguments;  // one per argument, in order; owned with their NFAs
 };

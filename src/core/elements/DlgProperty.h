@@ -15,8 +15,6 @@ enum class PropertyMode : int {
   Sequential = 2,
 };
 
-/// The code of the property mode where it leaves the program (logs, texts, model files).
-inline int toCode(PropertyMode value) { return static_cast<int>(value); }
 /// The property mode of a code read back; any code is kept as it is.
 inline PropertyMode propertyModeFromCode(int code) { return static_cast<PropertyMode>(code); }
 

@@ -25,11 +25,6 @@ enum class TokenizerMode : int {
   Run = 2,          // set once the model runs; tokenises like Word
 };
 
-/// The code of the tokenizer mode where it leaves the program (logs, texts, model files).
-inline int toCode(TokenizerMode value) { return static_cast<int>(value); }
-/// The tokenizer mode of a code read back; any code is kept as it is.
-inline TokenizerMode tokenizerModeFromCode(int code) { return static_cast<TokenizerMode>(code); }
-
 class Tokenizer {
 private:
   RZ_ARCHIVE_ACCESS(Tokenizer);

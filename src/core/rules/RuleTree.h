@@ -100,7 +100,7 @@ private:
   /// The number of rules of the list with a grammar line, once: a negative count is computed.
   static bool xHasGrammar(int& count, const QList<Rule*>& rules);
 
-  QHash<RuleType, QList<Rule*>> rules;                // rules by type, each list in creation order
+  QHash<RuleType, QList<Rule*>> rules;           // rules by type, each list in creation order
   QString language;                              // language code
   QString name;                                  // topic name
   QStringList unused;                            // stored with the tree; nothing fills it
