@@ -66,6 +66,11 @@ std::uint64_t ModelIArchive::remainingBytes() const {
   return member.remaining();
 }
 
+void ModelIArchive::claimOwnership(const void* object) {
+  if (object != nullptr && !owned.insert(object).second)
+    refuse(archive_exception::other_exception, "object owned twice");
+}
+
 void ModelIArchive::load(std::string& text) {
   std::size_t length = 0;
   load(length);

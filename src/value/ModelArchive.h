@@ -12,6 +12,8 @@
 //   from it (a class named by export key is looked up; a key nobody registered is refused);
 // - every object id that refers back to an object already read: the object must have been read
 //   with the same class as the reference claims;
+// - every object that an owner frees (see claimOwnership): no two owners may claim the same one,
+//   or the object would be freed twice;
 // - the version and tracking flag stored for each class against those this program was built with.
 // To check class and object ids it keeps its own record of them, following the library's numbering
 // (a class id per class in order of first registration, an object id per tracked object).
@@ -34,6 +36,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace RZ {
@@ -58,6 +61,11 @@ public:
 
   /// The bytes of the stream not read yet (the largest value when the stream cannot tell).
   std::uint64_t remainingBytes() const;
+
+  /// Records that an owner just read holds `object` (null is no object) and will free it; refuses
+  /// the file when another owner already holds it, as only a damaged file can make two owners
+  /// share an object.
+  void claimOwnership(const void* object);
 
   // The hooks below are the library's extension points for a derived archive; they are public
   // because the library calls them from several of its own classes. Not for other callers.
@@ -110,6 +118,7 @@ private:
   std::vector<const Serializer*> classes;              // by class id, as the library numbers them
   std::unordered_map<const TypeInfo*, int> classIds;   // inverse of `classes`
   std::vector<int> objects;                            // class id of each tracked object, by object id
+  std::unordered_set<const void*> owned;               // objects an owner read so far will free
 };
 
 }  // namespace Dialog

@@ -122,6 +122,28 @@ void loadEntries(Archive& ar, Container& container) {
   }
 }
 
+template <class Archive, class = void>
+struct ChecksOwnership : std::false_type {};
+template <class Archive>
+struct ChecksOwnership<Archive, std::void_t<decltype(std::declval<Archive&>().claimOwnership(nullptr))>>
+    : std::true_type {};
+
+/// After loading, tells an archive that checks ownership (the model file's reader) that `pointer`,
+/// just read, is freed by its owner. When the archive refuses (another owner holds the object),
+/// the pointer is reset to null before the error goes on, so that only the first owner frees it.
+/// Any other archive leaves the pointer alone.
+template <class Archive, class T>
+void claimOwnership(Archive& ar, T*& pointer) {
+  if constexpr (isLoading<Archive>() && ChecksOwnership<Archive>::value) {
+    try {
+      ar.claimOwnership(pointer);
+    } catch (...) {
+      pointer = nullptr;
+      throw;
+    }
+  }
+}
+
 /// A list of objects that the list owns through plain pointers, written as the list of the
 /// objects themselves. Loading appends each new object before reading it, so that the list owns
 /// whatever was made when a read fails.

@@ -147,6 +147,24 @@ TEST(ModelArchive, BoolsAreZeroOrOne) {
   }
 }
 
+TEST(ModelArchive, AnObjectClaimedByTwoOwnersIsRefusedAndTheSecondLetsGo) {
+  std::istringstream in(headerThen(""));
+  ModelIArchive archive(in);
+  int object = 0;
+  int other = 0;
+  int* first = &object;
+  int* second = &object;
+  int* none = nullptr;
+  rzarchive::claimOwnership(archive, first);
+  rzarchive::claimOwnership(archive, none);
+  rzarchive::claimOwnership(archive, none);  // null is no object: never a second claim
+  int* third = &other;
+  rzarchive::claimOwnership(archive, third);
+  EXPECT_THROW(rzarchive::claimOwnership(archive, second), archive_exception);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(first, &object);
+}
+
 TEST(ModelArchive, DerivedObjectLoadsThroughItsBasePointer) {
   Square square;
   square.id = 7;

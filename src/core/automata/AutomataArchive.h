@@ -76,6 +76,15 @@ void serialize(Archive& ar, NfaInstantiator& instantiator, const unsigned int) {
   instantiator.reset();
 }
 
+/// For an owner that frees the automaton of `instantiator` (a rule's answer, a function's
+/// argument): claims it after loading; on a refusal the instantiator lets go of it.
+template <class Archive>
+void claimInstantiatorNfa(Archive& ar, NfaInstantiator& instantiator) {
+  NFA* automaton = instantiator.getNfa();
+  rzarchive::claimOwnership(ar, automaton);
+  if (automaton != instantiator.getNfa()) instantiator.setNfa(nullptr);
+}
+
 template <class Archive>
 void serialize(Archive& ar, DFA& automaton, const unsigned int) {
   ar & automaton.root;
@@ -107,7 +116,19 @@ void serialize(Archive& ar, NfaBuilder& builder, const unsigned int) {
   ar & builder.building;
   ar & builder.ruleId;
   ar & builder.tagCounter;
-  ar & static_cast<QVector<NFA*>&>(builder.fragments);
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    // Read aside: a damaged file may name here an automaton a rule owns, and the builder must not
+    // hold it even for the time of the refusal. One the builder may not own is left out.
+    QVector<NFA*> fragments;
+    ar & fragments;
+    builder.fragments.clear();
+    for (NFA* fragment : fragments) {
+      rzarchive::claimOwnership(ar, fragment);
+      builder.fragments.push(fragment);
+    }
+  } else {
+    ar & static_cast<QVector<NFA*>&>(builder.fragments);
+  }
 }
 
 template <class Archive>

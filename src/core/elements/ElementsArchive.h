@@ -160,6 +160,9 @@ void serialize(Archive& ar, DlgFunction& function, const unsigned int) {
   ar & function.functionId;
   ar & function.topic;
   rzarchive::archiveOwnedElements(ar, function.arguments);
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    for (NfaInstantiator* argument : function.arguments) claimInstantiatorNfa(ar, *argument);
+  }
 }
 
 template <class Archive>

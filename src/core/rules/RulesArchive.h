@@ -41,6 +41,7 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   ar & rule.listeners;
   ar & rule.dfaNodes;
   ar & rule.output;
+  if constexpr (rzarchive::isLoading<Archive>()) claimInstantiatorNfa(ar, rule.output);
   ar & rule.grammar;
   ar & rule.used;
   ar & rule.priority;
@@ -49,6 +50,7 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   ar & rule.events;
   ar & rule.conceptName;
   ar & rule.input;
+  rzarchive::claimOwnership(ar, rule.input);
   ar & rule.referencedConcepts;
 }
 
