@@ -26,6 +26,8 @@
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/vector.hpp>
+#include <unordered_set>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -76,12 +78,36 @@ void serialize(Archive& ar, NfaInstantiator& instantiator, const unsigned int) {
   instantiator.reset();
 }
 
+/// For an owner that frees `automaton` with its nodes: claims it and every node it reaches after
+/// loading, so that no two automata free one node; on a refusal the owner lets go of it.
+template <class Archive>
+void claimNfa(Archive& ar, NFA*& automaton) {
+  rzarchive::claimOwnership(ar, automaton);
+  if (automaton == nullptr || !rzarchive::isLoading<Archive>()) return;
+  std::unordered_set<NfaNode*> seen;
+  std::vector<NfaNode*> pending;
+  if (automaton->getStart() != nullptr) pending.push_back(automaton->getStart());
+  while (!pending.empty()) {
+    NfaNode* node = pending.back();
+    pending.pop_back();
+    if (!seen.insert(node).second) continue;
+    try {
+      rzarchive::claimOwnership(ar, node);
+    } catch (...) {
+      automaton = nullptr;
+      throw;
+    }
+    for (NfaNode* next : node->getNext())
+      if (next != nullptr) pending.push_back(next);
+  }
+}
+
 /// For an owner that frees the automaton of `instantiator` (a rule's answer, a function's
 /// argument): claims it after loading; on a refusal the instantiator lets go of it.
 template <class Archive>
 void claimInstantiatorNfa(Archive& ar, NfaInstantiator& instantiator) {
   NFA* automaton = instantiator.getNfa();
-  rzarchive::claimOwnership(ar, automaton);
+  claimNfa(ar, automaton);
   if (automaton != instantiator.getNfa()) instantiator.setNfa(nullptr);
 }
 
@@ -123,7 +149,7 @@ void serialize(Archive& ar, NfaBuilder& builder, const unsigned int) {
     ar & fragments;
     builder.fragments.clear();
     for (NFA* fragment : fragments) {
-      rzarchive::claimOwnership(ar, fragment);
+      claimNfa(ar, fragment);
       builder.fragments.push(fragment);
     }
   } else {

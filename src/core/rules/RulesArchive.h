@@ -50,7 +50,7 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   ar & rule.events;
   ar & rule.conceptName;
   ar & rule.input;
-  rzarchive::claimOwnership(ar, rule.input);
+  claimNfa(ar, rule.input);
   ar & rule.referencedConcepts;
 }
 
