@@ -56,7 +56,7 @@ public:
   QString getTopic() const;
   QString language() const;
   boost::shared_ptr<DlgElementManager> getElementManager() const;
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   boost::shared_ptr<RuleManager> getRuleManager() const;
   /// True while words are added whole, without tokenizing (a function parameter, a concept name).
   bool takesWordsWhole() const;
@@ -154,13 +154,13 @@ public:
   /// One automaton over the eligible rules of the kind in every language.
   DFA buildDfaOfKind(ModelKind kind);
   /// buildDfaOfKind of the standard kind.
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   DFA buildStandardDfa();
   /// Builds the kind's automaton over every language into the group.
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void compileKindAllLanguages(ModelKind kind, DfaGroup* group);
   /// Frees the input automaton of every rule.
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void deleteAllNfas();
   /// True for a concept definition (a static or dynamic concept rule).
   static bool isConceptDefinition(const ModelRule* rule);

@@ -26,7 +26,7 @@ public:
 
   /// Replaces the message only; the initial message keeps the constructor's text.
   void setMessage(const QString& message);
-  /// Both are part of the class's specified interface; nothing in the system calls them yet.
+  /// Both are kept in the class's interface for hosts; nothing in the system calls them yet.
   void setColumn(int column);
   void setLine(int line);
 

@@ -20,10 +20,10 @@ public:
   virtual ~WKElement();
 
   /// Takes a word of the element's name; the base drops it.
-  /// Part of every element's specified interface; the page walk never calls it.
+  /// Kept in every element's interface; the page walk never calls it.
   virtual void eatName(const QString& word);
   /// Takes a finished element; the base drops it.
-  /// Part of every element's specified interface; the page walk never calls it.
+  /// Kept in every element's interface; the page walk never calls it.
   virtual void eatElement(const boost::shared_ptr<WKElement>& element);
   /// Takes a "=" separator; the base ignores it.
   virtual void eatEqual();

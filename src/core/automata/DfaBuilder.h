@@ -67,9 +67,9 @@ public:
   /// Empties both stored-link tables.
   void clear();
   /// Records the source's last link under the concept.
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void storeLink(DlgConcept* concept, DfaNode* source);
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void setRuleManager(const boost::shared_ptr<DfaNodeRegistry>& manager);
 
 private:

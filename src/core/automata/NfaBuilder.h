@@ -35,7 +35,7 @@ public:
   /// element gets the next capture number.
   void addElement(DlgElement* element, bool tagged);
   /// Pushes a copy of the automaton stamped with the builder's rule id.
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void addNfa(const NFA& automaton, bool tagged);
   /// Opens a group; when tagged it gets the next capture number.
   void openGroup(bool tagged);

@@ -48,7 +48,7 @@ public:
   OutputCommand takeItem();
   void setRoot(bool on) { root = on; }
   bool isRoot() const { return root; }
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   bool isFirstMode() const;
   /// True for a state that ends a path: it has a node and no children.
   bool isLeaf() const;

@@ -35,7 +35,7 @@ public:
   /// Word mode over the manager whose words it hands out.
   explicit Tokenizer(const boost::shared_ptr<DlgElementManager>& elementManager);
 
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void setElementManager(const boost::shared_ptr<DlgElementManager>& elementManager);
   void setWordMode();
   void setSingleTokenMode();

@@ -103,7 +103,7 @@ public:
   void addSubRule(ModelRule* rule);
   QList<ModelRule*> getSubRules() const;
   /// The i-th direct sub-rule; i must be in range.
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   ModelRule* getSubRule(int i) const;
   /// setActive on every direct sub-rule, in order.
   void setSubRulesActive(bool on);
@@ -133,7 +133,7 @@ public:
   void addEvent(DlgElement* event);
   void addReferencedConcepts(const QList<ModelRule*>& concepts);
   QList<ModelRule*> getReferencedConcepts() const;
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void clearReferencedConcepts();
   /// Stores the priority (the scope demotes a rule to 0).
   void setPriority(int value);

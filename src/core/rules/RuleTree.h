@@ -36,7 +36,7 @@ public:
   /// The rules of the type in creation order; empty for a type without rules.
   QList<Rule*> getRules(RuleType type) const;
   /// The types that have rules, in no particular order.
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   QList<RuleType> getRuleTypes() const;
   QSet<Rule*> getAllRules() const;
   QString getLanguage() const;
@@ -79,7 +79,7 @@ public:
   /// Listeners are not owned.
   void addTopicListener(ActivationListener* listener);
   void addGrammarListener(ActivationListener* listener);
-  /// Part of the class's specified interface; nothing in the system calls it yet.
+  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void clearTopicListeners();
   /// Tells every non-null grammar listener (on, label, -1).
   void notifyGrammarListeners(bool on, const QString& label);
