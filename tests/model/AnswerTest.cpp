@@ -161,6 +161,32 @@ TEST(Answer, AConceptSetAgainMidEnumerationStartsItOver) {
   EXPECT_EQ(m.winner("I eat fig"), eat);
 }
 
+const char* const fruitAndColourList =
+    "topic: ~fruitAndColourList()\n"
+    "language: enu\n"
+    "dynamic:fruits\n"
+    "dynamic:colours\n"
+    "u:(list) ^enumerate(~fruits, 1)\n"
+    "u:(I like ~colours) me too\n";
+
+TEST(Answer, AnotherConceptSetMidEnumerationLeavesItsPlace) {
+  // Only the concepts the enumeration can enter make it start over: setting another one between
+  // answers still lists each fruit once, in order.
+  AnsweringModel m;
+  m.load("fruitAndColourList_enu.top", fruitAndColourList);
+  m.model.compile();
+  const QStringList fruits{"apple", "pear", "plum", "fig"};
+  EXPECT_EQ(m.setConceptError("fruits", fruits), "");
+  QStringList listed;
+  for (int i = 0; i < fruits.size(); ++i) {
+    EXPECT_EQ(m.setConceptError("colours", {QString("red%1").arg(i)}), "");
+    listed << m.answer("list").at(1);
+  }
+  EXPECT_EQ(listed, QStringList({"1:apple", "1:pear", "1:plum", "1:fig"}));
+  EXPECT_EQ(m.setConceptError("fruits", {"kiwi", "lime"}), "");
+  EXPECT_EQ(m.answer("list").at(1).toStdString(), "1:kiwi");
+}
+
 const char* const robot =
     "topic: ~robot()\n"
     "language: enu\n"

@@ -2,24 +2,44 @@
 #include "core/automata/ConceptWatch.h"
 
 #include "core/automata/DfaStatePool.h"
+#include "core/elements/DlgConcept.h"
 
 #include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
 
-void ConceptWatch::watch(const DFA& automaton) {
-  concepts.clear();
-  watching = true;
+namespace {
+
+/// True when a concept reachable from the root, through the concepts' automata too, took a
+/// change stamp later than `stamp`.
+bool reachesConceptChangedAfter(const DfaNode* root, std::uint64_t stamp) {
   std::unordered_set<const DlgConcept*> seen;
-  std::vector<const DlgConcept*> pending = DfaStatePool::namedConcepts(automaton.getRoot());
+  std::vector<const DlgConcept*> pending = DfaStatePool::namedConcepts(root);
   while (!pending.empty()) {
     const DlgConcept* concept = pending.back();
     pending.pop_back();
     if (!seen.insert(concept).second) continue;
-    concepts.emplace_back(concept, concept->getRevision());
+    if (concept->getChangedAt() > stamp) return true;
     for (const DlgConcept* named : DfaStatePool::namedConcepts(concept->getDfa().getRoot())) pending.push_back(named);
   }
+  return false;
+}
+
+}  // namespace
+
+void ConceptWatch::watch() {
+  seenAt = DlgConcept::changeStamp();
+  watching = true;
+}
+
+bool ConceptWatch::isCurrent(const DFA& automaton) {
+  if (!watching) return false;
+  const std::uint64_t now = DlgConcept::changeStamp();
+  if (now == seenAt) return true;
+  if (reachesConceptChangedAfter(automaton.getRoot(), seenAt)) return false;
+  seenAt = now;
+  return true;
 }
 
 }  // namespace Dialog

@@ -1,14 +1,12 @@
-// What a walk that lasts beyond one call keeps of the concepts its automaton enters: each concept
-// reachable from the automaton, through the concepts' own automata too, with the revision of the
-// automaton the concept held when it was seen. A concept given a new automaton frees the old
-// one's nodes, so a walk whose watch is no longer current must let go of every node it holds
-// inside the concepts before going on.
+// What a walk that lasts beyond one call keeps of the concepts its automaton enters: the concepts'
+// change stamp when the walk began. A concept given a new automaton frees the old one's nodes, so
+// a walk whose watch is no longer current must let go of every node it holds inside the concepts
+// before going on.
 #pragma once
 
-#include "core/elements/DlgConcept.h"
+#include "core/automata/DFA.h"
 
-#include <utility>
-#include <vector>
+#include <cstdint>
 
 namespace RZ {
 namespace Dialog {
@@ -18,20 +16,17 @@ public:
   /// Watches nothing yet: never current.
   ConceptWatch() = default;
 
-  /// Records the concepts reachable from the automaton and their revisions.
-  void watch(const DFA& automaton);
+  /// Starts watching under the present change stamp.
+  void watch();
   /// True once watch was called.
   bool isWatching() const { return watching; }
-  /// True once watching and while no watched concept got another automaton.
-  bool isCurrent() const {
-    if (!watching) return false;
-    for (const auto& seen : concepts)
-      if (seen.first->getRevision() != seen.second) return false;
-    return true;
-  }
+  /// True once watching and while no concept reachable from the automaton, through the concepts'
+  /// own automata too, got another automaton. The concepts are walked only when some concept of
+  /// the process changed since; when none of these did, the watch takes the present stamp.
+  bool isCurrent(const DFA& automaton);
 
 private:
-  std::vector<std::pair<const DlgConcept*, int>> concepts;  // each concept once, with its revision
+  std::uint64_t seenAt = 0;  // the change stamp the watch holds to
   bool watching = false;
 };
 

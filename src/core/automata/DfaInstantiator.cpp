@@ -165,12 +165,10 @@ void DfaInstantiator::xAppendItems(QList<OutputCommand>& items) const {
 }
 
 void DfaInstantiator::xFollowConcepts() {
-  if (concepts.isCurrent()) return;
+  if (concepts.isCurrent(automaton)) return;
   const bool stale = concepts.isWatching();
-  concepts.watch(automaton);
-  if (!stale) return;
-  pool->forgetConcepts();
-  xReset();
+  concepts.watch();
+  if (stale) xReset();
 }
 
 bool DfaInstantiator::nextSentence(QString& text) {

@@ -88,10 +88,9 @@ std::vector<const DlgConcept*> DfaStatePool::namedConcepts(const DfaNode* root) 
   return named;
 }
 
-void DfaStatePool::forgetConcepts() { cycleFree.clear(); }
-
 bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
-  if (cycleFree.find(concept)) return true;
+  if (concept->isKnownLoopFree()) return true;
+  const std::uint64_t stamp = DlgConcept::changeStamp();
   struct Frame {
     const DlgConcept* concept;
     std::vector<const DlgConcept*> named;
@@ -108,7 +107,7 @@ bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
       continue;
     }
     const DlgConcept* next = top.named[top.next++];
-    if (cycleFree.find(next)) continue;
+    if (next->isKnownLoopFree()) continue;
     auto met = open.find(next);
     if (met != open.end()) {
       if (met->second) return false;  // back on the stack: a cycle
@@ -117,7 +116,7 @@ bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
     open[next] = true;
     stack.push_back(Frame{next, namedConcepts(next->getDfa().getRoot()), 0});
   }
-  for (const auto& met : open) cycleFree.insert(met.first, true);
+  for (const auto& met : open) met.first->markLoopFree(stamp);
   return true;
 }
 

@@ -41,10 +41,8 @@ public:
   static DfaItem makeItem(DlgElement* element);
   /// True when no concept reachable from this one, through the concepts its automaton names,
   /// leads back to a concept already passed: such a concept is never met again inside itself.
-  /// Each concept's automaton is walked once per enumeration as long as the answers are true.
-  bool isCycleFree(const DlgConcept* concept);
-  /// Forgets what it found of the concepts, whose automata may have been replaced since.
-  void forgetConcepts();
+  /// What is found is kept on the concepts until any concept gets another automaton.
+  static bool isCycleFree(const DlgConcept* concept);
   /// The concepts that the links reachable from the node name, each once, without entering them.
   static std::vector<const DlgConcept*> namedConcepts(const DfaNode* root);
 
@@ -54,7 +52,6 @@ private:
   std::vector<DfaContinuation*> freeContinuations;           // given back; owned
   std::deque<DfaItem> items;                                 // items of words and concept references
   AddressMap<const DfaItem*> shared;                         // element to its item in `items`
-  AddressMap<bool> cycleFree;                                // concepts found free of cycles: true
 };
 
 }  // namespace Dialog

@@ -7,7 +7,14 @@
 namespace RZ {
 namespace Dialog {
 
-DlgConcept::DlgConcept(const QString& name) : DlgElement(name), ruleId(-1), revision(0), nfa(nullptr) {}
+namespace {
+
+std::atomic<std::uint64_t> changes{1};  // 0 stays free to mean "never"
+
+}  // namespace
+
+DlgConcept::DlgConcept(const QString& name)
+    : DlgElement(name), ruleId(-1), changedAt(0), loopFreeAt(0), nfa(nullptr) {}
 
 DlgConcept::~DlgConcept() { dfa.destroy(); }
 
@@ -27,13 +34,15 @@ int DlgConcept::getRuleId() const { return ruleId; }
 void DlgConcept::setDfa(const DFA& automaton) {
   if (dfa.getRoot() != automaton.getRoot()) {
     dfa.destroy();
-    ++revision;
+    changedAt = changes.fetch_add(1, std::memory_order_relaxed) + 1;
   }
   dfa = automaton;
   onDfaChanged(dfa.getRoot() != nullptr);
 }
 
 DFA DlgConcept::getDfa() const { return dfa; }
+
+std::uint64_t DlgConcept::changeStamp() { return changes.load(std::memory_order_relaxed); }
 
 void DlgConcept::setNfa(NFA* automaton) {
   nfa = automaton;

@@ -7,6 +7,9 @@
 #include "core/elements/DlgElement.h"
 #include "value/ArchiveAccess.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace RZ {
 namespace Dialog {
 
@@ -33,14 +36,22 @@ public:
   /// Always true.
   bool setRuleId(int id);
   int getRuleId() const;
-  /// Frees the nodes of the automaton held so far (unless it is the same) and counts a new
-  /// revision, stores a copy of the handle (the concept now owns the nodes), then onDfaChanged.
+  /// Frees the nodes of the automaton held so far (unless it is the same) and takes a new change
+  /// stamp, stores a copy of the handle (the concept now owns the nodes), then onDfaChanged.
   void setDfa(const DFA& automaton);
   /// A copy of the handle: a view of the nodes, valid until the concept gets another automaton
-  /// or goes. A view kept beyond one call watches the revision below.
+  /// or goes. A view kept beyond one call watches the change stamps below.
   DFA getDfa() const;
-  /// Counts the automata the concept was given: a view of the old automaton is stale once it grows.
-  int getRevision() const { return revision; }
+  /// The process's change stamp: grows each time any concept gets another automaton, so what was
+  /// found of the concepts under one stamp holds as long as the stamp is the same.
+  static std::uint64_t changeStamp();
+  /// The stamp this concept's latest automaton took; 0 while it never got one.
+  std::uint64_t getChangedAt() const { return changedAt; }
+  /// True when markLoopFree was given the present stamp: no concept reachable from this one
+  /// leads back to a concept already passed.
+  bool isKnownLoopFree() const { return loopFreeAt.load(std::memory_order_relaxed) == changeStamp(); }
+  /// Remembers that the concept was found free of loops under the stamp.
+  void markLoopFree(std::uint64_t stamp) const { loopFreeAt.store(stamp, std::memory_order_relaxed); }
   /// Stores the pointer, then onNfaChanged.
   void setNfa(NFA* automaton);
 
@@ -56,7 +67,8 @@ public:
 
 protected:
   int ruleId;  // id of the defining rule; -1 until defined
-  int revision;  // grows each time setDfa replaces the automaton
+  std::uint64_t changedAt;  // the stamp setDfa took when it last replaced the automaton
+  mutable std::atomic<std::uint64_t> loopFreeAt;  // the stamp under which no loop was found; 0 none
   DFA dfa;     // owned nodes; no root at start
   NFA* nfa;    // not owned; null at start
 };
