@@ -18,7 +18,7 @@
 #include "platform/Log.h"
 
 #include <QSet>
-#include <QTextStream>
+#include <QStringBuilder>
 #include <QTime>
 #include <algorithm>
 
@@ -35,15 +35,15 @@ bool startsPassive(RuleType type) {
 }  // namespace
 
 ModelRule::ModelRule()
-    : id(0), column(0), line(0), type(RuleType::SuperTriggerModel), level(0), parentId(0), active(false),
-      loaded(true), focused(false), input(nullptr), used(false), priority(0), repeat(false),
-      model(ModelKind::Garbage) {}
+    : id(0), column(0), line(0), level(0), parentId(0), priority(0), type(RuleType::SuperTriggerModel),
+      model(ModelKind::Garbage), active(false), loaded(true), focused(false), used(false), repeat(false),
+      hasListener(false), firstListener(nullptr), input(nullptr) {}
 
 ModelRule::ModelRule(int id, const QString& topic, const QString& language, int column, int line,
                      RuleType type, int level, ModelKind model)
-    : id(id), topic(topic), language(language), column(column), line(line), type(type),
-      level(level), parentId(-1), active(false), loaded(true), focused(false), input(nullptr),
-      used(false), priority(0), repeat(false), model(model) {
+    : id(id), column(column), line(line), level(level), parentId(-1), priority(0), type(type), model(model),
+      active(false), loaded(true), focused(false), used(false), repeat(false), hasListener(false),
+      topic(topic), language(language), firstListener(nullptr), input(nullptr) {
   computePriority();
   active = type == RuleType::Concept || type == RuleType::DynamicConcept ||
            (passiveTriggerRules && startsPassive(type));
@@ -89,12 +89,9 @@ void ModelRule::setAuxLabel(const QString& label) { auxLabel = label; }
 QString ModelRule::getAuxLabel() const { return auxLabel; }
 
 QString ModelRule::toString() const {
-  QString description;
-  QTextStream stream(&description);
-  stream << getTypeName() << " model:" << getModelName() << " app:" << app << " topic:" << topic
-         << " lang:" << language << " line:" << line;
-  stream.flush();
-  return description;
+  return getTypeName() % QLatin1String(" model:") % getModelName() % QLatin1String(" app:") % app %
+         QLatin1String(" topic:") % topic % QLatin1String(" lang:") % language % QLatin1String(" line:") %
+         QString::number(line);
 }
 
 std::map<std::string, std::string> ModelRule::toDescription() const {
@@ -111,11 +108,15 @@ QString ModelRule::getGrammar() const {
   const bool exported = model == ModelKind::Standard || model == ModelKind::SuperTrigger ||
                         model == ModelKind::Interruption;
   if (!exported || (type == RuleType::Concept && !used)) return QString();
-  return grammar;
+  return QString::fromUtf8(grammar);
 }
 
 void ModelRule::addActivationListener(ActivationListener* listener) {
-  listeners.append(listener);
+  if (hasListener)
+    laterListeners.append(listener);
+  else
+    firstListener = listener;
+  hasListener = true;
   if (listener && active) listener->onActivationChanged(true, getActivationLabel(), id);
 }
 
@@ -250,19 +251,26 @@ NFA* ModelRule::getOutputNfa() const { return output.getNfa(); }
 
 void ModelRule::setGrammar(const QString& pattern) {
   if (pattern.isEmpty()) {
-    grammar.clear();
+    grammar = QByteArray();
     return;
   }
-  const QString wildcard = type == RuleType::SubRule ? QString("<...>") : QString();
-  grammar = "<" + getGrammarName() + ">:" + wildcard + pattern + wildcard + ";\n";
-  grammar.replace(QLatin1String("[<...>]"), QLatin1String(" <...>"));
+  const QLatin1String wildcard(type == RuleType::SubRule ? "<...>" : "");
+  QString text = QLatin1String("<") % getGrammarName() % QLatin1String(">:") % wildcard % pattern % wildcard %
+                 QLatin1String(";\n");
+  text.replace(QLatin1String("[<...>]"), QLatin1String(" <...>"));
   if (Tokenizer::isCharacterLanguage(language))
-    grammar.remove(' ');
+    text.remove(' ');
+  xStoreGrammar(text);
 }
 
 void ModelRule::setDynamicConcept(const QString& name) {
   setConceptName(name);
-  grammar = "!slot<" + getGrammarName() + ">;\n";
+  xStoreGrammar(QLatin1String("!slot<") % getGrammarName() % QLatin1String(">;\n"));
+}
+
+void ModelRule::xStoreGrammar(const QString& text) {
+  grammar = text.toUtf8();
+  grammar.squeeze();  // the conversion leaves room for three bytes per character
 }
 
 void ModelRule::markUsed() { used = true; }
@@ -296,10 +304,25 @@ void ModelRule::notifyDeactivated() { xNotify(false); }
 void ModelRule::notifyActivated() { xNotify(true); }
 
 void ModelRule::xNotify(bool on) {
+  if (!hasListener) return;
   const QString label = getActivationLabel();
-  for (ActivationListener* listener : listeners) {
+  if (firstListener) firstListener->onActivationChanged(on, label, id);
+  for (ActivationListener* listener : laterListeners) {
     if (listener) listener->onActivationChanged(on, label, id);
   }
+}
+
+QList<ActivationListener*> ModelRule::xListeners() const {
+  if (!hasListener) return {};
+  QList<ActivationListener*> all{firstListener};
+  all += laterListeners;
+  return all;
+}
+
+void ModelRule::xSetListeners(const QList<ActivationListener*>& all) {
+  hasListener = !all.isEmpty();
+  firstListener = hasListener ? all.first() : nullptr;
+  laterListeners = all.mid(1);
 }
 
 QString ModelRule::getActivationLabel() const { return RuleTree::subRuleKey(topic, parentId); }

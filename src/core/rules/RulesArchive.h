@@ -38,11 +38,17 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   ar & rule.subRules;
   ar & rule.active;
   ar & rule.loaded;
-  ar & rule.listeners;
+  // The rule keeps its first listener apart from the others; the file holds them as one list.
+  QList<ActivationListener*> listeners = rule.xListeners();
+  ar & listeners;
+  if constexpr (rzarchive::isLoading<Archive>()) rule.xSetListeners(listeners);
   ar & rule.dfaNodes;
   ar & rule.output;
   if constexpr (rzarchive::isLoading<Archive>()) claimInstantiatorNfa(ar, rule.output);
-  ar & rule.grammar;
+  // The rule keeps its grammar line as UTF-8; the file holds it as text.
+  QString grammar = QString::fromUtf8(rule.grammar);
+  ar & grammar;
+  if constexpr (rzarchive::isLoading<Archive>()) rule.xStoreGrammar(grammar);
   ar & rule.used;
   ar & rule.priority;
   ar & rule.repeat;
