@@ -54,6 +54,19 @@ TEST(ElementManagerTest, OneElementPerKindLanguageAndText) {
   EXPECT_EQ(manager->getProperty(PropertyMode::Random)->getText(), "rand");
 }
 
+// The quick refusal of texts without a digit must agree with the conversion on every text.
+TEST(ElementManagerTest, NumberTextsAsTheConversionReadsThem) {
+  const char* const texts[] = {"12",  "1.5", "-3",   "1e5",   ".5",       "5.",  " 3 ",  "\t4\n", "nan",
+                               "NaN", "inf", "-INF", "+inf",  " nan ",    "+nan", "nan1", "infinity",
+                               "1e",  "e5",  "+",    "0x10",  "1,5",      "1e50", "hello", "",     "fine",
+                               "no",  "one", "\u0661\u0662", "\uff11\uff12", "in", "n"};
+  for (const char* text : texts) {
+    bool converted = false;
+    QString::fromUtf8(text).toFloat(&converted);
+    EXPECT_EQ(DlgNumber::isNumber(QString::fromUtf8(text)), converted) << text;
+  }
+}
+
 TEST(ElementManagerTest, WordKindsByText) {
   auto manager = bareManager();
   EXPECT_NE(dynamic_cast<DlgNumber*>(manager->getWord("12", "frf")), nullptr);

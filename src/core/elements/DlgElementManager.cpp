@@ -101,9 +101,7 @@ DlgElement* DlgElementManager::xCreate(const QString& text, ElementKind kind) {
 DlgElement* DlgElementManager::getWord(const QString& text, const QString& language) {
   DlgElement* found = words.value(language).value(text);
   if (found) return found;
-  bool isNumber = false;
-  text.toFloat(&isNumber);
-  DlgElement* made = isNumber ? createNumber(text)
+  DlgElement* made = DlgNumber::isNumber(text) ? createNumber(text)
                      : isPunctuation(text) ? createPunctuation(text)
                                            : createWord(text, language);
   words[language].insert(text, made);

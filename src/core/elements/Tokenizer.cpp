@@ -3,6 +3,7 @@
 #include "core/elements/Tokenizer.h"
 
 #include "core/elements/DlgElementManager.h"
+#include "core/elements/DlgNumber.h"
 #include "core/elements/DlgWord.h"
 #include "platform/Log.h"
 
@@ -54,9 +55,7 @@ TokenizedSentence Tokenizer::tokenize(const QString& text, const QString& langua
     return sentence;
   }
   QStringList tokens;
-  bool isNumber = false;
-  text.toFloat(&isNumber);
-  if (mode == TokenizerMode::SingleToken || isNumber)
+  if (mode == TokenizerMode::SingleToken || DlgNumber::isNumber(text))
     tokens << normalized;
   else
     split(normalized, language, tokens);
