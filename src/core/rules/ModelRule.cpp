@@ -71,9 +71,9 @@ void ModelRule::setActive(bool on) {
       return;
     }
     active = on;
-    for (DlgElement* event : events) event->subscribe(on, topic);
+    for (DlgElement* event : xRareOrEmpty().events) event->subscribe(on, topic);
     xNotify(on);
-    for (DfaNode* node : dfaNodes) {
+    for (DfaNode* node : xRareOrEmpty().dfaNodes) {
       if (node) node->updateActive(on);
     }
   }
@@ -83,20 +83,37 @@ void ModelRule::setActive(bool on) {
     setSubRulesActive(false);
 }
 
-void ModelRule::setApp(const QString& label) { app = label; }
-QString ModelRule::getApp() const { return app; }
-void ModelRule::setAuxLabel(const QString& label) { auxLabel = label; }
-QString ModelRule::getAuxLabel() const { return auxLabel; }
+void ModelRule::setApp(const QString& label) {
+  if (rare || !label.isEmpty()) xRare().app = label;
+}
+
+QString ModelRule::getApp() const { return xRareOrEmpty().app; }
+
+void ModelRule::setAuxLabel(const QString& label) {
+  if (rare || !label.isEmpty()) xRare().auxLabel = label;
+}
+
+QString ModelRule::getAuxLabel() const { return xRareOrEmpty().auxLabel; }
+
+ModelRule::Rare& ModelRule::xRare() {
+  if (!rare) rare.reset(new Rare());
+  return *rare;
+}
+
+const ModelRule::Rare& ModelRule::xRareOrEmpty() const {
+  static const Rare none;
+  return rare ? *rare : none;
+}
 
 QString ModelRule::toString() const {
-  return getTypeName() % QLatin1String(" model:") % getModelName() % QLatin1String(" app:") % app %
+  return getTypeName() % QLatin1String(" model:") % getModelName() % QLatin1String(" app:") % getApp() %
          QLatin1String(" topic:") % topic % QLatin1String(" lang:") % language % QLatin1String(" line:") %
          QString::number(line);
 }
 
 std::map<std::string, std::string> ModelRule::toDescription() const {
   return {{"type", getTypeName().toStdString()}, {"model", getModelName().toStdString()},
-          {"app", app.toStdString()},            {"topic", topic.toStdString()},
+          {"app", getApp().toStdString()},            {"topic", topic.toStdString()},
           {"lang", language.toStdString()},      {"line", std::to_string(line)}};
 }
 
@@ -113,7 +130,7 @@ QString ModelRule::getGrammar() const {
 
 void ModelRule::addActivationListener(ActivationListener* listener) {
   if (hasListener)
-    laterListeners.append(listener);
+    xRare().laterListeners.append(listener);
   else
     firstListener = listener;
   hasListener = true;
@@ -197,7 +214,7 @@ void ModelRule::collectSentences(std::vector<std::string>& sentences) const {
 
 void ModelRule::setEventsRaised(bool raised) {
   const QTime now = QTime::currentTime();
-  for (DlgElement* event : events) event->setRaised(raised, now);
+  for (DlgElement* event : xRareOrEmpty().events) event->setRaised(raised, now);
 }
 
 bool ModelRule::hasSubRules() const { return !subRules.isEmpty(); }
@@ -278,27 +295,37 @@ void ModelRule::unmarkUsed() { used = false; }
 void ModelRule::setRepeat() { repeat = true; }
 
 void ModelRule::addDfaNode(DfaNode* node) {
-  dfaNodes.append(node);
+  xRare().dfaNodes.append(node);
   if (node && active) node->updateActive(true);
 }
 
-void ModelRule::clearDfaNodes() { dfaNodes.clear(); }
+void ModelRule::clearDfaNodes() {
+  if (rare) rare->dfaNodes.clear();
+}
 
 void ModelRule::releaseDfaNodes(const QList<DfaNode*>& nodes) {
   const QSet<DfaNode*> released(nodes.begin(), nodes.end());
-  dfaNodes.erase(std::remove_if(dfaNodes.begin(), dfaNodes.end(),
-                                [&released](DfaNode* node) { return released.contains(node); }),
-                 dfaNodes.end());
+  if (!rare) return;
+  QList<DfaNode*>& registered = rare->dfaNodes;
+  registered.erase(std::remove_if(registered.begin(), registered.end(),
+                                  [&released](DfaNode* node) { return released.contains(node); }),
+                   registered.end());
 }
 
 void ModelRule::addEvent(DlgElement* event) {
-  events.append(event);
+  xRare().events.append(event);
   if (active) event->subscribe(true, topic);
 }
 
-void ModelRule::addReferencedConcepts(const QList<ModelRule*>& concepts) { referencedConcepts += concepts; }
-QList<ModelRule*> ModelRule::getReferencedConcepts() const { return referencedConcepts; }
-void ModelRule::clearReferencedConcepts() { referencedConcepts.clear(); }
+void ModelRule::addReferencedConcepts(const QList<ModelRule*>& concepts) {
+  if (!concepts.isEmpty()) xRare().referencedConcepts += concepts;
+}
+
+QList<ModelRule*> ModelRule::getReferencedConcepts() const { return xRareOrEmpty().referencedConcepts; }
+
+void ModelRule::clearReferencedConcepts() {
+  if (rare) rare->referencedConcepts.clear();
+}
 void ModelRule::setPriority(int value) { priority = value; }
 void ModelRule::notifyDeactivated() { xNotify(false); }
 void ModelRule::notifyActivated() { xNotify(true); }
@@ -307,7 +334,7 @@ void ModelRule::xNotify(bool on) {
   if (!hasListener) return;
   const QString label = getActivationLabel();
   if (firstListener) firstListener->onActivationChanged(on, label, id);
-  for (ActivationListener* listener : laterListeners) {
+  for (ActivationListener* listener : xRareOrEmpty().laterListeners) {
     if (listener) listener->onActivationChanged(on, label, id);
   }
 }
@@ -315,14 +342,14 @@ void ModelRule::xNotify(bool on) {
 QList<ActivationListener*> ModelRule::xListeners() const {
   if (!hasListener) return {};
   QList<ActivationListener*> all{firstListener};
-  all += laterListeners;
+  all += xRareOrEmpty().laterListeners;
   return all;
 }
 
 void ModelRule::xSetListeners(const QList<ActivationListener*>& all) {
   hasListener = !all.isEmpty();
   firstListener = hasListener ? all.first() : nullptr;
-  laterListeners = all.mid(1);
+  if (rare || all.size() > 1) xRare().laterListeners = all.mid(1);
 }
 
 QString ModelRule::getActivationLabel() const { return RuleTree::subRuleKey(topic, parentId); }

@@ -157,6 +157,21 @@ public:
   static bool isPassiveTriggerRules();
 
 private:
+  /// The fields that most rules leave empty, kept apart so that a rule without them does not
+  /// pay for them.
+  struct Rare {
+    QString app;                                 // free label; empty unless set
+    QString auxLabel;                            // second free label; empty unless set
+    QList<ActivationListener*> laterListeners;   // listeners after the first, in order; not owned
+    QList<DfaNode*> dfaNodes;                    // registered automaton nodes; not owned
+    QList<DlgElement*> events;                   // event elements of the input pattern; not owned
+    QList<ModelRule*> referencedConcepts;        // concept rules this concept's words refer to
+  };
+
+  /// The rare fields, made empty on first use.
+  Rare& xRare();
+  /// The rare fields as they are; empty ones when they were never made.
+  const Rare& xRareOrEmpty() const;
   /// Tells every non-null listener the state, without changing `active`.
   void xNotify(bool on);
   /// The listeners in the order they were added.
@@ -182,22 +197,17 @@ private:
   bool used;                              // concept rules: referred to by another rule
   bool repeat;                            // a repeat rule: no example sentences
   bool hasListener;                       // firstListener was added
-  QString app;                            // free label; empty unless set
-  QString auxLabel;                       // second free label; empty unless set
   QString topic;                          // topic name
   QString language;                       // language code
   QList<ModelRule*> subRules;             // direct sub-rules in creation order; not owned
   // Every rule has its manager as listener, so the first one is held here rather than in a list
   // of its own.
   ActivationListener* firstListener;      // the first listener added (may be null); not owned
-  QList<ActivationListener*> laterListeners;  // those added after it, in order; not owned
-  QList<DfaNode*> dfaNodes;               // registered automaton nodes; not owned
   NFA* input;                             // the input pattern; owned
   NfaInstantiator output;                 // the answer; its NFA is destroyed with the rule
   QByteArray grammar;                     // the rule's grammar line, as UTF-8 (half the size)
-  QList<DlgElement*> events;              // event elements of the input pattern; not owned
   QString conceptName;                    // the concept a concept rule defines
-  QList<ModelRule*> referencedConcepts;   // concept rules this concept's words refer to
+  std::unique_ptr<Rare> rare;             // made when one of its fields is first set
 };
 
 }  // namespace Dialog
