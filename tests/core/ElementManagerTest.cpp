@@ -15,6 +15,7 @@
 #include "data/DataManagerFixture.h"
 #include "value/RZError.h"
 
+#include <QRegExp>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,19 @@ TEST(ElementManagerTest, NumberTextsAsTheConversionReadsThem) {
     bool converted = false;
     QString::fromUtf8(text).toFloat(&converted);
     EXPECT_EQ(DlgNumber::isNumber(QString::fromUtf8(text)), converted) << text;
+  }
+}
+
+// A word is punctuation when it holds no word character: the same verdict as searching it for
+// the expression \w, for every UTF-16 code unit.
+TEST(ElementManagerTest, PunctuationHasNoCharacterThatTheWordExpressionFinds) {
+  auto manager = bareManager();
+  const QRegExp wordCharacter(QStringLiteral("\\w"));
+  for (int unit = 0; unit <= 0xFFFF; ++unit) {
+    const QString text = QChar(ushort(unit));
+    if (DlgNumber::isNumber(text)) continue;
+    const bool punctuation = dynamic_cast<DlgPunctuation*>(manager->getWord(text, "xx")) != nullptr;
+    ASSERT_EQ(punctuation, !text.contains(wordCharacter)) << "code unit " << unit;
   }
 }
 

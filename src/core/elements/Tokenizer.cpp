@@ -20,10 +20,9 @@ const QChar FullWidthZero(0xFF10);                 // full-width digits run from
 
 /// True for a full-width digit.
 bool isFullWidthDigit(QChar c) { return c >= FullWidthZero && c.unicode() <= FullWidthZero.unicode() + 9; }
-
-/// A character of a word, as the regular expression word boundary \b sees it.
-bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); }
 }  // namespace
+
+bool Tokenizer::isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); }
 
 QSet<QString> Tokenizer::characterLanguages;
 

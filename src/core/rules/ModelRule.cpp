@@ -274,7 +274,8 @@ void ModelRule::setGrammar(const QString& pattern) {
   const QLatin1String wildcard(type == RuleType::SubRule ? "<...>" : "");
   QString text = QLatin1String("<") % getGrammarName() % QLatin1String(">:") % wildcard % pattern % wildcard %
                  QLatin1String(";\n");
-  text.replace(QLatin1String("[<...>]"), QLatin1String(" <...>"));
+  const QString optionalWildcard = QStringLiteral("[<...>]");
+  if (text.contains(optionalWildcard)) text.replace(optionalWildcard, QStringLiteral(" <...>"));
   if (Tokenizer::isCharacterLanguage(language))
     text.remove(' ');
   xStoreGrammar(text);
