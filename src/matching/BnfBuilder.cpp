@@ -106,9 +106,10 @@ void BnfBuilder::addWord(const QString& word) {
   const int count = itemCounts.top();
   const BnfGroup type = groupTypes.top();
   if (type == BnfGroup::Alternatives || type == BnfGroup::Optional) {
-    if (count > 0) text += " |";
-  } else if (count >= 1 && word != "'" && word != "-" && !text.endsWith('\'') && !text.endsWith('-')) {
-    text += " ";
+    if (count > 0) text += QLatin1String(" |");
+  } else if (count >= 1 && word != QLatin1String("'") && word != QLatin1String("-") && !text.endsWith('\'') &&
+             !text.endsWith('-')) {
+    text += QLatin1Char(' ');
   }
   text += word;
   itemCounts.top() = count + 1;

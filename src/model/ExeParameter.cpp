@@ -8,10 +8,10 @@ namespace Dialog {
 
 void ExeParameter::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
   const QString value = instruction.getValue(0);
-  if (value == ",") {
+  if (value == QLatin1String(",")) {
     builder->endParameter();
     builder->beginParameter();
-  } else if (value == "(") {
+  } else if (value == QLatin1String("(")) {
     builder->beginParameter();
   } else {
     builder->closeParameters();

@@ -41,6 +41,7 @@
 
 #include <QPair>
 #include <algorithm>
+#include <deque>
 
 namespace RZ {
 namespace Dialog {
@@ -192,8 +193,21 @@ void Executor::execute(boost::shared_ptr<ModelBuilder> builder, const QList<Inst
 
 void Executor::execute(boost::shared_ptr<ModelBuilder> builder, QList<Instruction>&& instructions) {
   xSetSource(*builder, instructions);
-  while (!instructions.isEmpty()) xRun(builder, instructions.takeFirst());
-  instructions = QList<Instruction>();  // the emptied list's own array goes too
+  // The list's array of pointers (8 bytes per instruction) would stay whole until the last
+  // instruction ran; a deque gives its blocks back as the run consumes it.
+  std::deque<Instruction> pending;
+  while (!instructions.isEmpty()) pending.push_back(instructions.takeFirst());
+  instructions = QList<Instruction>();
+  try {
+    while (!pending.empty()) {
+      const Instruction instruction = std::move(pending.front());
+      pending.pop_front();
+      xRun(builder, instruction);
+    }
+  } catch (...) {
+    for (const Instruction& rest : pending) instructions.append(rest);
+    throw;
+  }
   tokenizer->setRunMode();
 }
 

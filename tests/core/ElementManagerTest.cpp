@@ -15,6 +15,7 @@
 #include "data/DataManagerFixture.h"
 #include "value/RZError.h"
 
+#include <QRegExp>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,32 @@ TEST(ElementManagerTest, OneElementPerKindLanguageAndText) {
   EXPECT_EQ(manager->getIn("i", "frf", "topic", 4)->getRules(), QList<int>{4});
   EXPECT_EQ(manager->getProperty(PropertyMode::Random), manager->getProperty(PropertyMode::Random));
   EXPECT_EQ(manager->getProperty(PropertyMode::Random)->getText(), "rand");
+}
+
+// The quick refusal of texts without a digit must agree with the conversion on every text.
+TEST(ElementManagerTest, NumberTextsAsTheConversionReadsThem) {
+  const char* const texts[] = {"12",  "1.5", "-3",   "1e5",   ".5",       "5.",  " 3 ",  "\t4\n", "nan",
+                               "NaN", "inf", "-INF", "+inf",  " nan ",    "+nan", "nan1", "infinity",
+                               "1e",  "e5",  "+",    "0x10",  "1,5",      "1e50", "hello", "",     "fine",
+                               "no",  "one", "\u0661\u0662", "\uff11\uff12", "in", "n"};
+  for (const char* text : texts) {
+    bool converted = false;
+    QString::fromUtf8(text).toFloat(&converted);
+    EXPECT_EQ(DlgNumber::isNumber(QString::fromUtf8(text)), converted) << text;
+  }
+}
+
+// A word is punctuation when it holds no word character: the same verdict as searching it for
+// the expression \w, for every UTF-16 code unit.
+TEST(ElementManagerTest, PunctuationHasNoCharacterThatTheWordExpressionFinds) {
+  auto manager = bareManager();
+  const QRegExp wordCharacter(QStringLiteral("\\w"));
+  for (int unit = 0; unit <= 0xFFFF; ++unit) {
+    const QString text = QChar(ushort(unit));
+    if (DlgNumber::isNumber(text)) continue;
+    const bool punctuation = dynamic_cast<DlgPunctuation*>(manager->getWord(text, "xx")) != nullptr;
+    ASSERT_EQ(punctuation, !text.contains(wordCharacter)) << "code unit " << unit;
+  }
 }
 
 TEST(ElementManagerTest, WordKindsByText) {

@@ -66,17 +66,13 @@ void NfaBuilder::openRepeatedGroup(bool tagged) {
   fragments.push(marker);
 }
 
-bool NfaBuilder::xPopGroup(QList<NFA*>& parts, NFA*& marker) {
+int NfaBuilder::xFindGroup() const {
   int index = fragments.size() - 1;
   while (index >= 0 && !fragments.at(index)->isEmpty()) --index;
   if (index < 0) {
     KU_LOG_ERROR("Dialog.NfaBuilder") << "A group is closed that was never opened";
-    return false;
   }
-  parts = fragments.mid(index + 1).toList();
-  marker = fragments.at(index);
-  fragments.resize(index);
-  return true;
+  return index;
 }
 
 void NfaBuilder::xApplyMarkerTag(const NFA* marker, NFA* fragment) {
@@ -99,25 +95,32 @@ void NfaBuilder::xPushGroup(NFA* result, NFA* marker) {
 }
 
 void NfaBuilder::closeSequence() {
-  QList<NFA*> parts;
-  NFA* marker = nullptr;
-  if (!xPopGroup(parts, marker)) return;
-  if (parts.isEmpty()) {
+  // Every rule closes a few sequences: the parts are joined where they lie on the stack.
+  const int index = xFindGroup();
+  if (index < 0) return;
+  NFA* marker = fragments.at(index);
+  if (index + 1 == fragments.size()) {
+    fragments.resize(index);
     delete marker;
     return;
   }
-  NFA* result = parts.takeFirst();
-  for (NFA* part : parts) {
-    result->concatenate(*part);
-    delete part;
+  NFA* result = fragments.at(index + 1);
+  for (int i = index + 2; i < fragments.size(); ++i) {
+    result->concatenate(*fragments.at(i));
+    delete fragments.at(i);
   }
+  fragments.resize(index);
   xPushGroup(result, marker);
 }
 
 void NfaBuilder::xCloseFork(NFA* (*fork)(const QList<NFA*>&, int)) {
+  const int index = xFindGroup();
+  if (index < 0) return;
+  NFA* marker = fragments.at(index);
   QList<NFA*> parts;
-  NFA* marker = nullptr;
-  if (!xPopGroup(parts, marker)) return;
+  parts.reserve(fragments.size() - index - 1);
+  for (int i = index + 1; i < fragments.size(); ++i) parts.append(fragments.at(i));
+  fragments.resize(index);
   NFA* result = fork(parts, ruleId);
   qDeleteAll(parts);
   xPushGroup(result, marker);

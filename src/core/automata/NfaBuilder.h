@@ -63,9 +63,9 @@ private:
   void xApplyMarkerTag(const NFA* marker, NFA* fragment);
   /// Pushes nine optional copies after the fragment, so that it matches 1 to 10 times.
   void xRepeat(const NFA* fragment, std::int8_t tag);
-  /// Pops the innermost group's parts (in source order) and its marker; false, with the stack
-  /// unchanged, when no group is open.
-  bool xPopGroup(QList<NFA*>& parts, NFA*& marker);
+  /// The index of the innermost open group's marker on the stack (its parts follow it in source
+  /// order); -1, with an error logged, when no group is open.
+  int xFindGroup() const;
   /// Pushes a closed group's result, tags and repeats it as its marker says, frees the marker.
   void xPushGroup(NFA* result, NFA* marker);
   /// Closes the innermost group with an or-group builder (alternative or optional).

@@ -5,6 +5,7 @@
 // back link is never passed, and a concept is not entered again inside itself.
 #pragma once
 
+#include "core/automata/NodePool.h"
 #include "parser/OutputCommand.h"
 #include "value/ArchiveAccess.h"
 
@@ -34,6 +35,10 @@ public:
   ~NfaInstantiator();
   NfaInstantiator(const NfaInstantiator&) = delete;
   NfaInstantiator& operator=(const NfaInstantiator&) = delete;
+  /// A function keeps one per argument, hundreds of thousands in a large script: stored by the
+  /// NodePool, without the general allocator's header.
+  static void* operator new(std::size_t size) { return NodePool::allocate(size); }
+  static void operator delete(void* instantiator, std::size_t size) { NodePool::release(instantiator, size); }
   /// True only for the same object.
   bool operator==(const NfaInstantiator& other) const { return this == &other; }
 

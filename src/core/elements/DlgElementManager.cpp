@@ -27,12 +27,13 @@
 #include "core/elements/DlgWiki.h"
 #include "core/elements/DlgVariable.h"
 #include "core/elements/DlgWord.h"
+#include "core/elements/Tokenizer.h"
 #include "data/DataManager.h"
 #include "platform/Log.h"
 #include "value/RZError.h"
 
-#include <QRegExp>
 #include <QVector>
+#include <algorithm>
 #include <unordered_set>
 
 namespace RZ {
@@ -99,19 +100,19 @@ DlgElement* DlgElementManager::xCreate(const QString& text, ElementKind kind) {
 }
 
 DlgElement* DlgElementManager::getWord(const QString& text, const QString& language) {
-  DlgElement* found = words.value(language).value(text);
-  if (found) return found;
-  bool isNumber = false;
-  text.toFloat(&isNumber);
-  DlgElement* made = isNumber ? createNumber(text)
+  // A miss always ends in an insertion, so the language's table is reached once for both.
+  QHash<QString, DlgElement*>& known = words[language];
+  const auto found = known.constFind(text);
+  if (found != known.constEnd() && found.value()) return found.value();
+  DlgElement* made = DlgNumber::isNumber(text) ? createNumber(text)
                      : isPunctuation(text) ? createPunctuation(text)
                                            : createWord(text, language);
-  words[language].insert(text, made);
+  known.insert(text, made);
   return made;
 }
 
 bool DlgElementManager::isPunctuation(const QString& text) {
-  return text != OpenMark && !text.contains(QRegExp(QStringLiteral("\\w")));
+  return text != OpenMark && std::none_of(text.cbegin(), text.cend(), Tokenizer::isWordCharacter);
 }
 
 DlgElement* DlgElementManager::createWord(const QString& text, const QString& language) {

@@ -15,6 +15,9 @@ private:
 
 public:
   explicit DlgNumber(const QString& text);
+  /// True when the text reads as a number, exactly when QString::toFloat accepts it; the texts
+  /// that cannot (no digit, and not a form of "nan" or "inf") are refused without converting.
+  static bool isNumber(const QString& text);
 
   /// True when the token equals the text exactly (case-sensitive).
   bool match(const QString& token) override;

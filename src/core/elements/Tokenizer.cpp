@@ -3,6 +3,7 @@
 #include "core/elements/Tokenizer.h"
 
 #include "core/elements/DlgElementManager.h"
+#include "core/elements/DlgNumber.h"
 #include "core/elements/DlgWord.h"
 #include "platform/Log.h"
 
@@ -19,10 +20,9 @@ const QChar FullWidthZero(0xFF10);                 // full-width digits run from
 
 /// True for a full-width digit.
 bool isFullWidthDigit(QChar c) { return c >= FullWidthZero && c.unicode() <= FullWidthZero.unicode() + 9; }
-
-/// A character of a word, as the regular expression word boundary \b sees it.
-bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); }
 }  // namespace
+
+bool Tokenizer::isWordCharacter(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); }
 
 QSet<QString> Tokenizer::characterLanguages;
 
@@ -54,9 +54,7 @@ TokenizedSentence Tokenizer::tokenize(const QString& text, const QString& langua
     return sentence;
   }
   QStringList tokens;
-  bool isNumber = false;
-  text.toFloat(&isNumber);
-  if (mode == TokenizerMode::SingleToken || isNumber)
+  if (mode == TokenizerMode::SingleToken || DlgNumber::isNumber(text))
     tokens << normalized;
   else
     split(normalized, language, tokens);

@@ -51,6 +51,9 @@ public:
   /// Appends the raw tokens of a normalised text (blanks and empty parts included; the caller
   /// trims them).
   static void split(const QString& text, const QString& language, QStringList& tokens);
+  /// A character of a word, as the regular expressions \w and \b see it: a letter, a digit, a
+  /// mark or '_'.
+  static bool isWordCharacter(QChar c);
 
   /// True when texts of the language are split into characters.
   static bool isCharacterLanguage(const QString& language);

@@ -18,7 +18,7 @@
 #include "platform/Log.h"
 
 #include <QSet>
-#include <QTextStream>
+#include <QStringBuilder>
 #include <QTime>
 #include <algorithm>
 
@@ -35,15 +35,15 @@ bool startsPassive(RuleType type) {
 }  // namespace
 
 ModelRule::ModelRule()
-    : id(0), column(0), line(0), type(RuleType::SuperTriggerModel), level(0), parentId(0), active(false),
-      loaded(true), focused(false), input(nullptr), used(false), priority(0), repeat(false),
-      model(ModelKind::Garbage) {}
+    : id(0), column(0), line(0), level(0), parentId(0), priority(0), type(RuleType::SuperTriggerModel),
+      model(ModelKind::Garbage), active(false), loaded(true), focused(false), used(false), repeat(false),
+      hasListener(false), firstListener(nullptr), input(nullptr) {}
 
 ModelRule::ModelRule(int id, const QString& topic, const QString& language, int column, int line,
                      RuleType type, int level, ModelKind model)
-    : id(id), topic(topic), language(language), column(column), line(line), type(type),
-      level(level), parentId(-1), active(false), loaded(true), focused(false), input(nullptr),
-      used(false), priority(0), repeat(false), model(model) {
+    : id(id), column(column), line(line), level(level), parentId(-1), priority(0), type(type), model(model),
+      active(false), loaded(true), focused(false), used(false), repeat(false), hasListener(false),
+      topic(topic), language(language), firstListener(nullptr), input(nullptr) {
   computePriority();
   active = type == RuleType::Concept || type == RuleType::DynamicConcept ||
            (passiveTriggerRules && startsPassive(type));
@@ -71,9 +71,9 @@ void ModelRule::setActive(bool on) {
       return;
     }
     active = on;
-    for (DlgElement* event : events) event->subscribe(on, topic);
+    for (DlgElement* event : xRareOrEmpty().events) event->subscribe(on, topic);
     xNotify(on);
-    for (DfaNode* node : dfaNodes) {
+    for (DfaNode* node : xRareOrEmpty().dfaNodes) {
       if (node) node->updateActive(on);
     }
   }
@@ -83,23 +83,37 @@ void ModelRule::setActive(bool on) {
     setSubRulesActive(false);
 }
 
-void ModelRule::setApp(const QString& label) { app = label; }
-QString ModelRule::getApp() const { return app; }
-void ModelRule::setAuxLabel(const QString& label) { auxLabel = label; }
-QString ModelRule::getAuxLabel() const { return auxLabel; }
+void ModelRule::setApp(const QString& label) {
+  if (rare || !label.isEmpty()) xRare().app = label;
+}
+
+QString ModelRule::getApp() const { return xRareOrEmpty().app; }
+
+void ModelRule::setAuxLabel(const QString& label) {
+  if (rare || !label.isEmpty()) xRare().auxLabel = label;
+}
+
+QString ModelRule::getAuxLabel() const { return xRareOrEmpty().auxLabel; }
+
+ModelRule::Rare& ModelRule::xRare() {
+  if (!rare) rare.reset(new Rare());
+  return *rare;
+}
+
+const ModelRule::Rare& ModelRule::xRareOrEmpty() const {
+  static const Rare none;
+  return rare ? *rare : none;
+}
 
 QString ModelRule::toString() const {
-  QString description;
-  QTextStream stream(&description);
-  stream << getTypeName() << " model:" << getModelName() << " app:" << app << " topic:" << topic
-         << " lang:" << language << " line:" << line;
-  stream.flush();
-  return description;
+  return getTypeName() % QLatin1String(" model:") % getModelName() % QLatin1String(" app:") % getApp() %
+         QLatin1String(" topic:") % topic % QLatin1String(" lang:") % language % QLatin1String(" line:") %
+         QString::number(line);
 }
 
 std::map<std::string, std::string> ModelRule::toDescription() const {
   return {{"type", getTypeName().toStdString()}, {"model", getModelName().toStdString()},
-          {"app", app.toStdString()},            {"topic", topic.toStdString()},
+          {"app", getApp().toStdString()},            {"topic", topic.toStdString()},
           {"lang", language.toStdString()},      {"line", std::to_string(line)}};
 }
 
@@ -111,11 +125,15 @@ QString ModelRule::getGrammar() const {
   const bool exported = model == ModelKind::Standard || model == ModelKind::SuperTrigger ||
                         model == ModelKind::Interruption;
   if (!exported || (type == RuleType::Concept && !used)) return QString();
-  return grammar;
+  return QString::fromUtf8(grammar);
 }
 
 void ModelRule::addActivationListener(ActivationListener* listener) {
-  listeners.append(listener);
+  if (hasListener)
+    xRare().laterListeners.append(listener);
+  else
+    firstListener = listener;
+  hasListener = true;
   if (listener && active) listener->onActivationChanged(true, getActivationLabel(), id);
 }
 
@@ -196,7 +214,7 @@ void ModelRule::collectSentences(std::vector<std::string>& sentences) const {
 
 void ModelRule::setEventsRaised(bool raised) {
   const QTime now = QTime::currentTime();
-  for (DlgElement* event : events) event->setRaised(raised, now);
+  for (DlgElement* event : xRareOrEmpty().events) event->setRaised(raised, now);
 }
 
 bool ModelRule::hasSubRules() const { return !subRules.isEmpty(); }
@@ -250,19 +268,27 @@ NFA* ModelRule::getOutputNfa() const { return output.getNfa(); }
 
 void ModelRule::setGrammar(const QString& pattern) {
   if (pattern.isEmpty()) {
-    grammar.clear();
+    grammar = QByteArray();
     return;
   }
-  const QString wildcard = type == RuleType::SubRule ? QString("<...>") : QString();
-  grammar = "<" + getGrammarName() + ">:" + wildcard + pattern + wildcard + ";\n";
-  grammar.replace(QLatin1String("[<...>]"), QLatin1String(" <...>"));
+  const QLatin1String wildcard(type == RuleType::SubRule ? "<...>" : "");
+  QString text = QLatin1String("<") % getGrammarName() % QLatin1String(">:") % wildcard % pattern % wildcard %
+                 QLatin1String(";\n");
+  const QString optionalWildcard = QStringLiteral("[<...>]");
+  if (text.contains(optionalWildcard)) text.replace(optionalWildcard, QStringLiteral(" <...>"));
   if (Tokenizer::isCharacterLanguage(language))
-    grammar.remove(' ');
+    text.remove(' ');
+  xStoreGrammar(text);
 }
 
 void ModelRule::setDynamicConcept(const QString& name) {
   setConceptName(name);
-  grammar = "!slot<" + getGrammarName() + ">;\n";
+  xStoreGrammar(QLatin1String("!slot<") % getGrammarName() % QLatin1String(">;\n"));
+}
+
+void ModelRule::xStoreGrammar(const QString& text) {
+  grammar = text.toUtf8();
+  grammar.squeeze();  // the conversion leaves room for three bytes per character
 }
 
 void ModelRule::markUsed() { used = true; }
@@ -270,36 +296,61 @@ void ModelRule::unmarkUsed() { used = false; }
 void ModelRule::setRepeat() { repeat = true; }
 
 void ModelRule::addDfaNode(DfaNode* node) {
-  dfaNodes.append(node);
+  xRare().dfaNodes.append(node);
   if (node && active) node->updateActive(true);
 }
 
-void ModelRule::clearDfaNodes() { dfaNodes.clear(); }
+void ModelRule::clearDfaNodes() {
+  if (rare) rare->dfaNodes.clear();
+}
 
 void ModelRule::releaseDfaNodes(const QList<DfaNode*>& nodes) {
   const QSet<DfaNode*> released(nodes.begin(), nodes.end());
-  dfaNodes.erase(std::remove_if(dfaNodes.begin(), dfaNodes.end(),
-                                [&released](DfaNode* node) { return released.contains(node); }),
-                 dfaNodes.end());
+  if (!rare) return;
+  QList<DfaNode*>& registered = rare->dfaNodes;
+  registered.erase(std::remove_if(registered.begin(), registered.end(),
+                                  [&released](DfaNode* node) { return released.contains(node); }),
+                   registered.end());
 }
 
 void ModelRule::addEvent(DlgElement* event) {
-  events.append(event);
+  xRare().events.append(event);
   if (active) event->subscribe(true, topic);
 }
 
-void ModelRule::addReferencedConcepts(const QList<ModelRule*>& concepts) { referencedConcepts += concepts; }
-QList<ModelRule*> ModelRule::getReferencedConcepts() const { return referencedConcepts; }
-void ModelRule::clearReferencedConcepts() { referencedConcepts.clear(); }
+void ModelRule::addReferencedConcepts(const QList<ModelRule*>& concepts) {
+  if (!concepts.isEmpty()) xRare().referencedConcepts += concepts;
+}
+
+QList<ModelRule*> ModelRule::getReferencedConcepts() const { return xRareOrEmpty().referencedConcepts; }
+
+void ModelRule::clearReferencedConcepts() {
+  if (rare) rare->referencedConcepts.clear();
+}
 void ModelRule::setPriority(int value) { priority = value; }
 void ModelRule::notifyDeactivated() { xNotify(false); }
 void ModelRule::notifyActivated() { xNotify(true); }
 
 void ModelRule::xNotify(bool on) {
+  if (!hasListener) return;
   const QString label = getActivationLabel();
-  for (ActivationListener* listener : listeners) {
+  if (firstListener) firstListener->onActivationChanged(on, label, id);
+  for (ActivationListener* listener : xRareOrEmpty().laterListeners) {
     if (listener) listener->onActivationChanged(on, label, id);
   }
+}
+
+QList<ActivationListener*> ModelRule::xListeners() const {
+  if (!hasListener) return {};
+  QList<ActivationListener*> all{firstListener};
+  all += xRareOrEmpty().laterListeners;
+  return all;
+}
+
+void ModelRule::xSetListeners(const QList<ActivationListener*>& all) {
+  hasListener = !all.isEmpty();
+  firstListener = hasListener ? all.first() : nullptr;
+  if (rare || all.size() > 1) xRare().laterListeners = all.mid(1);
 }
 
 QString ModelRule::getActivationLabel() const { return RuleTree::subRuleKey(topic, parentId); }

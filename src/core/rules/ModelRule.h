@@ -157,35 +157,57 @@ public:
   static bool isPassiveTriggerRules();
 
 private:
+  /// The fields that most rules leave empty, kept apart so that a rule without them does not
+  /// pay for them.
+  struct Rare {
+    QString app;                                 // free label; empty unless set
+    QString auxLabel;                            // second free label; empty unless set
+    QList<ActivationListener*> laterListeners;   // listeners after the first, in order; not owned
+    QList<DfaNode*> dfaNodes;                    // registered automaton nodes; not owned
+    QList<DlgElement*> events;                   // event elements of the input pattern; not owned
+    QList<ModelRule*> referencedConcepts;        // concept rules this concept's words refer to
+  };
+
+  /// The rare fields, made empty on first use.
+  Rare& xRare();
+  /// The rare fields as they are; empty ones when they were never made.
+  const Rare& xRareOrEmpty() const;
   /// Tells every non-null listener the state, without changing `active`.
   void xNotify(bool on);
+  /// The listeners in the order they were added.
+  QList<ActivationListener*> xListeners() const;
+  /// Replaces the listeners by these, in order.
+  void xSetListeners(const QList<ActivationListener*>& all);
+  /// Keeps the text as UTF-8 in a block of its own size.
+  void xStoreGrammar(const QString& text);
 
+  // Numbers and flags first, so that they pack without padding: a large script has hundreds of
+  // thousands of rules.
   int id;                                 // index in the rule manager
-  QString app;                            // free label; empty unless set
-  QString auxLabel;                       // second free label; empty unless set
-  QString topic;                          // topic name
-  QString language;                       // language code
   int column;                             // column of the starting instruction
   int line;                               // line of the starting instruction
-  RuleType type;                          // rule type
   int level;                              // sub-rule level; 0 outside a hierarchy
   int parentId;                           // parent rule's id; -1 without parent
-  QList<ModelRule*> subRules;             // direct sub-rules in creation order; not owned
+  int priority;                           // computed; 0 while the rule lies in an archived scope
+  RuleType type;                          // rule type
+  ModelKind model;                        // model kind
   bool active;                            // the rule takes part in matching
   bool loaded;                            // false for good after unload
   bool focused;                           // the rule's topic has the focus
-  QList<ActivationListener*> listeners;   // told of every change; not owned
-  QList<DfaNode*> dfaNodes;               // registered automaton nodes; not owned
+  bool used;                              // concept rules: referred to by another rule
+  bool repeat;                            // a repeat rule: no example sentences
+  bool hasListener;                       // firstListener was added
+  QString topic;                          // topic name
+  QString language;                       // language code
+  QList<ModelRule*> subRules;             // direct sub-rules in creation order; not owned
+  // Every rule has its manager as listener, so the first one is held here rather than in a list
+  // of its own.
+  ActivationListener* firstListener;      // the first listener added (may be null); not owned
   NFA* input;                             // the input pattern; owned
   NfaInstantiator output;                 // the answer; its NFA is destroyed with the rule
-  QString grammar;                        // the rule's grammar line
-  bool used;                              // concept rules: referred to by another rule
-  int priority;                           // computed; 0 while the rule lies in an archived scope
-  bool repeat;                            // a repeat rule: no example sentences
-  ModelKind model;                        // model kind
-  QList<DlgElement*> events;              // event elements of the input pattern; not owned
+  QByteArray grammar;                     // the rule's grammar line, as UTF-8 (half the size)
   QString conceptName;                    // the concept a concept rule defines
-  QList<ModelRule*> referencedConcepts;   // concept rules this concept's words refer to
+  std::unique_ptr<Rare> rare;             // made when one of its fields is first set
 };
 
 }  // namespace Dialog

@@ -25,9 +25,18 @@ namespace Dialog {
 
 template <class Archive>
 void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
+  // The fields that most rules leave empty live apart from the rule; the file holds each in its
+  // place, and reading makes the part only for a field that is not empty.
+  const auto rare = [&ar, &rule](auto ModelRule::Rare::*field) {
+    auto value = rule.xRareOrEmpty().*field;
+    ar & value;
+    if constexpr (rzarchive::isLoading<Archive>()) {
+      if (rule.rare || !value.isEmpty()) rule.xRare().*field = value;
+    }
+  };
   ar & rule.id;
-  ar & rule.app;
-  ar & rule.auxLabel;
+  rare(&ModelRule::Rare::app);
+  rare(&ModelRule::Rare::auxLabel);
   ar & rule.topic;
   ar & rule.language;
   ar & rule.column;
@@ -38,20 +47,26 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   ar & rule.subRules;
   ar & rule.active;
   ar & rule.loaded;
-  ar & rule.listeners;
-  ar & rule.dfaNodes;
+  // The rule keeps its first listener apart from the others; the file holds them as one list.
+  QList<ActivationListener*> listeners = rule.xListeners();
+  ar & listeners;
+  if constexpr (rzarchive::isLoading<Archive>()) rule.xSetListeners(listeners);
+  rare(&ModelRule::Rare::dfaNodes);
   ar & rule.output;
   if constexpr (rzarchive::isLoading<Archive>()) claimInstantiatorNfa(ar, rule.output);
-  ar & rule.grammar;
+  // The rule keeps its grammar line as UTF-8; the file holds it as text.
+  QString grammar = QString::fromUtf8(rule.grammar);
+  ar & grammar;
+  if constexpr (rzarchive::isLoading<Archive>()) rule.xStoreGrammar(grammar);
   ar & rule.used;
   ar & rule.priority;
   ar & rule.repeat;
   ar & rule.model;
-  ar & rule.events;
+  rare(&ModelRule::Rare::events);
   ar & rule.conceptName;
   ar & rule.input;
   claimNfa(ar, rule.input);
-  ar & rule.referencedConcepts;
+  rare(&ModelRule::Rare::referencedConcepts);
 }
 
 template <class Archive>
