@@ -104,7 +104,11 @@ void DialogModel::load(const char* path) {
     QString version;
     *archive & version;
     *archive & read;
+    std::shared_ptr<void> unowned = archive->takeUnowned();
+    if (read.d) read.d->fileStrays = std::move(unowned);
   } catch (...) {
+    static_cast<void>(read.d.release());  // a part read whole goes with the rest the reader made
+    archive->abandon();
     throw corruptedError();
   }
   if (!isWhole(read.d.get())) throw corruptedError();

@@ -3,13 +3,16 @@
 
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNode.h"
+#include "value/AbandonedLoad.h"
 
 namespace RZ {
 namespace Dialog {
 
 DlgConcept::DlgConcept(const QString& name) : DlgElement(name), ruleId(-1), revision(0), nfa(nullptr) {}
 
-DlgConcept::~DlgConcept() { dfa.destroy(); }
+DlgConcept::~DlgConcept() {
+  if (!AbandonedLoad::underway()) dfa.destroy();
+}
 
 NFA* DlgConcept::getNfa() const { return nfa; }
 

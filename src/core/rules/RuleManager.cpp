@@ -6,6 +6,7 @@
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleTree.h"
 #include "platform/Log.h"
+#include "value/AbandonedLoad.h"
 
 #include <QMap>
 
@@ -19,6 +20,7 @@ const ku::log::CategoryHandle managerLog = ku::log::addCategory("Dialog.RuleMana
 RuleManager::RuleManager() : count(0), currentTree(new RuleTree(QString(), QString())) {}
 
 RuleManager::~RuleManager() {
+  if (AbandonedLoad::underway()) return;
   // Each rule once, even when a damaged model file listed one twice.
   qDeleteAll(QSet<ModelRule*>(rules.begin(), rules.end()));
 }

@@ -41,7 +41,7 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   ar & rule.listeners;
   ar & rule.dfaNodes;
   ar & rule.output;
-  if constexpr (rzarchive::isLoading<Archive>()) claimInstantiatorNfa(ar, rule.output);
+  claimNfa(ar, rule.output.getNfa());
   ar & rule.grammar;
   ar & rule.used;
   ar & rule.priority;
@@ -81,6 +81,7 @@ void serialize(Archive& ar, Scope& scope, const unsigned int) {
 template <class Archive>
 void serialize(Archive& ar, RuleManager& manager, const unsigned int) {
   ar & manager.rules;
+  for (ModelRule* rule : manager.rules) rzarchive::claimOwnership(ar, rule);
   ar & manager.count;
   ar & manager.scope;
   ar & manager.currentTree;
@@ -92,6 +93,7 @@ void serialize(Archive& ar, RuleManager& manager, const unsigned int) {
 template <class Archive>
 void serialize(Archive& ar, DfaGroup& group, const unsigned int) {
   ar & group.dfas;
+  for (const DFA& automaton : group.dfas) claimDfa(ar, automaton);
   ar & group.activeCount;
 }
 
