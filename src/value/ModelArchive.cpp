@@ -73,18 +73,23 @@ void ModelIArchive::claimOwnership(const void* object) {
     refuse(archive_exception::other_exception, "object owned twice");
 }
 
+void ModelIArchive::deleteEach(const Made& objects) {
+  for (auto object = objects.rbegin(); object != objects.rend(); ++object) object->second(object->first);
+}
+
 void ModelIArchive::abandon() {
   AbandonedLoad undoing;
-  for (auto object = made.rbegin(); object != made.rend(); ++object)
-    if (shared.count(object->first) == 0) object->second(object->first);
+  Made unshared;
+  for (const auto& object : made)
+    if (shared.count(object.first) == 0) unshared.push_back(object);
+  deleteEach(unshared);
   made.clear();
   shared.clear();
   helpers = std::make_unique<Helpers>();
 }
 
 std::shared_ptr<void> ModelIArchive::takeUnowned() {
-  using Objects = std::vector<std::pair<const void*, Deleter>>;
-  auto unowned = std::make_unique<Objects>();
+  auto unowned = std::make_unique<Made>();
   for (const auto& object : made) {
     const bool claimed = owned.count(object.first) != 0;
     const bool isShared = shared.count(object.first) != 0;
@@ -93,8 +98,8 @@ std::shared_ptr<void> ModelIArchive::takeUnowned() {
   }
   made.clear();
   shared.clear();
-  return std::shared_ptr<void>(unowned.release(), [](Objects* objects) {
-    for (auto object = objects->rbegin(); object != objects->rend(); ++object) object->second(object->first);
+  return std::shared_ptr<void>(unowned.release(), [](Made* objects) {
+    deleteEach(*objects);
     delete objects;
   });
 }

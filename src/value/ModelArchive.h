@@ -26,7 +26,7 @@
 // record makes for itself, see noteMade) and of those that shared pointers own from then on. A
 // load that fails part-way leaves objects whose owners were not read yet, or are half read; the
 // caller then calls abandon, which deletes each recorded object once. After a load that succeeds,
-// the objects belong to their owners as read and the record is simply dropped with the archive.
+// the objects belong to their owners as read; takeUnowned hands over those no owner frees.
 #pragma once
 
 #include "value/ModelInputBuffer.h"
@@ -163,8 +163,13 @@ private:
   std::unordered_set<const void*> owned;               // objects an owner read so far will free
 
   using Deleter = void (*)(const void*);
+  using Made = std::vector<std::pair<const void*, Deleter>>;
   struct Helpers : boost::archive::detail::helper_collection {};
-  std::vector<std::pair<const void*, Deleter>> made;   // every object made, in order, with its deleter
+
+  /// Deletes each of `objects`, the last made first.
+  static void deleteEach(const Made& objects);
+
+  Made made;                                           // every object made, in order, with its deleter
   std::unordered_set<const void*> shared;              // those among them shared pointers own
   std::unique_ptr<Helpers> helpers = std::make_unique<Helpers>();
 };

@@ -1,8 +1,6 @@
 // Ownership, numbering, hierarchy and trees of the rules.
 #include "core/rules/RuleManager.h"
 
-#include <QSet>
-
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleTree.h"
 #include "platform/Log.h"
@@ -21,8 +19,7 @@ RuleManager::RuleManager() : count(0), currentTree(new RuleTree(QString(), QStri
 
 RuleManager::~RuleManager() {
   if (AbandonedLoad::underway()) return;
-  // Each rule once, even when a damaged model file listed one twice.
-  qDeleteAll(QSet<ModelRule*>(rules.begin(), rules.end()));
+  qDeleteAll(rules);
 }
 
 void RuleManager::onActivationChanged(bool active, const QString&, int id) { activeStates[id] = active; }
