@@ -1,6 +1,6 @@
 // The model file's reader: lengths and counts beyond the end of the stream, class keys and class
 // ids that name no suitable class, and damaged archives fail with the library's exception; sound
-// archives read back what was written.
+// archives read back what was written; an abandoned load deletes every object it made, once.
 #include "value/ModelArchive.h"
 
 #include "value/AbandonedLoad.h"
@@ -312,6 +312,37 @@ TEST(ModelArchive, AnAbandonedLoadDeletesEachObjectMadeOnce) {
     EXPECT_EQ(livingNodes, 0) << "cut at " << cut;
   }
   EXPECT_EQ(loads, 1);
+}
+
+TEST(ModelArchive, ObjectsNoOwnerFreesAreHandedOverAndOneClaimedAndSharedIsRefused) {
+  auto* saved = new Node();
+  saved->child = new Node();
+  saved->partner.reset(new Node());
+  const std::string bytes = save(saved);
+  delete saved;
+
+  for (const bool claimShared : {false, true}) {
+    std::shared_ptr<void> strays;
+    {
+      std::istringstream in(bytes);
+      ModelIArchive archive(in);
+      Node* read = nullptr;
+      archive & read;
+      rzarchive::claimOwnership(archive, read);
+      read->child = nullptr;  // no owner claims the child: the reader hands it over
+      if (claimShared) {
+        rzarchive::claimOwnership(archive, read->partner.get());
+        EXPECT_THROW(archive.takeUnowned(), archive_exception);
+        archive.abandon();
+      } else {
+        strays = archive.takeUnowned();
+        delete read;
+      }
+    }
+    EXPECT_EQ(livingNodes, claimShared ? 0 : 1);
+    strays.reset();
+    EXPECT_EQ(livingNodes, 0);
+  }
 }
 
 }  // namespace
