@@ -5,13 +5,16 @@
 #include <map>
 
 #include "language/StatisticalSimPrivate.h"
+#include "value/AbandonedLoad.h"
 
 namespace RZ {
 namespace Dialog {
 
 StatisticalSim::StatisticalSim() : fPrivate(new StatisticalSimPrivate()) {}
 
-StatisticalSim::~StatisticalSim() { delete fPrivate; }
+StatisticalSim::~StatisticalSim() {
+  if (!AbandonedLoad::underway()) delete fPrivate;
+}
 
 bool StatisticalSim::setModel(std::string folder, std::string language) {
   return fPrivate->xSetModel(folder, language);

@@ -9,24 +9,26 @@
 #include "language/StatisticalSimPrivate.h"
 #include "value/QtArchive.h"
 
+#include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/map.hpp>
 #include <boost/serialization/set.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
-#include <memory>
 
 namespace RZ {
 namespace Dialog {
 
-/// Loading replaces the state made by the constructor with the one read; the state stays owned by
-/// the facade even when the read fails halfway.
+/// Loading replaces the state made by the constructor with the one read; a file without a state
+/// is refused.
 template <class Archive>
 void serialize(Archive& ar, StatisticalSim& sim, const unsigned int) {
   if constexpr (rzarchive::isLoading<Archive>()) {
-    std::unique_ptr<StatisticalSimPrivate> made(sim.fPrivate);
+    delete sim.fPrivate;
     sim.fPrivate = nullptr;
     ar & sim.fPrivate;
-    if (sim.fPrivate == nullptr) sim.fPrivate = made.release();
+    if (sim.fPrivate == nullptr)
+      throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+    rzarchive::claimOwnership(ar, sim.fPrivate);
   } else {
     ar & sim.fPrivate;
   }

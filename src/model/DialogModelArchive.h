@@ -5,9 +5,9 @@
 //
 // Two tables of the private part hold their objects by shared pointer but travel as tables of
 // tracked pointers (the compiled groups, the statistical models): loading gives each object read
-// to one owner, which also frees what was read when the table is cut short. The two process-wide
-// switches of the statistical matching travel in the private part's record; loading only keeps
-// the file's values in the part, and DialogModel::load applies them once the whole file was read.
+// to one owner once the whole table was read. The two process-wide switches of the statistical
+// matching travel in the private part's record; loading only keeps the file's values in the
+// part, and DialogModel::load applies them once the whole file was read.
 #pragma once
 
 #include "core/automata/AutomataArchive.h"
@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <algorithm>
 #include <boost/archive/archive_exception.hpp>
 #include <boost/shared_ptr.hpp>
 
@@ -35,27 +36,23 @@ namespace Dialog {
 
 namespace modelarchive {
 
-/// Gives each distinct object of `pointers` to one owner made by `own` and fills `table` with
-/// the owners; answers false when a pointer is null (its entry is left out).
-template <class T, class Own>
-bool adopt(const QHash<QString, T*>& pointers, QHash<QString, boost::shared_ptr<T>>& table, Own own) {
+/// Gives each distinct object of `pointers` to one owner made by `own`, fills `table` with the
+/// owners, and tells the reader that the objects are shared from then on.
+template <class Archive, class T, class Own>
+void adopt(Archive& ar, const QHash<QString, T*>& pointers, QHash<QString, boost::shared_ptr<T>>& table, Own own) {
   QHash<T*, boost::shared_ptr<T>> owners;
-  bool complete = true;
   for (auto it = pointers.cbegin(); it != pointers.cend(); ++it) {
-    if (!it.value()) {
-      complete = false;
-      continue;
-    }
     boost::shared_ptr<T>& owner = owners[it.value()];
-    if (!owner) owner = own(it.value());
+    if (!owner) {
+      rzarchive::noteShared(ar, it.value());
+      owner = own(it.value());
+    }
     table.insert(it.key(), owner);
   }
-  return complete;
 }
 
 /// Archives a table of shared objects as a QHash from QString to tracked pointers. Loading
-/// replaces the table; a null pointer in the file is refused, and the objects read before a
-/// failure are freed.
+/// replaces the table; a null pointer in the file is refused.
 template <class Archive, class T, class Own>
 void archiveAsTracked(Archive& ar, QHash<QString, boost::shared_ptr<T>>& table, Own own) {
   QHash<QString, T*> pointers;
@@ -64,15 +61,10 @@ void archiveAsTracked(Archive& ar, QHash<QString, boost::shared_ptr<T>>& table, 
     ar & pointers;
   } else {
     table.clear();
-    try {
-      ar & pointers;
-    } catch (...) {
-      adopt(pointers, table, own);
-      table.clear();
-      throw;
-    }
-    if (!adopt(pointers, table, own))
+    ar & pointers;
+    if (std::find(pointers.cbegin(), pointers.cend(), nullptr) != pointers.cend())
       throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+    adopt(ar, pointers, table, own);
   }
 }
 
@@ -88,6 +80,7 @@ template <class Archive>
 void serialize(Archive& ar, DialogModel& model, const unsigned int /*version*/) {
   DialogModelPrivate* part = model.d.get();
   ar & part;
+  rzarchive::claimOwnership(ar, part);
   if constexpr (Archive::is_loading::value) model.d.reset(part);
 }
 

@@ -2,8 +2,10 @@
 // everything it reaches (the records are in DialogModelArchive.h). Saving goes through a QSaveFile,
 // so the file appears under its name only once every byte is written and flushed; loading reads
 // into a model of its own and takes its part, and the two switches the file carries, only once
-// the whole file was read. Failures become RZError: naming the path when the file cannot be
-// opened, written or is no archive at all, "Corrupted archive " when its content is damaged.
+// the whole file was read. A load that fails part-way is undone by the reader, which deletes
+// every object it made (ModelIArchive::abandon). Failures become RZError: naming the path when the
+// file cannot be opened, written or is no archive at all, "Corrupted archive " when its content
+// is damaged.
 #include "model/DialogModel.h"
 
 #include "model/DeviceOutputBuffer.h"
@@ -104,7 +106,11 @@ void DialogModel::load(const char* path) {
     QString version;
     *archive & version;
     *archive & read;
+    std::shared_ptr<void> unowned = archive->takeUnowned();
+    if (read.d) read.d->fileStrays = std::move(unowned);
   } catch (...) {
+    static_cast<void>(read.d.release());  // a part read whole goes with the rest the reader made
+    archive->abandon();
     throw corruptedError();
   }
   if (!isWhole(read.d.get())) throw corruptedError();

@@ -23,6 +23,7 @@
 #include "model/ExportFile.h"
 #include "model/ModelBuilder.h"
 #include "platform/Log.h"
+#include "value/AbandonedLoad.h"
 #include "value/RZError.h"
 
 #include <QDateTime>
@@ -108,7 +109,9 @@ void DialogModelPrivate::xSeedRandom() {
 
 DialogModelPrivate::DialogModelPrivate(const DialogModelPrivate& other) = default;
 
-DialogModelPrivate::~DialogModelPrivate() { clearCompiled(); }
+DialogModelPrivate::~DialogModelPrivate() {
+  if (!AbandonedLoad::underway()) clearCompiled();
+}
 
 void DialogModelPrivate::xBuildParts(const ku::AnyObject& knowledge, const ku::AnyObject& userInfo) {
   ruleManager.reset(new RuleManager());
@@ -201,7 +204,7 @@ void DialogModelPrivate::clearCompiled() {
 
 boost::shared_ptr<DfaGroup> DialogModelPrivate::ownGroup(DfaGroup* group) {
   return boost::shared_ptr<DfaGroup>(group, [](DfaGroup* owned) {
-    owned->destroy();
+    if (!AbandonedLoad::underway()) owned->destroy();
     delete owned;
   });
 }

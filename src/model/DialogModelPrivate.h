@@ -23,6 +23,7 @@
 #include <boost/shared_ptr.hpp>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace RZ {
@@ -172,6 +173,7 @@ public:
   bool loaded;                                         // read from a model file
   QHash<QString, MarkovGenerator> markovGenerators;    // sentence generator by language; not saved
   FileSwitches fileSwitches;                           // as last saved or read; a load applies them
+  std::shared_ptr<void> fileStrays;  // objects read from a model file that no part frees; go with the last copy
 
 private:
   /// Runs the load; when it throws, resets the model builder's half-done state and passes the

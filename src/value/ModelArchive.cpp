@@ -2,6 +2,8 @@
 // library ships them for its own archives only).
 #include "value/ModelArchive.h"
 
+#include "value/AbandonedLoad.h"
+
 #include <functional>
 
 #include <boost/archive/archive_exception.hpp>
@@ -71,6 +73,37 @@ void ModelIArchive::claimOwnership(const void* object) {
     refuse(archive_exception::other_exception, "object owned twice");
 }
 
+void ModelIArchive::deleteEach(const Made& objects) {
+  for (auto object = objects.rbegin(); object != objects.rend(); ++object) object->second(object->first);
+}
+
+void ModelIArchive::abandon() {
+  AbandonedLoad undoing;
+  Made unshared;
+  for (const auto& object : made)
+    if (shared.count(object.first) == 0) unshared.push_back(object);
+  deleteEach(unshared);
+  made.clear();
+  shared.clear();
+  helpers = std::make_unique<Helpers>();
+}
+
+std::shared_ptr<void> ModelIArchive::takeUnowned() {
+  auto unowned = std::make_unique<Made>();
+  for (const auto& object : made) {
+    const bool claimed = owned.count(object.first) != 0;
+    const bool isShared = shared.count(object.first) != 0;
+    if (claimed && isShared) refuse(archive_exception::other_exception, "object owned twice");
+    if (!claimed && !isShared) unowned->push_back(object);
+  }
+  made.clear();
+  shared.clear();
+  return std::shared_ptr<void>(unowned.release(), [](Made* objects) {
+    deleteEach(*objects);
+    delete objects;
+  });
+}
+
 void ModelIArchive::load(std::string& text) {
   std::size_t length = 0;
   load(length);
@@ -123,20 +156,7 @@ const ModelIArchive::PointerSerializer* ModelIArchive::load_pointer(
   if (declared == nullptr) refuse(archive_exception::unregistered_class, "pointer of unknown class");
   const bool expectsName = serializer == nullptr || serializer->get_basic_serializer().is_polymorphic();
   FrameScope<Frame> scope(frames, Frame{true, declared, serializer, -1, expectsName});
-  void* const before = pointer;
-  try {
-    return Base::load_pointer(pointer, serializer, finder);
-  } catch (...) {
-    // The library puts a new object in the pointer before reading it and leaves it there, half
-    // read, when reading fails: nothing would free it. It goes now, and the pointer is as it was.
-    const int classId = current().classId;
-    if (pointer != before && pointer != nullptr && classId >= 0 && classId < static_cast<int>(classes.size())) {
-      void* const unfinished = pointer;
-      pointer = before;
-      classes[classId]->get_eti().destroy(unfinished);
-    }
-    throw;
-  }
+  return Base::load_pointer(pointer, serializer, finder);
 }
 
 void ModelIArchive::load_override(boost::archive::class_id_type& id) {

@@ -21,22 +21,34 @@
 // Every refusal throws boost::archive::archive_exception (input_stream_error for a length or count,
 // unregistered_class, unregistered_cast or unsupported_class_version otherwise); the caller turns
 // it, like any other failure while reading, into its own error.
+//
+// It also keeps a record of every object it makes (each object a pointer brings, and those a
+// record makes for itself, see noteMade) and of those that shared pointers own from then on. A
+// load that fails part-way leaves objects whose owners were not read yet, or are half read; the
+// caller then calls abandon, which deletes each recorded object once. After a load that succeeds,
+// the objects belong to their owners as read; takeUnowned hands over those no owner frees.
 #pragma once
 
 #include "value/ModelInputBuffer.h"
 
 #include <boost/archive/binary_iarchive_impl.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/detail/helper_collection.hpp>
 #include <boost/archive/detail/register_archive.hpp>
+#include <boost/serialization/access.hpp>
 #include <boost/serialization/extended_type_info.hpp>
+#include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/type_info_implementation.hpp>
+#include <boost/shared_ptr.hpp>
 #include <boost/utility/base_from_member.hpp>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace RZ {
@@ -67,6 +79,32 @@ public:
   /// share an object.
   void claimOwnership(const void* object);
 
+  /// Notes that the reader made `object`, whose class is T itself (not a base): an abandoned load
+  /// deletes it.
+  template <class T>
+  void noteMade(T* object) {
+    made.emplace_back(object, [](const void* unwanted) { delete static_cast<const T*>(unwanted); });
+  }
+  /// Notes that shared pointers own `object` (null is no object) from now on: they free it however
+  /// the load ends.
+  template <class T>
+  void noteShared(T* object) {
+    if constexpr (std::is_polymorphic<T>::value)
+      shared.insert(dynamic_cast<const void*>(object));
+    else
+      shared.insert(object);
+  }
+  /// Undoes a load that failed part-way; the archive reads nothing more. Deletes each object made
+  /// that no shared pointer owns and lets go of the shared pointers the library made, while an
+  /// AbandonedLoad keeps the owners among them from freeing what they point to.
+  void abandon();
+  /// After a whole load: refuses the file when an object made is both claimed by an owner and
+  /// owned by shared pointers (it would be freed twice), and answers the objects made that have
+  /// neither (a damaged file's strays, or the automaton nodes of a dynamic concept that rules still
+  /// list): nothing read frees them, so the caller keeps the answer as long as the loaded objects,
+  /// and letting go of it deletes them. The record is dropped.
+  std::shared_ptr<void> takeUnowned();
+
   // The hooks below are the library's extension points for a derived archive; they are public
   // because the library calls them from several of its own classes. Not for other callers.
   template <class T>
@@ -84,6 +122,10 @@ public:
   using Base::load;
   void load(std::string& text);
   void load(bool& value);
+
+  /// The library's helpers (those that match shared pointers to one object), held apart so that
+  /// abandon can let go of them.
+  boost::archive::detail::helper_collection& get_helper_collection() { return *helpers; }
 
   void register_basic_serializer(const Serializer& serializer);
   void load_object(void* object, const Serializer& serializer);
@@ -119,7 +161,32 @@ private:
   std::unordered_map<const TypeInfo*, int> classIds;   // inverse of `classes`
   std::vector<int> objects;                            // class id of each tracked object, by object id
   std::unordered_set<const void*> owned;               // objects an owner read so far will free
+
+  using Deleter = void (*)(const void*);
+  using Made = std::vector<std::pair<const void*, Deleter>>;
+  struct Helpers : boost::archive::detail::helper_collection {};
+
+  /// Deletes each of `objects`, the last made first.
+  static void deleteEach(const Made& objects);
+
+  Made made;                                           // every object made, in order, with its deleter
+  std::unordered_set<const void*> shared;              // those among them shared pointers own
+  std::unique_ptr<Helpers> helpers = std::make_unique<Helpers>();
 };
+
+/// Makes each object a pointer brings as the library does, and notes it in the reader's record.
+template <class T>
+void load_construct_data(ModelIArchive& ar, T* object, const unsigned int /*version*/) {
+  boost::serialization::access::construct(object);
+  ar.noteMade(object);
+}
+
+/// Loads a shared pointer as the library does, and notes that the object is shared.
+template <class T>
+void load(ModelIArchive& ar, boost::shared_ptr<T>& pointer, const unsigned int version) {
+  boost::serialization::load(ar, pointer, version);
+  ar.noteShared(pointer.get());
+}
 
 }  // namespace Dialog
 }  // namespace RZ

@@ -123,30 +123,35 @@ void loadEntries(Archive& ar, Container& container) {
 }
 
 template <class Archive, class = void>
-struct ChecksOwnership : std::false_type {};
+struct IsModelReader : std::false_type {};
 template <class Archive>
-struct ChecksOwnership<Archive, std::void_t<decltype(std::declval<Archive&>().claimOwnership(nullptr))>>
-    : std::true_type {};
+struct IsModelReader<Archive, std::void_t<decltype(std::declval<Archive&>().abandon())>> : std::true_type {};
 
-/// After loading, tells an archive that checks ownership (the model file's reader) that `pointer`,
-/// just read, is freed by its owner. When the archive refuses (another owner holds the object),
-/// the pointer is reset to null before the error goes on, so that only the first owner frees it.
-/// Any other archive leaves the pointer alone.
+/// After loading, tells the model file's reader that `object` (null is no object), just read, is
+/// freed by its owner; the reader refuses the file when another owner holds it. Any other archive
+/// ignores it.
 template <class Archive, class T>
-void claimOwnership(Archive& ar, T*& pointer) {
-  if constexpr (isLoading<Archive>() && ChecksOwnership<Archive>::value) {
-    try {
-      ar.claimOwnership(pointer);
-    } catch (...) {
-      pointer = nullptr;
-      throw;
-    }
-  }
+void claimOwnership(Archive& ar, T* object) {
+  if constexpr (IsModelReader<Archive>::value) ar.claimOwnership(object);
+}
+
+/// Tells the model file's reader that a record made `object` itself (whose class is T), so that
+/// a load abandoned later deletes it. Any other archive ignores it.
+template <class Archive, class T>
+void noteMade(Archive& ar, T* object) {
+  if constexpr (IsModelReader<Archive>::value) ar.noteMade(object);
+}
+
+/// Tells the model file's reader that shared pointers own `object` from now on. Any other archive
+/// ignores it.
+template <class Archive, class T>
+void noteShared(Archive& ar, T* object) {
+  if constexpr (IsModelReader<Archive>::value) ar.noteShared(object);
 }
 
 /// A list of objects that the list owns through plain pointers, written as the list of the
-/// objects themselves. Loading appends each new object before reading it, so that the list owns
-/// whatever was made when a read fails.
+/// objects themselves. Loading notes each new object with the model file's reader, as made and
+/// owned, before reading it, so that a failed read frees it.
 template <class Archive, class T>
 void archiveOwnedElements(Archive& ar, QList<T*>& list) {
   if constexpr (isSaving<Archive>()) {
@@ -157,6 +162,8 @@ void archiveOwnedElements(Archive& ar, QList<T*>& list) {
     const int count = loadCount(ar);
     for (int i = 0; i < count; ++i) {
       list.append(new T());
+      noteMade(ar, list.last());
+      claimOwnership(ar, list.last());
       ar & *list.last();
     }
   }

@@ -1,7 +1,9 @@
 // The model file's reader: lengths and counts beyond the end of the stream, class keys and class
 // ids that name no suitable class, and damaged archives fail with the library's exception; sound
-// archives read back what was written.
+// archives read back what was written; an abandoned load deletes every object it made, once.
 #include "value/ModelArchive.h"
+
+#include "value/AbandonedLoad.h"
 #include "value/QtArchive.h"
 
 #include <boost/archive/archive_exception.hpp>
@@ -34,6 +36,30 @@ struct Label {
   std::string text;
 };
 
+/// The nodes alive, for the tests of abandoned loads.
+int livingNodes = 0;
+
+/// Owns its child through a plain pointer, as the model's owners do, and shares a partner: it
+/// frees the child unless an abandoned load is being undone.
+struct Node {
+  Node() { ++livingNodes; }
+  ~Node() {
+    --livingNodes;
+    if (!RZ::Dialog::AbandonedLoad::underway()) delete child;
+  }
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  int value = 0;
+  Node* child = nullptr;
+  boost::shared_ptr<Node> partner;
+};
+
+template <class Archive>
+void serialize(Archive& ar, Node& node, const unsigned int) {
+  ar & node.value & node.child & node.partner;
+}
+
 template <class Archive>
 void serialize(Archive& ar, Square& square, const unsigned int) {
   boost::serialization::void_cast_register<Square, Shape>();
@@ -54,6 +80,8 @@ BOOST_CLASS_EXPORT_GUID(archivetest::Label, "archivetest::Label")
 namespace {
 
 using archivetest::Label;
+using archivetest::livingNodes;
+using archivetest::Node;
 using archivetest::Shape;
 using archivetest::Square;
 using boost::archive::archive_exception;
@@ -84,14 +112,17 @@ std::string littleEndian(std::uint64_t value, int width) {
   return bytes;
 }
 
-/// Loads `value` from `bytes`; answers the exception's code, or no_exception on success.
-template <class T>
-archive_exception::exception_code loadCode(const std::string& bytes, T& value) {
+/// Loads `values` from `bytes`, abandoning the load when it fails; answers the exception's code,
+/// or no_exception on success.
+template <class... T>
+archive_exception::exception_code loadCode(const std::string& bytes, T&... values) {
   std::istringstream in(bytes);
+  std::unique_ptr<ModelIArchive> archive;
   try {
-    ModelIArchive archive(in);
-    archive & value;
+    archive = std::make_unique<ModelIArchive>(in);
+    (*archive & ... & values);
   } catch (const archive_exception& e) {
+    if (archive) archive->abandon();
     return e.code;
   }
   return archive_exception::no_exception;
@@ -147,22 +178,17 @@ TEST(ModelArchive, BoolsAreZeroOrOne) {
   }
 }
 
-TEST(ModelArchive, AnObjectClaimedByTwoOwnersIsRefusedAndTheSecondLetsGo) {
+TEST(ModelArchive, AnObjectClaimedByTwoOwnersIsRefused) {
   std::istringstream in(headerThen(""));
   ModelIArchive archive(in);
   int object = 0;
   int other = 0;
-  int* first = &object;
-  int* second = &object;
   int* none = nullptr;
-  rzarchive::claimOwnership(archive, first);
+  rzarchive::claimOwnership(archive, &object);
   rzarchive::claimOwnership(archive, none);
   rzarchive::claimOwnership(archive, none);  // null is no object: never a second claim
-  int* third = &other;
-  rzarchive::claimOwnership(archive, third);
-  EXPECT_THROW(rzarchive::claimOwnership(archive, second), archive_exception);
-  EXPECT_EQ(second, nullptr);
-  EXPECT_EQ(first, &object);
+  rzarchive::claimOwnership(archive, &other);
+  EXPECT_THROW(rzarchive::claimOwnership(archive, &object), archive_exception);
 }
 
 TEST(ModelArchive, DerivedObjectLoadsThroughItsBasePointer) {
@@ -236,12 +262,7 @@ TEST(ModelArchive, EveryCutAndEveryByteChangeFailsCleanlyOrLoads) {
   auto tryLoad = [](const std::string& data) {
     std::vector<Shape*> loaded;
     QStringList texts;
-    std::istringstream in(data);
-    try {
-      ModelIArchive archive(in);
-      archive & loaded & texts;
-    } catch (const archive_exception&) {
-    }
+    if (loadCode(data, loaded, texts) != archive_exception::no_exception) return;
     // Shared objects come back shared; each is freed once.
     std::sort(loaded.begin(), loaded.end());
     loaded.erase(std::unique(loaded.begin(), loaded.end()), loaded.end());
@@ -254,6 +275,73 @@ TEST(ModelArchive, EveryCutAndEveryByteChangeFailsCleanlyOrLoads) {
       damaged[at] = static_cast<char>(damaged[at] + delta);
       tryLoad(damaged);
     }
+  }
+}
+
+TEST(ModelArchive, AnAbandonedLoadDeletesEachObjectMadeOnce) {
+  // A chain of two nodes and a node that is its own child (its destructor would walk into itself),
+  // both sharing a partner that has a child, then a number.
+  auto* chain = new Node();
+  chain->value = 1;
+  chain->child = new Node();
+  chain->partner.reset(new Node());
+  chain->partner->child = new Node();
+  auto* loop = new Node();
+  loop->child = loop;
+  loop->partner = chain->partner;
+  const std::string bytes = save(chain, loop, 7);
+  loop->child = nullptr;
+  delete loop;
+  delete chain;
+  ASSERT_EQ(livingNodes, 0);
+
+  int loads = 0;
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    Node* readChain = nullptr;
+    Node* readLoop = nullptr;
+    int number = 0;
+    if (loadCode(bytes.substr(0, cut), readChain, readLoop, number) == archive_exception::no_exception) {
+      ++loads;
+      EXPECT_EQ(readLoop->child, readLoop);
+      EXPECT_EQ(readLoop->partner, readChain->partner);
+      EXPECT_EQ(number, 7);
+      readLoop->child = nullptr;
+      delete readLoop;
+      delete readChain;
+    }
+    EXPECT_EQ(livingNodes, 0) << "cut at " << cut;
+  }
+  EXPECT_EQ(loads, 1);
+}
+
+TEST(ModelArchive, ObjectsNoOwnerFreesAreHandedOverAndOneClaimedAndSharedIsRefused) {
+  auto* saved = new Node();
+  saved->child = new Node();
+  saved->partner.reset(new Node());
+  const std::string bytes = save(saved);
+  delete saved;
+
+  for (const bool claimShared : {false, true}) {
+    std::shared_ptr<void> strays;
+    {
+      std::istringstream in(bytes);
+      ModelIArchive archive(in);
+      Node* read = nullptr;
+      archive & read;
+      rzarchive::claimOwnership(archive, read);
+      read->child = nullptr;  // no owner claims the child: the reader hands it over
+      if (claimShared) {
+        rzarchive::claimOwnership(archive, read->partner.get());
+        EXPECT_THROW(archive.takeUnowned(), archive_exception);
+        archive.abandon();
+      } else {
+        strays = archive.takeUnowned();
+        delete read;
+      }
+    }
+    EXPECT_EQ(livingNodes, claimShared ? 0 : 1);
+    strays.reset();
+    EXPECT_EQ(livingNodes, 0);
   }
 }
 

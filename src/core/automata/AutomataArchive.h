@@ -79,11 +79,11 @@ void serialize(Archive& ar, NfaInstantiator& instantiator, const unsigned int) {
 }
 
 /// For an owner that frees `automaton` with its nodes: claims it and every node it reaches after
-/// loading, so that no two automata free one node; on a refusal the owner lets go of it.
+/// loading, so that no two automata of a damaged file free one node.
 template <class Archive>
-void claimNfa(Archive& ar, NFA*& automaton) {
-  rzarchive::claimOwnership(ar, automaton);
+void claimNfa(Archive& ar, NFA* automaton) {
   if (automaton == nullptr || !rzarchive::isLoading<Archive>()) return;
+  rzarchive::claimOwnership(ar, automaton);
   std::unordered_set<NfaNode*> seen;
   std::vector<NfaNode*> pending;
   if (automaton->getStart() != nullptr) pending.push_back(automaton->getStart());
@@ -91,24 +91,25 @@ void claimNfa(Archive& ar, NFA*& automaton) {
     NfaNode* node = pending.back();
     pending.pop_back();
     if (!seen.insert(node).second) continue;
-    try {
-      rzarchive::claimOwnership(ar, node);
-    } catch (...) {
-      automaton = nullptr;
-      throw;
-    }
+    rzarchive::claimOwnership(ar, node);
     for (NfaNode* next : node->getNext())
       if (next != nullptr) pending.push_back(next);
   }
 }
 
-/// For an owner that frees the automaton of `instantiator` (a rule's answer, a function's
-/// argument): claims it after loading; on a refusal the instantiator lets go of it.
+/// For an owner that frees `automaton` with its nodes: claims every node it reaches after loading.
 template <class Archive>
-void claimInstantiatorNfa(Archive& ar, NfaInstantiator& instantiator) {
-  NFA* automaton = instantiator.getNfa();
-  claimNfa(ar, automaton);
-  if (automaton != instantiator.getNfa()) instantiator.setNfa(nullptr);
+void claimDfa(Archive& ar, const DFA& automaton) {
+  if (automaton.getRoot() == nullptr || !rzarchive::isLoading<Archive>()) return;
+  std::unordered_set<const DfaNode*> seen{automaton.getRoot()};
+  std::vector<const DfaNode*> pending{automaton.getRoot()};
+  while (!pending.empty()) {
+    const DfaNode* node = pending.back();
+    pending.pop_back();
+    rzarchive::claimOwnership(ar, node);
+    for (const DfaLink& link : node->getLinks())
+      if (link.getTarget() != nullptr && seen.insert(link.getTarget()).second) pending.push_back(link.getTarget());
+  }
 }
 
 template <class Archive>
@@ -129,9 +130,11 @@ void serialize(Archive& ar, DfaEdge& edge, const unsigned int) {
   ar & edge.variables;
 }
 
+/// The file's instantiators are the items of enumerations, which free their automata.
 template <class Archive>
 void serialize(Archive& ar, DfaInstantiator& instantiator, const unsigned int) {
   ar & instantiator.automaton;
+  claimDfa(ar, instantiator.automaton);
   ar & instantiator.ruleFilter;
   ar & instantiator.random;
   if constexpr (rzarchive::isLoading<Archive>()) instantiator.reset();
@@ -142,19 +145,8 @@ void serialize(Archive& ar, NfaBuilder& builder, const unsigned int) {
   ar & builder.building;
   ar & builder.ruleId;
   ar & builder.tagCounter;
-  if constexpr (rzarchive::isLoading<Archive>()) {
-    // Read aside: a damaged file may name here an automaton a rule owns, and the builder must not
-    // hold it even for the time of the refusal. One the builder may not own is left out.
-    QVector<NFA*> fragments;
-    ar & fragments;
-    builder.fragments.clear();
-    for (NFA* fragment : fragments) {
-      claimNfa(ar, fragment);
-      builder.fragments.push(fragment);
-    }
-  } else {
-    ar & static_cast<QVector<NFA*>&>(builder.fragments);
-  }
+  ar & static_cast<QVector<NFA*>&>(builder.fragments);
+  for (NFA* fragment : builder.fragments) claimNfa(ar, fragment);
 }
 
 template <class Archive>

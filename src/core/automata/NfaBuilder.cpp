@@ -6,6 +6,7 @@
 #include "core/automata/OwnedNfa.h"
 #include "core/elements/DlgElement.h"
 #include "platform/Log.h"
+#include "value/AbandonedLoad.h"
 
 namespace RZ {
 namespace Dialog {
@@ -16,7 +17,9 @@ const int RepeatCopies = 9;  // optional copies after a repeated group: 1 to 10 
 
 NfaBuilder::NfaBuilder() : building(false), ruleId(0), tagCounter(0) {}
 
-NfaBuilder::~NfaBuilder() { xClear(); }
+NfaBuilder::~NfaBuilder() {
+  if (!AbandonedLoad::underway()) xClear();
+}
 
 void NfaBuilder::xClear() {
   while (!fragments.isEmpty()) NfaDeleter()(fragments.pop());

@@ -3,6 +3,7 @@
 
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNode.h"
+#include "value/AbandonedLoad.h"
 
 namespace RZ {
 namespace Dialog {
@@ -16,7 +17,9 @@ std::atomic<std::uint64_t> changes{1};  // 0 stays free to mean "never"
 DlgConcept::DlgConcept(const QString& name)
     : DlgElement(name), ruleId(-1), changedAt(0), loopFreeAt(0), nfa(nullptr) {}
 
-DlgConcept::~DlgConcept() { dfa.destroy(); }
+DlgConcept::~DlgConcept() {
+  if (!AbandonedLoad::underway()) dfa.destroy();
+}
 
 NFA* DlgConcept::getNfa() const { return nfa; }
 

@@ -30,6 +30,7 @@
 #include "core/elements/Tokenizer.h"
 #include "data/DataManager.h"
 #include "platform/Log.h"
+#include "value/AbandonedLoad.h"
 #include "value/RZError.h"
 
 #include <QVector>
@@ -53,13 +54,6 @@ template <typename K, typename K2, typename V, typename Visit>
 void forEachElement(const QHash<K, QHash<K2, V>>& registry, Visit visit) {
   for (const QHash<K2, V>& inner : registry) forEachElement(inner, visit);
 }
-
-/// Gathers every element of a registry into `owned` and empties the registry.
-template <typename Registry>
-void takeAll(Registry& registry, std::unordered_set<DlgElement*>& owned) {
-  forEachElement(registry, [&owned](auto* element) { owned.insert(element); });
-  registry.clear();
-}
 }  // namespace
 
 DlgElementManager::DlgElementManager(const boost::shared_ptr<DataManager>& dataManager,
@@ -69,6 +63,7 @@ DlgElementManager::DlgElementManager(const boost::shared_ptr<DataManager>& dataM
       userInfoService(userInfo), priority(new DlgPriority()), exact(new DlgExact()), count(0) {}
 
 DlgElementManager::~DlgElementManager() {
+  if (AbandonedLoad::underway()) return;
   delete priority;
   delete exact;
   clear();
@@ -320,20 +315,36 @@ void DlgElementManager::resetFunctions() {
     if (function) function->resetArguments();
 }
 
+std::unordered_set<DlgElement*> DlgElementManager::ownedElements() const {
+  std::unordered_set<DlgElement*> owned;
+  const auto add = [&owned](auto* element) { owned.insert(element); };
+  forEachElement(elements, add);
+  forEachElement(words, add);
+  forEachElement(concepts, add);
+  forEachElement(tags, add);
+  forEachElement(inputs, add);
+  forEachElement(properties, add);
+  forEachElement(functors, add);
+  for (DlgFunction* function : functions)
+    if (function) owned.insert(function);
+  if (priority) owned.insert(priority);
+  if (exact) owned.insert(exact);
+  return owned;
+}
+
 void DlgElementManager::clear() {
   // Each element once, even when a damaged model file put one in two places.
-  std::unordered_set<DlgElement*> owned;
-  takeAll(elements, owned);
-  takeAll(words, owned);
-  takeAll(concepts, owned);
-  takeAll(tags, owned);
-  takeAll(inputs, owned);
-  takeAll(properties, owned);
-  for (DlgFunction* function : functions) owned.insert(function);
-  functions.clear();
-  takeAll(functors, owned);
+  std::unordered_set<DlgElement*> owned = ownedElements();
   owned.erase(priority);  // the two shared markers go with the manager only
   owned.erase(exact);
+  elements.clear();
+  words.clear();
+  concepts.clear();
+  tags.clear();
+  inputs.clear();
+  properties.clear();
+  functions.clear();
+  functors.clear();
   for (DlgElement* element : owned) delete element;
   count = 0;
 }

@@ -3,6 +3,7 @@
 
 #include "core/automata/DfaInstantiator.h"
 #include "data/DataManager.h"
+#include "value/AbandonedLoad.h"
 
 namespace RZ {
 namespace Dialog {
@@ -17,6 +18,7 @@ DlgEnumerate::DlgEnumerate(const QString& text, ItemType functionId, const QStri
     : DlgFunction(text, functionId, topic), dataManager(dataManager) {}
 
 DlgEnumerate::~DlgEnumerate() {
+  if (AbandonedLoad::underway()) return;
   for (DfaInstantiator* item : items) {
     item->destroyDfa();
     delete item;

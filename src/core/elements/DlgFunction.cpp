@@ -2,6 +2,7 @@
 #include "core/elements/DlgFunction.h"
 
 #include "core/automata/NfaInstantiator.h"
+#include "value/AbandonedLoad.h"
 
 namespace RZ {
 namespace Dialog {
@@ -10,6 +11,7 @@ DlgFunction::DlgFunction(const QString& text, ItemType functionId, const QString
     : DlgElement(text), functionId(functionId), topic(topic) {}
 
 DlgFunction::~DlgFunction() {
+  if (AbandonedLoad::underway()) return;
   for (NfaInstantiator* argument : arguments) {
     argument->destroyNfa();
     delete argument;

@@ -73,6 +73,7 @@ void serialize(Archive& ar, DlgConcept& concept, const unsigned int) {
   ar & concept.text;
   ar & concept.ruleId;
   ar & concept.dfa;
+  claimDfa(ar, concept.dfa);
   ar & concept.nfa;
 }
 
@@ -160,9 +161,7 @@ void serialize(Archive& ar, DlgFunction& function, const unsigned int) {
   ar & function.functionId;
   ar & function.topic;
   rzarchive::archiveOwnedElements(ar, function.arguments);
-  if constexpr (rzarchive::isLoading<Archive>()) {
-    for (NfaInstantiator* argument : function.arguments) claimInstantiatorNfa(ar, *argument);
-  }
+  for (NfaInstantiator* argument : function.arguments) claimNfa(ar, argument->getNfa());
 }
 
 template <class Archive>
@@ -260,17 +259,13 @@ void serialize(Archive& ar, DlgElementManager& manager, const unsigned int) {
   ar & manager.tags;
   ar & manager.inputs;
   ar & manager.properties;
-  if constexpr (Archive::is_loading::value) {
-    // The markers a manager makes for itself give way to those of the file.
-    delete manager.priority;
-    manager.priority = nullptr;
-    delete manager.exact;
-    manager.exact = nullptr;
-  }
   ar & manager.priority;
   ar & manager.exact;
   ar & manager.functions;
   ar & manager.count;
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    for (DlgElement* element : manager.ownedElements()) rzarchive::claimOwnership(ar, element);
+  }
 }
 
 }  // namespace Dialog

@@ -16,6 +16,7 @@
 #include "core/rules/ActivationListener.h"
 #include "core/rules/RuleTree.h"
 #include "platform/Log.h"
+#include "value/AbandonedLoad.h"
 
 #include <QSet>
 #include <QStringBuilder>
@@ -50,6 +51,7 @@ ModelRule::ModelRule(int id, const QString& topic, const QString& language, int 
 }
 
 ModelRule::~ModelRule() {
+  if (AbandonedLoad::underway()) return;
   deleteNfa();
   output.destroyNfa();
 }

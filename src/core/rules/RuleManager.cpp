@@ -1,11 +1,10 @@
 // Ownership, numbering, hierarchy and trees of the rules.
 #include "core/rules/RuleManager.h"
 
-#include <QSet>
-
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleTree.h"
 #include "platform/Log.h"
+#include "value/AbandonedLoad.h"
 
 #include <QMap>
 
@@ -19,8 +18,8 @@ const ku::log::CategoryHandle managerLog = ku::log::addCategory("Dialog.RuleMana
 RuleManager::RuleManager() : count(0), currentTree(new RuleTree(QString(), QString())) {}
 
 RuleManager::~RuleManager() {
-  // Each rule once, even when a damaged model file listed one twice.
-  qDeleteAll(QSet<ModelRule*>(rules.begin(), rules.end()));
+  if (AbandonedLoad::underway()) return;
+  qDeleteAll(rules);
 }
 
 void RuleManager::onActivationChanged(bool active, const QString&, int id) { activeStates[id] = active; }

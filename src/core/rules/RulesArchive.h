@@ -53,7 +53,7 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   if constexpr (rzarchive::isLoading<Archive>()) rule.xSetListeners(listeners);
   rare(&ModelRule::Rare::dfaNodes);
   ar & rule.output;
-  if constexpr (rzarchive::isLoading<Archive>()) claimInstantiatorNfa(ar, rule.output);
+  claimNfa(ar, rule.output.getNfa());
   // The rule keeps its grammar line as UTF-8; the file holds it as text.
   QString grammar = QString::fromUtf8(rule.grammar);
   ar & grammar;
@@ -96,6 +96,7 @@ void serialize(Archive& ar, Scope& scope, const unsigned int) {
 template <class Archive>
 void serialize(Archive& ar, RuleManager& manager, const unsigned int) {
   ar & manager.rules;
+  for (ModelRule* rule : manager.rules) rzarchive::claimOwnership(ar, rule);
   ar & manager.count;
   ar & manager.scope;
   ar & manager.currentTree;
@@ -107,6 +108,7 @@ void serialize(Archive& ar, RuleManager& manager, const unsigned int) {
 template <class Archive>
 void serialize(Archive& ar, DfaGroup& group, const unsigned int) {
   ar & group.dfas;
+  for (const DFA& automaton : group.dfas) claimDfa(ar, automaton);
   ar & group.activeCount;
 }
 
