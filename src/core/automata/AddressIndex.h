@@ -24,12 +24,13 @@ public:
     }
   }
   /// Stores the number for the address (not null), replacing an earlier one.
-  void insert(const void* key, int value) {
-    if (2 * (count + 1) > entries.size()) xGrow();
-    std::size_t i = xStart(key);
-    while (entries[i].generation == generation && entries[i].key != key) i = (i + 1) & (entries.size() - 1);
-    if (entries[i].generation != generation) ++count;
-    entries[i] = Slot{key, generation, value};
+  void insert(const void* key, int value) { xSlot(key) = Slot{key, generation, value}; }
+  /// Stores the number for the address (not null) unless one is stored: true when it was not.
+  bool add(const void* key, int value) {
+    Slot& slot = xSlot(key);
+    if (slot.generation == generation) return false;
+    slot = Slot{key, generation, value};
+    return true;
   }
   /// Forgets every entry and keeps the storage.
   void clear() {
@@ -53,6 +54,14 @@ private:
     int value;
   };
 
+  /// The address's slot: its entry, or the free slot where it goes, counted as used.
+  Slot& xSlot(const void* key) {
+    if (2 * (count + 1) > entries.size()) xGrow();
+    std::size_t i = xStart(key);
+    while (entries[i].generation == generation && entries[i].key != key) i = (i + 1) & (entries.size() - 1);
+    if (entries[i].generation != generation) ++count;
+    return entries[i];
+  }
   /// Where the probe for the address starts: the high bits of a multiplicative hash.
   std::size_t xStart(const void* key) const {
     const std::uint64_t hash = std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;

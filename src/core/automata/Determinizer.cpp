@@ -1,10 +1,10 @@
 // Subset construction over NFA nodes with storage kept between automata.
 #include "core/automata/Determinizer.h"
 
+#include "core/automata/DFA.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/NfaNode.h"
 
-#include <QList>
 #include <algorithm>
 #include <functional>
 
@@ -18,6 +18,8 @@ const std::size_t BlockSize = 1 << 16;   // member pointers of the largest block
 const std::size_t MinimumTable = 64;     // slots of the table of states
 // What a run leaves for the next one, in elements of each list and slots of each table.
 const std::size_t KeptSize = 1 << 14;
+// Spare nodes kept for the next runs; nodes taken back past this are freed.
+const std::size_t KeptNodes = 1 << 12;
 // The processed front of the work list is cut off once it holds this many node pointers and
 // more than half of the list.
 const std::size_t CutFrom = 1 << 12;
@@ -39,7 +41,32 @@ void release(std::vector<T>& list) {
 Determinizer::Determinizer()
     : overBudget(false), front(0), known(0), generation(1), shift(64), block(0) {}
 
-Determinizer::~Determinizer() = default;
+Determinizer::~Determinizer() {
+  for (DfaNode* node : spare) delete node;
+}
+
+void Determinizer::recycle(DfaNode* root) {
+  if (!root) return;
+  if (!made.empty() && made.front().node == root) {
+    for (const Made& entry : made) xKeep(entry.node);
+    made.clear();  // their members are of no use once the nodes are reused
+    return;
+  }
+  for (DfaNode* node : DFA(root).getSortedNodes()) xKeep(node);
+}
+
+void Determinizer::xKeep(DfaNode* node) {
+  if (spare.size() < KeptNodes) spare.push_back(node);
+  else delete node;
+}
+
+DfaNode* Determinizer::xNewNode(const QList<int>& ids) {
+  if (spare.empty()) return new DfaNode(ids);
+  DfaNode* node = spare.back();
+  spare.pop_back();
+  node->reset(ids);
+  return node;
+}
 
 DfaNode* Determinizer::run(const std::vector<NfaNode*>& start, std::size_t stateBudget, std::size_t memberBudget) {
   overBudget = false;
@@ -139,7 +166,7 @@ void Determinizer::xClose() {
   }
   for (NfaNode* start : taken) {
     lists.push_back(start);
-    marks.insert(start, 0);
+    marks.add(start, 0);
     if (start->isEpsilon()) stack.emplace_back(start, 0);
     while (!stack.empty()) {
       NfaNode* at = stack.back().first;
@@ -149,7 +176,7 @@ void Determinizer::xClose() {
         continue;
       }
       NfaNode* next = at->getNextAt(index);
-      if (!next || marks.find(next) >= 0) continue;
+      if (!next || !marks.add(next, 0)) continue;
       xMeet(next);
       if (next->isEpsilon()) stack.emplace_back(next, 0);
     }
@@ -158,7 +185,6 @@ void Determinizer::xClose() {
 
 void Determinizer::xMeet(NfaNode* node) {
   lists.push_back(node);
-  marks.insert(node, 0);
   if (node->isTerminal()) terminals.push_back(node->getRuleId());
 }
 
@@ -183,7 +209,7 @@ DfaNode* Determinizer::xMake(std::size_t hash) {
     for (int id : terminals) ids.append(id);
   }
   made.push_back(Made{nullptr, members, members + sorted.size()});
-  made.back().node = new DfaNode(ids);
+  made.back().node = xNewNode(ids);
   xInsert(Known{members, sorted.size(), hash, made.back().node, generation});
   return made.back().node;
 }

@@ -14,6 +14,8 @@
 #include "core/automata/AddressIndex.h"
 #include "core/automata/DfaEdge.h"
 
+#include <QList>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -33,7 +35,7 @@ public:
   using Members = std::pair<NfaNode* const*, NfaNode* const*>;
 
   Determinizer();
-  /// Frees the working storage; the automata made belong to the callers.
+  /// Frees the working storage and the nodes taken back; the automata made belong to the callers.
   ~Determinizer();
   Determinizer(const Determinizer&) = delete;
   Determinizer& operator=(const Determinizer&) = delete;
@@ -50,6 +52,11 @@ public:
   std::size_t countMade() const { return made.size(); }
   DfaNode* getMade(std::size_t index) const { return made[index].node; }
   Members getMembers(std::size_t index) const { return Members(made[index].begin, made[index].end); }
+  /// Takes back the nodes of an automaton that a run answered and that nothing refers to any more:
+  /// the next runs reuse them (and the storage of their links) instead of asking the allocator.
+  /// The last run's automaton is taken back without a walk; one kept past the spare nodes' limit
+  /// is freed.
+  void recycle(DfaNode* root);
 
 private:
   /// A state whose links are still to make: its node list in `lists`, its node.
@@ -85,11 +92,15 @@ private:
   void xTrim();
   /// Frees the nodes made so far.
   void xFreeMade();
+  /// Keeps the node taken back as a spare, or frees it when enough are kept.
+  void xKeep(DfaNode* node);
+  /// A node for a new state: a spare one reset, or a new one.
+  DfaNode* xNewNode(const QList<int>& ids);
   /// The state of the closure of `taken`: found, or made and queued.
   DfaNode* xState();
   /// Appends the closure of `taken` to `lists` and gathers its terminal ids.
   void xClose();
-  /// Appends the node to the closure being made and marks it.
+  /// Appends the node, just marked, to the closure being made.
   void xMeet(NfaNode* node);
   /// The known state of these sorted members, or null.
   DfaNode* xFind(std::size_t hash) const;
@@ -114,6 +125,7 @@ private:
   std::vector<Pending> queue;                      // states whose links are still to make, FIFO from `front`
   std::size_t front;                               // the next pending state
   std::vector<Made> made;                          // every node of the run, in the order made
+  std::vector<DfaNode*> spare;                     // nodes taken back, owned, for the next runs to reuse
   std::vector<Known> table;                        // states by members; size a power of two
   std::size_t known;                               // states of the current generation in the table
   std::uint32_t generation;                        // the run's generation of the table

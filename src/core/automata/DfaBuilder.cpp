@@ -33,6 +33,11 @@ DFA DfaBuilder::xBuild(NfaNodeSet& start) {
   return DFA(root);
 }
 
+void DfaBuilder::recycle(DFA& automaton) {
+  determinizer.recycle(automaton.getRoot());
+  automaton = DFA();
+}
+
 void DfaBuilder::xRegister(DfaNode* node, Determinizer::Members members) {
   if (countActive) {
     node->updateActive(true);

@@ -60,6 +60,10 @@ public:
   /// Builds the concept's automaton (empty for a null NFA), then hands it and the NFA to the
   /// concept. The links stored under the concept, in the automaton it frees, are dropped first.
   void buildConcept(NFA* automaton, DlgConcept* concept);
+  /// Takes back the nodes of an automaton this builder made, which nothing refers to any more, for
+  /// the automata it builds next (freeing them instead when it keeps enough); the handle is
+  /// emptied. For listings that determinise one automaton after the other.
+  void recycle(DFA& automaton);
   /// True when the last automaton asked for passed a budget: it was given up, its nodes freed
   /// and nothing registered, and the automaton answered is empty.
   bool isOverBudget() const { return overBudget; }

@@ -3,10 +3,13 @@
 // state made reuses both instead of asking the allocator. The pool holds at most as many states
 // as were ever alive at once. The pool also keeps the items of the elements that always give the
 // same one (words and concept references), made once per enumeration with the UTF-8 bytes of their
-// text, so that listing a sentence neither instantiates nor converts its words again.
+// text, so that listing a sentence neither instantiates nor converts its words again. Listings made
+// one after the other determinise their patterns with the pool's builder, whose working storage
+// serves one pattern after the other.
 #pragma once
 
 #include "core/automata/AddressMap.h"
+#include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiatorState.h"
 
 #include <deque>
@@ -47,6 +50,8 @@ public:
   void forgetConcepts();
   /// The concepts that the links reachable from the node name, each once, without entering them.
   static std::vector<const DlgConcept*> namedConcepts(const DfaNode* root);
+  /// The builder, without registry, that determinises the patterns listed with this pool.
+  DfaBuilder& getBuilder() { return builder; }
 
 private:
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
@@ -55,6 +60,7 @@ private:
   std::deque<DfaItem> items;                                 // items of words and concept references
   AddressMap<const DfaItem*> shared;                         // element to its item in `items`
   AddressMap<bool> cycleFree;                                // concepts found free of cycles: true
+  DfaBuilder builder;                                        // its storage kept from pattern to pattern
 };
 
 }  // namespace Dialog

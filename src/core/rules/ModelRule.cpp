@@ -18,7 +18,7 @@
 #include "platform/Log.h"
 
 #include <QSet>
-#include <QTextStream>
+#include <QStringBuilder>
 #include <QTime>
 #include <algorithm>
 
@@ -89,12 +89,11 @@ void ModelRule::setAuxLabel(const QString& label) { auxLabel = label; }
 QString ModelRule::getAuxLabel() const { return auxLabel; }
 
 QString ModelRule::toString() const {
-  QString description;
-  QTextStream stream(&description);
-  stream << getTypeName() << " model:" << getModelName() << " app:" << app << " topic:" << topic
-         << " lang:" << language << " line:" << line;
-  stream.flush();
-  return description;
+  // Joined in one allocation: a sentence file asks for one description per rule, and a text
+  // stream costs more to set up than the whole text.
+  return getTypeName() % QLatin1String(" model:") % getModelName() % QLatin1String(" app:") % app %
+         QLatin1String(" topic:") % topic % QLatin1String(" lang:") % language % QLatin1String(" line:") %
+         QString::number(line);
 }
 
 std::map<std::string, std::string> ModelRule::toDescription() const {
@@ -162,8 +161,8 @@ void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArr
                                 const std::function<void(int)>& lineEnd,
                                 const std::shared_ptr<DfaStatePool>& pool) const {
   if (repeat || !input) return;
-  DfaBuilder builder;
-  const OwnedDfa automaton(builder.build(input->getStart()));
+  DfaBuilder& builder = pool->getBuilder();
+  const OwnedDfa automaton(builder.build(input->getStart()), builder);
   if (builder.isOverBudget()) {
     KU_LOG_ERROR(ruleLog) << "Skipping the sentences of " << toString()
                           << ": its automaton passes the determinisation budget";
