@@ -2,7 +2,7 @@
 // sentence; a freed state goes back here with the storage of its candidate list, so the next
 // state made reuses both instead of asking the allocator. The pool holds at most as many states
 // as were ever alive at once. The pool also keeps the items of the elements that always give the
-// same one (words and concept references), made once per enumeration with the UTF-8 bytes of their
+// same one (words, wildcards and concept references), made once per enumeration with the UTF-8 bytes of their
 // text, so that listing a sentence neither instantiates nor converts its words again. Listings made
 // one after the other determinise their patterns with the pool's builder, whose working storage
 // serves one pattern after the other.
@@ -37,8 +37,8 @@ public:
   DfaContinuation* takeContinuation();
   /// Takes back a continuation that nothing refers to any more.
   void giveBack(DfaContinuation* continuation);
-  /// The item of a word or concept reference, made on first use and kept as long as the pool;
-  /// null for the other elements, whose items may change from one call to the next.
+  /// The item of a word, wildcard or concept reference, made on first use and kept as long as the
+  /// pool; null for the other elements, whose items may change from one call to the next.
   const DfaItem* sharedItem(DlgElement* element);
   /// The element's item, freshly instantiated, with the bytes of its text.
   static DfaItem makeItem(DlgElement* element);
@@ -57,7 +57,7 @@ private:
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
   std::vector<DfaContinuation*> freeContinuations;           // given back; owned
-  std::deque<DfaItem> items;                                 // items of words and concept references
+  std::deque<DfaItem> items;                                 // items of words, wildcards and concept references
   AddressMap<const DfaItem*> shared;                         // element to its item in `items`
   AddressMap<bool> cycleFree;                                // concepts found free of cycles: true
   DfaBuilder builder;                                        // its storage kept from pattern to pattern
