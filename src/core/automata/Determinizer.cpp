@@ -201,8 +201,7 @@ DfaNode* Determinizer::xFind(std::size_t hash) const {
 }
 
 DfaNode* Determinizer::xMake(std::size_t hash) {
-  NfaNode** members = xRoomFor(sorted.size());
-  std::copy(sorted.begin(), sorted.end(), members);
+  NfaNode* const* members = xKeepMembers();
   QList<int> ids;
   if (!terminals.empty()) {
     ids.reserve(int(terminals.size()));
@@ -214,7 +213,8 @@ DfaNode* Determinizer::xMake(std::size_t hash) {
   return made.back().node;
 }
 
-NfaNode** Determinizer::xRoomFor(std::size_t count) {
+NfaNode* const* Determinizer::xKeepMembers() {
+  const std::size_t count = sorted.size();
   while (block < blocks.size() && blocks[block].capacity() - blocks[block].size() < count) {
     if (++block < blocks.size()) blocks[block].clear();
   }
@@ -224,7 +224,7 @@ NfaNode** Determinizer::xRoomFor(std::size_t count) {
     blocks.back().reserve(std::max(room, count));
   }
   std::vector<NfaNode*>& current = blocks[block];
-  current.resize(current.size() + count);
+  current.insert(current.end(), sorted.begin(), sorted.end());  // within the capacity: nothing moves
   return current.data() + current.size() - count;
 }
 

@@ -106,8 +106,8 @@ private:
   DfaNode* xFind(std::size_t hash) const;
   /// Makes the state of the closure at the end of `lists`, with these sorted members.
   DfaNode* xMake(std::size_t hash);
-  /// Room for that many members in the blocks, which never move while an automaton is made.
-  NfaNode** xRoomFor(std::size_t count);
+  /// Copies the sorted members into the blocks, which never move while an automaton is made.
+  NfaNode* const* xKeepMembers();
   /// Members held in the blocks of this run, the unused room of the full blocks included.
   std::size_t xMembersHeld() const;
   /// Inserts a slot into the table, which doubles when half full.
