@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -130,7 +129,8 @@ private:
   std::size_t known;                               // states of the current generation in the table
   std::uint32_t generation;                        // the run's generation of the table
   int shift;                                       // 64 minus the bits of a table index
-  std::deque<std::vector<NfaNode*>> blocks;        // members of the known states; reused from run to run
+  std::vector<std::vector<NfaNode*>> blocks;       // members of the known states (a block's storage never
+                                                   // moves, even when the list of blocks grows); reused
   std::size_t block;                               // the block being filled
   std::vector<NfaNode*> sorted;                    // members of the closure looked up
   std::vector<NfaNode*> taken;                     // the nodes a closure starts from
