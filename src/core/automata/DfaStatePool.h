@@ -2,10 +2,10 @@
 // sentence; a freed state goes back here with the storage of its candidate list, so the next
 // state made reuses both instead of asking the allocator. The pool holds at most as many states
 // as were ever alive at once. The pool also keeps the items of the elements that always give the
-// same one (words, wildcards and concept references), made once per enumeration with the UTF-8 bytes of their
-// text, so that listing a sentence neither instantiates nor converts its words again. Listings made
-// one after the other determinise their patterns with the pool's builder, whose working storage
-// serves one pattern after the other.
+// same one (words, wildcards and concept references), made once per enumeration with the UTF-8
+// bytes of their text, so that listing a sentence neither instantiates nor converts its words
+// again. Listings made one after the other determinise their patterns with the pool's builder,
+// whose working storage serves one pattern after the other.
 #pragma once
 
 #include "core/automata/AddressMap.h"
