@@ -54,13 +54,13 @@ public:
   DfaBuilder& getBuilder() { return builder; }
 
 private:
+  DfaBuilder builder;                                        // its storage kept from pattern to pattern
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
   std::vector<DfaContinuation*> freeContinuations;           // given back; owned
-  std::deque<DfaItem> items;                                 // items of words, wildcards and concept references
+  std::deque<DfaItem> items;                                 // items of words and concept references
   AddressMap<const DfaItem*> shared;                         // element to its item in `items`
   AddressMap<bool> cycleFree;                                // concepts found free of cycles: true
-  DfaBuilder builder;                                        // its storage kept from pattern to pattern
 };
 
 }  // namespace Dialog

@@ -18,7 +18,7 @@
 #include "platform/Log.h"
 
 #include <QSet>
-#include <QStringBuilder>
+#include <QTextStream>
 #include <QTime>
 #include <algorithm>
 
@@ -89,11 +89,12 @@ void ModelRule::setAuxLabel(const QString& label) { auxLabel = label; }
 QString ModelRule::getAuxLabel() const { return auxLabel; }
 
 QString ModelRule::toString() const {
-  // Joined in one allocation: a sentence file asks for one description per rule, and a text
-  // stream costs more to set up than the whole text.
-  return getTypeName() % QLatin1String(" model:") % getModelName() % QLatin1String(" app:") % app %
-         QLatin1String(" topic:") % topic % QLatin1String(" lang:") % language % QLatin1String(" line:") %
-         QString::number(line);
+  QString description;
+  QTextStream stream(&description);
+  stream << getTypeName() << " model:" << getModelName() << " app:" << app << " topic:" << topic
+         << " lang:" << language << " line:" << line;
+  stream.flush();
+  return description;
 }
 
 std::map<std::string, std::string> ModelRule::toDescription() const {
