@@ -94,6 +94,64 @@ TEST(DfaTest, AutomatonPastTheBudgetIsGivenUp) {
   }
 }
 
+/// The automaton's links and, node by node, the rules it ends.
+std::string describe(const DFA& automaton) {
+  std::string text = automaton.display();
+  for (const DfaNode* node : automaton.getSortedNodes()) {
+    text += "|";
+    for (int id : node->getTerminals()) text += std::to_string(id) + " ";
+  }
+  return text;
+}
+
+TEST(DfaTest, OneBuilderServesAutomataOneAfterAnother) {
+  // One builder, as a sentence file keeps it, makes each automaton as a fresh builder does: after
+  // small and large ones (whose storage it gives back), after a refusal, and with the nodes of
+  // the automata before taken back, or freed, in between.
+  ElementPool pool;
+  pool.defineConcept("colour", {"red", "dark [ red blue ] { green }"});
+  QString manyOptions;
+  for (int i = 0; i < 150; ++i) manyOptions += QString(" { w%1 }").arg(i % 40);
+  QString doubling;
+  for (int i = 0; i < 6; ++i) doubling += "{ [ a b ] } ";
+  doubling += "a";
+  for (int i = 0; i < 6; ++i) doubling += " [ a b ]";
+  const QStringList patterns{"a b",        "_* hello",         "[ a ( a b ) ( a b c ) ] { b } c",
+                             manyOptions,  "{ a } { a } a",    doubling,
+                             "~colour * [ red blue ]", manyOptions + " end", "a"};
+  DfaBuilder shared;
+  for (int i = 0; i < patterns.size(); ++i) {
+    SCOPED_TRACE(patterns.at(i).left(60).toStdString());
+    const OwnedNfa pattern(rztest::buildPattern(pool, patterns.at(i), i));
+    const OwnedDfa fresh(DfaBuilder().build(pattern->getStart()));
+    // The doubling pattern passes a budget of 20 states: refused, then built again within it.
+    if (patterns.at(i) == doubling) {
+      shared.setBudget(20, DfaBuilder::MemberBudget);
+      EXPECT_EQ(shared.build(pattern->getStart()).getRoot(), nullptr);
+      EXPECT_TRUE(shared.isOverBudget());
+      shared.setBudget(DfaBuilder::StateBudget, DfaBuilder::MemberBudget);
+    }
+    DFA automaton = shared.build(pattern->getStart());
+    EXPECT_FALSE(shared.isOverBudget());
+    EXPECT_EQ(describe(automaton), describe(fresh.get()));
+    if (i % 3 == 2) automaton.destroy();
+    else shared.recycle(automaton);
+    EXPECT_EQ(automaton.getRoot(), nullptr);
+  }
+  // An automaton made before the last one is taken back too (by a walk over it).
+  const OwnedNfa first(rztest::buildPattern(pool, "a [ b c ] d"));
+  const OwnedNfa second(rztest::buildPattern(pool, "e f"));
+  DFA older = shared.build(first->getStart());
+  const std::string olderText = describe(older);
+  DFA newer = shared.build(second->getStart());
+  shared.recycle(older);
+  EXPECT_EQ(describe(newer), "0 --(e)--> 1\n1 --(f)--> 2\n|0 ||");
+  shared.recycle(newer);
+  DFA again = shared.build(first->getStart());
+  EXPECT_EQ(describe(again), olderText);
+  shared.recycle(again);
+}
+
 TEST(DfaTest, RuleFilterKeepsTheRulesAsked) {
   TwoRules fixture;
   DfaBuilder builder;

@@ -1,5 +1,7 @@
-// The storage of automata: the address table of the enumeration against a standard map, and the
-// node pool's objects, which must never overlap whatever the order of sizes and frees.
+// The storage of automata: the address tables of the enumeration and of determinisation against a
+// standard map, and the node pool's objects, which must never overlap whatever the order of sizes
+// and frees.
+#include "core/automata/AddressIndex.h"
 #include "core/automata/AddressMap.h"
 #include "core/automata/NodePool.h"
 
@@ -36,6 +38,37 @@ TEST(AddressMapTest, AnswersWhatAStandardMapAnswers) {
     }
   }
   EXPECT_EQ(AddressMap<int>().find(&objects[0]), nullptr);
+}
+
+TEST(AddressIndexTest, AnswersWhatAStandardMapAnswersAcrossClears) {
+  // Cleared at random, often after it grew: no entry stored before a clear may be found after it,
+  // and trimming gives a table that works as a new one.
+  std::vector<int> objects(5000);
+  std::mt19937 random(11);
+  AddressIndex table;
+  std::map<const void*, int> expected;
+  for (int step = 0; step < 40000; ++step) {
+    const void* key = &objects[random() % objects.size()];
+    const int choice = int(random() % 100);
+    if (choice == 0) {
+      table.clear();
+      expected.clear();
+    } else if (choice == 1) {
+      table.trim(256);
+      expected.clear();
+    } else if (choice < 40) {
+      const int value = int(random() % 1000);
+      table.insert(key, value);
+      expected[key] = value;
+    } else if (choice < 70) {
+      const bool absent = expected.count(key) == 0;
+      ASSERT_EQ(table.add(key, 5), absent);
+      if (absent) expected[key] = 5;
+    }
+    const auto wanted = expected.find(key);
+    ASSERT_EQ(table.find(key), wanted == expected.end() ? -1 : wanted->second);
+  }
+  EXPECT_EQ(AddressIndex().find(&objects[0]), -1);
 }
 
 /// Allocates and frees objects of mixed sizes at random, checking that every object keeps the

@@ -2,6 +2,7 @@
 // so the depth of an automaton never reaches the call stack.
 #include "core/automata/DFA.h"
 
+#include "core/automata/AddressIndex.h"
 #include "core/automata/DfaDestroyer.h"
 #include "core/automata/DfaDisplayer.h"
 #include "core/automata/DfaLexiconGetter.h"
@@ -13,8 +14,6 @@
 #include "core/elements/DlgConcept.h"
 #include "platform/Log.h"
 
-#include <deque>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,28 +33,30 @@ void DFA::destroy() {
 
 void DFA::visitBreadthFirst(DfaVisitor& visitor) const {
   if (!root) return;
-  std::unordered_set<const DfaNode*> seen{root};
-  std::deque<DfaNode*> queue{root};
-  while (!queue.empty()) {
-    DfaNode* node = queue.front();
-    queue.pop_front();
+  // The queue keeps every node met, in the order met: the walk makes no allocation per node.
+  AddressIndex seen;
+  seen.insert(root, 0);
+  std::vector<DfaNode*> queue{root};
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    DfaNode* node = queue[next];
     visitor.visit(node);
     for (const DfaLink& link : node->getLinks()) {
-      if (seen.insert(link.getTarget()).second) queue.push_back(link.getTarget());
+      if (seen.add(link.getTarget(), 0)) queue.push_back(link.getTarget());
     }
   }
 }
 
 void DFA::visitDepthFirst(DfaVisitor& visitor) const {
   if (!root) return;
-  std::unordered_set<const DfaNode*> seen{root};
+  AddressIndex seen;
+  seen.insert(root, 0);
   std::vector<std::pair<DfaNode*, int>> stack{{root, 0}};  // node and its next link to follow
   while (!stack.empty()) {
     DfaNode* node = stack.back().first;
     const int index = stack.back().second++;
     if (index < node->getLinkCount()) {
       DfaNode* target = node->getLink(index).getTarget();
-      if (seen.insert(target).second) stack.emplace_back(target, 0);
+      if (seen.add(target, 0)) stack.emplace_back(target, 0);
     } else {
       stack.pop_back();
       visitor.visit(node);

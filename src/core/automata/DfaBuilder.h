@@ -1,10 +1,11 @@
-// Determinises NFAs by subset construction. States are keyed by their canonical member set (NFA
-// node pointers sorted by address), the work list is a FIFO queue, the closure keeps its own
-// stack: nothing recurses on the graph. Each new DFA node is told to the registry the caller
-// passes, once per rule whose NFA nodes lie in its subset. The builder owns nothing it builds.
+// Determinises NFAs by subset construction (the Determinizer, whose working storage a builder
+// keeps from one automaton to the next: determinising many automata, keep one builder). Each new
+// DFA node is told to the registry the caller passes, once per rule whose NFA nodes lie in its
+// subset. The builder owns nothing it builds.
 #pragma once
 
 #include "core/automata/DFA.h"
+#include "core/automata/Determinizer.h"
 #include "core/automata/DfaNodeRegistry.h"
 #include "value/ArchiveAccess.h"
 
@@ -59,6 +60,10 @@ public:
   /// Builds the concept's automaton (empty for a null NFA), then hands it and the NFA to the
   /// concept. The links stored under the concept, in the automaton it frees, are dropped first.
   void buildConcept(NFA* automaton, DlgConcept* concept);
+  /// Takes back the nodes of an automaton this builder made, which nothing refers to any more, for
+  /// the automata it builds next (freeing them instead when it keeps enough); the handle is
+  /// emptied. For listings that determinise one automaton after the other.
+  void recycle(DFA& automaton);
   /// True when the last automaton asked for passed a budget: it was given up, its nodes freed
   /// and nothing registered, and the automaton answered is empty.
   bool isOverBudget() const { return overBudget; }
@@ -73,13 +78,8 @@ public:
   void setRuleManager(const boost::shared_ptr<DfaNodeRegistry>& manager);
 
 private:
-  DFA xBuildIterative(NfaNodeSet& start);
-  /// Members of a subset sorted by address, as a range.
-  using Members = std::vector<NfaNode*>::const_iterator;
-  /// A node for a closed subset.
-  DfaNode* xCreateNode(const NfaNodeSet& subset);
   /// Registers the node with the rules of these members (and counts it active when asked).
-  void xRegister(DfaNode* node, Members begin, Members end);
+  void xRegister(DfaNode* node, Determinizer::Members members);
 
   boost::shared_ptr<DfaNodeRegistry> ruleManager;  // may be empty: then nothing is registered
   QHash<DlgConcept*, StoredLink> storedLinks;  // one recorded link per concept
@@ -89,6 +89,7 @@ private:
   std::size_t memberBudget;                    // subset members one determinisation may keep
   QList<DfaNode*> terminalNodes;               // terminal nodes made while countActive is set
   QHash<DlgConcept*, QList<QPair<DFA, QList<DfaNode*>>>> storedLinkLists;  // travels in the model file
+  Determinizer determinizer;                   // the subset construction and its working storage
 };
 
 }  // namespace Dialog

@@ -26,6 +26,12 @@ void DfaNode::setLink(int index, DlgElement* element, DfaNode* target, const Var
   links[index] = DfaLink(DfaEdge(element, variables), target);
 }
 
+void DfaNode::reset(const QList<int>& ids) {
+  terminals = ids;
+  links.clear();
+  activeCount = 0;
+}
+
 void DfaNode::updateActive(bool on) { activeCount += on ? 1 : -1; }
 
 }  // namespace Dialog

@@ -39,6 +39,8 @@ public:
   void setLink(int index, DlgElement* element, DfaNode* target);
   /// Replaces the link at the index by one carrying the capture numbers.
   void setLink(int index, DlgElement* element, DfaNode* target, const VariableHash& variables);
+  /// Makes the node as new, ending the rules of these ids, and keeps the storage of its links.
+  void reset(const QList<int>& terminals);
   /// Counts one active rule more (true) or less (false).
   void updateActive(bool on);
   /// True while some registered rule is active.

@@ -54,7 +54,10 @@ void DfaStatePool::recycle(DfaInstantiatorState* state) {
 
 const DfaItem* DfaStatePool::sharedItem(DlgElement* element) {
   if (const DfaItem* const* found = shared.find(element)) return *found;
-  if (!element->isType(ElementKind::Word) && !element->isType(ElementKind::Concept)) return nullptr;
+  if (!element->isType(ElementKind::Word) && !element->isType(ElementKind::Open) &&
+      !element->isType(ElementKind::Concept)) {
+    return nullptr;
+  }
   items.push_back(makeItem(element));
   shared.insert(element, &items.back());
   return &items.back();

@@ -2,11 +2,14 @@
 // sentence; a freed state goes back here with the storage of its candidate list, so the next
 // state made reuses both instead of asking the allocator. The pool holds at most as many states
 // as were ever alive at once. The pool also keeps the items of the elements that always give the
-// same one (words and concept references), made once per enumeration with the UTF-8 bytes of their
-// text, so that listing a sentence neither instantiates nor converts its words again.
+// same one (words, wildcards and concept references), made once per enumeration with the UTF-8
+// bytes of their text, so that listing a sentence neither instantiates nor converts its words
+// again. Listings made one after the other determinise their patterns with the pool's builder,
+// whose working storage serves one pattern after the other.
 #pragma once
 
 #include "core/automata/AddressMap.h"
+#include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiatorState.h"
 
 #include <deque>
@@ -34,8 +37,8 @@ public:
   DfaContinuation* takeContinuation();
   /// Takes back a continuation that nothing refers to any more.
   void giveBack(DfaContinuation* continuation);
-  /// The item of a word or concept reference, made on first use and kept as long as the pool;
-  /// null for the other elements, whose items may change from one call to the next.
+  /// The item of a word, wildcard or concept reference, made on first use and kept as long as the
+  /// pool; null for the other elements, whose items may change from one call to the next.
   const DfaItem* sharedItem(DlgElement* element);
   /// The element's item, freshly instantiated, with the bytes of its text.
   static DfaItem makeItem(DlgElement* element);
@@ -45,8 +48,11 @@ public:
   static bool isCycleFree(const DlgConcept* concept);
   /// The concepts that the links reachable from the node name, each once, without entering them.
   static std::vector<const DlgConcept*> namedConcepts(const DfaNode* root);
+  /// The builder, without registry, that determinises the patterns listed with this pool.
+  DfaBuilder& getBuilder() { return builder; }
 
 private:
+  DfaBuilder builder;                                        // its storage kept from pattern to pattern
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
   std::vector<DfaContinuation*> freeContinuations;           // given back; owned

@@ -44,6 +44,10 @@ public:
   virtual void setNext(NfaNode* next) = 0;
   /// The ways out in order, null entries (open exits) included.
   virtual QList<NfaNode*> getNext() const = 0;
+  /// The number of ways out, null entries included, and the one at an index below it: the walks
+  /// that visit every node many times read them without copying a list.
+  virtual int getNextCount() const = 0;
+  virtual NfaNode* getNextAt(int index) const = 0;
   /// Adds a way out (a basic node sets its only one).
   virtual void addNext(NfaNode* next) = 0;
   /// A new unlinked node of the same kind for that rule; null for a terminal node.

@@ -14,6 +14,8 @@ DlgElement* NfaNodeBasic::getElement() const { return element; }
 void NfaNodeBasic::setNext(NfaNode* node) { next = node; }
 
 QList<NfaNode*> NfaNodeBasic::getNext() const { return QList<NfaNode*>() << next; }
+int NfaNodeBasic::getNextCount() const { return 1; }
+NfaNode* NfaNodeBasic::getNextAt(int) const { return next; }
 
 void NfaNodeBasic::addNext(NfaNode* node) { next = node; }
 

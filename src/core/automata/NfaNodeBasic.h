@@ -21,6 +21,8 @@ public:
   void setNext(NfaNode* node) override;
   /// A one-entry list, also when the next node is unset (null).
   QList<NfaNode*> getNext() const override;
+  int getNextCount() const override;
+  NfaNode* getNextAt(int index) const override;
   void addNext(NfaNode* node) override;
   NfaNode* clone(int ruleId) const override;
   bool isLoopBack() const override;

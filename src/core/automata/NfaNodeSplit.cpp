@@ -11,6 +11,8 @@ void NfaNodeSplit::setNext(NfaNode* node) {
 }
 
 QList<NfaNode*> NfaNodeSplit::getNext() const { return branches; }
+int NfaNodeSplit::getNextCount() const { return branches.size(); }
+NfaNode* NfaNodeSplit::getNextAt(int index) const { return branches.at(index); }
 
 void NfaNodeSplit::addNext(NfaNode* node) { branches.append(node); }
 

@@ -21,6 +21,8 @@ public:
   void setNext(NfaNode* node) override;
   /// A copy of the branches, null entries included.
   QList<NfaNode*> getNext() const override;
+  int getNextCount() const override;
+  NfaNode* getNextAt(int index) const override;
   /// Appends a branch.
   void addNext(NfaNode* node) override;
   NfaNode* clone(int ruleId) const override;

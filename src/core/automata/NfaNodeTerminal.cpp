@@ -11,6 +11,8 @@ bool NfaNodeTerminal::isTerminal() const { return true; }
 void NfaNodeTerminal::setNext(NfaNode*) {}
 
 QList<NfaNode*> NfaNodeTerminal::getNext() const { return QList<NfaNode*>(); }
+int NfaNodeTerminal::getNextCount() const { return 0; }
+NfaNode* NfaNodeTerminal::getNextAt(int) const { return nullptr; }
 
 void NfaNodeTerminal::addNext(NfaNode*) {}
 

@@ -20,6 +20,8 @@ public:
   void setNext(NfaNode* node) override;
   /// Always empty.
   QList<NfaNode*> getNext() const override;
+  int getNextCount() const override;
+  NfaNode* getNextAt(int index) const override;
   /// Ignored.
   void addNext(NfaNode* node) override;
   /// Null: clones of a graph end in open ends instead.

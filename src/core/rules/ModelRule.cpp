@@ -182,8 +182,8 @@ void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArr
                                 const std::function<void(int)>& lineEnd,
                                 const std::shared_ptr<DfaStatePool>& pool) const {
   if (repeat || !input) return;
-  DfaBuilder builder;
-  const OwnedDfa automaton(builder.build(input->getStart()));
+  DfaBuilder& builder = pool->getBuilder();
+  const OwnedDfa automaton(builder.build(input->getStart()), builder);
   if (builder.isOverBudget()) {
     KU_LOG_ERROR(ruleLog) << "Skipping the sentences of " << toString()
                           << ": its automaton passes the determinisation budget";
