@@ -92,7 +92,14 @@ TEST(EnumerationTest, ByteSentencesMatchTextSentences) {
     ElementPool pool;
     defineConcepts(pool, c.first);
     NFA* pattern = rztest::buildPattern(pool, c.second);
-    EXPECT_EQ(byteSentencesOf(*pattern, false), rztest::sentencesOf(*pattern, false));
+    QStringList bytes = byteSentencesOf(*pattern, false);
+    QStringList texts = rztest::sentencesOf(*pattern, false);
+    if (c.second.contains("!rand")) {
+      // Each listing seeds the generator with the clock's second, which may tick between them.
+      bytes.sort();
+      texts.sort();
+    }
+    EXPECT_EQ(bytes, texts);
     QStringList shuffled = byteSentencesOf(*pattern, true);
     QStringList expected = rztest::sentencesOf(*pattern, true);
     shuffled.sort();
