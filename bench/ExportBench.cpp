@@ -7,12 +7,9 @@
 #include "PeakMemory.h"
 #include "TopicCorpus.h"
 
-#include "core/rules/RuleTree.h"
 #include "model/DialogModel.h"
-#include "parser/DialogParser.h"
 #include "platform/Log.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -26,17 +23,7 @@ struct LoadedCorpus {
   LoadedCorpus() {
     ku::log::setLevel(ku::log::Level::Error);
     bench::writeCorpus(dir.path() + "/in");
-    DialogParser parser;
-    QStringList paths;
-    QDirIterator files(dir.path() + "/in", {"*_enu.top"}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) paths.append(files.next());
-    paths.sort();  // the lexicon first, as the tool loads it
-    for (const QString& path : paths) {
-      QList<Instruction> instructions;
-      QList<Error> errors;
-      QStringList includes;
-      if (parser.parse(path, instructions, errors, includes)) model.loadTopic(instructions);
-    }
+    bench::loadCorpus(model, dir.path() + "/in");
     trees = model.getTopics("enu");
     loadedPeak = peakResidentMegabytes();
   }

@@ -9,18 +9,13 @@
 #include "PeakMemory.h"
 #include "TopicCorpus.h"
 
-#include "core/rules/RuleTree.h"
 #include "model/DialogModel.h"
-#include "parser/DialogParser.h"
 #include "platform/Log.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fstream>
 #include <memory>
 
 using namespace RZ::Dialog;
@@ -46,33 +41,13 @@ const QString& corpus() {
   return root;
 }
 
-/// The corpus's scripts, the lexicon first, as the tool orders them.
-QStringList scripts() {
-  QStringList paths;
-  QDirIterator it(corpus(), {"*_enu.top"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) paths << it.next();
-  std::stable_partition(paths.begin(), paths.end(),
-                        [](const QString& path) { return QFileInfo(path).fileName().startsWith("lexicon_"); });
-  return paths;
-}
-
 /// A model of the whole corpus, compiled.
 std::unique_ptr<DialogModel> buildModel() {
   std::unique_ptr<DialogModel> model = std::make_unique<DialogModel>();
-  DialogParser parser;
-  for (const QString& path : scripts()) {
-    QList<Instruction> instructions;
-    QList<Error> errors;
-    QStringList includes;
-    parser.parse(path, instructions, errors, includes);
-    model->loadTopic(instructions)->activateAll();
-  }
+  for (const boost::shared_ptr<RuleTree>& tree : bench::loadCorpus(*model, corpus())) tree->activateAll();
   model->compile();
   return model;
 }
-
-/// Starts the process's peak resident memory over from what it holds now.
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 /// The path of the saved corpus model, saved once per process.
 const std::string& savedModel() {
@@ -87,7 +62,7 @@ const std::string& savedModel() {
 void M1_ParseAndCompile(benchmark::State& state) {
   ku::log::setLevel(ku::log::Level::Error);
   corpus();
-  resetPeakMemory();
+  resetPeakResidentMemory();
   const Clock::time_point start = Clock::now();
   for (auto _ : state) buildModel();
   parseAndCompileSeconds = secondsSince(start) / double(state.iterations());
@@ -98,7 +73,7 @@ void M2_Save(benchmark::State& state) {
   ku::log::setLevel(ku::log::Level::Error);
   const std::unique_ptr<DialogModel> model = buildModel();
   const std::string file = (corpus() + "/../saved.bin").toStdString();
-  resetPeakMemory();
+  resetPeakResidentMemory();
   for (auto _ : state) model->save(file.c_str());
   state.counters["file_mb"] = double(QFileInfo(QString::fromStdString(file)).size()) / (1 << 20);
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
@@ -107,7 +82,7 @@ void M2_Save(benchmark::State& state) {
 void M3_Load(benchmark::State& state) {
   ku::log::setLevel(ku::log::Level::Error);
   const std::string& file = savedModel();
-  resetPeakMemory();
+  resetPeakResidentMemory();
   const Clock::time_point start = Clock::now();
   for (auto _ : state) DialogModel loaded(file.c_str());
   const double seconds = secondsSince(start) / double(state.iterations());

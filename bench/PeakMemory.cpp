@@ -16,3 +16,5 @@ double peakResidentMegabytes() {
   }
   return 0;
 }
+
+void resetPeakResidentMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }

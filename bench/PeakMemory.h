@@ -3,3 +3,7 @@
 
 /// The process's peak resident set size in megabytes (VmHWM of /proc/self/status).
 double peakResidentMegabytes();
+
+/// Starts the peak over from what the process holds now (Linux's clear_refs), so that a benchmark's
+/// figure leaves out what its set-up reached.
+void resetPeakResidentMemory();

@@ -2,10 +2,17 @@
 // of trigger rules that mix lexicon concepts, choices and optional words.
 #pragma once
 
+#include "core/rules/RuleTree.h"
+#include "model/DialogModel.h"
+#include "parser/DialogParser.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace bench {
 
@@ -43,6 +50,24 @@ inline void writeFile(const QString& path, const QString& text) {
 inline void writeCorpus(const QString& root) {
   writeFile(root + "/lexicon_enu.top", lexicon());
   for (int n = 0; n < corpusFiles; ++n) writeFile(QString("%1/t%2/t%2_enu.top").arg(root).arg(n), corpusTopic(n));
+}
+
+/// Parses the corpus's scripts under the root in path order (the lexicon first, as the tool loads
+/// it) and loads each one that parses into the model; answers the trees loaded.
+inline QList<boost::shared_ptr<RZ::Dialog::RuleTree>> loadCorpus(RZ::Dialog::DialogModel& model, const QString& root) {
+  QStringList paths;
+  QDirIterator files(root, {"*_enu.top"}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) paths.append(files.next());
+  paths.sort();
+  RZ::Dialog::DialogParser parser;
+  QList<boost::shared_ptr<RZ::Dialog::RuleTree>> trees;
+  for (const QString& path : paths) {
+    QList<RZ::Dialog::Instruction> instructions;
+    QList<RZ::Dialog::Error> errors;
+    QStringList includes;
+    if (parser.parse(path, instructions, errors, includes)) trees.append(model.loadTopic(std::move(instructions)));
+  }
+  return trees;
 }
 
 }  // namespace bench
