@@ -1,8 +1,7 @@
-// The storage of automata: the address tables of the enumeration and of determinisation against a
+// The storage of automata: the address table of the enumeration and of determinisation against a
 // standard map, and the node pool's objects, which must never overlap whatever the order of sizes
 // and frees.
 #include "core/automata/AddressIndex.h"
-#include "core/automata/AddressMap.h"
 #include "core/automata/NodePool.h"
 
 #include <gtest/gtest.h>
@@ -17,28 +16,6 @@
 using namespace RZ::Dialog;
 
 namespace {
-
-TEST(AddressMapTest, AnswersWhatAStandardMapAnswers) {
-  std::vector<int> objects(5000);
-  std::mt19937 random(7);
-  AddressMap<int> table;
-  std::map<const void*, int> expected;
-  for (int step = 0; step < 20000; ++step) {
-    const void* key = &objects[random() % objects.size()];
-    if (random() % 2) {
-      const int value = int(random() % 1000);
-      table.insert(key, value);
-      expected[key] = value;
-    }
-    const int* found = table.find(key);
-    const auto wanted = expected.find(key);
-    ASSERT_EQ(found != nullptr, wanted != expected.end());
-    if (found) {
-      ASSERT_EQ(*found, wanted->second);
-    }
-  }
-  EXPECT_EQ(AddressMap<int>().find(&objects[0]), nullptr);
-}
 
 TEST(AddressIndexTest, AnswersWhatAStandardMapAnswersAcrossClears) {
   // Cleared at random, often after it grew: no entry stored before a clear may be found after it,

@@ -53,13 +53,14 @@ void DfaStatePool::recycle(DfaInstantiatorState* state) {
 }
 
 const DfaItem* DfaStatePool::sharedItem(DlgElement* element) {
-  if (const DfaItem* const* found = shared.find(element)) return *found;
+  const int found = shared.find(element);
+  if (found >= 0) return &items[std::size_t(found)];
   if (!element->isType(ElementKind::Word) && !element->isType(ElementKind::Open) &&
       !element->isType(ElementKind::Concept)) {
     return nullptr;
   }
+  shared.insert(element, int(items.size()));
   items.push_back(makeItem(element));
-  shared.insert(element, &items.back());
   return &items.back();
 }
 

@@ -8,7 +8,7 @@
 // whose working storage serves one pattern after the other.
 #pragma once
 
-#include "core/automata/AddressMap.h"
+#include "core/automata/AddressIndex.h"
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiatorState.h"
 
@@ -57,7 +57,7 @@ private:
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
   std::vector<DfaContinuation*> freeContinuations;           // given back; owned
   std::deque<DfaItem> items;                                 // items of words and concept references
-  AddressMap<const DfaItem*> shared;                         // element to its item in `items`
+  AddressIndex shared;                                       // element to the position of its item in `items`
 };
 
 }  // namespace Dialog
