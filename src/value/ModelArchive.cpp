@@ -145,7 +145,7 @@ ModelIArchive::Frame& ModelIArchive::current() {
 }
 
 void ModelIArchive::load_object(void* object, const Serializer& serializer) {
-  FrameScope<Frame> scope(frames, Frame{false, nullptr, nullptr, classIdOf(serializer), false});
+  FrameScope<Frame> scope(frames, Frame{false, nullptr, classIdOf(serializer), false});
   Base::load_object(object, serializer);
 }
 
@@ -155,7 +155,7 @@ const ModelIArchive::PointerSerializer* ModelIArchive::load_pointer(
   pointerType = nullptr;
   if (declared == nullptr) refuse(archive_exception::unregistered_class, "pointer of unknown class");
   const bool expectsName = serializer == nullptr || serializer->get_basic_serializer().is_polymorphic();
-  FrameScope<Frame> scope(frames, Frame{true, declared, serializer, -1, expectsName});
+  FrameScope<Frame> scope(frames, Frame{true, declared, -1, expectsName});
   return Base::load_pointer(pointer, serializer, finder);
 }
 

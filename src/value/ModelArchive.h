@@ -137,7 +137,6 @@ private:
   struct Frame {
     bool pointer;                       // a pointer load (class id read from the file)
     const TypeInfo* declared;           // the pointer's own class; null for an object
-    const PointerSerializer* loader;    // the pointer's loader; null for an abstract class
     int classId;                        // the class being read; -1 while not known yet
     bool expectsName;                   // a new class id of this pointer is followed by its key
   };

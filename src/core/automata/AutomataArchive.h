@@ -84,17 +84,9 @@ template <class Archive>
 void claimNfa(Archive& ar, NFA* automaton) {
   if (automaton == nullptr || !rzarchive::isLoading<Archive>()) return;
   rzarchive::claimOwnership(ar, automaton);
-  std::unordered_set<NfaNode*> seen;
-  std::vector<NfaNode*> pending;
-  if (automaton->getStart() != nullptr) pending.push_back(automaton->getStart());
-  while (!pending.empty()) {
-    NfaNode* node = pending.back();
-    pending.pop_back();
-    if (!seen.insert(node).second) continue;
-    rzarchive::claimOwnership(ar, node);
-    for (NfaNode* next : node->getNext())
-      if (next != nullptr) pending.push_back(next);
-  }
+  QList<NfaNode*> nodes;
+  automaton->getNodes(nodes);
+  for (NfaNode* node : nodes) rzarchive::claimOwnership(ar, node);
 }
 
 /// For an owner that frees `automaton` with its nodes: claims every node it reaches after loading.
