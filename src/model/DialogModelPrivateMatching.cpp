@@ -54,7 +54,10 @@ void DialogModelPrivate::setStatisticalMatchingOnly(bool on) { statisticalMatchi
 void DialogModelPrivate::setUseSemanticModel(bool on) { useSemanticModel = on; }
 
 void DialogModelPrivate::setSemanticModelPath(const QString& folder, const QString& language) {
-  semanticModelPaths[language.toStdString()] = folder.isEmpty() ? std::string("/") : folder.toStdString();
+  const std::string path = folder.isEmpty() ? std::string("/") : folder.toStdString();
+  semanticModelPaths[language.toStdString()] = path;
+  // Statistical models read back from a model file come from the same folder.
+  StatisticalSim::setRegisteredFolder(language.toStdString(), path);
 }
 
 void DialogModelPrivate::compile() {

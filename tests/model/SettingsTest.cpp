@@ -3,6 +3,7 @@
 #include "core/elements/DlgWord.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/Scope.h"
+#include "language/StatisticalSim.h"
 #include "matching/ApproximateMatcher.h"
 #include "matching/FastMatcher.h"
 #include "model/DialogModel.h"
@@ -67,7 +68,13 @@ TEST(Settings, SemanticModelPathsByLanguage) {
   expected["xen"] = "/";
   expected["xfr"] = "/models/fr2";
   EXPECT_EQ(DialogModelPrivate::semanticModelPaths, expected);
+  // A statistical model read back from a model file takes the folder set here.
+  std::string registered;
+  ASSERT_TRUE(StatisticalSim::getRegisteredFolder("xfr", registered));
+  EXPECT_EQ(registered, "/models/fr2");
   DialogModelPrivate::semanticModelPaths = before;
+  StatisticalSim::setRegisteredFolder("xen", "");
+  StatisticalSim::setRegisteredFolder("xfr", "");
 }
 
 }  // namespace
