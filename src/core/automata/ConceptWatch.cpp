@@ -1,7 +1,6 @@
 // The concepts a walk enters and the automata they held.
 #include "core/automata/ConceptWatch.h"
 
-#include "core/automata/DfaStatePool.h"
 #include "core/elements/DlgConcept.h"
 
 #include <unordered_set>
@@ -11,17 +10,17 @@ namespace Dialog {
 
 namespace {
 
-/// True when a concept reachable from the root, through the concepts' automata too, took a
+/// True when a concept reachable from the automaton, through the concepts' automata too, took a
 /// change stamp later than `stamp`.
-bool reachesConceptChangedAfter(const DfaNode* root, std::uint64_t stamp) {
+bool reachesConceptChangedAfter(const DFA& automaton, std::uint64_t stamp) {
   std::unordered_set<const DlgConcept*> seen;
-  std::vector<const DlgConcept*> pending = DfaStatePool::namedConcepts(root);
+  std::vector<const DlgConcept*> pending = automaton.getNamedConcepts();
   while (!pending.empty()) {
     const DlgConcept* concept = pending.back();
     pending.pop_back();
     if (!seen.insert(concept).second) continue;
     if (concept->getChangedAt() > stamp) return true;
-    for (const DlgConcept* named : DfaStatePool::namedConcepts(concept->getDfa().getRoot())) pending.push_back(named);
+    for (const DlgConcept* named : concept->getDfa().getNamedConcepts()) pending.push_back(named);
   }
   return false;
 }
@@ -37,7 +36,7 @@ bool ConceptWatch::isCurrent(const DFA& automaton) {
   if (!watching) return false;
   const std::uint64_t now = DlgConcept::changeStamp();
   if (now == seenAt) return true;
-  if (reachesConceptChangedAfter(automaton.getRoot(), seenAt)) return false;
+  if (reachesConceptChangedAfter(automaton, seenAt)) return false;
   seenAt = now;
   return true;
 }

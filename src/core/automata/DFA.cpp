@@ -11,6 +11,7 @@
 #include "core/automata/DfaToDotConverter.h"
 #include "core/automata/DfaToJsonConverter.h"
 #include "core/automata/DfaVariablePropagator.h"
+#include "core/automata/DfaVisitor.h"
 #include "core/elements/DlgConcept.h"
 #include "platform/Log.h"
 
@@ -97,6 +98,23 @@ QSet<QString> DFA::getLexicon() const {
     getter.getConcepts().at(i)->getDfa().visitBreadthFirst(getter);
   }
   return getter.getLexicon();
+}
+
+std::vector<const DlgConcept*> DFA::getNamedConcepts() const {
+  class Collector : public DfaVisitor {
+  public:
+    void visit(DfaNode* node) override {
+      for (const DfaLink& link : node->getLinks()) {
+        const DlgElement* element = link.getElement();
+        if (!element || !(element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic))) continue;
+        if (listed.add(element, 0)) named.push_back(static_cast<const DlgConcept*>(element));
+      }
+    }
+    std::vector<const DlgConcept*> named;
+    AddressIndex listed;
+  } collector;
+  visitBreadthFirst(collector);
+  return std::move(collector.named);
 }
 
 QList<DfaNode*> DFA::getSortedNodes() const {

@@ -11,12 +11,14 @@
 #include <QSet>
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
 
 class DfaNode;
 class DfaVisitor;
+class DlgConcept;
 
 class DFA {
 private:
@@ -46,6 +48,9 @@ public:
   /// The words of word labels and of the concepts' own automata; each concept is entered once,
   /// so concepts that refer to each other end.
   QSet<QString> getLexicon() const;
+  /// The concepts and dynamic concepts that the links name, each once in the order met, without
+  /// entering their automata.
+  std::vector<const DlgConcept*> getNamedConcepts() const;
   /// Every reachable node in depth-first post-order.
   QList<DfaNode*> getSortedNodes() const;
   /// Gives every link these capture numbers; nothing when the hash is empty.

@@ -182,7 +182,7 @@ DfaInstantiatorState* DfaInstantiatorState::xEnterConcept(const DfaLink* link, P
   const DlgConcept* concept = static_cast<const DlgConcept*>(link->getElement());
   DfaNode* conceptRoot = concept->getDfa().getRoot();
   // A concept free of cycles cannot be met inside itself: only the others need the stack walked.
-  const bool entered = !DfaStatePool::isCycleFree(concept) && isEntered(concept, returns.get());
+  const bool entered = !concept->isCycleFree() && isEntered(concept, returns.get());
   if (!conceptRoot || entered) {
     return xMake(nullptr, mode, returns);
   }

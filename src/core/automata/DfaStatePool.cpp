@@ -2,10 +2,8 @@
 #include "core/automata/DfaStatePool.h"
 
 #include "core/automata/DfaNode.h"
-#include "core/elements/DlgConcept.h"
+#include "core/elements/DlgElement.h"
 
-#include <unordered_map>
-#include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
@@ -68,60 +66,6 @@ DfaItem DfaStatePool::makeItem(DlgElement* element) {
   DfaItem made{element->instantiate(), QByteArray()};
   if (made.item.getType() == ItemType::Text) made.text = made.item.getParameter(0).toUtf8();
   return made;
-}
-
-std::vector<const DlgConcept*> DfaStatePool::namedConcepts(const DfaNode* root) {
-  std::vector<const DlgConcept*> named;
-  std::unordered_set<const DlgConcept*> listed;
-  std::unordered_set<const DfaNode*> seen;
-  std::vector<const DfaNode*> pending;
-  if (root) pending.push_back(root);
-  while (!pending.empty()) {
-    const DfaNode* node = pending.back();
-    pending.pop_back();
-    if (!seen.insert(node).second) continue;
-    for (const DfaLink& link : node->getLinks()) {
-      const DlgElement* element = link.getElement();
-      if (element && (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic))) {
-        const DlgConcept* next = static_cast<const DlgConcept*>(element);
-        if (listed.insert(next).second) named.push_back(next);
-      }
-      pending.push_back(link.getTarget());
-    }
-  }
-  return named;
-}
-
-bool DfaStatePool::isCycleFree(const DlgConcept* concept) {
-  if (concept->isKnownLoopFree()) return true;
-  const std::uint64_t stamp = DlgConcept::changeStamp();
-  struct Frame {
-    const DlgConcept* concept;
-    std::vector<const DlgConcept*> named;
-    std::size_t next;
-  };
-  std::unordered_map<const DlgConcept*, bool> open;  // met in this walk: true while on the stack
-  std::vector<Frame> stack{Frame{concept, namedConcepts(concept->getDfa().getRoot()), 0}};
-  open[concept] = true;
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next == top.named.size()) {
-      open[top.concept] = false;
-      stack.pop_back();
-      continue;
-    }
-    const DlgConcept* next = top.named[top.next++];
-    if (next->isKnownLoopFree()) continue;
-    auto met = open.find(next);
-    if (met != open.end()) {
-      if (met->second) return false;  // back on the stack: a cycle
-      continue;
-    }
-    open[next] = true;
-    stack.push_back(Frame{next, namedConcepts(next->getDfa().getRoot()), 0});
-  }
-  for (const auto& met : open) met.first->markLoopFree(stamp);
-  return true;
 }
 
 }  // namespace Dialog

@@ -18,7 +18,6 @@
 namespace RZ {
 namespace Dialog {
 
-class DlgConcept;
 class DlgElement;
 
 class DfaStatePool {
@@ -42,12 +41,6 @@ public:
   const DfaItem* sharedItem(DlgElement* element);
   /// The element's item, freshly instantiated, with the bytes of its text.
   static DfaItem makeItem(DlgElement* element);
-  /// True when no concept reachable from this one, through the concepts its automaton names,
-  /// leads back to a concept already passed: such a concept is never met again inside itself.
-  /// What is found is kept on the concepts until any concept gets another automaton.
-  static bool isCycleFree(const DlgConcept* concept);
-  /// The concepts that the links reachable from the node name, each once, without entering them.
-  static std::vector<const DlgConcept*> namedConcepts(const DfaNode* root);
   /// The builder, without registry, that determinises the patterns listed with this pool.
   DfaBuilder& getBuilder() { return builder; }
 

@@ -3,6 +3,9 @@
 
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNode.h"
+
+#include <unordered_map>
+#include <vector>
 #include "value/AbandonedLoad.h"
 
 namespace RZ {
@@ -46,6 +49,38 @@ void DlgConcept::setDfa(const DFA& automaton) {
 DFA DlgConcept::getDfa() const { return dfa; }
 
 std::uint64_t DlgConcept::changeStamp() { return changes.load(std::memory_order_relaxed); }
+
+bool DlgConcept::isCycleFree() const {
+  if (isKnownLoopFree()) return true;
+  const std::uint64_t stamp = changeStamp();
+  struct Frame {
+    const DlgConcept* concept;
+    std::vector<const DlgConcept*> named;
+    std::size_t next;
+  };
+  std::unordered_map<const DlgConcept*, bool> open;  // met in this walk: true while on the stack
+  std::vector<Frame> stack{Frame{this, dfa.getNamedConcepts(), 0}};
+  open[this] = true;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == top.named.size()) {
+      open[top.concept] = false;
+      stack.pop_back();
+      continue;
+    }
+    const DlgConcept* next = top.named[top.next++];
+    if (next->isKnownLoopFree()) continue;
+    auto met = open.find(next);
+    if (met != open.end()) {
+      if (met->second) return false;  // back on the stack: a cycle
+      continue;
+    }
+    open[next] = true;
+    stack.push_back(Frame{next, next->dfa.getNamedConcepts(), 0});
+  }
+  for (const auto& met : open) met.first->markLoopFree(stamp);
+  return true;
+}
 
 void DlgConcept::setNfa(NFA* automaton) {
   nfa = automaton;

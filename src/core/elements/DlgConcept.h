@@ -47,11 +47,10 @@ public:
   static std::uint64_t changeStamp();
   /// The stamp this concept's latest automaton took; 0 while it never got one.
   std::uint64_t getChangedAt() const { return changedAt; }
-  /// True when markLoopFree was given the present stamp: no concept reachable from this one
-  /// leads back to a concept already passed.
-  bool isKnownLoopFree() const { return loopFreeAt.load(std::memory_order_relaxed) == changeStamp(); }
-  /// Remembers that the concept was found free of loops under the stamp.
-  void markLoopFree(std::uint64_t stamp) const { loopFreeAt.store(stamp, std::memory_order_relaxed); }
+  /// True when no concept reachable from this one, through the concepts its automaton names,
+  /// leads back to a concept already passed: such a concept is never met again inside itself.
+  /// What is found is kept on the concepts until any concept gets another automaton.
+  bool isCycleFree() const;
   /// Stores the pointer, then onNfaChanged.
   void setNfa(NFA* automaton);
 
@@ -66,6 +65,11 @@ public:
                    const ku::AnyObject& userInfo) override;
 
 protected:
+  /// True when markLoopFree was given the present stamp.
+  bool isKnownLoopFree() const { return loopFreeAt.load(std::memory_order_relaxed) == changeStamp(); }
+  /// Remembers that the concept was found free of loops under the stamp.
+  void markLoopFree(std::uint64_t stamp) const { loopFreeAt.store(stamp, std::memory_order_relaxed); }
+
   int ruleId;  // id of the defining rule; -1 until defined
   std::uint64_t changedAt;  // the stamp setDfa took when it last replaced the automaton
   mutable std::atomic<std::uint64_t> loopFreeAt;  // the stamp under which no loop was found; 0 none
