@@ -49,10 +49,10 @@ public:
   bool overload(const QList<Instruction>& instructions);
   /// The instructions stored under `name`, an empty list being stored first when absent.
   QList<Instruction>& storedInstructions(const QString& name);
-  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
+  /// Kept beside storedInstructions; nothing in the system calls it yet.
   bool hasStoredInstructions(const QString& name) const;
   /// Stores `instructions` under `name` unless the name is present.
-  /// Kept in the class's interface for hosts; nothing in the system calls it yet.
+  /// Kept beside storedInstructions; nothing in the system calls it yet.
   void storeInstructions(const QString& name, const QList<Instruction>& instructions);
   /// The search folders in search order.
   const QList<QDir>& searchFolders() const;
