@@ -252,6 +252,21 @@ TEST(CoreArchive, DfaKeepsLinksVariablesAndTerminals) {
   deleteElements(words);
 }
 
+TEST(CoreArchive, ALinkWithoutATargetIsRefused) {
+  // A saved automaton always links to a node; a damaged file whose link points nowhere is refused
+  // while it is read, before a walk of the automaton could follow the link.
+  DlgWord hello("hello");
+  auto* root = new DfaNode();
+  root->addLink(&hello, nullptr);
+  DFA saved(root);
+  std::istringstream in(save(saved));
+  ModelIArchive archive(in);
+  DFA loaded;
+  EXPECT_THROW(archive & loaded, boost::archive::archive_exception);
+  archive.abandon();
+  delete root;
+}
+
 TEST(CoreArchive, AnswerInstantiatorStartsOverAfterASave) {
   DlgWord first("first");
   DlgWord second("second");

@@ -3,6 +3,8 @@
 
 #include "core/automata/DfaEdge.h"
 
+#include <boost/archive/archive_exception.hpp>
+
 namespace RZ {
 namespace Dialog {
 
@@ -18,10 +20,13 @@ public:
   DlgElement* getElement() const { return edge.getElement(); }
   DfaNode* getTarget() const { return target; }
 
-  /// The model file's record: the target (tracked), then the edge.
+  /// The model file's record: the target (tracked), then the edge. A link always leads to a node,
+  /// so a file whose link leads nowhere is damaged: every walk of the automaton would follow it.
   template <class Archive>
   void serialize(Archive& ar, const unsigned int /*version*/) {
     ar & target;
+    if (Archive::is_loading::value && target == nullptr)
+      throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception, "link without a target");
     ar & edge;
   }
 
