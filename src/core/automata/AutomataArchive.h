@@ -26,7 +26,6 @@
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/vector.hpp>
-#include <unordered_set>
 #include <vector>
 
 namespace RZ {
@@ -92,16 +91,8 @@ void claimNfa(Archive& ar, NFA* automaton) {
 /// For an owner that frees `automaton` with its nodes: claims every node it reaches after loading.
 template <class Archive>
 void claimDfa(Archive& ar, const DFA& automaton) {
-  if (automaton.getRoot() == nullptr || !rzarchive::isLoading<Archive>()) return;
-  std::unordered_set<const DfaNode*> seen{automaton.getRoot()};
-  std::vector<const DfaNode*> pending{automaton.getRoot()};
-  while (!pending.empty()) {
-    const DfaNode* node = pending.back();
-    pending.pop_back();
-    rzarchive::claimOwnership(ar, node);
-    for (const DfaLink& link : node->getLinks())
-      if (link.getTarget() != nullptr && seen.insert(link.getTarget()).second) pending.push_back(link.getTarget());
-  }
+  if (!rzarchive::isLoading<Archive>()) return;
+  for (const DfaNode* node : automaton.getSortedNodes()) rzarchive::claimOwnership(ar, node);
 }
 
 template <class Archive>
