@@ -471,16 +471,22 @@ DlgFunction* ModelBuilder::xTopFunction(const char* method) const {
 }
 
 void ModelBuilder::xGiveArgument(DlgFunction* function, NFA* argument, DfaBuilder& builder) {
+  // The item is built first: the function may keep a one-word argument as its word alone.
+  if (function->isType(ElementKind::Enumerate))
+    static_cast<DlgEnumerate*>(function)->addItem(builder.build(argument->getStart()));
   function->addArgument(argument);
-  if (!function->isType(ElementKind::Enumerate)) return;
-  static_cast<DlgEnumerate*>(function)->addItem(builder.build(argument->getStart()));
 }
 
 void ModelBuilder::addArgument(const QString& text) {
   DlgFunction* function = xTopFunction("addArgument");
+  DlgElement* word = elementManager->getWord(text, languageCode);
+  if (!function->isType(ElementKind::Enumerate)) {
+    function->addArgument(word);
+    return;
+  }
   NfaBuilder local;
   local.init(0);
-  local.addElement(elementManager->getWord(text, languageCode), false);
+  local.addElement(word, false);
   DfaBuilder localDfa(ruleManager);
   xGiveArgument(function, local.getResult(), localDfa);
 }

@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 
 #include "core/automata/NfaBuilder.h"
+#include "core/automata/NfaInstantiator.h"
 #include "core/automata/NfaNode.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,43 @@ TEST(NfaTest, DroppedFragmentsAreFreedAndStrayClosesRefused) {
   builder.init(2);
   builder.openRepeatedGroup(false);
   builder.addElement(pool.word("again"), false);
+}
+
+TEST(NfaTest, OnlyOneUntaggedElementOfRuleZeroIsTakenAndMadeAgainWhenUsed) {
+  ElementPool pool;
+  pool.defineConcept("fruit", {"apple", "pear"});
+  struct Case {
+    const char* pattern;
+    int ruleId;
+    bool taken;
+  };
+  const Case cases[] = {{"a", 0, true},       {"~fruit", 0, true}, {"a", 1, false}, {"_a", 0, false},
+                        {"a b", 0, false},    {"{ a }", 0, false}, {"*", 0, false}, {"[ a b ]", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    NFA* automaton = rztest::buildPattern(pool, c.pattern, c.ruleId);
+    const std::string listing = automaton->toString(true);
+    DlgElement* element = automaton->takeOnlyElement();
+    if (!c.taken) {
+      EXPECT_EQ(element, nullptr);
+      EXPECT_EQ(automaton->toString(true), listing);
+      rztest::destroyNfa(automaton);
+      continue;
+    }
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(automaton->isEmpty());
+    delete automaton;
+    // The instantiator makes the same automaton again when it is first used, and frees it.
+    NfaInstantiator lazy(element);
+    EXPECT_EQ(lazy.toString(), listing);
+    lazy.destroyNfa();
+    NfaInstantiator unused(element);
+    unused.destroyNfa();
+  }
+  // Open ends left: not a closed automaton.
+  NFA open(pool.word("a"), 0);
+  EXPECT_EQ(open.takeOnlyElement(), nullptr);
+  open.destroy();
 }
 
 TEST(NfaTest, Lexicon) {

@@ -73,6 +73,7 @@ void serialize(Archive& ar, NfaNodeTerminal& node, const unsigned int version) {
 
 template <class Archive>
 void serialize(Archive& ar, NfaInstantiator& instantiator, const unsigned int) {
+  instantiator.getNfa();  // a one-element automaton still to make is written as made
   ar & instantiator.automaton;
   instantiator.reset();
 }

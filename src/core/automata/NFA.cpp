@@ -136,6 +136,19 @@ void NFA::destroy() {
   openEnds.clear();
 }
 
+DlgElement* NFA::takeOnlyElement() {
+  if (!start || start->isEpsilon() || !start->getElement() || start->getRuleId() != 0 || start->getTag() != 0 ||
+      start->isLoopBack() || !openEnds.isEmpty())
+    return nullptr;
+  NfaNode* end = start->getNextAt(0);
+  if (!end || !end->isTerminal() || end->getRuleId() != 0 || end->getTag() != 0) return nullptr;
+  DlgElement* element = start->getElement();
+  delete end;
+  delete start;
+  start = nullptr;
+  return element;
+}
+
 std::string NFA::toString(bool withTags) const {
   QList<NfaNode*> nodes;
   getNodes(nodes);

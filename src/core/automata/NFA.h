@@ -72,6 +72,11 @@ public:
   void getNodes(QList<NfaNode*>& nodes) const;
   /// Deletes every reachable node, then clears the start and the open ends.
   void destroy();
+  /// When the automaton is one labelled node of rule 0, without tag or loop, leading straight to a
+  /// terminal node of rule 0 (a one-word call argument), deletes both nodes, leaves the automaton
+  /// empty and returns the node's element; otherwise null, and nothing changes. Such an automaton
+  /// is made again with `NFA(element, 0)` and addTerminal.
+  DlgElement* takeOnlyElement();
   /// One line per way out of every node, numbered in getNodes order; loop-back links print
   /// backwards. UTF-8; "" for an empty automaton.
   std::string toString(bool withTags) const;

@@ -11,21 +11,23 @@
 namespace RZ {
 namespace Dialog {
 
-NfaInstantiator::NfaInstantiator() : automaton(nullptr), fresh(false) {}
+NfaInstantiator::NfaInstantiator() : automaton(nullptr), fresh(false), pending(false) {}
 
-NfaInstantiator::NfaInstantiator(NFA* automaton) : automaton(automaton), fresh(false) { reset(); }
+NfaInstantiator::NfaInstantiator(NFA* automaton) : automaton(automaton), fresh(false), pending(false) { reset(); }
+
+NfaInstantiator::NfaInstantiator(DlgElement* element) : element(element), fresh(true), pending(true) {}
 
 NfaInstantiator::~NfaInstantiator() = default;
 
 void NfaInstantiator::reset() {
-  if (!automaton || !automaton->getStart()) return;
+  if (!pending && (!automaton || !automaton->getStart())) return;
   root.reset();
   fresh = true;
 }
 
 bool NfaInstantiator::xStart() {
   if (fresh) {
-    root.reset(new NfaInstantiatorState(automaton->getStart(), DlgProperty::getDefaultProperty()));
+    root.reset(new NfaInstantiatorState(getNfa()->getStart(), DlgProperty::getDefaultProperty()));
     root->expand();
     root->setRoot(true);
     fresh = false;
@@ -35,22 +37,37 @@ bool NfaInstantiator::xStart() {
 
 void NfaInstantiator::setNfa(NFA* other) {
   automaton = other;
+  pending = false;
   root.reset();
   fresh = false;
   reset();
 }
 
-NFA* NfaInstantiator::getNfa() const { return automaton; }
-
-void NfaInstantiator::destroyNfa() {
-  if (!automaton) return;
-  root.reset();
-  fresh = false;
-  automaton->destroy();
-  delete automaton;
+NFA* NfaInstantiator::getNfa() const {
+  if (pending) {
+    NFA* made = new NFA(element, 0);
+    made->addTerminal();
+    automaton = made;
+    pending = false;
+  }
+  return automaton;
 }
 
-std::string NfaInstantiator::toString() const { return automaton ? automaton->toString(false) : std::string(); }
+void NfaInstantiator::destroyNfa() {
+  root.reset();
+  fresh = false;
+  NFA* made = pending ? nullptr : automaton;
+  pending = false;
+  automaton = nullptr;
+  if (!made) return;
+  made->destroy();
+  delete made;
+}
+
+std::string NfaInstantiator::toString() const {
+  const NFA* made = getNfa();
+  return made ? made->toString(false) : std::string();
+}
 
 bool NfaInstantiator::xTraverse(std::vector<NfaInstantiatorState*>& path) {
   root->clearDone();

@@ -31,6 +31,10 @@ public:
   NfaInstantiator();
   /// Over the automaton (not null, not owned), reset.
   explicit NfaInstantiator(NFA* automaton);
+  /// Over the automaton of one element (`NFA(element, 0)` closed with its terminal node), which is
+  /// made when first needed: a large script has hundreds of thousands of one-word call arguments,
+  /// and a sentence run uses none of them. Once made, the automaton is the owner's as any other.
+  explicit NfaInstantiator(DlgElement* element);
   /// Frees the states, not the automaton.
   ~NfaInstantiator();
   NfaInstantiator(const NfaInstantiator&) = delete;
@@ -58,6 +62,7 @@ public:
   bool nextPathElements(QList<DlgElement*>& elements);
   /// The automaton's listing without tags; "" without an automaton.
   std::string toString() const;
+  /// The automaton, made first when it was not yet.
   NFA* getNfa() const;
   /// Destroys the automaton's nodes and deletes it (for the owner's destructor).
   void destroyNfa();
@@ -70,9 +75,13 @@ private:
   /// Appends the items of the path other than type 0 and empties every state's item.
   void xCollect(const std::vector<NfaInstantiatorState*>& path, QList<OutputCommand>& items);
 
-  NFA* automaton;                              // not owned
+  union {
+    mutable NFA* automaton;  // not owned
+    DlgElement* element;     // while `pending`: the one element of the automaton to make
+  };
   std::unique_ptr<NfaInstantiatorState> root;  // null until first used after a reset over a start node
   bool fresh;                                  // reset over a start node, root not made yet
+  mutable bool pending;                        // the automaton is still to be made from `element`
 };
 
 }  // namespace Dialog

@@ -1,6 +1,7 @@
 // A call in a rule's answer.
 #include "core/elements/DlgFunction.h"
 
+#include "core/automata/NFA.h"
 #include "core/automata/NfaInstantiator.h"
 #include "value/AbandonedLoad.h"
 
@@ -18,7 +19,17 @@ DlgFunction::~DlgFunction() {
   }
 }
 
-void DlgFunction::addArgument(NFA* automaton) { arguments.append(new NfaInstantiator(automaton)); }
+void DlgFunction::addArgument(NFA* automaton) {
+  DlgElement* only = automaton ? automaton->takeOnlyElement() : nullptr;
+  if (!only) {
+    arguments.append(new NfaInstantiator(automaton));
+    return;
+  }
+  delete automaton;
+  addArgument(only);
+}
+
+void DlgFunction::addArgument(DlgElement* element) { arguments.append(new NfaInstantiator(element)); }
 
 void DlgFunction::resetArguments() {
   for (NfaInstantiator* argument : arguments) argument->reset();

@@ -27,8 +27,11 @@ public:
   /// Frees every argument's NFA.
   ~DlgFunction() override;
 
-  /// Appends an argument over the NFA, which the element now owns.
+  /// Appends an argument over the NFA, which the element now owns. An automaton of one word is
+  /// kept as that word until it is used.
   void addArgument(NFA* automaton);
+  /// Appends an argument of one element, whose automaton is made when first used.
+  void addArgument(DlgElement* element);
   /// Starts every argument's alternatives over.
   void resetArguments();
   ItemType getFunctionId() const;
