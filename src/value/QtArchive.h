@@ -149,22 +149,23 @@ void noteShared(Archive& ar, T* object) {
   if constexpr (IsModelReader<Archive>::value) ar.noteShared(object);
 }
 
-/// A list of objects that the list owns through plain pointers, written as the list of the
-/// objects themselves. Loading notes each new object with the model file's reader, as made and
-/// owned, before reading it, so that a failed read frees it.
-template <class Archive, class T>
-void archiveOwnedElements(Archive& ar, QList<T*>& list) {
+/// A list (QList or std::vector) of objects that the list owns through plain pointers, written as
+/// the list of the objects themselves. Loading notes each new object with the model file's
+/// reader, as made and owned, before reading it, so that a failed read frees it.
+template <class Archive, class List>
+void archiveOwnedElements(Archive& ar, List& list) {
+  using T = std::remove_pointer_t<typename List::value_type>;
   if constexpr (isSaving<Archive>()) {
-    int count = list.size();
+    int count = static_cast<int>(list.size());
     ar & count;
     for (T* element : list) ar & *element;
   } else if constexpr (isLoading<Archive>()) {
     const int count = loadCount(ar);
     for (int i = 0; i < count; ++i) {
-      list.append(new T());
-      noteMade(ar, list.last());
-      claimOwnership(ar, list.last());
-      ar & *list.last();
+      list.push_back(new T());
+      noteMade(ar, list.back());
+      claimOwnership(ar, list.back());
+      ar & *list.back();
     }
   }
 }

@@ -22,14 +22,14 @@ DlgFunction::~DlgFunction() {
 void DlgFunction::addArgument(NFA* automaton) {
   DlgElement* only = automaton ? automaton->takeOnlyElement() : nullptr;
   if (!only) {
-    arguments.append(new NfaInstantiator(automaton));
+    arguments.push_back(new NfaInstantiator(automaton));
     return;
   }
   delete automaton;
   addArgument(only);
 }
 
-void DlgFunction::addArgument(DlgElement* element) { arguments.append(new NfaInstantiator(element)); }
+void DlgFunction::addArgument(DlgElement* element) { arguments.push_back(new NfaInstantiator(element)); }
 
 void DlgFunction::resetArguments() {
   for (NfaInstantiator* argument : arguments) argument->reset();

@@ -9,6 +9,7 @@
 #include "value/ArchiveAccess.h"
 
 #include <QStringList>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -61,7 +62,7 @@ protected:
 
   ItemType functionId;                // item type of the call
   QString topic;                      // topic holding the call; empty for a functor
-  QList<NfaInstantiator*> arguments;  // one per argument, in order; owned with their NFAs
+  std::vector<NfaInstantiator*> arguments;  // one per argument, in order; owned with their NFAs
 };
 
 }  // namespace Dialog
