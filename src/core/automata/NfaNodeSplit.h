@@ -35,9 +35,9 @@ private:
   /// Moves the branches to an array of twice the capacity (two at first).
   void xGrow();
 
-  // A large script has hundreds of thousands of split nodes, most with two or three branches:
-  // the branches live in an array taken from the node pool, which doubles when full, rather than
-  // in a list block of the general allocator per node.
+  // A large script has hundreds of thousands of split nodes, nearly all with two to four
+  // branches: the branches live in an array taken from the node pool, which doubles when full,
+  // rather than in a list block of the general allocator per node.
   int count;            // branches in use
   int capacity;         // room in `branches`
   NfaNode** branches;   // in order; null is an open exit; null while the capacity is 0
