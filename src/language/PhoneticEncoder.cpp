@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -204,7 +205,10 @@ QVector<QString> MetaphoneScan::run(const LetterIndexTable& table) {
       default: vowelBlock(); break;
     }
   }
-  return {primary.left(kMaxKeyLength), alternate.left(kMaxKeyLength)};
+  // Fresh strings of their own length: the keys live as long as the words that keep them, and
+  // the appends above leave spare room behind the text.
+  const auto cut = [](const QString& key) { return QString(key.constData(), std::min(key.size(), kMaxKeyLength)); };
+  return {cut(primary), cut(alternate)};
 }
 
 void MetaphoneScan::vowelBlock() {

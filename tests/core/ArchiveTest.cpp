@@ -6,6 +6,7 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaDisplayer.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/automata/OwnedNfa.h"
 #include "core/elements/ElementsArchive.h"
 #include "core/rules/RulesArchive.h"
 #include "value/ModelArchive.h"
@@ -265,6 +266,56 @@ TEST(CoreArchive, ALinkWithoutATargetIsRefused) {
   EXPECT_THROW(archive & loaded, boost::archive::archive_exception);
   archive.abandon();
   delete root;
+}
+
+TEST(CoreArchive, SplitNodeKeepsItsBranchesInOrderPastEveryGrowth) {
+  // Eleven words and the open exit of an optional group: the split's storage grows three times
+  // while it is built and is filled from the file's list when read.
+  std::vector<std::unique_ptr<DlgWord>> words;
+  QList<NFA*> parts;
+  for (int i = 0; i < 11; ++i) {
+    words.push_back(std::make_unique<DlgWord>(QString("w%1").arg(i)));
+    parts.append(new NFA(words.back().get(), 4));
+  }
+  NFA* saved = NFA::optional(parts, 4);
+  qDeleteAll(parts);
+  NFA* loaded = nullptr;
+  load(save(saved), loaded);
+  ASSERT_NE(loaded, nullptr);
+  const NfaNode* split = loaded->getStart();
+  ASSERT_EQ(split->getNextCount(), 12);
+  std::set<DlgElement*> loadedWords;
+  for (int i = 0; i < 11; ++i) {
+    ASSERT_NE(split->getNextAt(i), nullptr) << i;
+    DlgElement* word = split->getNextAt(i)->getElement();
+    EXPECT_EQ(word->getText(), QString("w%1").arg(i));
+    loadedWords.insert(word);
+  }
+  EXPECT_EQ(split->getNextAt(11), nullptr);
+  QList<NfaNode*> listed;
+  for (int i = 0; i < split->getNextCount(); ++i) listed.append(split->getNextAt(i));
+  EXPECT_EQ(split->getNext(), listed);
+  EXPECT_EQ(loaded->toString(false), saved->toString(false));
+  NfaDeleter()(saved);
+  NfaDeleter()(loaded);
+  deleteElements(loadedWords);
+}
+
+TEST(CoreArchive, GrammarLineKeepsItsTextAndAnEmptyOneStaysEmpty) {
+  const struct {
+    const char* pattern;
+    const char* line;
+  } cases[] = {{"où est [la gare]", "<r2>:où est [la gare];\n"}, {"", ""}};
+  for (const auto& c : cases) {
+    ModelRule rule(2, "travel", "frf", 1, 3, RuleType::Trigger, 0, ModelKind::Standard);
+    rule.setGrammar(QString::fromUtf8(c.pattern));
+    ASSERT_EQ(rule.getGrammar(), QString::fromUtf8(c.line));
+    Rule* saved = &rule;
+    Rule* loaded = nullptr;
+    load(save(saved), loaded);
+    EXPECT_EQ(loaded->getGrammar(), QString::fromUtf8(c.line)) << c.pattern;
+    delete loaded;
+  }
 }
 
 TEST(CoreArchive, AnswerInstantiatorStartsOverAfterASave) {

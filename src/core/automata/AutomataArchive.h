@@ -63,7 +63,10 @@ void serialize(Archive& ar, NfaNodeBasic& node, const unsigned int version) {
 template <class Archive>
 void serialize(Archive& ar, NfaNodeSplit& node, const unsigned int version) {
   serialize(ar, static_cast<NfaNode&>(node), version);
-  ar & node.branches;
+  // The node keeps its branches in an array of its own; the file holds them as a list.
+  QList<NfaNode*> branches = node.getNext();
+  ar & branches;
+  if constexpr (rzarchive::isLoading<Archive>()) node.xReplaceBranches(branches);
 }
 
 template <class Archive>

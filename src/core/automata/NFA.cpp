@@ -109,7 +109,9 @@ void NFA::getNodes(QList<NfaNode*>& nodes) const {
   nodes.append(start);
   listed.insert(start);
   for (int i = first; i < nodes.size(); ++i) {
-    for (NfaNode* next : nodes.at(i)->getNext()) {
+    const NfaNode* node = nodes.at(i);
+    for (int j = 0; j < node->getNextCount(); ++j) {
+      NfaNode* next = node->getNextAt(j);
       if (next && listed.insert(next).second) nodes.append(next);
     }
   }
@@ -127,7 +129,8 @@ void NFA::destroy() {
   while (!pending.empty()) {
     NfaNode* node = pending.back();
     pending.pop_back();
-    for (NfaNode* next : node->getNext()) {
+    for (int i = 0; i < node->getNextCount(); ++i) {
+      NfaNode* next = node->getNextAt(i);
       if (next && seen.insert(next).second) pending.push_back(next);
     }
     delete node;

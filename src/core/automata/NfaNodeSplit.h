@@ -16,6 +16,8 @@ private:
 public:
   /// A split node of that rule without branches.
   explicit NfaNodeSplit(int ruleId);
+  /// Gives the branch array back to the pool.
+  ~NfaNodeSplit() override;
 
   /// Replaces the last branch, which must exist.
   void setNext(NfaNode* node) override;
@@ -28,7 +30,17 @@ public:
   NfaNode* clone(int ruleId) const override;
 
 private:
-  QList<NfaNode*> branches;  // in order; null is an open exit
+  /// Replaces the branches by these, in order.
+  void xReplaceBranches(const QList<NfaNode*>& all);
+  /// Moves the branches to an array of twice the capacity (two at first).
+  void xGrow();
+
+  // A large script has hundreds of thousands of split nodes, nearly all with two to four
+  // branches: the branches live in an array taken from the node pool, which doubles when full,
+  // rather than in a list block of the general allocator per node.
+  int count;            // branches in use
+  int capacity;         // room in `branches`
+  NfaNode** branches;   // in order; null is an open exit; null while the capacity is 0
 };
 
 }  // namespace Dialog

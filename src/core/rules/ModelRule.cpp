@@ -22,6 +22,7 @@
 #include <QStringBuilder>
 #include <QTime>
 #include <algorithm>
+#include <cstring>
 
 namespace RZ {
 namespace Dialog {
@@ -127,7 +128,7 @@ QString ModelRule::getGrammar() const {
   const bool exported = model == ModelKind::Standard || model == ModelKind::SuperTrigger ||
                         model == ModelKind::Interruption;
   if (!exported || (type == RuleType::Concept && !used)) return QString();
-  return QString::fromUtf8(grammar);
+  return xGrammarText();
 }
 
 void ModelRule::addActivationListener(ActivationListener* listener) {
@@ -270,7 +271,7 @@ NFA* ModelRule::getOutputNfa() const { return output.getNfa(); }
 
 void ModelRule::setGrammar(const QString& pattern) {
   if (pattern.isEmpty()) {
-    grammar = QByteArray();
+    grammar.reset();
     return;
   }
   const QLatin1String wildcard(type == RuleType::SubRule ? "<...>" : "");
@@ -289,8 +290,22 @@ void ModelRule::setDynamicConcept(const QString& name) {
 }
 
 void ModelRule::xStoreGrammar(const QString& text) {
-  grammar = text.toUtf8();
-  grammar.squeeze();  // the conversion leaves room for three bytes per character
+  const QByteArray bytes = text.toUtf8();
+  const int size = bytes.size();
+  if (size == 0) {
+    grammar.reset();
+    return;
+  }
+  grammar.reset(new char[sizeof(size) + size]);
+  std::memcpy(grammar.get(), &size, sizeof(size));
+  std::memcpy(grammar.get() + sizeof(size), bytes.constData(), size);
+}
+
+QString ModelRule::xGrammarText() const {
+  if (!grammar) return QString();
+  int size = 0;
+  std::memcpy(&size, grammar.get(), sizeof(size));
+  return QString::fromUtf8(grammar.get() + sizeof(size), size);
 }
 
 void ModelRule::markUsed() { used = true; }

@@ -178,8 +178,10 @@ private:
   QList<ActivationListener*> xListeners() const;
   /// Replaces the listeners by these, in order.
   void xSetListeners(const QList<ActivationListener*>& all);
-  /// Keeps the text as UTF-8 in a block of its own size.
+  /// Keeps the text as UTF-8 in a block of its own size; nothing for an empty text.
   void xStoreGrammar(const QString& text);
+  /// The grammar line as stored; "" when there is none.
+  QString xGrammarText() const;
 
   // Numbers and flags first, so that they pack without padding: a large script has hundreds of
   // thousands of rules.
@@ -205,7 +207,9 @@ private:
   ActivationListener* firstListener;      // the first listener added (may be null); not owned
   NFA* input;                             // the input pattern; owned
   NfaInstantiator output;                 // the answer; its NFA is destroyed with the rule
-  QByteArray grammar;                     // the rule's grammar line, as UTF-8 (half the size)
+  // A large script has a grammar line per rule: the line is kept as its UTF-8 bytes behind their
+  // count in one exact block, without the header and spare room of a byte array.
+  std::unique_ptr<char[]> grammar;        // the rule's grammar line; null when empty
   QString conceptName;                    // the concept a concept rule defines
   std::unique_ptr<Rare> rare;             // made when one of its fields is first set
 };

@@ -55,7 +55,7 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   ar & rule.output;
   claimNfa(ar, rule.output.getNfa());
   // The rule keeps its grammar line as UTF-8; the file holds it as text.
-  QString grammar = QString::fromUtf8(rule.grammar);
+  QString grammar = rule.xGrammarText();
   ar & grammar;
   if constexpr (rzarchive::isLoading<Archive>()) rule.xStoreGrammar(grammar);
   ar & rule.used;
