@@ -44,9 +44,9 @@ void NfaInstantiatorState::expand() {
   if (expanded) return;
   expanded = true;
   if (!node) return;
-  const QList<NfaNode*> next = node->getNext();
-  for (NfaNode* successor : next) xMakeChild(successor);
-  if (next.isEmpty() && !returns.isEmpty()) {
+  const int count = node->getNextCount();
+  for (int i = 0; i < count; ++i) xMakeChild(node->getNextAt(i));
+  if (count == 0 && !returns.isEmpty()) {
     xMakeChild(returns.last());
     children.back()->returns.removeLast();
     children.back()->entered.removeLast();
