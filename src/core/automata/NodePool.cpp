@@ -15,6 +15,7 @@
 namespace RZ {
 namespace Dialog {
 
+#ifndef RZ_NODE_POOL_OFF
 namespace {
 
 const std::size_t granule = alignof(void*);             // sizes are rounded up to this
@@ -40,6 +41,7 @@ std::mutex poolLock;  // guards `pool`
 std::size_t sizeClass(std::size_t size) { return (size + granule - 1) / granule; }
 
 }  // namespace
+#endif
 
 void* NodePool::allocate(std::size_t size) {
 #ifdef RZ_NODE_POOL_OFF
