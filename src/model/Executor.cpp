@@ -227,7 +227,7 @@ void Executor::xRun(const boost::shared_ptr<ModelBuilder>& builder, const Instru
   }
 }
 
-void Executor::executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
+void Executor::executeInstruction(const boost::shared_ptr<ModelBuilder>& builder, const Instruction& instruction) {
   if (Executable* handler = xFindHandler(instruction.getName())) handler->execute(builder, instruction);
 }
 

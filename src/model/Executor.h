@@ -39,7 +39,7 @@ public:
   /// the instructions that ran).
   void execute(boost::shared_ptr<ModelBuilder> builder, QList<Instruction>&& instructions);
   /// Runs the instruction's handler; nothing at all for an unbound name (compared exactly).
-  void executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction);
+  void executeInstruction(const boost::shared_ptr<ModelBuilder>& builder, const Instruction& instruction);
 
   /// The bound names in ascending order, to check the table against the parser's names.
   QStringList getHandlerNames() const;

@@ -366,7 +366,7 @@ ModelRule* ModelBuilder::xGetConceptRule(DlgConcept* concept) {
     referring->addReferencedConcepts(referenced);
     return defining;
   }
-  const bool counts = !defining->getLexicon().isEmpty() || defining->getType() == RuleType::DynamicConcept;
+  const bool counts = defining->hasLexicon() || defining->getType() == RuleType::DynamicConcept;
   if (inputSide && modelKind != ModelKind::Recover && counts) {
     defining->markUsed();
     for (ModelRule* rule : defining->getReferencedConcepts()) rule->markUsed();

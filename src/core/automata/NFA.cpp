@@ -160,24 +160,35 @@ std::string NFA::toString(bool withTags) const {
 }
 
 void NFA::getLexicon(QStringList& words) const {
-  QList<NfaNode*> nodes;
-  getNodes(nodes);
   QSet<QString> known(words.begin(), words.end());
-  auto add = [&](const QString& word) {
+  xAnyWord([&](const QString& word) {
     if (!known.contains(word)) {
       known.insert(word);
       words.append(word);
     }
-  };
+    return false;
+  });
+}
+
+bool NFA::hasLexicon() const {
+  return xAnyWord([](const QString&) { return true; });
+}
+
+template <typename Take>
+bool NFA::xAnyWord(Take take) const {
+  QList<NfaNode*> nodes;
+  getNodes(nodes);
   for (const NfaNode* node : nodes) {
     const DlgElement* element = node->getElement();
     if (!element) continue;
     if (element->isType(ElementKind::Word)) {
-      add(element->getText());
+      if (take(element->getText())) return true;
     } else if (element->isType(ElementKind::Concept)) {
-      for (const QString& word : static_cast<const DlgConcept*>(element)->getDfa().getLexicon()) add(word);
+      for (const QString& word : static_cast<const DlgConcept*>(element)->getDfa().getLexicon())
+        if (take(word)) return true;
     }
   }
+  return false;
 }
 
 }  // namespace Dialog

@@ -77,12 +77,18 @@ public:
   std::string toString(bool withTags) const;
   /// Appends the words of word elements and of the concepts' automata not yet in the list.
   void getLexicon(QStringList& words) const;
+  /// True when getLexicon would append a word to an empty list.
+  bool hasLexicon() const;
 
   NfaNode* getStart() const { return start; }
   const QList<NfaNode*>& getOpenEnds() const { return openEnds; }
 
 private:
   /// The fork shared by alternative and optional.
+  /// Calls `take` with each word of the word elements and of the concepts' automata, in node
+  /// order, until it answers true; answers whether it did.
+  template <typename Take>
+  bool xAnyWord(Take take) const;
   static NFA* xFork(const QList<NFA*>& parts, int ruleId);
 
   NfaNode* start;             // null for an empty automaton
