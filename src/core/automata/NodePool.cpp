@@ -17,6 +17,7 @@ namespace RZ {
 namespace Dialog {
 
 namespace {
+#ifndef RZ_NODE_POOL_OFF
 
 const std::size_t granule = alignof(void*);             // sizes are rounded up to this
 const std::size_t largestPooled = 8 * granule;          // larger objects go to the general allocator
@@ -52,6 +53,7 @@ public:
 
 std::size_t sizeClass(std::size_t size) { return (size + granule - 1) / granule; }
 
+#endif
 }  // namespace
 
 void* NodePool::allocate(std::size_t size) {
