@@ -103,16 +103,23 @@ NFA* NFA::clone(int ruleId) const {
 }
 
 void NFA::getNodes(QList<NfaNode*>& nodes) const {
-  if (!start) return;
+  xAnyNode(nodes, [](const NfaNode*) { return false; });
+}
+
+template <typename Visit>
+bool NFA::xAnyNode(QList<NfaNode*>& nodes, Visit visit) const {
+  if (!start) return false;
   std::unordered_set<const NfaNode*> listed;
   const int first = nodes.size();
   nodes.append(start);
   listed.insert(start);
   for (int i = first; i < nodes.size(); ++i) {
+    if (visit(nodes.at(i))) return true;
     for (NfaNode* next : nodes.at(i)->getNext()) {
       if (next && listed.insert(next).second) nodes.append(next);
     }
   }
+  return false;
 }
 
 void NFA::destroy() {
@@ -177,18 +184,15 @@ bool NFA::hasLexicon() const {
 template <typename Take>
 bool NFA::xAnyWord(Take take) const {
   QList<NfaNode*> nodes;
-  getNodes(nodes);
-  for (const NfaNode* node : nodes) {
+  return xAnyNode(nodes, [&take](const NfaNode* node) {
     const DlgElement* element = node->getElement();
-    if (!element) continue;
-    if (element->isType(ElementKind::Word)) {
-      if (take(element->getText())) return true;
-    } else if (element->isType(ElementKind::Concept)) {
-      for (const QString& word : static_cast<const DlgConcept*>(element)->getDfa().getLexicon())
-        if (take(word)) return true;
-    }
-  }
-  return false;
+    if (!element) return false;
+    if (element->isType(ElementKind::Word)) return bool(take(element->getText()));
+    if (!element->isType(ElementKind::Concept)) return false;
+    for (const QString& word : static_cast<const DlgConcept*>(element)->getDfa().getLexicon())
+      if (take(word)) return true;
+    return false;
+  });
 }
 
 }  // namespace Dialog

@@ -89,6 +89,10 @@ private:
   /// order, until it answers true; answers whether it did.
   template <typename Take>
   bool xAnyWord(Take take) const;
+  /// Lists the nodes as getNodes does, calling `visit` on each in that order before its
+  /// successors are listed, until it answers true; answers whether it did.
+  template <typename Visit>
+  bool xAnyNode(QList<NfaNode*>& nodes, Visit visit) const;
   static NFA* xFork(const QList<NFA*>& parts, int ruleId);
 
   NfaNode* start;             // null for an empty automaton
