@@ -40,10 +40,22 @@ QString readText(const QString& path) {
 }
 }  // namespace
 
-BnfBuilder::BnfBuilder() : wordCount(0) {
-  groupTypes.push(BnfGroup::TopLevel);
-  itemCounts.push(0);
-  repeatFlags.push(false);
+BnfBuilder::BnfBuilder() : wordCount(0) { clear(); }
+
+void BnfBuilder::clear() {
+  // Keeps the storage of the stacks and of a text no one else shares: one builder writes every
+  // rule of a script in turn.
+  groupTypes.resize(1);
+  groupTypes.top() = BnfGroup::TopLevel;
+  itemCounts.resize(1);
+  itemCounts.top() = 0;
+  repeatFlags.resize(1);
+  repeatFlags.top() = false;
+  if (text.isDetached())
+    text.resize(0);
+  else
+    text = QString();
+  wordCount = 0;
 }
 
 void BnfBuilder::openGroup(BnfGroup type, bool repeat) {

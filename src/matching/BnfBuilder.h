@@ -33,6 +33,8 @@ private:
 public:
   /// An empty text, no word, the top-level group open.
   BnfBuilder();
+  /// Back to the state of a new builder.
+  void clear();
 
   /// Opens a group of the type, repeated (one to ten times) when asked.
   void openGroup(BnfGroup type, bool repeat);

@@ -21,7 +21,8 @@ void ExeBasic::execute(boost::shared_ptr<ModelBuilder> builder, const Instructio
     tokenizer->setWordMode();
   else
     tokenizer->setSingleTokenMode();
-  const QList<DlgElement*> elements = tokenizer->tokenize(instruction.getValue(0), builder->language()).elements;
+  TokenElements elements;
+  tokenizer->appendElements(instruction.getValue(0), builder->language(), elements);
   if (elements.size() == 1) {
     builder->pushElement(elements.first());
     return;

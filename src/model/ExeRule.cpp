@@ -12,8 +12,9 @@ namespace Dialog {
 ExeRule::ExeRule(RuleType ruleType) : ruleType(ruleType) {}
 
 int ExeRule::headerLevel(const QString& header) {
-  const QString level = header.left(header.size() - 1).mid(1, 1);
-  return level.toInt();
+  // The character after the rule's letter, when the closing ':' still follows it.
+  const QChar level = header.size() > 2 ? header.at(1) : QChar();
+  return level >= QLatin1Char('0') && level <= QLatin1Char('9') ? level.unicode() - '0' : 0;
 }
 
 void ExeRule::execute(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {

@@ -41,6 +41,8 @@
 
 #include <QPair>
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 
 namespace RZ {
@@ -140,6 +142,7 @@ void Executor::bindEach(const QStringList& names, Make makeHandler) {
 }
 
 void Executor::initHandlers() {
+  recent.fill(RecentName());
   handlers.insert(Name::NewTopic, make<ExeNewTopic>());
   handlers.insert(Name::EndTopic, make<ExeEndTopic>());
   handlers.insert(Name::Language, make<ExeLanguage>());
@@ -196,7 +199,7 @@ void Executor::execute(boost::shared_ptr<ModelBuilder> builder, QList<Instructio
   // The list's array of pointers (8 bytes per instruction) would stay whole until the last
   // instruction ran; a deque gives its blocks back as the run consumes it.
   std::deque<Instruction> pending;
-  while (!instructions.isEmpty()) pending.push_back(instructions.takeFirst());
+  for (Instruction& instruction : instructions) pending.push_back(std::move(instruction));
   instructions = QList<Instruction>();
   try {
     while (!pending.empty()) {
@@ -224,9 +227,18 @@ void Executor::xRun(const boost::shared_ptr<ModelBuilder>& builder, const Instru
   }
 }
 
-void Executor::executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction) {
-  const auto found = handlers.constFind(instruction.getName());
-  if (found != handlers.constEnd()) found.value()->execute(builder, instruction);
+void Executor::executeInstruction(const boost::shared_ptr<ModelBuilder>& builder, const Instruction& instruction) {
+  if (Executable* handler = xFindHandler(instruction.getName())) handler->execute(builder, instruction);
+}
+
+Executable* Executor::xFindHandler(const QString& name) {
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(name.constData());
+  RecentName& slot = recent[(address / alignof(std::max_align_t)) % recentSlots];
+  if (slot.name.constData() == name.constData() && slot.name.size() == name.size()) return slot.handler;
+  const auto found = handlers.constFind(name);
+  slot.name = name;
+  slot.handler = found != handlers.constEnd() ? found.value().get() : nullptr;
+  return slot.handler;
 }
 
 QStringList Executor::getHandlerNames() const {

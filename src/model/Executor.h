@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 #include <boost/shared_ptr.hpp>
 
 namespace RZ {
@@ -38,7 +39,7 @@ public:
   /// the instructions that ran).
   void execute(boost::shared_ptr<ModelBuilder> builder, QList<Instruction>&& instructions);
   /// Runs the instruction's handler; nothing at all for an unbound name (compared exactly).
-  void executeInstruction(boost::shared_ptr<ModelBuilder> builder, const Instruction& instruction);
+  void executeInstruction(const boost::shared_ptr<ModelBuilder>& builder, const Instruction& instruction);
 
   /// The bound names in ascending order, to check the table against the parser's names.
   QStringList getHandlerNames() const;
@@ -51,9 +52,22 @@ private:
   /// Binds each name to a handler made for it alone.
   template <typename Make>
   void bindEach(const QStringList& names, Make make);
+  /// The handler of the name; null for an unbound name.
+  Executable* xFindHandler(const QString& name);
+
+  /// A name met before, held so that its characters stay where they are, and its handler.
+  struct RecentName {
+    QString name;
+    Executable* handler = nullptr;
+  };
+  /// Slots of recent names by the address of their characters. The parser makes one string per
+  /// instruction name and shares it among the instructions of that name, so a script's names are
+  /// found by address, without hashing their text; a name held here keeps its address its own.
+  static const std::size_t recentSlots = 64;
 
   QHash<QString, boost::shared_ptr<Executable>> handlers; // instruction name to its handler
   boost::shared_ptr<Tokenizer> tokenizer;                 // the model's tokenizer
+  std::array<RecentName, recentSlots> recent;             // emptied whenever the table changes
 };
 
 }  // namespace Dialog

@@ -103,7 +103,7 @@ void ModelBuilder::reset() {
   wholeWords = false;
   inputSide = true;
   conceptRefused = false;
-  grammar = BnfBuilder();
+  grammar.clear();
 }
 
 // Topics and rules.
@@ -134,7 +134,7 @@ ModelRule* ModelBuilder::newRule(int column, int line, RuleType type, int level)
   else if (type == RuleType::Learning)
     kind = ModelKind::Learning;
   ModelRule* rule = ruleManager->createRule(column, line, type, level, kind);
-  grammar = BnfBuilder();
+  grammar.clear();
   beginRuleNfa(rule);
   if (type == RuleType::Concept) wholeWords = true;
   inputSide = type != RuleType::Proposal && type != RuleType::Description && type != RuleType::Functor;
@@ -151,7 +151,7 @@ void ModelBuilder::startAnswer() {
     inputSide = true;
     wholeWords = false;
     bindConceptName(rule);
-    grammar = BnfBuilder();
+    grammar.clear();
   } else {
     rule->setGrammar(grammar.getBNF());
   }
@@ -255,7 +255,9 @@ void ModelBuilder::addWord(const QString& text) {
 
 void ModelBuilder::pushElement(DlgElement* element) {
   if (!element) return;
-  if (const DlgConcept* concept = dynamic_cast<const DlgConcept*>(element)) referredTo.insert(concept);
+  // Only concepts (dynamic ones included) answer to these kinds; cheaper than a cast per word.
+  if (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic))
+    referredTo.insert(static_cast<const DlgConcept*>(element));
   nfaBuilder->addElement(element, takeStore());
   grammarAddWord(element->getSurfaceForm());
 }
@@ -364,7 +366,7 @@ ModelRule* ModelBuilder::xGetConceptRule(DlgConcept* concept) {
     referring->addReferencedConcepts(referenced);
     return defining;
   }
-  const bool counts = !defining->getLexicon().isEmpty() || defining->getType() == RuleType::DynamicConcept;
+  const bool counts = defining->hasLexicon() || defining->getType() == RuleType::DynamicConcept;
   if (inputSide && modelKind != ModelKind::Recover && counts) {
     defining->markUsed();
     for (ModelRule* rule : defining->getReferencedConcepts()) rule->markUsed();

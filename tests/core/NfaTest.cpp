@@ -195,4 +195,21 @@ TEST(NfaTest, Lexicon) {
   rztest::destroyNfa(automaton);
 }
 
+// Whether there is a word at all, through concepts too; other elements give none.
+TEST(NfaTest, HasLexiconOnlyWithAWord) {
+  ElementPool pool;
+  pool.defineConcept("fruit", {"apple"});
+  pool.concept("undefined");
+  const QList<QPair<QString, bool>> cases = {
+      {"hello", true}, {"* ~fruit", true}, {"*", false}, {"~undefined", false}, {"* [ ~undefined again ]", true}};
+  for (const auto& c : cases) {
+    NFA* automaton = rztest::buildPattern(pool, c.first);
+    QStringList words;
+    automaton->getLexicon(words);
+    EXPECT_EQ(automaton->hasLexicon(), c.second) << c.first.toStdString();
+    EXPECT_EQ(!words.isEmpty(), c.second) << c.first.toStdString();
+    rztest::destroyNfa(automaton);
+  }
+}
+
 }  // namespace

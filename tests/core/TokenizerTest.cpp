@@ -83,6 +83,37 @@ TEST_F(TokenizerTest, CharacterLanguageSplitsCharactersAndKeepsNumbers) {
   EXPECT_FALSE(Tokenizer::removeCharacterLanguage("jpj"));
 }
 
+// A text of word characters alone is one token as it stands, except in a character language.
+TEST_F(TokenizerTest, OneWordStaysWholeOutsideCharacterLanguages) {
+  EXPECT_EQ(tokens("été_2"), "été_2");
+  Tokenizer::addCharacterLanguage("jpj");
+  EXPECT_EQ(tokens("りんご", "jpj"), "り|ん|ご");
+  EXPECT_EQ(tokens("abc12", "jpj"), "a|b|c|12");
+  Tokenizer::removeCharacterLanguage("jpj");
+}
+
+// The elements appended for a caller are those of tokenize, in every mode and kind of language,
+// and count as often.
+TEST_F(TokenizerTest, AppendedElementsAreTheTokenizedOnes) {
+  Tokenizer::addCharacterLanguage("jpj");
+  const QStringList texts = {"Bonjour, toi", "3.5 euros", "  où est l'été ?  ", "<...>bonjour<...>", "<...>",
+                             "\uFF11\uFF12", "   ", "", "mot", "<...> x <...>", "りんご12個"};
+  for (const TokenizerMode mode : {TokenizerMode::Word, TokenizerMode::SingleToken}) {
+    for (const QString& language : {QString("frf"), QString("jpj")}) {
+      for (const QString& text : texts) {
+        mode == TokenizerMode::Word ? tokenizer.setWordMode() : tokenizer.setSingleTokenMode();
+        const QList<DlgElement*> expected = tokenizer.tokenize(text, language).elements;
+        TokenElements appended;
+        tokenizer.appendElements(text, language, appended);
+        EXPECT_EQ(QList<DlgElement*>(appended.begin(), appended.end()), expected)
+            << text.toStdString() << " in " << language.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(manager->getFrequency("toi", "frf"), 2);  // a token of its own in word mode only
+  Tokenizer::removeCharacterLanguage("jpj");
+}
+
 TEST_F(TokenizerTest, TokensShareElementsAndCountFrequencies) {
   const TokenizedSentence first = tokenizer.tokenize("chat chat", "frf");
   ASSERT_EQ(first.size(), 2);

@@ -233,6 +233,24 @@ TEST(Executor, RebuildingTheTableKeepsItsBindings) {
   EXPECT_EQ(rztest::summary(model).toStdString(), "type 4 level 2 in [yes] out [] open 0");
 }
 
+// Names shared by many instructions, as the parser makes them, and names made one by one reach
+// the same handlers, before and after the table is rebuilt; an unbound name stays unbound.
+TEST(Executor, SharedAndSeparateNamesReachTheSameHandlers) {
+  const QString shared = QString::fromLatin1("word");
+  const QString unbound = QString::fromLatin1("Word");
+  const auto word = [](const QString& name, const QString& text) { return Instruction(name, text, -1, -1); };
+  rztest::ModelFixture model;
+  ASSERT_EQ(runInTopic(model, {instruction("TRIGGER", "u:"), word(shared, "a"), word(QString::fromLatin1("word"), "b"),
+                               word(unbound, "lost"), word(shared, "c"), instruction("ANSWER", "")}),
+            "");
+  EXPECT_EQ(rztest::summary(model).toStdString(), "type 2 level 0 in [a b c] out [] open 0");
+  model.executor.initHandlers();
+  ASSERT_EQ(runInTopic(model, {instruction("TRIGGER", "u:"), word(shared, "d"), word(unbound, "lost"),
+                               word(QString::fromLatin1("word"), "e"), instruction("ANSWER", "")}),
+            "");
+  EXPECT_EQ(rztest::summary(model).toStdString(), "type 2 level 0 in [d e] out [] open 0");
+}
+
 TEST(Executor, UnboundAndWrongCaseNamesChangeNothing) {
   for (const char* name : {"OVERLOAD", "INCLUDE", "smalltalk", "nopick", "rand", "repeat", "nostack", "proposal",
                            "trigger", "Word", ""}) {

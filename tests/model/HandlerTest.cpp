@@ -2,6 +2,7 @@
 // topic header and compares a summary of the last rule (type, level, input and answer paths, the
 // items of function elements) and of the builder's open state.
 #include "core/elements/DlgFunctor.h"
+#include "model/ExeRule.h"
 #include "model/ModelFixture.h"
 
 using namespace RZ::Dialog;
@@ -86,6 +87,12 @@ TEST(Handlers, EdgeCases) {
     ASSERT_EQ(model.run(list), "");
     EXPECT_EQ(rztest::summary(model).toStdString(), c.expected);
   }
+}
+
+TEST(Handlers, HeaderLevelIsTheDigitAfterTheLetter) {
+  const QList<QPair<QString, int>> cases = {{"u1:", 1}, {"e9:", 9}, {"u10:", 1}, {"u:", 0}, {"u1", 0}, {"", 0},
+                                            {"ua:", 0}, {"u-:", 0}, {"u\u0663:", 0}, {"u 2:", 0}};
+  for (const auto& c : cases) EXPECT_EQ(ExeRule::headerLevel(c.first), c.second) << c.first.toStdString();
 }
 
 TEST(Handlers, FunctionDefinitionRegistersItsParametersAndNamesItsRule) {

@@ -103,18 +103,25 @@ NFA* NFA::clone(int ruleId) const {
 }
 
 void NFA::getNodes(QList<NfaNode*>& nodes) const {
-  if (!start) return;
+  xAnyNode(nodes, [](const NfaNode*) { return false; });
+}
+
+template <typename Visit>
+bool NFA::xAnyNode(QList<NfaNode*>& nodes, Visit visit) const {
+  if (!start) return false;
   std::unordered_set<const NfaNode*> listed;
   const int first = nodes.size();
   nodes.append(start);
   listed.insert(start);
   for (int i = first; i < nodes.size(); ++i) {
     const NfaNode* node = nodes.at(i);
+    if (visit(node)) return true;
     for (int j = 0; j < node->getNextCount(); ++j) {
       NfaNode* next = node->getNextAt(j);
       if (next && listed.insert(next).second) nodes.append(next);
     }
   }
+  return false;
 }
 
 void NFA::destroy() {
@@ -176,24 +183,32 @@ std::string NFA::toString(bool withTags) const {
 }
 
 void NFA::getLexicon(QStringList& words) const {
-  QList<NfaNode*> nodes;
-  getNodes(nodes);
   QSet<QString> known(words.begin(), words.end());
-  auto add = [&](const QString& word) {
+  xAnyWord([&](const QString& word) {
     if (!known.contains(word)) {
       known.insert(word);
       words.append(word);
     }
-  };
-  for (const NfaNode* node : nodes) {
+    return false;
+  });
+}
+
+bool NFA::hasLexicon() const {
+  return xAnyWord([](const QString&) { return true; });
+}
+
+template <typename Take>
+bool NFA::xAnyWord(Take take) const {
+  QList<NfaNode*> nodes;
+  return xAnyNode(nodes, [&take](const NfaNode* node) {
     const DlgElement* element = node->getElement();
-    if (!element) continue;
-    if (element->isType(ElementKind::Word)) {
-      add(element->getText());
-    } else if (element->isType(ElementKind::Concept)) {
-      for (const QString& word : static_cast<const DlgConcept*>(element)->getDfa().getLexicon()) add(word);
-    }
-  }
+    if (!element) return false;
+    if (element->isType(ElementKind::Word)) return bool(take(element->getText()));
+    if (!element->isType(ElementKind::Concept)) return false;
+    for (const QString& word : static_cast<const DlgConcept*>(element)->getDfa().getLexicon())
+      if (take(word)) return true;
+    return false;
+  });
 }
 
 }  // namespace Dialog

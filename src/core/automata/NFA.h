@@ -82,12 +82,22 @@ public:
   std::string toString(bool withTags) const;
   /// Appends the words of word elements and of the concepts' automata not yet in the list.
   void getLexicon(QStringList& words) const;
+  /// True when getLexicon would append a word to an empty list.
+  bool hasLexicon() const;
 
   NfaNode* getStart() const { return start; }
   const QList<NfaNode*>& getOpenEnds() const { return openEnds; }
 
 private:
   /// The fork shared by alternative and optional.
+  /// Calls `take` with each word of the word elements and of the concepts' automata, in node
+  /// order, until it answers true; answers whether it did.
+  template <typename Take>
+  bool xAnyWord(Take take) const;
+  /// Lists the nodes as getNodes does, calling `visit` on each in that order before its
+  /// successors are listed, until it answers true; answers whether it did.
+  template <typename Visit>
+  bool xAnyNode(QList<NfaNode*>& nodes, Visit visit) const;
   static NFA* xFork(const QList<NFA*>& parts, int ruleId);
 
   NfaNode* start;             // null for an empty automaton

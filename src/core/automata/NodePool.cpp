@@ -1,8 +1,9 @@
 // Free lists of small objects, carved out of blocks that are never freed.
 #include "core/automata/NodePool.h"
 
-#include <mutex>
+#include <atomic>
 #include <new>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RZ_NODE_POOL_OFF 1
@@ -36,7 +37,19 @@ struct Pool {
 };
 
 Pool pool = {};
-std::mutex poolLock;  // guards `pool`
+std::atomic_flag poolBusy = ATOMIC_FLAG_INIT;  // guards `pool`
+
+/// Holds `pool` for its lifetime. The pool is held for a few instructions and almost never
+/// wanted by two threads at once, so spinning on a flag costs far less than a mutex would.
+class PoolGuard {
+public:
+  PoolGuard() {
+    while (poolBusy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  ~PoolGuard() { poolBusy.clear(std::memory_order_release); }
+  PoolGuard(const PoolGuard&) = delete;
+  PoolGuard& operator=(const PoolGuard&) = delete;
+};
 
 std::size_t sizeClass(std::size_t size) { return (size + granule - 1) / granule; }
 
@@ -49,7 +62,7 @@ void* NodePool::allocate(std::size_t size) {
 #else
   if (size > largestPooled) return ::operator new(size);
   const std::size_t index = sizeClass(size);
-  const std::lock_guard<std::mutex> guard(poolLock);
+  const PoolGuard guard;
   if (FreeObject* object = pool.freed[index]) {
     pool.freed[index] = object->next;
     return object;
@@ -78,7 +91,7 @@ void NodePool::release(void* memory, std::size_t size) {
   }
   const std::size_t index = sizeClass(size);
   FreeObject* object = static_cast<FreeObject*>(memory);
-  const std::lock_guard<std::mutex> guard(poolLock);
+  const PoolGuard guard;
   object->next = pool.freed[index];
   pool.freed[index] = object;
 #endif

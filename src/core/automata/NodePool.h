@@ -4,8 +4,8 @@
 // own header and rounding, a third of its size. Here each size has its own list of freed objects
 // and carves new ones out of 64 KiB blocks. Blocks are never given back: freed objects serve the
 // next automata of their size, whichever thread makes them (the lists are shared behind one
-// lock). Under the address sanitizer every object goes to the general allocator, so that misuse
-// is still caught.
+// spin lock). Under the address sanitizer every object goes to the general allocator, so that
+// misuse is still caught.
 #pragma once
 
 #include <cstddef>

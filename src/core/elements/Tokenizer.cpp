@@ -45,27 +45,44 @@ TokenizerMode Tokenizer::getMode() const { return mode; }
 
 TokenizedSentence Tokenizer::tokenize(const QString& text, const QString& language) {
   TokenizedSentence sentence;
+  const QString normalized =
+      xEachElement(text, language, [&sentence](DlgElement* word) { sentence.elements.append(word); });
+  if (!normalized.isEmpty()) sentence.text = normalized;
+  return sentence;
+}
+
+void Tokenizer::appendElements(const QString& text, const QString& language, TokenElements& elements) {
+  xEachElement(text, language, [&elements](DlgElement* word) { elements.append(word); });
+}
+
+template <typename Take>
+QString Tokenizer::xEachElement(const QString& text, const QString& language, Take take) {
   const QString normalized = normalize(text);
-  if (normalized.isEmpty()) return sentence;
-  sentence.text = normalized;
+  if (normalized.isEmpty()) return normalized;
   if (!elementManager) {
     KU_LOG_AT(ku::log::Level::Error, LogCategory, "RZ::Dialog::Tokenizer::tokenize")
         << "No element manager to tokenize: " << normalized;
-    return sentence;
+    return normalized;
   }
-  QStringList tokens;
-  if (mode == TokenizerMode::SingleToken || DlgNumber::isNumber(text))
-    tokens << normalized;
-  else
-    split(normalized, language, tokens);
-  for (const QString& raw : tokens) {
+  const auto takeToken = [this, &language, &take](const QString& raw) {
     const QString token = raw.trimmed();
-    if (token.isEmpty()) continue;
+    if (token.isEmpty()) return;
     DlgWord* word = static_cast<DlgWord*>(elementManager->getWord(token, language));
     word->incrementFrequency();
-    sentence.elements.append(word);
+    take(word);
+  };
+  if (mode == TokenizerMode::SingleToken || isOneWord(normalized, language) || DlgNumber::isNumber(text)) {
+    takeToken(normalized);
+    return normalized;
   }
-  return sentence;
+  QStringList tokens;
+  split(normalized, language, tokens);
+  for (const QString& raw : tokens) takeToken(raw);
+  return normalized;
+}
+
+bool Tokenizer::isOneWord(const QString& normalized, const QString& language) {
+  return std::all_of(normalized.cbegin(), normalized.cend(), isWordCharacter) && !isCharacterLanguage(language);
 }
 
 QString Tokenizer::normalize(const QString& text) {

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <boost/shared_ptr.hpp>
 
 namespace RZ {
@@ -24,6 +25,9 @@ enum class TokenizerMode : int {
   SingleToken = 1,  // keep the whole normalised text as one token
   Run = 2,          // set once the model runs; tokenises like Word
 };
+
+/// Word elements of one text, kept on the stack for the usual handful.
+using TokenElements = QVarLengthArray<DlgElement*, 16>;
 
 class Tokenizer {
 private:
@@ -46,6 +50,9 @@ public:
   /// token raises its element's frequency. Without an element manager the elements stay empty and
   /// an error is logged.
   TokenizedSentence tokenize(const QString& text, const QString& language);
+  /// The word elements that tokenize gives for the text, appended to `elements`; for a caller
+  /// that needs no normalised text and no list of its own (a script's words at load).
+  void appendElements(const QString& text, const QString& language, TokenElements& elements);
   /// Trimmed, full-width digits made ASCII, and an enclosing pair of "<...>" removed.
   static QString normalize(const QString& text);
   /// Appends the raw tokens of a normalised text (blanks and empty parts included; the caller
@@ -62,6 +69,13 @@ public:
   static bool removeCharacterLanguage(const QString& language);
 
 private:
+  /// Normalises the text and calls `take` with the element of each of its tokens in order;
+  /// answers the normalised text.
+  template <typename Take>
+  QString xEachElement(const QString& text, const QString& language, Take take);
+  /// True when the normalised text is one token as it stands: word characters only, in a
+  /// language written with blanks (splitting would give it back whole).
+  static bool isOneWord(const QString& normalized, const QString& language);
   /// Splits a character-language text into single characters, numbers kept whole.
   static void xSplitCharacters(const QString& text, QStringList& tokens);
   /// Splits a text at its word boundaries (between a letter, digit, mark or underscore and any

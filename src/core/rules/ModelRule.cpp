@@ -233,6 +233,8 @@ QStringList ModelRule::getLexicon() const {
   return words;
 }
 
+bool ModelRule::hasLexicon() const { return input && input->hasLexicon(); }
+
 QString ModelRule::getConceptName() const { return conceptName; }
 void ModelRule::setConceptName(const QString& name) { conceptName = name; }
 void ModelRule::resetOutput() { output.reset(); }

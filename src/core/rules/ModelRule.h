@@ -92,6 +92,8 @@ public:
   int getPriority() const override;
   void setFocus(bool on) override;
   QStringList getLexicon() const override;
+  /// True when getLexicon would give at least one word, without listing them.
+  bool hasLexicon() const;
   QString getConceptName() const override;
   void setConceptName(const QString& name) override;
   void resetOutput() override;
