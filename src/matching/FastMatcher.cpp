@@ -27,10 +27,6 @@ const int indexedLinkCount = 8;
 int shortInputLimit = 5;
 int longInputLimit = 10;
 
-bool isConceptLink(const DlgElement* element) {
-  return element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic);
-}
-
 /// The first parameter of the element's output item, or "".
 QString firstParameter(DlgElement* element) { return element->instantiate().getParameters().value(0); }
 
@@ -159,7 +155,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
   DfaNode* target = link.getTarget();
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
-  if (isConceptLink(element)) {
+  if (element->isConcept()) {
     const DFA inner = static_cast<DlgConcept*>(element)->getDfa();
     if (!inner.getRoot()) return;
     MatchPath into = frame.path;

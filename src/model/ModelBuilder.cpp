@@ -255,9 +255,7 @@ void ModelBuilder::addWord(const QString& text) {
 
 void ModelBuilder::pushElement(DlgElement* element) {
   if (!element) return;
-  // Only concepts (dynamic ones included) answer to these kinds; cheaper than a cast per word.
-  if (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic))
-    referredTo.insert(static_cast<const DlgConcept*>(element));
+  if (element->isConcept()) referredTo.insert(static_cast<const DlgConcept*>(element));
   nfaBuilder->addElement(element, takeStore());
   grammarAddWord(element->getSurfaceForm());
 }

@@ -106,7 +106,7 @@ std::vector<const DlgConcept*> DFA::getNamedConcepts() const {
     void visit(DfaNode* node) override {
       for (const DfaLink& link : node->getLinks()) {
         const DlgElement* element = link.getElement();
-        if (!element || !(element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic))) continue;
+        if (!element || !element->isConcept()) continue;
         if (listed.add(element, 0)) named.push_back(static_cast<const DlgConcept*>(element));
       }
     }

@@ -170,7 +170,7 @@ DfaInstantiatorState* DfaInstantiatorState::xGetChild(Candidate& candidate) {
   const PropertyMode childMode = element->isType(ElementKind::Property)
                             ? static_cast<const DlgProperty*>(element)->getProperty()
                             : DlgProperty::getDefaultProperty();
-  if (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic)) {
+  if (element->isConcept()) {
     candidate.child = xEnterConcept(link, childMode);
   } else {
     candidate.child = xMake(link->getTarget(), childMode, returns);

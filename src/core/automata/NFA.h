@@ -89,7 +89,6 @@ public:
   const QList<NfaNode*>& getOpenEnds() const { return openEnds; }
 
 private:
-  /// The fork shared by alternative and optional.
   /// Calls `take` with each word of the word elements and of the concepts' automata, in node
   /// order, until it answers true; answers whether it did.
   template <typename Take>
@@ -98,6 +97,7 @@ private:
   /// successors are listed, until it answers true; answers whether it did.
   template <typename Visit>
   bool xAnyNode(QList<NfaNode*>& nodes, Visit visit) const;
+  /// The fork shared by alternative and optional.
   static NFA* xFork(const QList<NFA*>& parts, int ruleId);
 
   NfaNode* start;             // null for an empty automaton

@@ -57,8 +57,7 @@ void NfaInstantiatorState::expand() {
 void NfaInstantiatorState::xMakeChild(NfaNode* successor) {
   const PropertyMode childMode = getMode();
   const DlgElement* element = node->getElement();
-  const bool isConcept = element && (element->isType(ElementKind::Concept) || element->isType(ElementKind::Dynamic));
-  const DlgConcept* concept = isConcept ? static_cast<const DlgConcept*>(element) : nullptr;
+  const DlgConcept* concept = element && element->isConcept() ? static_cast<const DlgConcept*>(element) : nullptr;
   const NFA* automaton = concept ? concept->getNfa() : nullptr;
   if (!automaton || !automaton->getStart()) {
     children.push_back(new NfaInstantiatorState(successor, childMode, returns, entered));

@@ -32,6 +32,8 @@ int DlgElement::getFrequency() const { return 0; }
 
 void DlgElement::setRaised(bool /*raised*/, const QTime& /*when*/) {}
 
+bool DlgElement::isConcept() const { return isType(ElementKind::Concept) || isType(ElementKind::Dynamic); }
+
 bool DlgElement::isEqual(const DlgElement* other) const { return text == other->text; }
 
 const QString& DlgElement::emptyText() {

@@ -72,6 +72,8 @@ public:
   virtual void execute();
   /// True when the element is of that kind code.
   virtual bool isType(ElementKind kind) const = 0;
+  /// True for a concept, dynamic ones included: the elements that are DlgConcept objects.
+  bool isConcept() const;
   /// True when the element accepts one token of input; the empty token is asked when a path
   /// would pass the element without consuming input.
   virtual bool match(const QString& token) = 0;
