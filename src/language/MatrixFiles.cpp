@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 namespace RZ {
 namespace Dialog {
@@ -25,11 +26,22 @@ std::uint64_t streamSize(std::ifstream& in) {
   return size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
-/// True when `columns` x `rows` values, each at least one byte, fit in a file of `size` bytes.
+/// True when `columns` x `rows` values, each at least one byte, fit in a file of `size` bytes, and
+/// neither count alone exceeds it: a header of many columns without rows would otherwise cost a
+/// long loop over nothing.
 bool fitsInFile(int columns, int rows, std::uint64_t size) {
   if (columns < 0 || rows < 0)
     return false;
-  return static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows) <= size;
+  const auto c = static_cast<std::uint64_t>(columns);
+  const auto r = static_cast<std::uint64_t>(rows);
+  return c <= size && r <= size && c * r <= size;
+}
+
+/// True when every value truncates to an int: the conversion of any other is undefined.
+bool withinIntRange(const DenseMatrix& values) {
+  const double below = static_cast<double>(std::numeric_limits<int>::min()) - 1;
+  const double above = static_cast<double>(std::numeric_limits<int>::max()) + 1;
+  return ((values.array() > below) && (values.array() < above)).all();
 }
 
 /// Reads a whole dense file into `values`: logs `cannotOpen` + path when it cannot be opened, and
@@ -100,6 +112,11 @@ bool read_mat_data(const char* path, IntMatrix& matrix) {
   DenseMatrix values;
   if (!readDenseFile(path, " read_mat_data() Cannot open file ", matrix.rows(), matrix.cols(), values))
     return false;
+  if (!withinIntRange(values)) {
+    KU_LOG_AT(ku::log::Level::Error, kCorpusLog, "RZ::Dialog::read_mat_data")
+        << "read_mat_data() Value out of the int range in " << path;
+    return false;
+  }
   matrix.topLeftCorner(values.rows(), values.cols()) = values.cast<int>();  // the cast truncates toward zero
   return true;
 }

@@ -21,13 +21,14 @@ using DenseVector = Eigen::VectorXd;
 using SparseVector = Eigen::SparseVector<double>;
 
 /// Reads a dense file into `matrix`, resized to its R x C. False when the file cannot be opened,
-/// holds a negative or oversized header, or ends (or holds a non-number) before its C x R values;
-/// `matrix` then stays as it was.
+/// holds a negative header or one that asks for more rows, columns or values than it has bytes, or
+/// ends (or holds a non-number) before its C x R values; `matrix` then stays as it was.
 bool read_mat_data(const char* path, DenseMatrix& matrix);
 
 /// Reads a dense file of integers into the top-left R x C block of `matrix`, which the caller has
 /// sized; each value is read as a real and truncated toward zero. False when the file cannot be
-/// opened, its header exceeds `matrix` or the file, or a value is missing; `matrix` is then unchanged.
+/// opened, its header exceeds `matrix` or the file, a value is missing or does not truncate to an
+/// int; `matrix` is then unchanged.
 bool read_mat_data(const char* path, IntMatrix& matrix);
 
 /// Writes `matrix` in the dense format: "C R" on the first line, then one line per column, each

@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Refusals, BrokenDenseFile, testing::Values(
     BrokenFile{"negative_rows", "2 -2 1 2"},
     BrokenFile{"more_values_than_bytes", "100000 100000 1 2 3"},
     BrokenFile{"overflowing_product", "2147483647 2147483647 1"},
+    BrokenFile{"columns_without_rows_beyond_the_file", "2147483647 0"},
+    BrokenFile{"rows_without_columns_beyond_the_file", "0 2147483647"},
     BrokenFile{"too_few_values", "2 2 1 2 3"},
     BrokenFile{"not_a_number", "2 1 1 x"}),
     [](const testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
@@ -90,6 +92,20 @@ TEST(DenseMatrixFile, IntegerReaderRefusesAHeaderLargerThanItsMatrix) {
   IntMatrix matrix = IntMatrix::Zero(1, 1);
   EXPECT_FALSE(read_mat_data(dir.write("m", "2 1 1 2").c_str(), matrix));
   EXPECT_EQ(matrix, IntMatrix::Zero(1, 1));
+}
+
+TEST(DenseMatrixFile, IntegerReaderRefusesValuesOutsideTheIntRange) {
+  rztest::TempDir dir;
+  rztest::LogCapture log;
+  for (const char* content : {"1 1 3e9", "1 1 -1e10", "1 1 2147483648", "2 1 0 -2147483649"}) {
+    IntMatrix matrix = IntMatrix::Constant(2, 2, 9);
+    EXPECT_FALSE(read_mat_data(dir.write("m", content).c_str(), matrix)) << content;
+    EXPECT_EQ(matrix, IntMatrix::Constant(2, 2, 9)) << content;
+  }
+  EXPECT_TRUE(log.contains("read_mat_data() Value out of the int range"));
+  IntMatrix ends = IntMatrix::Zero(1, 2);
+  ASSERT_TRUE(read_mat_data(dir.write("m", "2 1 2147483647.9 -2147483648.9").c_str(), ends));
+  EXPECT_EQ(ends, (IntMatrix(1, 2) << 2147483647, -2147483647 - 1).finished());
 }
 
 TEST(DenseMatrixFile, MissingFilesAreReported) {
