@@ -1,10 +1,14 @@
 // tf-idf weights, rows shared by rules with equal word lists, cosine ranking and the index
 // snapshot writer. The readers of the dictionary and idf files stop at the first line they cannot
 // use; the weight matrix filler never inserts an entry that is out of order or outside the matrix.
+// The cosine scales vectors whose squares would leave the range of a double, so that every finite
+// row gets a finite score; the snapshot writer replaces a file only with a complete one.
 #include "language/SimilarityMeasure.h"
 
 #include "platform/Log.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -36,6 +40,35 @@ std::vector<double> readReals(const std::string& line) {
 template <class Key>
 void countInto(std::map<Key, int>& counts, const Key& key) {
   ++counts[key];
+}
+
+/// The sums of a cosine over the first `size` components of `a` / `scaleA` and `b` / `scaleB`.
+struct Products {
+  double dot = 0;
+  double na = 0;
+  double nb = 0;
+
+  double cosine() const { return dot == 0 ? 0 : (dot / std::sqrt(na)) / std::sqrt(nb); }
+};
+
+Products products(const std::vector<double>& a, const std::vector<double>& b, std::size_t size, double scaleA,
+                  double scaleB) {
+  Products sums;
+  for (std::size_t i = 0; i < size; ++i) {
+    const double x = a[i] / scaleA;
+    const double y = b[i] / scaleB;
+    sums.dot = sums.dot + x * y;
+    sums.na = sums.na + x * x;
+    sums.nb = sums.nb + y * y;
+  }
+  return sums;
+}
+
+double largestMagnitude(const std::vector<double>& values, std::size_t size) {
+  double largest = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    largest = std::max(largest, std::fabs(values[i]));
+  return largest;
 }
 
 /// Appends `items` to `out` separated by single blanks.
@@ -176,18 +209,17 @@ void unique_rule_rows(const std::map<std::string, int>& counts, const Sentences&
 }
 
 double cosine(const std::vector<double>& a, const std::vector<double>& b) {
-  double dot = 0;
-  double na = 0;
-  double nb = 0;
   const std::size_t size = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < size; ++i) {
-    dot = dot + a[i] * b[i];
-    na = na + a[i] * a[i];
-    nb = nb + b[i] * b[i];
-  }
-  if (dot == 0)
+  const Products plain = products(a, b, size, 1, 1);
+  if (std::isfinite(plain.dot) && std::isnormal(plain.na) && std::isnormal(plain.nb))
+    return plain.cosine();
+  // Squares beyond the range of a double, or below it: the cosine of the vectors scaled to a
+  // largest component of 1 is the same number, and their products cannot overflow.
+  const double scaleA = largestMagnitude(a, size);
+  const double scaleB = largestMagnitude(b, size);
+  if (scaleA == 0 || scaleB == 0)
     return 0;
-  return (dot / std::sqrt(na)) / std::sqrt(nb);
+  return products(a, b, size, scaleA, scaleB).cosine();
 }
 
 void rank_rules(const Vectors& index, const std::vector<double>& query, Ranking& out,
@@ -196,7 +228,12 @@ void rank_rules(const Vectors& index, const std::vector<double>& query, Ranking&
     const auto row = rowMap.find(id);
     if (row == rowMap.end() || row->second < 0 || static_cast<std::size_t>(row->second) >= index.size())
       continue;
-    out[cosine(query, index[static_cast<std::size_t>(row->second)])].push_back(id);
+    const double score = cosine(query, index[static_cast<std::size_t>(row->second)]);
+    if (!std::isfinite(score)) {
+      KU_LOG_WARNING(kQueryLog) << "The row " << row->second << " of rule " << id << " has no finite score";
+      continue;
+    }
+    out[score].push_back(id);
   }
 }
 
@@ -217,9 +254,7 @@ bool write_index(const Vectors& index, const Sentences& ruleWords, const RowMap&
   std::map<int, std::vector<int>> rulesOfRow;
   for (const auto& entry : rowMap)
     rulesOfRow[entry.second].push_back(entry.first);
-  std::ofstream out(path, std::ios::trunc);
-  if (!out)
-    return false;
+  std::ostringstream out;
   for (const auto& row : rulesOfRow) {
     out << row.first << "\n";
     joinInto(out, row.second);
@@ -232,8 +267,13 @@ bool write_index(const Vectors& index, const Sentences& ruleWords, const RowMap&
       joinInto(out, index[static_cast<std::size_t>(row.first)]);
     out << "\n";
   }
-  out.close();
-  return !out.fail();
+  // A temporary file beside the snapshot takes its place only once complete, so a failed or
+  // interrupted write leaves the previous snapshot whole.
+  QSaveFile file(QFile::decodeName(path.c_str()));
+  const std::string text = out.str();
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+         file.commit();
 }
 
 std::map<std::string, int> read_corpus_file(const std::string& path, std::map<int, std::string>& lines) {

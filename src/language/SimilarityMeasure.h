@@ -59,10 +59,12 @@ std::map<std::string, int> count_words(const Sentences& lists);
 void unique_rule_rows(const std::map<std::string, int>& counts, const Sentences& lists, int threshold,
                       RowMap& rowMap, Sentences& rowWords);
 
-/// Cosine similarity of `a` and `b` over their common length; 0 when their dot product is 0.
+/// Cosine similarity of `a` and `b` over their common length; 0 when their dot product is 0. Finite
+/// for any finite vectors: vectors whose squares leave the range of a double are scaled first.
 double cosine(const std::vector<double>& a, const std::vector<double>& b);
 
-/// Adds every active rule that has a row within `index` to `out`, under its cosine with `query`.
+/// Adds every active rule that has a row within `index` to `out`, under its cosine with `query`;
+/// a rule whose score is not a finite number (a row holding an infinity) is left out with a warning.
 void rank_rules(const Vectors& index, const std::vector<double>& query, Ranking& out,
                 const std::set<int>& active, const RowMap& rowMap);
 
@@ -71,7 +73,8 @@ void rank_rules(const Vectors& index, const std::vector<double>& query, Ranking&
 Ranking rank_until_exact(const Vectors& vectors, const std::vector<double>& query, std::set<int> active);
 
 /// Writes the index snapshot: per row, in ascending order, four lines: the row number, its rule ids,
-/// the words of its lowest rule id, its vector. False when the file cannot be written.
+/// the words of its lowest rule id, its vector. The file is replaced only once the new text is
+/// complete; false, with the previous file untouched, when it cannot be written.
 bool write_index(const Vectors& index, const Sentences& ruleWords, const RowMap& rowMap, const std::string& path);
 
 /// word -> occurrences over the file's blank-separated lines; `lines` gets each line by number.

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <cmath>
+#include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +94,10 @@ TEST(Cosine, Cases) {
       {{1, 1}, {-1, -1}, -1},
       {{3, 4}, {4, 3}, 24.0 / 25},
       {{1, 1, 5}, {1, 1}, 1},  // only the common length counts
+      {{1.7e308, 1.7e308}, {1, 1}, 1},  // squares beyond the double range
+      {{1e300, 0}, {1e300, 1e300}, std::sqrt(0.5)},
+      {{1e-170, 0}, {1e170, 0}, 1},  // squares below the double range
+      {{-1e-200, 1e-200}, {1e-200, 0}, -std::sqrt(0.5)},
   };
   for (const CosineCase& c : cases)
     EXPECT_NEAR(cosine(c.a, c.b), c.expected, 1e-15);
@@ -101,6 +108,15 @@ TEST(Ranking, RulesOfOneRowOrEqualRowsShareAnEntryAndRulesWithoutRowTakeNoPart) 
   Ranking ranking;
   rank_rules(index, {1, 0}, ranking, {1, 2, 3, 4, 5, 9}, RowMap{{1, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 7}});
   EXPECT_EQ(ranking, (Ranking{{0, {2}}, {1, {1, 3, 4}}}));
+}
+
+TEST(Ranking, ARowWhoseScoreIsNotANumberIsLeftOutWithAWarning) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  rztest::LogCapture log;
+  Ranking ranking;
+  rank_rules({{infinity, 0}, {1, 0}}, {1, 0}, ranking, {1, 2}, RowMap{{1, 0}, {2, 1}});
+  EXPECT_EQ(ranking, (Ranking{{1, {2}}}));
+  EXPECT_EQ(log.texts(ku::log::Level::Warning).size(), 1u);
 }
 
 TEST(Ranking, UntilExactStopsRightAfterTheFirstPerfectScore) {
@@ -123,6 +139,21 @@ TEST(IndexSnapshot, FourLinesPerRowWithAllItsRulesAndTheFirstRulesWords) {
                           RowMap{{1, 0}, {2, 1}, {3, 0}}, dir.file("index")));
   EXPECT_EQ(readFile(dir.file("index")), "0\n1 3\nhello world\n0.25974 1.16883\n1\n2\nrain\n0.333333 2\n");
   EXPECT_FALSE(write_index({}, {}, {}, dir.file("no/such/folder/index")));
+}
+
+TEST(IndexSnapshot, ARewriteReplacesTheFileWholeAndAFailedOneLeavesNoTrace) {
+  rztest::TempDir dir;
+  const std::string old = "0\n1\nrain\n1 1\n";
+  dir.write("index", old);
+  // A second name of the old file sees whether it was rewritten in place or replaced.
+  ASSERT_EQ(::link(dir.file("index").c_str(), dir.file("before").c_str()), 0);
+  ASSERT_TRUE(write_index({{2, 2}}, Sentences{{4, {"sun"}}}, RowMap{{4, 0}}, dir.file("index")));
+  EXPECT_EQ(readFile(dir.file("index")), "0\n4\nsun\n2 2\n");
+  EXPECT_EQ(readFile(dir.file("before")), old);
+  QDir(QString::fromStdString(dir.path())).mkdir("taken");
+  EXPECT_FALSE(write_index({{2, 2}}, Sentences{{4, {"sun"}}}, RowMap{{4, 0}}, dir.file("taken")));
+  const QStringList left = QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_EQ(left, (QStringList{"before", "index"}));
 }
 
 TEST(TextFiles, CorpusCountsBlankSeparatedWordsAndKeepsLines) {
