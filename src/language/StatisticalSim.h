@@ -43,12 +43,14 @@ public:
   bool loadModel();
   /// Loads the rows of `rules` (rule id -> its texts) from the snapshot `file` of the model folder;
   /// with `rebuild`, computes the rows the snapshot lacks and writes "index". False when the file
-  /// is missing or, with `rebuild`, the rows cannot be computed or written.
+  /// is missing or, with `rebuild`, no word-sense model is loaded or the rows cannot be computed or
+  /// written; "index" is then left as it was.
   bool loadDialogVectorsFromFile(std::string file, std::map<int, std::vector<std::string>> rules, bool rebuild);
   /// The same; `language` is not used (the model's own language applies).
   bool loadDialogVectorsFromFile(std::string file, std::map<int, std::vector<std::string>> rules,
                                  std::string language, bool rebuild);
-  /// Computes every row afresh and writes "newindex"; false when that cannot be done or written.
+  /// Computes every row afresh and writes "newindex"; false, writing nothing, when no word-sense
+  /// model is loaded, and false when the rows cannot be computed or written.
   bool rebuildIndex(std::map<int, std::vector<std::string>> rules);
   /// Appends to `results`, best first, the scores of the active rules that have a row against the
   /// UTF-8 `input`, at most 21 entries. Answers 1, or -1 when the model cannot match (no dictionary,

@@ -2,7 +2,9 @@
 // dictionary, idf and word-sense files and checks that the sense vectors cover every dictionary
 // index; the rule rows come from the index snapshot, whose rows of the wrong length are dropped,
 // so every row that ranking reads has the model's dimension. The language code is checked before
-// it goes into a path, and the model folder is written only by the two rebuilds.
+// it goes into a path, and the model folder is written only by the two rebuilds, which refuse to
+// run without a word-sense model (they would replace good rows by empty ones) and replace a
+// snapshot only once its new text is complete.
 #include "language/StatisticalSimPrivate.h"
 
 #include "platform/Log.h"
@@ -180,7 +182,7 @@ bool StatisticalSimPrivate::xLoadModel() {
   const bool read = read_wordsense_model(fModelFile, fModel);
   const int needed = vocabulary_rows(fVocab);
   if (read && fModel.vectors.cols() < needed) {
-    KU_LOG_ERROR(kCommandLog) << "The word-sense model has " << fModel.vectors.cols()
+    KU_LOG_ERROR(kCommandLog) << "The word-sense model " << fModelFile << ".conf has " << fModel.vectors.cols()
                               << " vectors for a dictionary of " << needed << " indexes";
     fModel = WordSenseModel();
   }
@@ -228,8 +230,17 @@ bool StatisticalSimPrivate::xSenseVectors(const Sentences& lists, Vectors& out) 
   return true;
 }
 
+bool StatisticalSimPrivate::xCanRebuild() const {
+  if (fModel.dim > 0 && !fModelPath.empty())
+    return true;
+  KU_LOG_ERROR(kCommandLog) << "No word-sense model loaded: the index is not rebuilt";
+  return false;
+}
+
 bool StatisticalSimPrivate::xLoadDialogVectorsFromFile(const std::string& file, Sentences texts, bool rebuild) {
   fStemmer.reset(new Stemmer(fLanguage));
+  if (rebuild && !xCanRebuild())
+    return false;
   const std::string path = fModelPath + file;
   if (!exists(path))
     return false;
@@ -286,6 +297,8 @@ bool StatisticalSimPrivate::load_snapshot_ls2(const std::string& path, Vectors& 
 
 bool StatisticalSimPrivate::xRebuildIndex(Sentences texts) {
   fStemmer.reset(new Stemmer(fLanguage));
+  if (!xCanRebuild())
+    return false;
   const Sentences ruleWords = xRuleWords(texts, *fStemmer, true);
   fRuleVocab = count_words(ruleWords);
   Sentences distinct;

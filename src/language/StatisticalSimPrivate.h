@@ -80,6 +80,9 @@ public:
   std::string fLanguage;                    // "enu", "frf" or "jpj"
 
 private:
+  /// True when a word-sense model is loaded from a chosen folder, so that a rebuild can compute
+  /// rows and has a folder to write them to; otherwise logs why the rebuild is refused.
+  bool xCanRebuild() const;
   /// Rule id -> rule words (texts normalised, trimmed, kept when in the dictionary, made distinct
   /// and sorted). Rules without a word are left out unless `keepEmpty`.
   Sentences xRuleWords(const Sentences& texts, const Stemmer& stemmer, bool keepEmpty) const;

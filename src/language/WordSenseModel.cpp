@@ -20,6 +20,9 @@ const char* const kReadFunction = "RZ::Dialog::read_wordsense_model";
 
 // Below this reciprocal condition number the system is taken as singular.
 constexpr double kMinReciprocalCondition = 1e-12;
+// Far above the dimension of any real model (a few hundred): a dim x dim scatter stays within
+// 128 MB, and no model file can make the projection allocate or solve more than that.
+constexpr int kMaxDimension = 4096;
 
 bool readParameters(const std::string& path, WordSenseModel& model) {
   std::ifstream in(path);
@@ -27,11 +30,28 @@ bool readParameters(const std::string& path, WordSenseModel& model) {
     KU_LOG_AT(ku::log::Level::Error, kModelLog, kReadFunction) << " read_wordsense_model() Cannot open file " << path;
     return false;
   }
-  if (!(in >> model.dim >> model.lambda >> model.wm) || model.dim <= 0) {
+  if (!(in >> model.dim >> model.lambda >> model.wm)) {
     KU_LOG_AT(ku::log::Level::Error, kModelLog, kReadFunction) << " read_wordsense_model() Bad parameters in " << path;
     return false;
   }
+  if (model.dim <= 0 || model.dim > kMaxDimension) {
+    KU_LOG_AT(ku::log::Level::Error, kModelLog, kReadFunction)
+        << " read_wordsense_model() The dimension " << model.dim << " is not within 1 to " << kMaxDimension << " in "
+        << path;
+    return false;
+  }
   return true;
+}
+
+/// True when the vectors read from `vectorsPath` fit the model's dimension: exactly dim rows, and at
+/// least dim vectors, since a sense space cannot have more dimensions than the words spanning it.
+bool vectorsFit(const WordSenseModel& model, const std::string& vectorsPath) {
+  if (model.vectors.rows() == model.dim && model.vectors.cols() >= model.dim)
+    return true;
+  KU_LOG_AT(ku::log::Level::Error, kModelLog, kReadFunction)
+      << " read_wordsense_model() " << vectorsPath << " has " << model.vectors.cols() << " vectors of "
+      << model.vectors.rows() << " rows for the dimension " << model.dim;
+  return false;
 }
 
 /// The sense vector of one sentence, or zeros when its system is singular.
@@ -66,13 +86,8 @@ bool read_wordsense_model(const std::string& path, WordSenseModel& model) {
   KU_LOG_INFO(kModelLog) << "read_wordsense_model() from " << path;
   WordSenseModel read;
   const std::string vectorsPath = path + ".conf";
-  if (!readParameters(path, read) || !read_mat_data(vectorsPath.c_str(), read.vectors)) {
-    model = WordSenseModel();
-    return false;
-  }
-  if (read.vectors.rows() != read.dim) {
-    KU_LOG_ERROR(kModelLog) << " read_wordsense_model() " << vectorsPath << " has " << read.vectors.rows()
-                            << " rows for the dimension " << read.dim;
+  if (!readParameters(path, read) || !read_mat_data(vectorsPath.c_str(), read.vectors) ||
+      !vectorsFit(read, vectorsPath)) {
     model = WordSenseModel();
     return false;
   }

@@ -31,8 +31,9 @@ struct Corpus {
 };
 
 /// Reads the model file at `path` and its vectors from `path` + ".conf" into `model`. False, with
-/// `model` emptied (dim 0), when either file cannot be read, dim is not positive, or the vectors do
-/// not have exactly dim rows. Logs on "LibStatisticalSim.Model".
+/// `model` emptied (dim 0), when either file cannot be read, dim is not within 1 to 4096, or the
+/// vectors do not have exactly dim rows and at least dim columns; the error names the file at
+/// fault. Logs on "LibStatisticalSim.Model".
 bool read_wordsense_model(const std::string& path, WordSenseModel& model);
 
 /// Writes dim, lambda and wm (one per line) to `path` and the vectors to `path` + ".conf", so that

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <sstream>
 #include <cmath>
 
@@ -198,22 +199,37 @@ TEST_F(ModelFolder, MatchingBeforeAnyRuleVectorsAnswersMinusOneAndEmptySpecifici
 
 struct BrokenModelFiles {
   const char* name;
-  const char* model;
+  std::string model;
   const char* vectors;  // nullptr: no ".conf" file
+  std::string dictionary = kDictionary;
 };
 
 void PrintTo(const BrokenModelFiles& c, std::ostream* out) { *out << c.name; }
 
+/// One sense vector of 3,000 ones: a 6 KB file that would make every projection a 3000 x 3000 solve.
+std::string tallColumn() {
+  std::string text = "1 3000\n";
+  for (int row = 0; row < 3000; ++row)
+    text += "1 ";
+  return text;
+}
+const std::string kTallColumn = tallColumn();
+
 class BrokenModelFolder : public ModelFolder, public testing::WithParamInterface<BrokenModelFiles> {};
 
 TEST_P(BrokenModelFolder, SetModelSaysSoAndMatchingAnswersMinusOne) {
-  writeModel(GetParam().model, GetParam().vectors ? GetParam().vectors : "", kDictionary, kIdf);
+  writeModel(GetParam().model, GetParam().vectors ? GetParam().vectors : "", GetParam().dictionary, kIdf);
   if (!GetParam().vectors)
     QFile::remove(QString::fromStdString(modelFile("model.conf")));
   root.write("enu/model/index", kIndex);
   rztest::LogCapture log;
   StatisticalSim sim;
   EXPECT_FALSE(sim.setModel(root.path(), "enu"));
+  // The refusal names the file at fault: the model file or its vectors beside it.
+  const std::vector<std::string> errors = log.texts(ku::log::Level::Error);
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& text) {
+    return text.find(modelFile("model")) != std::string::npos;
+  })) << testing::PrintToString(errors);
   sim.loadDialogVectorsFromFile("index", kRules, false);
   sim.activateRules({1, 2, 3});
   std::vector<ScoredRules> results;
@@ -225,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(Refusals, BrokenModelFolder, testing::Values(
     BrokenModelFiles{"no_conf_file", kModel, nullptr},
     BrokenModelFiles{"rows_differ_from_dim", "3\n0.1\n0.5\n", kVectors},
     BrokenModelFiles{"fewer_vectors_than_words", kModel, "2 2\n1 0 \n0 1 \n"},
-    BrokenModelFiles{"no_model_file", "", kVectors}),
+    BrokenModelFiles{"no_model_file", "", kVectors},
+    // Sizes the files do not justify: a dim x dim scatter far beyond the vectors, a dimension
+    // above the vocabulary, a header whose column loop outlasts the file.
+    BrokenModelFiles{"dimension_beyond_any_model", "100000 0.1 0.5", "0 100000", ""},
+    BrokenModelFiles{"dimension_beyond_the_vocabulary", "3000 0.1 0.5", kTallColumn.c_str(), "hello\n"},
+    BrokenModelFiles{"vector_columns_beyond_the_file", kModel, "2147483647 0"}),
     [](const testing::TestParamInfo<BrokenModelFiles>& info) { return std::string(info.param.name); });
 
 TEST_F(ModelFolder, ADictionaryRepeatingAWordStaysWithinTheMatrix) {
@@ -253,6 +274,76 @@ TEST_F(ModelFolder, ASingularSystemScoresZeroInsteadOfNaN) {
   EXPECT_EQ(results[0], (ScoredRules{0, {1, 2, 3}}));
 }
 
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files))
+    contents[name.toStdString()] = readFile(folder + "/" + name.toStdString());
+  return contents;
+}
+
+struct HugeValueCase {
+  const char* name;
+  const char* idf;
+  const char* index;  // nullptr: the rows come from a full rebuild
+  std::map<int, double> expected;  // rule id -> score
+};
+
+void PrintTo(const HugeValueCase& c, std::ostream* out) { *out << c.name; }
+
+class HugeValues : public ModelFolder, public testing::WithParamInterface<HugeValueCase> {};
+
+TEST_P(HugeValues, StillScoreEveryRuleWithAFiniteNumber) {
+  root.write("enu/model/idf", GetParam().idf);
+  StatisticalSim sim;
+  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+  if (GetParam().index) {
+    root.write("enu/model/index", GetParam().index);
+    ASSERT_TRUE(sim.loadDialogVectorsFromFile("index", kRules, false));
+  } else {
+    ASSERT_TRUE(sim.rebuildIndex(kRules));
+  }
+  sim.activateAllRules();
+  std::map<int, double> scores;
+  for (const ScoredRules& entry : match(sim, "hello world"))
+    for (int id : entry.second)
+      scores[id] = entry.first;
+  ASSERT_EQ(scores.size(), GetParam().expected.size());
+  for (const auto& wanted : GetParam().expected)
+    EXPECT_NEAR(scores[wanted.first], wanted.second, 1e-5) << "rule " << wanted.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranking, HugeValues, testing::Values(
+    // "hello" outweighs "world" by 1e300: the input's vector is (1.6, -0.5) (the inverse of its
+    // system's matrix [1.6 0.5; 0.5 1.6] times (1, 0)), as is the row of rules 1 and 3; rain's is (1, 1).
+    HugeValueCase{"idf_of_1e300", "0 1e300\n1 2\n2 0.5\n", nullptr, {{1, 1}, {2, 0.464007}, {3, 1}}},
+    // Both rows point along (1, 1), one of them with squares beyond the double range.
+    HugeValueCase{"snapshot_row_of_1_7e308", kIdf, "0\n1 3\nhello world\n1.7e308 1.7e308\n1\n2\nrain\n0.192308 0.192308\n",
+                  {{1, 0.843661}, {2, 0.843661}, {3, 0.843661}}}),
+    [](const testing::TestParamInfo<HugeValueCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelFolder, WithoutAWordSenseModelRebuildsAnswerFalseAndWriteNothing) {
+  root.write("enu/model/index", kIndex);
+  QFile::remove(QString::fromStdString(modelFile("model.conf")));
+  const auto before = folderContents(root.file("enu/model"));
+  StatisticalSim sim;
+  EXPECT_FALSE(sim.setModel(root.path(), "enu"));
+  EXPECT_FALSE(sim.rebuildIndex(kRules));
+  EXPECT_FALSE(sim.loadDialogVectorsFromFile("index", kRules, true));
+  EXPECT_EQ(folderContents(root.file("enu/model")), before);
+}
+
+TEST_F(ModelFolder, AfterAFailedFolderChoiceARebuildWritesNothingWhereItRuns) {
+  rztest::TempDir work;
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(work.path())));
+  StatisticalSim sim;
+  EXPECT_FALSE(sim.setModel("/nonexistent-folder", "enu"));
+  EXPECT_FALSE(sim.rebuildIndex(kRules));
+  EXPECT_FALSE(sim.loadDialogVectorsFromFile("index", kRules, true));
+  QDir::setCurrent(previous);
+  EXPECT_TRUE(folderContents(work.path()).empty());
+}
+
 TEST_F(ModelFolder, RebuildsAnswerFalseWhenTheSnapshotCannotBeWritten) {
   QDir().mkpath(QString::fromStdString(modelFile("newindex")));
   StatisticalSim sim;
@@ -269,13 +360,6 @@ TEST_F(ModelFolder, AMissingSnapshotAnswersFalseButReplacesTheNormaliser) {
   EXPECT_FALSE(sim.xLoadDialogVectorsFromFile("nothing", kRules, false));
   EXPECT_NE(sim.fStemmer, nullptr);
   EXPECT_EQ(sim.fStemmer->language(), "enu");
-}
-
-std::map<std::string, std::string> folderContents(const std::string& folder) {
-  std::map<std::string, std::string> contents;
-  for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files))
-    contents[name.toStdString()] = readFile(folder + "/" + name.toStdString());
-  return contents;
 }
 
 TEST_F(ModelFolder, LoadingAndMatchingOnlyReadTheModelFolder) {
