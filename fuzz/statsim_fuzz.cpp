@@ -1,8 +1,15 @@
-// Feeds arbitrary bytes to every file reader of the statistical similarity model. The first byte
-// picks the file of a small, valid model folder that the rest replaces ('m' model, 'c' model.conf,
-// 'd' dictionary, 'i' idf, anything else the index snapshot); the model is then loaded, its rule
-// rows rebuilt or read and an utterance matched, and every score must be a finite number within
-// [-1, 1]. The same bytes also go through the bare matrix, dictionary and idf readers.
+// Feeds arbitrary bytes to the statistical similarity model's files. A small, valid model folder is
+// written for every input and the input replaces parts of it, in one of two forms chosen by the
+// first byte:
+// - below 0x80, one file: 'm' model, 'c' model.conf, 'd' dictionary, 'i' idf, anything else the
+//   index snapshot, whose content is the rest of the input;
+// - from 0x80, a whole folder: the low five bits of the first byte pick the files the input gives
+//   (model, model.conf, dictionary, idf, index, in this order), the second byte the files that are
+//   left out altogether, then one byte per given file but the last tells its length, and the last
+//   takes what remains.
+// The model is then loaded, its rule rows rebuilt or read and an utterance matched: every score
+// must be a finite number within [-1, 1], and a rebuild without a word-sense model must fail. The
+// given files also go through the bare matrix, dictionary and idf readers.
 #include "language/MatrixFiles.h"
 #include "language/SimilarityMeasure.h"
 #include "language/StatisticalSimPrivate.h"
@@ -15,17 +22,26 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
 using namespace RZ::Dialog;
 
-const char* const kFixture[][2] = {
+constexpr std::size_t kFiles = 5;
+const char* const kFixture[kFiles][2] = {
     {"model", "2\n0.1\n0.5\n"},
     {"model.conf", "3 2\n1 0 \n0 1 \n1 1 \n"},
     {"dictionary", "hello\nworld\nrain\n"},
     {"idf", "0 1\n1 2\n2 0.5\n"},
     {"index", "0\n1 3\nhello world\n0.25974 1.16883\n1\n2\nrain\n0.192308 0.192308\n"},
+};
+constexpr std::uint8_t kFolderForm = 0x80;  // first byte from here on: the whole-folder form
+
+/// What one input makes of the model folder: per file, absent or its content.
+struct Folder {
+  bool present[kFiles];
+  std::string content[kFiles];
 };
 
 void writeFile(const std::string& path, const std::string& content) {
@@ -46,14 +62,47 @@ const std::string& root() {
   return folder;
 }
 
-const char* fileOf(char selector) {
+std::size_t fileOf(char selector) {
   switch (selector) {
-    case 'm': return "model";
-    case 'c': return "model.conf";
-    case 'd': return "dictionary";
-    case 'i': return "idf";
-    default: return "index";
+    case 'm': return 0;
+    case 'c': return 1;
+    case 'd': return 2;
+    case 'i': return 3;
+    default: return 4;
   }
+}
+
+/// The fixture folder with the files the input gives or leaves out; `given` gets their positions.
+Folder folderOf(const std::uint8_t* data, std::size_t size, std::vector<std::size_t>& given) {
+  Folder folder;
+  for (std::size_t f = 0; f < kFiles; ++f) {
+    folder.present[f] = true;
+    folder.content[f] = kFixture[f][1];
+  }
+  const char* rest = reinterpret_cast<const char*>(data) + 1;
+  if (data[0] < kFolderForm) {
+    given.push_back(fileOf(static_cast<char>(data[0])));
+    folder.content[given.back()].assign(rest, size - 1);
+    return folder;
+  }
+  const std::uint8_t absent = size > 1 ? data[1] : 0;
+  std::size_t at = 2;
+  for (std::size_t f = 0; f < kFiles; ++f) {
+    if (data[0] & (1u << f))
+      given.push_back(f);
+    else if (absent & (1u << f))
+      folder.present[f] = false;
+  }
+  std::vector<std::size_t> lengths;
+  for (std::size_t g = 0; g + 1 < given.size(); ++g)
+    lengths.push_back(at < size ? data[at++] : 0);
+  for (std::size_t g = 0; g < given.size(); ++g) {
+    const std::size_t left = at < size ? size - at : 0;
+    const std::size_t length = g < lengths.size() ? std::min(lengths[g], left) : left;
+    folder.content[given[g]].assign(reinterpret_cast<const char*>(data) + at, length);
+    at += length;
+  }
+  return folder;
 }
 
 void check(bool condition, const char* what) {
@@ -74,14 +123,18 @@ void readBare(const std::string& path) {
   read_idf(path);
 }
 
-void loadAndMatch(bool rebuild) {
+enum class Rows { Snapshot, SnapshotRebuild, FullRebuild };
+
+void loadAndMatch(Rows rows) {
   StatisticalSimPrivate sim;
   sim.xSetModel(root(), "enu");
   const Sentences rules{{1, {"hello world"}}, {2, {"rain"}}, {3, {"world hello"}}, {4, {"xyz"}}};
-  if (rebuild)
-    sim.xRebuildIndex(rules);
+  bool loaded = false;
+  if (rows == Rows::FullRebuild)
+    loaded = sim.xRebuildIndex(rules);
   else
-    sim.xLoadDialogVectorsFromFile("index", rules, false);
+    loaded = sim.xLoadDialogVectorsFromFile("index", rules, rows == Rows::SnapshotRebuild);
+  check(!(loaded && rows != Rows::Snapshot && sim.fModel.dim == 0), "rebuilt without a word-sense model");
   sim.xActivateAllRules();
   sim.xActivateRules({1, 2, 3, 4});
   std::vector<ScoredRules> results;
@@ -98,13 +151,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0)
     return 0;
   const std::string folder = root() + "/enu/model/";
-  for (const auto& file : kFixture)
-    writeFile(folder + file[0], file[1]);
-  const std::string content(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string target = folder + fileOf(static_cast<char>(data[0]));
-  writeFile(target, content);
-  readBare(target);
-  loadAndMatch(false);
-  loadAndMatch(true);
+  std::vector<std::size_t> given;
+  const Folder files = folderOf(data, size, given);
+  for (std::size_t f = 0; f < kFiles; ++f) {
+    const std::string path = folder + kFixture[f][0];
+    if (files.present[f])
+      writeFile(path, files.content[f]);
+    else
+      std::remove(path.c_str());
+  }
+  for (std::size_t f : given)
+    readBare(folder + kFixture[f][0]);
+  for (Rows rows : {Rows::Snapshot, Rows::SnapshotRebuild, Rows::FullRebuild})
+    loadAndMatch(rows);
   return 0;
 }
