@@ -56,6 +56,8 @@ const std::string& root() {
     const std::string made = mkdtemp(pattern);
     mkdir((made + "/enu").c_str(), 0700);
     mkdir((made + "/enu/model").c_str(), 0700);
+    // No data package: the normaliser made for every load then reads no lemma table.
+    setenv("KU_DATA_PATHS", made.c_str(), 1);
     ku::log::setSink([](const ku::log::Record&) {});
     return made;
   }();
