@@ -2,9 +2,11 @@
 // parse error, a failed load (the model throws for an undefined concept or a bad function), any
 // other exception, a script that declares no topic, a topic name that would lead out of the
 // output folder and a sentence file that cannot be written are each reported and cost only that
-// file; what failed decides the run's answer.
+// file; a rule skipped for the determinisation budget is reported with its line and costs only
+// that rule's lines, though it fails its file. What failed decides the run's answer.
 #include "driver/ContentTester.h"
 
+#include "core/rules/ModelRule.h"
 #include "core/rules/RuleTree.h"
 #include "driver/PendingFile.h"
 #include "model/InstructionError.h"
@@ -192,7 +194,8 @@ bool ContentTester::xWriteSentenceFile(const QString& script, const QString& out
                               << "; " << output << " is replaced";
   }
   PendingFile file(output);
-  const int count = file.path().isEmpty() ? -1 : model.generateSentences(file.path(), tree, limit);
+  QList<const ModelRule*> skipped;
+  const int count = file.file().isOpen() ? model.generateSentences(file.file(), file.path(), tree, limit, skipped) : -1;
   if (count < 0 || !file.commit()) {
     KU_LOG_ERROR(testerLog) << script << ": Cannot write the sentence file " << output
                             << (file.error().isEmpty() ? QString() : ": " + file.error());
@@ -201,7 +204,9 @@ bool ContentTester::xWriteSentenceFile(const QString& script, const QString& out
   KU_LOG_INFO(testerLog) << output << " written";
   writtenTopics.insert(topic, script);
   total += count;
-  return true;
+  for (const ModelRule* rule : skipped)
+    KU_LOG_ERROR(testerLog) << located(script, rule->getLine()) << ": " << rule->getSkippedMessage();
+  return skipped.isEmpty();
 }
 
 bool ContentTester::isSafeTopicName(const QString& name) {
@@ -221,6 +226,9 @@ QStringList ContentTester::getTopFilesPath(const QString& language) {
     sortByBytes(found);
     for (const QString& file : found) (QFileInfo(file).fileName().startsWith("lexicon_") ? lexicons : others).append(file);
   }
+  // Lexicons of later roots load first, so that a lexicon can build on the concepts of those
+  // listed after it: an application's lexicons on a stock root's.
+  std::reverse(lexicons.begin(), lexicons.end());
   return lexicons + others;
 }
 

@@ -1,11 +1,13 @@
 // The sentence-corpus run of the command-line tool: finds every topic script of a language under
 // the root folders, parses each, loads it into one dialog model and writes the topic's sentence
 // file under the output prefix. Files are taken in a fixed order: the "lexicon_" files first (so
-// their concepts are known to the topics that use them), then the others, each group root by
+// their concepts are known to the topics that use them), in the reverse of root by root and path
+// order (so a lexicon can use the concepts of a later root's lexicons), then the others root by
 // root and sorted by path within a root; hidden files and folders are not searched. Every failure
-// (a root that cannot be read, a file that is not a script, too large, fails to parse or load, or
-// whose sentence file cannot be written) is reported with its file and costs only that file; the
-// run answers whether everything was written.
+// (a root that cannot be read, a file that is not a script, too large, fails to parse or load,
+// whose sentence file cannot be written, or a rule whose sentences are skipped because its
+// automaton passes the determinisation budget) is reported with its file and costs only that
+// file, or only that rule; the run answers whether everything was written.
 //
 // Beside that run the tester holds jobs a developer starts from code over a folder of scripts
 // (`execute`) or an existing model: load, compile and activation timings, the self-matching
@@ -53,12 +55,13 @@ public:
   /// folder is created when missing; the file replaces an earlier one only once complete), at
   /// most `limit` lines per rule (all when -1). Logs the total followed by " sentences
   /// generated". Answers true when every root could be read and every script found was parsed,
-  /// loaded and had its sentence file written.
+  /// loaded and had its sentence file written with every rule.
   bool generateSentences(const QString& language, QString prefix, int limit);
   /// Every script under the root folders whose name ends with the language code and ".top",
-  /// hidden entries left out: "lexicon_" files first, then the others, each group root by root
-  /// and sorted by path (byte order) within a root. A root or folder that cannot be read is
-  /// reported and counts as a failure of the run.
+  /// hidden entries left out: "lexicon_" files first, later roots first and in reverse path
+  /// order (byte order) within a root, then the others root by root in command-line order and
+  /// sorted by path within a root. A root or folder that cannot be read is reported and counts
+  /// as a failure of the run.
   QStringList getTopFilesPath(const QString& language);
   /// The file's instruction list; empty (after logging the first parse error with the path and
   /// line) when it does not parse or cannot be read.
@@ -68,14 +71,16 @@ public:
   static bool isSafeTopicName(const QString& name);
 
   /// Loads every topic script of the language under the root folders, in the order of
-  /// getTopFilesPath, appending each loaded tree to the topics; a file that does not parse is
-  /// skipped. Throws the RZError of a failed load.
+  /// getTopFilesPath, appending each loaded tree to the topics; a topic loaded again (the same
+  /// scripts executed twice, or two scripts of one topic name) replaces the earlier tree in its
+  /// place, as the model does. A file that does not parse is skipped. Throws the RZError of a
+  /// failed load.
   void execute(const QString& language);
   /// Compiles the model.
   void compile();
-  /// Logs the times of loading and compiling (both skipped on an existing model), then of
-  /// activating, deactivating and reactivating every topic. Leaves the topics active. After
-  /// compiling, saves the model to "testSerializationModel" in the current folder; a save that
+  /// Loads (execute) and compiles by itself, unless the tester was built over an existing model,
+  /// and logs the times of loading and compiling, then of activating, deactivating and
+  /// reactivating every topic. Leaves the topics active. After compiling, saves the model to "testSerializationModel" in the current folder; a save that
   /// fails is logged as an error and leaves no partial file.
   void testCompilationPerformances(const QString& language);
   /// Matches every example sentence of each standard rule of the topics' triggers and
@@ -117,9 +122,14 @@ private:
   /// True when the path is a regular script of acceptable size; a special file is skipped with
   /// a warning (`failed` stays false), anything else is an error (`failed` set).
   bool xIsScript(const QString& path, bool& failed);
-  /// Writes the tree's sentence file through a temporary file; false when it was not written.
+  /// Writes the tree's sentence file through a temporary file; false when it was not written,
+  /// or when it lacks a rule skipped for the determinisation budget (each reported with the
+  /// script's path and the rule's line; the other rules are written).
   bool xWriteSentenceFile(const QString& script, const QString& output, const boost::shared_ptr<RuleTree>& tree,
                           int limit, int& total);
+  /// Appends the tree to the topics, or puts it in the place of the tree of the same language and
+  /// topic name that it replaced in the model.
+  void xKeepTopic(const boost::shared_ptr<RuleTree>& tree);
   /// Matches each example sentence of the standard rule and adds to the counts and misses.
   void xMatchOwnSentences(Rule* rule, const QString& language, SelfMatching& check);
 

@@ -76,8 +76,18 @@ void ContentTester::execute(const QString& language) {
     if (!xIsScript(path, failed)) continue;  // reported; a special file would block the read
     KU_LOG_INFO(dialogLog) << "Load " << path;
     QList<Instruction> instructions = parse(path);
-    if (!instructions.isEmpty()) topics.append(model.loadTopic(std::move(instructions)));
+    if (!instructions.isEmpty()) xKeepTopic(model.loadTopic(std::move(instructions)));
   }
+}
+
+void ContentTester::xKeepTopic(const boost::shared_ptr<RuleTree>& tree) {
+  for (boost::shared_ptr<RuleTree>& kept : topics) {
+    if (kept->getLanguage() == tree->getLanguage() && kept->getName() == tree->getName()) {
+      kept = tree;
+      return;
+    }
+  }
+  topics.append(tree);
 }
 
 void ContentTester::compile() { model.compile(); }

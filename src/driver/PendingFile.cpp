@@ -58,24 +58,42 @@ PendingFile::PendingFile(const QString& target) : target(target), committed(fals
       reason = systemReason(errno);
       return;
     }
-    ::close(descriptor);
-    temporary = candidate;
     registerPending(name);
+    temporaryPath = candidate;
+    if (!temporary.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+      reason = temporary.errorString();
+      ::close(descriptor);
+      discard();
+    }
     return;
   }
   reason = systemReason(EEXIST);
 }
 
 PendingFile::~PendingFile() {
-  if (temporary.isEmpty() || committed) return;
-  pendingSet = 0;
-  ::unlink(QFile::encodeName(temporary).constData());
+  if (!committed) discard();
 }
 
-QString PendingFile::path() const { return temporary; }
+void PendingFile::discard() {
+  if (temporaryPath.isEmpty()) return;
+  temporary.close();
+  pendingSet = 0;
+  ::unlink(QFile::encodeName(temporaryPath).constData());
+  temporaryPath.clear();
+}
+
+QFile& PendingFile::file() { return temporary; }
+
+QString PendingFile::path() const { return temporaryPath; }
 
 bool PendingFile::commit() {
-  if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+  if (!temporary.isOpen()) return false;
+  temporary.close();
+  if (temporary.error() != QFileDevice::NoError) {
+    reason = temporary.errorString();
+    return false;
+  }
+  if (::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target).constData()) != 0) {
     reason = systemReason(errno);
     return false;
   }

@@ -1,11 +1,14 @@
 // A file written under a temporary name beside its target and put in the target's place only when
 // complete: the target is either absent, the previous complete file or the new complete one,
 // never a partial one. The temporary file is hidden (its name begins with "."), made afresh (an
-// existing file of that name is never opened) and removed when the file is not committed, and
-// also when the process is interrupted by a signal once removeOnInterrupt() was called. The
-// process holds at most one uncommitted file at a time for that last purpose.
+// existing file of that name is never opened) and written through the descriptor that made it:
+// opening it again with truncation would have the file system write it out at the close and again
+// at the rename over an earlier file, one wait per replaced file. It is removed when the file is
+// not committed, and also when the process is interrupted by a signal once removeOnInterrupt()
+// was called. The process holds at most one uncommitted file at a time for that last purpose.
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 namespace RZ {
@@ -13,16 +16,20 @@ namespace Dialog {
 
 class PendingFile {
 public:
-  /// Makes the empty temporary file beside `target`; error() says why when that fails.
+  /// Makes the empty temporary file beside `target` and opens it for writing; error() says why
+  /// when that fails.
   explicit PendingFile(const QString& target);
-  /// Removes the temporary file unless it was committed.
+  /// Closes and removes the temporary file unless it was committed.
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  /// The temporary file to write; empty when it could not be made.
+  /// The temporary file, open for writing when it could be made.
+  QFile& file();
+  /// The temporary file's path; empty when it could not be made.
   QString path() const;
-  /// Renames the temporary file over the target; false (see error()) when that fails.
+  /// Closes the temporary file and renames it over the target; false (see error()) when either
+  /// fails, or when the file was never made.
   bool commit();
   /// The system's reason of the last failure.
   QString error() const;
@@ -32,10 +39,14 @@ public:
   static void removeOnInterrupt();
 
 private:
-  QString target;     // the file to replace
-  QString temporary;  // the file being written, empty when none could be made
-  QString reason;     // why the last step failed
-  bool committed;     // the temporary file became the target
+  /// Closes and removes the temporary file; the path is empty afterwards.
+  void discard();
+
+  QString target;         // the file to replace
+  QString temporaryPath;  // the file being written, empty when none could be made
+  QFile temporary;        // open on the descriptor that made it
+  QString reason;         // why the last step failed
+  bool committed;         // the temporary file became the target
 };
 
 }  // namespace Dialog

@@ -1,11 +1,13 @@
 // Entry of the sentence-corpus tool: LANG PREFIX ROOT... writes one sentence file per topic
 // script of the language found under the root folders. Exit status: 0 when everything was
 // written, 1 when some root or file failed (after all others were processed), 2 for a usage
-// error.
+// error. The environment variable RZ_DETERMINISATION_BUDGET, when set, gives the most states one
+// rule's automaton may have.
 #include "driver/ContentTester.h"
 #include "driver/PendingFile.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +20,20 @@ const int japaneseLimit = 2000;
 const int noLimit = -1;
 
 const int usageError = 2;
+
+/// The environment variable that sets the determinisation budget.
+const char budgetVariable[] = "RZ_DETERMINISATION_BUDGET";
+
+/// Takes the determinisation budget from the environment when it is set; false when it is not a
+/// positive whole number.
+bool takeBudget() {
+  if (!qEnvironmentVariableIsSet(budgetVariable)) return true;
+  bool ok = false;
+  const qulonglong states = qEnvironmentVariable(budgetVariable).toULongLong(&ok);
+  if (!ok || states == 0) return false;
+  RZ::Dialog::DialogModel::setDeterminisationBudget(states);
+  return true;
+}
 
 /// Ends the process with the status once every output is flushed. Every sentence file is closed
 /// and in place by now, so freeing the model, which for a large corpus costs a good part of the
@@ -40,6 +56,10 @@ int main(int argc, char** argv) {
                  "  *<LANG>.top under the ROOT folders, lexicon_ files first; LANG must not be empty.\n"
                  "  Exit status: 0 when every file was written, 1 when some root or file failed.\n",
                  argc > 0 ? argv[0] : "dialog-slm");
+    return usageError;
+  }
+  if (!takeBudget()) {
+    std::fprintf(stderr, "%s must be a positive whole number\n", budgetVariable);
     return usageError;
   }
   RZ::Dialog::PendingFile::removeOnInterrupt();

@@ -2,6 +2,7 @@
 // DialogModelPrivate; everything else is one call on the part that answers it.
 #include "model/DialogModel.h"
 
+#include "core/automata/DfaBuilder.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElementManager.h"
 #include "core/elements/DlgEvent.h"
@@ -45,6 +46,11 @@ boost::shared_ptr<RuleTree> DialogModel::loadTopic(QList<Instruction>&& instruct
 
 int DialogModel::generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit) {
   return d->generateSentences(path, tree, limit);
+}
+
+int DialogModel::generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
+                                   int limit, QList<const ModelRule*>& skipped) {
+  return d->generateSentences(file, path, tree, limit, skipped);
 }
 
 QList<boost::shared_ptr<RuleTree>> DialogModel::getTopics(const QString& language) const {
@@ -219,6 +225,7 @@ bool DialogModel::removeCharacterLanguage(const QString& language) {
 bool DialogModel::isCharacterLanguage(const QString& language) { return Tokenizer::isCharacterLanguage(language); }
 void DialogModel::setPassiveTriggerRules(bool on) { ModelRule::setPassiveTriggerRules(on); }
 void DialogModel::setScopeDepth(int depth) { Scope::setDepth(depth); }
+void DialogModel::setDeterminisationBudget(std::size_t states) { DfaBuilder::setDefaultBudget(states); }
 
 }  // namespace Dialog
 }  // namespace RZ

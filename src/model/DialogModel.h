@@ -14,10 +14,12 @@
 #include "platform/GenericObject.h"
 #include "value/ArchiveAccess.h"
 
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ class DialogModelPrivate;
 class DlgElementManager;
 class DlgTag;
 class MatchingResult;
+class ModelRule;
 class Rule;
 class RuleTree;
 
@@ -71,8 +74,14 @@ public:
   boost::shared_ptr<RuleTree> loadTopic(QList<Instruction>&& instructions);
   /// Writes the tree's sentence file at `path`, at most `limit` lines per rule (every line when 0
   /// or below), and answers the number of lines. A file that cannot be opened or written is
-  /// logged as an error and answers -1.
+  /// logged as an error and answers -1. A rule whose automaton passes the determinisation budget
+  /// gets no line and is logged as an error; the other rules are written.
   int generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit);
+  /// The same lines written into `file`, already open for writing (and left open), whose path
+  /// the log names, with the rules skipped for the determinisation budget appended to `skipped`
+  /// instead of logged, for the caller to report. Answers -1 when the file could not be written.
+  int generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
+                        int limit, QList<const ModelRule*>& skipped);
   /// The language's topic trees in ascending order of topic name.
   QList<boost::shared_ptr<RuleTree>> getTopics(const QString& language) const;
   /// Empties the model: new managers, builders, tokenizer and executor, no compiled automata, no
@@ -217,6 +226,10 @@ public:
   static void setPassiveTriggerRules(bool on);
   /// Process-wide: how many earlier scopes the rule scope keeps; 0 (the default) keeps none.
   static void setScopeDepth(int depth);
+  /// Process-wide: the most states one automaton may have (4,194,304 at start, with eight subset
+  /// members per state to tell them apart); a rule past it is skipped or left without automaton.
+  /// Takes effect for the models made afterwards.
+  static void setDeterminisationBudget(std::size_t states);
 
 private:
   /// A model holding `part` (null only while a model file is read into it).

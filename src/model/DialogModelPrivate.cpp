@@ -66,13 +66,14 @@ RZError conceptError(const QString& description) {
 }
 
 /// Appends the lines of one rule to `buffer`, writing it out whenever it grows past the
-/// threshold; answers the number of lines.
-int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray& buffer,
+/// threshold; answers the number of lines, -1 when the rule's automaton passes the
+/// determinisation budget (no line is written for it).
+int writeRuleSentences(const ModelRule& rule, int limit, QFileDevice& file, QByteArray& buffer,
                        const std::shared_ptr<DfaStatePool>& pool) {
   const QByteArray head = "(" + rule.toString().toUtf8() + ") ";
   const bool characters = Tokenizer::isCharacterLanguage(rule.getLanguage());
   int lines = 0;
-  rule.appendSentences(limit, head, buffer, [&](int sentence) {
+  const bool listed = rule.appendSentences(limit, head, buffer, [&](int sentence) {
     if (characters) buffer.resize(std::remove(buffer.begin() + sentence, buffer.end(), ' ') - buffer.begin());
     buffer += '\n';
     ++lines;
@@ -81,7 +82,7 @@ int writeRuleSentences(const ModelRule& rule, int limit, QFile& file, QByteArray
       buffer.resize(0);  // keeps the storage for the next block
     }
   }, pool);
-  return lines;
+  return listed ? lines : -1;
 }
 
 }  // namespace
@@ -143,15 +144,29 @@ boost::shared_ptr<RuleTree> DialogModelPrivate::xLoad(const std::function<void()
 
 int DialogModelPrivate::generateSentences(const QString& path, const boost::shared_ptr<RuleTree>& tree,
                                           int limit) {
-  KU_LOG_INFO(modelLog) << "Generating sentences from topic " << tree->getName() << " "
-                        << tree->getLanguage() << "... ";
-  QElapsedTimer timer;
-  timer.start();
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     KU_LOG_ERROR(modelLog) << "Cannot open the sentence file " << path << ": " << file.errorString();
     return -1;
   }
+  QList<const ModelRule*> skipped;
+  const int count = generateSentences(file, path, tree, limit, skipped);
+  for (const ModelRule* rule : skipped) KU_LOG_ERROR(modelLog) << rule->getSkippedMessage();
+  file.close();
+  if (count >= 0 && file.error() != QFileDevice::NoError) {
+    KU_LOG_ERROR(modelLog) << "Cannot write the sentence file " << path << ": " << file.errorString();
+    return -1;
+  }
+  return count;
+}
+
+int DialogModelPrivate::generateSentences(QFileDevice& file, const QString& path,
+                                          const boost::shared_ptr<RuleTree>& tree, int limit,
+                                          QList<const ModelRule*>& skipped) {
+  KU_LOG_INFO(modelLog) << "Generating sentences from topic " << tree->getName() << " "
+                        << tree->getLanguage() << "... ";
+  QElapsedTimer timer;
+  timer.start();
   QByteArray buffer;
   buffer.reserve(flushThreshold + flushThreshold / 4);  // reserved: emptying it keeps the storage
   int count = 0;
@@ -159,13 +174,15 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
   const std::shared_ptr<DfaStatePool> pool = std::make_shared<DfaStatePool>();
   for (RuleType type : writtenTypes) {
     for (Rule* rule : tree->getRules(type)) {
-      if (const ModelRule* modelRule = dynamic_cast<const ModelRule*>(rule))
-        count += writeRuleSentences(*modelRule, limit, file, buffer, pool);
+      const ModelRule* modelRule = dynamic_cast<const ModelRule*>(rule);
+      if (!modelRule) continue;
+      const int lines = writeRuleSentences(*modelRule, limit, file, buffer, pool);
+      if (lines < 0) skipped.append(modelRule);
+      count += std::max(lines, 0);
     }
   }
   file.write(buffer);
-  file.close();
-  if (file.error() != QFileDevice::NoError) {
+  if (!file.flush() || file.error() != QFileDevice::NoError) {
     KU_LOG_ERROR(modelLog) << "Cannot write the sentence file " << path << ": " << file.errorString();
     return -1;
   }

@@ -16,6 +16,7 @@
 #include "parser/OutputCommand.h"
 #include "platform/GenericObject.h"
 
+#include <QFileDevice>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -36,6 +37,7 @@ class DfaBuilder;
 class DfaGroup;
 class DlgElementManager;
 class ModelBuilder;
+class ModelRule;
 class NfaBuilder;
 class Rule;
 class RuleManager;
@@ -72,9 +74,14 @@ public:
   boost::shared_ptr<RuleTree> loadTopic(QList<Instruction>&& instructions);
 
   /// Writes the sentence file of the tree at `path` (up to `limit` sentences per rule, all when
-  /// 0 or below) and answers the number of lines written. A file that cannot be opened is
-  /// logged as an error with its path and answers 0; nothing is enumerated for it.
+  /// 0 or below) and answers the number of lines written. A file that cannot be opened or
+  /// written is logged as an error with its path and answers -1; nothing is enumerated for a
+  /// file that cannot be opened. Each rule skipped for the determinisation budget is logged.
   int generateSentences(const QString& path, const boost::shared_ptr<RuleTree>& tree, int limit);
+  /// The same into a file open for writing at `path`, which stays open; the skipped rules are
+  /// appended to `skipped` instead of logged. -1 when the file could not be written.
+  int generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
+                        int limit, QList<const ModelRule*>& skipped);
 
   /// Replaces the managers, builders, tokenizer and executor by new empty ones, drops the compiled
   /// automata and the name. Topics loaded afterwards go into the new parts.

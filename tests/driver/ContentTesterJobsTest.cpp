@@ -192,6 +192,23 @@ TEST_F(Jobs, SelfMatchingReportsASentenceAnotherRuleWins) {
                                    "Incorrect Matching: ", miss, "Multiple Matching: ", "Matching time: "}));
 }
 
+TEST_F(Jobs, LoadingAndCompilingBeforeTheCompilationJobKeepsOneCopyOfEachTopic) {
+  // The sequence the README gives: execute, compile, then the job, which loads and compiles again.
+  useScripts({{"musique_frf.top", music}});
+  ContentTester tester(false);
+  tester.execute("frf");
+  tester.compile();
+  tester.testCompilationPerformances("frf");
+  rztest::LogCapture log;
+  tester.testFastMatchingPerformances();
+  // "joue musique", "joue chanson", "donne moi la main", each won by its own rule.
+  EXPECT_EQ(untimed(infoLines(log)),
+            Lines({"Matching musique (1/1)", "Correct Matching: ", "Almost Correct Matching: ", "Incorrect Matching: ",
+                   "Multiple Matching: ", "Matching time: "}));
+  EXPECT_EQ(startingWith(infoLines(log), "Correct Matching: "), Lines({"Correct Matching: 3/3"}));
+  EXPECT_EQ(startingWith(infoLines(log), "Multiple Matching: "), Lines({"Multiple Matching: 0/3"}));
+}
+
 TEST_F(Jobs, TiedRulesAreCorrectOrAlmostCorrectAndMultiple) {
   // Both rules accept the same sentence with the same score: the winner is drawn, and the loser
   // is still among the candidates.

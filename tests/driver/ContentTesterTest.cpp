@@ -10,9 +10,10 @@ namespace {
 
 using RZ::Dialog::ContentTester;
 
-TEST(ContentTester, LexiconsFirstThenRootByRootInPathOrder) {
+TEST(ContentTester, LexiconsFirstInReverseOrderThenRootByRootInPathOrder) {
   rztest::TempDir dir;
   for (const char* name : {"one/sub/b_enu.top", "one/b_enu.top", "one/lexicon_z_enu.top", "one/a.b/x_enu.top",
+                           "one/sub/lexicon_m_enu.top", "one/lexicon_a_enu.top",
                            "two/a_enu.top", "two/lexicon_a_enu.top", "one/greetingsenu.top", "one/Lexicon_c_enu.top",
                            "one/topic_enu.TOP", "one/topic_enu.top.bak", "one/x_enu.top/inside.txt", "one/c_frf.top",
                            "one/.git/hidden_enu.top", "one/.hidden_enu.top"})
@@ -23,7 +24,8 @@ TEST(ContentTester, LexiconsFirstThenRootByRootInPathOrder) {
   ContentTester tester(false);
   const QStringList files = tester.getTopFilesPath("enu");
   RZ::Dialog::rootDirectories.clear();
-  EXPECT_EQ(files, QStringList({root + "/one/lexicon_z_enu.top", root + "/two/lexicon_a_enu.top",
+  EXPECT_EQ(files, QStringList({root + "/two/lexicon_a_enu.top", root + "/one/sub/lexicon_m_enu.top",
+                                root + "/one/lexicon_z_enu.top", root + "/one/lexicon_a_enu.top",
                                 root + "/one/Lexicon_c_enu.top", root + "/one/a.b/x_enu.top", root + "/one/b_enu.top",
                                 root + "/one/greetingsenu.top", root + "/one/sub/b_enu.top",
                                 root + "/two/a_enu.top"}));

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,7 +150,21 @@ void makeEntry(const rztest::TempDir& dir, const Entry& entry) {
   }
 }
 
+/// "w0 w1 ..." up to the count: a phrase whose automaton has one state more than it has words.
+std::string phraseOf(int words) {
+  std::string phrase;
+  for (int i = 0; i < words; ++i) phrase += (i ? " w" : "w") + std::to_string(i);
+  return phrase;
+}
+
+/// The table's determinisation budget, in states: far below the default and far above what the
+/// good files need, so that a small script can pass it.
+const char* const tableBudget = "64";
+
 TEST(EndToEnd, EveryFailureIsReportedAndTheGoodFilesAreWritten) {
+  const std::string wide = "topic: ~wide()\nlanguage: enu\nu:(hello) hi\nu:(" + phraseOf(100) + ") ok\n";
+  const std::string longConcept =
+      "topic: ~long()\nlanguage: enu\nconcept:(long) [\"" + phraseOf(100) + "\" short]\nu:(hello) hi\n";
   const QList<ToolCase> cases = {
       {"good files only", {}, {}, 0, {}, {}, false},
       {"syntax error",
@@ -181,6 +196,15 @@ TEST(EndToEnd, EveryFailureIsReportedAndTheGoodFilesAreWritten) {
        {{"[error]", "../../evil", "hostile_enu.top"}}, false},
       {"redirection file without topic", {{Entry::File, "in/redirect_enu.top", "multilanguage: good enu:good\n", 0}},
        {}, 0, {}, {}, false},
+      {"rule past the determinisation budget", {{Entry::File, "in/wide_enu.top", wide.c_str(), 0}}, {}, 1,
+       {{"wide_enu.slm", {{"(u model:standard app: topic:wide lang:enu line:3)", {"hello"}}}}},
+       {{"[error]", "wide_enu.top:4: Skipping the sentences of u", "line:4: its automaton passes the determinisation budget"}},
+       false},
+      {"concept past the determinisation budget", {{Entry::File, "in/long_enu.top", longConcept.c_str(), 0}}, {}, 1,
+       {{"long_enu.slm", {{"(u model:standard app: topic:long lang:enu line:4)", {"hello"}}}}},
+       {{"[error]", "The concept long at line 3", "long_enu.top", "left without automaton"},
+        {"[error]", "long_enu.top:3: Skipping the sentences of concept long", "determinisation budget"}},
+       false},
   };
   for (const ToolCase& c : cases) {
     if (c.needsPermissions && ::geteuid() == 0) continue;  // root reads any file
@@ -188,7 +212,8 @@ TEST(EndToEnd, EveryFailureIsReportedAndTheGoodFilesAreWritten) {
     for (const QList<Entry>& entries : {goodFiles, c.entries})
       for (const Entry& entry : entries) makeEntry(dir, entry);
     const QString folder = QString::fromStdString(dir.path());
-    const ToolRun run = runTool(folder, QStringList({"enu", "out/", "in"}) + c.roots, {{"HOME", folder + "/home"}});
+    const ToolRun run = runTool(folder, QStringList({"enu", "out/", "in"}) + c.roots,
+                                {{"HOME", folder + "/home"}, {"RZ_DETERMINISATION_BUDGET", tableBudget}});
     EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.log.toStdString();
     QMap<QString, RuleLines> expected = {{"lexicon_enu.slm", lexiconLines}, {"good_enu.slm", goodLines}};
     for (auto file = c.files.begin(); file != c.files.end(); ++file) expected.insert(file.key(), file.value());
@@ -235,6 +260,61 @@ TEST(EndToEnd, FilesAreReadInTheSameOrderWhateverOrderTheyWereMadeIn) {
   const QMap<QString, QStringList> first = sortedOutput(folder + "/first-out/enu");
   EXPECT_EQ(first.keys(), QStringList({"defines_enu.slm", "uses_enu.slm"}));
   EXPECT_EQ(first, sortedOutput(folder + "/second-out/enu"));
+}
+
+TEST(EndToEnd, ALexiconCanUseTheConceptsOfALaterRootsLexicon) {
+  rztest::TempDir dir;
+  dir.write("stock/lexicon_geo_enu.top", "topic: ~geo()\nlanguage: enu\nconcept:(country) [France Japan]\n");
+  dir.write("app/lexicon_places_enu.top", "topic: ~places()\nlanguage: enu\nconcept:(place) [~country home]\n");
+  dir.write("app/visit_enu.top", "topic: ~visit()\nlanguage: enu\nu:(I live in ~place) nice\n");
+  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/", "app", "stock"});
+  EXPECT_EQ(run.status, 0) << run.log.toStdString();
+  const QString out = QString::fromStdString(dir.file("out/enu/"));
+  const RuleLines places = {
+      {"(concept place model:standard app: topic:places lang:enu line:3)", {"France", "Japan", "home"}}};
+  EXPECT_EQ(readRuleLines(out + "places_enu.slm"), places);
+  const RuleLines visit = {{"(u model:standard app: topic:visit lang:enu line:3)",
+                            {"I live in France", "I live in Japan", "I live in home"}}};
+  EXPECT_EQ(readRuleLines(out + "visit_enu.slm"), visit);
+}
+
+TEST(EndToEnd, ARunIntoThePrefixOfAnEarlierRunLeavesOnlyItsOwnLines) {
+  rztest::TempDir dir;
+  const QString folder = QString::fromStdString(dir.path());
+  const struct {
+    const char* shop;
+    const char* greet;
+    RuleLines shopLines;
+    RuleLines greetLines;
+  } runs[] = {
+      {"topic: ~shop()\nlanguage: enu\nu:([buy sell rent lend borrow] a {big} {red} car) ok\n",
+       "topic: ~greet()\nlanguage: enu\nu:(good [morning evening night] robot) hi\nu:(hello) hi\n",
+       {{"(u model:standard app: topic:shop lang:enu line:3)",
+         {"buy a car", "buy a big car", "buy a red car", "buy a big red car", "sell a car", "sell a big car",
+          "sell a red car", "sell a big red car", "rent a car", "rent a big car", "rent a red car",
+          "rent a big red car", "lend a car", "lend a big car", "lend a red car", "lend a big red car",
+          "borrow a car", "borrow a big car", "borrow a red car", "borrow a big red car"}}},
+       {{"(u model:standard app: topic:greet lang:enu line:3)",
+         {"good morning robot", "good evening robot", "good night robot"}},
+        {"(u model:standard app: topic:greet lang:enu line:4)", {"hello"}}}},
+      {"topic: ~shop()\nlanguage: enu\nu:(buy a car) ok\n", "topic: ~greet()\nlanguage: enu\nu:(hi) hi\n",
+       {{"(u model:standard app: topic:shop lang:enu line:3)", {"buy a car"}}},
+       {{"(u model:standard app: topic:greet lang:enu line:3)", {"hi"}}}},
+  };
+  for (const auto& run : runs) {
+    dir.write("in/shop_enu.top", run.shop);
+    dir.write("in/greet_enu.top", run.greet);
+    const ToolRun result = runTool(folder, {"enu", "out/", "in"});
+    EXPECT_EQ(result.status, 0) << result.log.toStdString();
+    const QString out = folder + "/out/enu/";
+    EXPECT_EQ(readRuleLines(out + "shop_enu.slm"), run.shopLines);
+    EXPECT_EQ(readRuleLines(out + "greet_enu.slm"), run.greetLines);
+    int lines = 0;
+    for (const RuleLines& rules : {run.shopLines, run.greetLines})
+      for (const auto& rule : rules) lines += rule.second.size();
+    EXPECT_EQ(lineCount(out + "shop_enu.slm") + lineCount(out + "greet_enu.slm"), lines);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList({"greet_enu.slm", "shop_enu.slm"}));
+  }
 }
 
 /// Waits until the tool has begun the hidden temporary file of `target`; false after 30 s.

@@ -12,9 +12,17 @@
 namespace RZ {
 namespace Dialog {
 
+namespace {
+
+/// The budget new builders take.
+std::size_t defaultStateBudget = DfaBuilder::StateBudget;
+std::size_t defaultMemberBudget = DfaBuilder::MemberBudget;
+
+}  // namespace
+
 DfaBuilder::DfaBuilder(const boost::shared_ptr<DfaNodeRegistry>& ruleManager)
-    : ruleManager(ruleManager), countActive(false), overBudget(false), stateBudget(StateBudget),
-      memberBudget(MemberBudget) {}
+    : ruleManager(ruleManager), countActive(false), overBudget(false), stateBudget(defaultStateBudget),
+      memberBudget(defaultMemberBudget) {}
 
 DfaBuilder::~DfaBuilder() = default;
 
@@ -79,6 +87,11 @@ void DfaBuilder::storeLink(DlgConcept* concept, DfaNode* source) {
 void DfaBuilder::setBudget(std::size_t states, std::size_t members) {
   stateBudget = states;
   memberBudget = members;
+}
+
+void DfaBuilder::setDefaultBudget(std::size_t states) {
+  defaultStateBudget = states;
+  defaultMemberBudget = states * (MemberBudget / StateBudget);
 }
 
 void DfaBuilder::setRuleManager(const boost::shared_ptr<DfaNodeRegistry>& manager) { ruleManager = manager; }

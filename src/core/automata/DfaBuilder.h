@@ -69,6 +69,9 @@ public:
   bool isOverBudget() const { return overBudget; }
   /// Other limits than StateBudget and MemberBudget.
   void setBudget(std::size_t states, std::size_t members);
+  /// Process-wide: builders made afterwards may make `states` states (instead of StateBudget) and
+  /// keep subset members in the default proportion to them.
+  static void setDefaultBudget(std::size_t states);
   /// Empties both stored-link tables.
   void clear();
   /// Records the source's last link under the concept.

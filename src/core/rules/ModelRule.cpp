@@ -170,26 +170,29 @@ void ModelRule::getInputPaths(QList<QList<DlgElement*>>& paths) {
 
 void ModelRule::forEachSentence(int count, const std::function<void(const QString&)>& take) const {
   QByteArray bytes;
-  appendSentences(
+  const bool listed = appendSentences(
       count, QByteArray(), bytes,
       [&](int) {
         take(QString::fromUtf8(bytes));
         bytes.resize(0);
       },
       std::make_shared<DfaStatePool>());
+  if (!listed) {
+    KU_LOG_ERROR(ruleLog) << getSkippedMessage();
+  }
 }
 
-void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
+QString ModelRule::getSkippedMessage() const {
+  return "Skipping the sentences of " + toString() + ": its automaton passes the determinisation budget";
+}
+
+bool ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
                                 const std::function<void(int)>& lineEnd,
                                 const std::shared_ptr<DfaStatePool>& pool) const {
-  if (repeat || !input) return;
+  if (repeat || !input) return true;
   DfaBuilder& builder = pool->getBuilder();
   const OwnedDfa automaton(builder.build(input->getStart()), builder);
-  if (builder.isOverBudget()) {
-    KU_LOG_ERROR(ruleLog) << "Skipping the sentences of " << toString()
-                          << ": its automaton passes the determinisation budget";
-    return;
-  }
+  if (builder.isOverBudget()) return false;
   DfaInstantiator instantiator(automaton.get(), true, pool);
   int added = 0;
   while (count <= 0 || added < count) {
@@ -205,6 +208,7 @@ void ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArr
     lineEnd(sentence);
     ++added;
   }
+  return true;
 }
 
 void ModelRule::generateSentences(QStringList& sentences, int count) const {
