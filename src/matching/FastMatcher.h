@@ -55,9 +55,9 @@ protected:
   virtual bool isInputConsumed(const MatchPath& path) const;
   /// Lets the element take its share of what is left of the input: `window` holds the input
   /// elements it may take (at most one word, with the whole run of punctuation before or after
-  /// it), `text` the path's input text. On success `taken` is the number of elements taken, `text` what is left
-  /// of the text, `captured` what the element took and `distance` how far that was from it.
-  /// Here: xMatchElement on the window.
+  /// it), `text` the path's input text. On success `taken` is the number of elements taken,
+  /// `text` what is left of the text, `captured` what the element took and `distance` how far
+  /// that was from it. Here: xMatchElement on the window.
   virtual bool xTakeInput(DlgElement* element, const QList<DlgElement*>& window, int& taken, QString& text,
                           QString& captured, float& distance);
   /// The category the result line is logged on.
