@@ -5,6 +5,12 @@
 //   M2  matching of ten-word utterances with match modes 0 (exact), 1 (word-skipping),
 //       2 (edit distance) and 4 (phonetic) (matches_per_second).
 // Half the utterances end with the two words of a slot rule, half only hold words no rule uses.
+//   M3  one long utterance (100, 1,000 or 10,000 words) matched in modes 0 and 1, on this model
+//       (the ten-word utterances in turn) and on examples/en (its own words among others);
+//   M4  hostile patterns: "* a * a * a * a * a * z" against 60 and 80 "a"s in mode 0, and a
+//       five-rule script of slots and concepts against 200 to 5,000 words in mode 1.
+// M3 and M4 time one match per iteration; run each alone (--benchmark_filter) for its own
+// peak_rss_mb.
 #include "PeakMemory.h"
 
 #include "core/rules/MatchingResult.h"
@@ -61,26 +67,36 @@ QString utterance(int n) {
   return words.join(' ');
 }
 
-/// The benchmark's model, loaded once and compiled by the caller.
-DialogModel& model() {
-  static DialogModel* loaded = [] {
-    ku::log::setLevel(ku::log::Level::Error);
-    QTemporaryDir dir;
-    const QString path = dir.path() + "/bench_enu.top";
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(script().toUtf8());
-    file.close();
+/// A new model of the topic files, every rule active, compiled.
+DialogModel* compiledModel(const QStringList& paths) {
+  ku::log::setLevel(ku::log::Level::Error);
+  DialogModel* built = new DialogModel();
+  for (const QString& path : paths) {
     QList<Instruction> instructions;
     QList<Error> errors;
     QStringList includes;
     DialogParser().parse(path, instructions, errors, includes);
-    DialogModel* built = new DialogModel();
     built->loadTopic(instructions)->activateAll();
-    built->setPhoneticMatching(true);
-    built->compile();
-    return built;
-  }();
+  }
+  built->setPhoneticMatching(true);
+  built->compile();
+  return built;
+}
+
+/// A new compiled model of one generated topic script.
+DialogModel* compiledScript(const QString& text) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/bench_enu.top";
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(text.toUtf8());
+  file.close();
+  return compiledModel({path});
+}
+
+/// The benchmark's model, loaded once and compiled by the caller.
+DialogModel& model() {
+  static DialogModel* loaded = compiledScript(script());
   return *loaded;
 }
 
@@ -115,5 +131,75 @@ void M2_MatchTenWords(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(M2_MatchTenWords)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+/// The topics of examples/en, loaded once.
+DialogModel& examples() {
+  static DialogModel* loaded = compiledModel({RZ_SOURCE_DIR "/examples/en/lexicon_enu.top", RZ_SOURCE_DIR "/examples/en/robot_enu.top"});
+  return *loaded;
+}
+
+/// Five rules of slots, options and a concept, which give a long utterance many readings.
+DialogModel& fiveRules() {
+  static DialogModel* loaded = compiledScript(
+      "topic: ~hostile()\nlanguage: enu\n"
+      "concept:(fruit) [apple pear \"green apple\"]\n"
+      "u:(* apple * pear * apple) one\n"
+      "u:(my name is _*) two\n"
+      "u:(* [apple pear] {green} * kiwi) three\n"
+      "u:(_~fruit * _~fruit * plum) four\n"
+      "u:(green * green * green * lime) five\n");
+  return *loaded;
+}
+
+/// `words` words taken in turn from `pool`, each followed by `filler` words no rule uses.
+QString longUtterance(const QStringList& pool, int words, int filler) {
+  QStringList said;
+  for (int i = 0; said.size() < words; ++i) {
+    said << pool[i % pool.size()];
+    for (int k = 0; k < filler && said.size() < words; ++k) said << "dor" + QString::number(i * filler + k);
+  }
+  return said.join(' ');
+}
+
+/// Matches the input with the mode on the model (the time is the iteration's), reporting the
+/// found share and peak_rss_mb.
+void matchOnce(benchmark::State& state, DialogModel& compiled, const QString& input, int mode) {
+  long long found = 0;
+  for (auto _ : state) found += !compiled.match(input, "enu", ModelKind::Standard, mode, 0.5f)->isEmpty();
+  state.counters["found_share"] = double(found) / double(state.iterations());
+  state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+
+/// Arguments: model (0 this benchmark's, 1 examples/en), match mode, words.
+void M3_MatchLongUtterance(benchmark::State& state) {
+  const bool onExamples = state.range(0) == 1;
+  const int words = int(state.range(2));
+  QStringList pool;
+  if (onExamples) {
+    pool = QString("hello robot my name is paul what is your name can you dance yes good morning buddy").split(' ');
+  } else {
+    for (int n = 0; n < words / 10 + 1; ++n) pool << utterance(n).split(' ');
+  }
+  const QString input = longUtterance(pool, words, onExamples ? 1 : 0);
+  matchOnce(state, onExamples ? examples() : model(), input, int(state.range(1)));
+}
+BENCHMARK(M3_MatchLongUtterance)
+    ->ArgsProduct({{0, 1}, {0, 1}, {100, 1000, 10000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Argument: the number of "a"s said to "* a * a * a * a * a * z", in mode 0.
+void M4_ExactSlotsAgainstRepeatedWord(benchmark::State& state) {
+  static DialogModel* slotRule = compiledScript("topic: ~slots()\nlanguage: enu\nu:(* a * a * a * a * a * z) ok\n");
+  matchOnce(state, *slotRule, longUtterance({"a"}, int(state.range(0)), 0), 0);
+}
+BENCHMARK(M4_ExactSlotsAgainstRepeatedWord)->Arg(60)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Argument: the words of the utterance said to the five-rule script, in mode 1.
+void M4_SkippingOverFiveRules(benchmark::State& state) {
+  const QStringList pool = QString("apple green pear my name is apple kiwi pear green").split(' ');
+  matchOnce(state, fiveRules(), longUtterance(pool, int(state.range(0)), 1), 1);
+}
+BENCHMARK(M4_SkippingOverFiveRules)->Arg(200)->Arg(400)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -27,11 +27,13 @@ void FastApproximateMatcher::checkInputLength(const QList<DlgElement*>& input) {
   if (getLongInputLimit() > 0 && words > getLongInputLimit()) branchLimit = true;
 }
 
-bool FastApproximateMatcher::followUp(const MatchPath& path, bool atConcept, MatchPath& next) const {
+bool FastApproximateMatcher::followUp(const MatchPath& path, bool atConcept, MatchPath& next) {
   if (atConcept || path.remaining() < 2) return false;
   if (dropLimit && path.endsWithOpenSlot()) return false;
+  const int position = nextUsefulPosition(path, path.position + 1);
+  if (position < 0) return false;
   next = path;
-  ++next.position;
+  next.position = position;
   return true;
 }
 

@@ -25,8 +25,9 @@ protected:
   /// Sets the drop limit above the short input limit and the branch limit above the long one.
   void checkInputLength(const QList<DlgElement*>& input) override;
   /// The path with its first input word dropped, unless it has just entered or left a concept,
-  /// fewer than two words are left, or the limit forbids a drop right after an open slot.
-  bool followUp(const MatchPath& path, bool atConcept, MatchPath& next) const override;
+  /// fewer than two words are left, or the limit forbids a drop right after an open slot. The
+  /// words its node can do nothing with are dropped at once.
+  bool followUp(const MatchPath& path, bool atConcept, MatchPath& next) override;
 };
 
 }  // namespace Dialog

@@ -1,6 +1,6 @@
-// The exact walk. A frame is one call of the walk: its path, the next link to try, and the branch
-// just pushed, whose rules are filed once that branch's own walk is over (so results come in the
-// order a recursive walk would give them).
+// The exact walk. A frame is one call of the walk: its path and the next link to try; a branch's
+// rules are filed once its own walk is over (so results come in the order a recursive walk would
+// give them).
 #include "matching/FastMatcher.h"
 
 #include "core/automata/DfaLink.h"
@@ -19,8 +19,6 @@ namespace {
 
 const ku::log::CategoryHandle fastLog = ku::log::addCategory("Dialog.FastMatcher.personalData");
 
-/// Input elements shown to an element at a time: one word and the punctuation after it fit.
-const int inputWindow = 16;
 /// Nodes with this many links or more have their word links looked up instead of tried in turn.
 const int indexedLinkCount = 8;
 
@@ -30,21 +28,46 @@ int longInputLimit = 10;
 /// The first parameter of the element's output item, or "".
 QString firstParameter(DlgElement* element) { return element->instantiate().getParameters().value(0); }
 
+/// The input elements an element may take from `position`: an element takes at most one of them,
+/// and the punctuation before (when it takes none) or after it comes along, however long the run.
+QList<DlgElement*> inputWindow(const QList<DlgElement*>& elements, int position) {
+  int end = position;
+  auto skipPunctuation = [&] {
+    while (end < elements.size() && elements[end]->isType(ElementKind::Punctuation)) ++end;
+  };
+  skipPunctuation();
+  if (end < elements.size()) ++end;
+  skipPunctuation();
+  return elements.mid(position, end - position);
+}
+
 }  // namespace
 
 struct FastMatcher::Frame {
-  Frame(const MatchPath& path, bool atConcept)
-      : path(path), atConcept(atConcept), window(path.input.elements.mid(path.position, inputWindow)) {}
+  Frame(MatchPath start, bool atConcept, int concepts, bool filed)
+      : path(std::move(start)), atConcept(atConcept), concepts(concepts), filed(filed),
+        filedPosition(path.position), window(inputWindow(path.input.elements, path.position)) {}
+
+  /// Walks the same path again from a later input position.
+  void goOn(MatchPath later) {
+    path = std::move(later);
+    nextLink = 0;
+    links.clear();
+    linksChosen = false;
+    window = inputWindow(path.input.elements, path.position);
+    exitTried = false;
+  }
 
   MatchPath path;
   bool atConcept;            // the path has just entered or left a concept
+  int concepts;              // the memo's id of the path's entered concepts
+  bool filed;                // the path's rules are filed once its walk is over
+  int filedPosition;         // the input position the path is filed with
   int nextLink = 0;          // position in `links` of the next link to try
   QVector<int> links;        // indexes of the links of path.node to try, ascending
   bool linksChosen = false;  // `links` is filled
   QList<DlgElement*> window; // the next input elements, shown to every link's element
   bool exitTried = false;    // the way out of a finished concept was tried
-  bool hasPending = false;   // `pending` waits to be filed
-  MatchPath pending;         // the branch pushed last, filed after its walk
 };
 
 FastMatcher::FastMatcher(const DFA& automaton, const boost::shared_ptr<RuleManager>& ruleManager)
@@ -96,7 +119,24 @@ bool FastMatcher::xMatchElement(DlgElement* element, QList<DlgElement*>& input, 
   return ok;
 }
 
-bool FastMatcher::followUp(const MatchPath&, bool, MatchPath&) const { return false; }
+bool FastMatcher::followUp(const MatchPath&, bool, MatchPath&) { return false; }
+
+int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
+  const DfaNode* node = path.node;
+  if (from >= path.input.elements.size()) return -1;
+  if (!usesWordLinkIndex() || (node->isTerminal() && path.inConcept()) || xHasOtherLinks(node)) return from;
+  return wordLinks.nextWordPosition(node, path.input.elements, from);
+}
+
+bool FastMatcher::xHasOtherLinks(const DfaNode* node) {
+  for (int index : wordLinks.otherLinks(node)) {
+    const DlgElement* element = node->getLink(index).getElement();
+    if (!(element && element->isType(ElementKind::Open) && xRefusesOpenSlot(node))) return true;
+  }
+  return false;
+}
+
+bool FastMatcher::xRefusesOpenSlot(const DfaNode* node) const { return branchLimit && node->getLinkCount() > 1; }
 
 bool FastMatcher::usesWordLinkIndex() const { return true; }
 
@@ -109,19 +149,32 @@ void FastMatcher::xChooseLinks(const DfaNode* node, const QList<DlgElement*>& wi
   wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
 }
 
+bool FastMatcher::xTriedBefore(const Frame& frame) {
+  const MatchPath& path = frame.path;
+  WalkMemo::State state;
+  state.node = path.node;
+  state.concepts = frame.concepts;
+  state.textLength = path.input.text.size();
+  state.atConcept = frame.atConcept;
+  state.afterSlot = path.endsWithOpenSlot();
+  state.exact = path.exact;
+  state.priority = path.priority;
+  state.context = path.context;
+  return tries.tried(state, path.position, path.cost, path.count);
+}
+
 void FastMatcher::walk(const MatchPath& start) {
+  tries.clear();
   std::vector<Frame> stack;
-  stack.emplace_back(start, false);
+  stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
     Frame& frame = stack.back();
-    if (frame.hasPending) {
-      frame.hasPending = false;
-      if (isInputConsumed(frame.pending))
-        addResult(result, frame.pending.node, frame.pending, frame.pending.score());
-      continue;
-    }
     DfaNode* node = frame.path.node;
     if (node && !frame.linksChosen) {
+      if (xTriedBefore(frame)) {
+        xFinish(stack);
+        continue;
+      }
       frame.linksChosen = true;
       xChooseLinks(node, frame.window, frame.links);
     }
@@ -134,19 +187,27 @@ void FastMatcher::walk(const MatchPath& start) {
       if (node->isTerminal() && frame.path.inConcept()) {
         MatchPath out = frame.path;
         out.leaveConcept();
-        frame.pending = out;
-        frame.hasPending = true;
-        stack.emplace_back(out, true);
+        const int concepts = tries.leaveConcept(frame.concepts);
+        stack.emplace_back(std::move(out), true, concepts, true);
         continue;
       }
     }
-    MatchPath next;
-    if (node && followUp(frame.path, frame.atConcept, next)) {
-      frame = Frame(next, false);
+    MatchPath later;
+    if (node && followUp(frame.path, frame.atConcept, later)) {
+      frame.goOn(std::move(later));
       continue;
     }
-    stack.pop_back();
+    xFinish(stack);
   }
+}
+
+void FastMatcher::xFinish(std::vector<Frame>& stack) {
+  Frame& frame = stack.back();
+  if (frame.filed) {
+    frame.path.position = frame.filedPosition;
+    if (isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
+  }
+  stack.pop_back();
 }
 
 void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
@@ -160,7 +221,8 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
     if (!inner.getRoot()) return;
     MatchPath into = frame.path;
     into.enterConcept(inner.getRoot(), target, link.getEdge());
-    stack.emplace_back(into, true);
+    const int concepts = tries.enterConcept(frame.concepts, target);
+    stack.emplace_back(std::move(into), true, concepts, false);
     return;
   }
   QString captured;
@@ -169,7 +231,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
   float distance = 0.0f;
   if (!xTakeInput(element, frame.window, taken, text, captured, distance)) return;
   const bool open = element->isType(ElementKind::Open);
-  if (open && branchLimit && node->getLinkCount() > 1) return;
+  if (open && xRefusesOpenSlot(node)) return;
   MatchPath next = frame.path;
   next.cost += distance;
   if (!open) ++next.count;
@@ -185,9 +247,8 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
   next.node = target;
   next.position += taken;
   next.input.text = text;
-  frame.pending = next;
-  frame.hasPending = true;
-  stack.emplace_back(next, false);
+  const int concepts = frame.concepts;
+  stack.emplace_back(std::move(next), false, concepts, true);
 }
 
 void FastMatcher::displayLog() {

@@ -2,12 +2,16 @@
 // takes words from the front of the utterance; concept links lead into the concept's own
 // automaton and back. Every way of reading the utterance through the automaton is tried (each
 // branch works on its own copy of the path), and the rules of a terminal node reached with the
-// whole utterance used up are filed. The walk keeps its own stack of frames, so neither a long
-// rule nor deeply nested concepts reach the call stack. Subclasses change what an element takes,
-// when the input counts as used up, and what is walked after a path (a dropped word).
+// whole utterance used up are filed. A walk remembers, per node, state and input position, the
+// paths it has tried (WalkMemo) and skips one that cannot file a better score, so its work grows
+// polynomially with the utterance, not with its number of readings. The walk keeps its own stack
+// of frames, so neither a long rule nor deeply nested concepts reach the call stack. Subclasses
+// change what an element takes, when the input counts as used up, and what is walked after a
+// path (a dropped word).
 #pragma once
 
 #include "matching/Matcher.h"
+#include "matching/WalkMemo.h"
 #include "matching/WordLinkIndex.h"
 
 #include <QList>
@@ -49,11 +53,11 @@ protected:
   /// True when the path has used up the input: only then are the rules of a terminal node
   /// filed. Here: no input element is left.
   virtual bool isInputConsumed(const MatchPath& path) const;
-  /// Lets the element take its share of what is left of the input: `window` holds the next few
-  /// input elements (an element takes at most one word and the punctuation after it), `text` the
-  /// path's input text. On success `taken` is the number of elements taken, `text` what is left
-  /// of the text, `captured` what the element took and `distance` how far that was from it.
-  /// Here: xMatchElement on the window.
+  /// Lets the element take its share of what is left of the input: `window` holds the input
+  /// elements it may take (at most one word, with the whole run of punctuation before or after
+  /// it), `text` the path's input text. On success `taken` is the number of elements taken,
+  /// `text` what is left of the text, `captured` what the element took and `distance` how far
+  /// that was from it. Here: xMatchElement on the window.
   virtual bool xTakeInput(DlgElement* element, const QList<DlgElement*>& window, int& taken, QString& text,
                           QString& captured, float& distance);
   /// The category the result line is logged on.
@@ -70,8 +74,12 @@ protected:
   /// decides by the word rule on input elements); true here.
   virtual bool usesWordLinkIndex() const;
   /// After the walk of `path` (which has just entered or left a concept when `atConcept`): the
-  /// path to walk next, if any. None here.
-  virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next) const;
+  /// same path at a later input position, to walk next, if any. None here.
+  virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
+  /// The first input position from `from` on at which a path like this one, at its node, may
+  /// take a word, follow a link that takes none, or leave its concept: positions before it
+  /// would be walked in vain. -1 when there is none.
+  int nextUsefulPosition(const MatchPath& path, int from);
 
   /// Walks every branch from the path, filing finished paths.
   void walk(const MatchPath& start);
@@ -86,12 +94,22 @@ private:
   /// One path being walked and where its walk stands.
   struct Frame;
 
+  /// Files the top frame's path when it is to be filed, and pops the frame.
+  void xFinish(std::vector<Frame>& stack);
   /// Tries one link from the frame's node; a branch to follow is pushed on the stack.
   void xFollowLink(std::vector<Frame>& stack, const DfaLink& link);
   /// The indexes of the node's links worth trying with the input window, ascending.
   void xChooseLinks(const DfaNode* node, const QList<DlgElement*>& window, QVector<int>& links);
+  /// True when the branch limit keeps open-slot links of the node from being followed.
+  bool xRefusesOpenSlot(const DfaNode* node) const;
+  /// True when one of the node's links is not a plain word and may be followed.
+  bool xHasOtherLinks(const DfaNode* node);
+  /// True when a path at least as good was walked from the frame's node, state and position;
+  /// otherwise remembers the frame's path as walked.
+  bool xTriedBefore(const Frame& frame);
 
   WordLinkIndex wordLinks;  // word links of the large nodes met in this match
+  WalkMemo tries;           // what the current walk has tried
 };
 
 }  // namespace Dialog

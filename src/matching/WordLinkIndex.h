@@ -3,10 +3,13 @@
 // position dominates a match. The index files, per node and on first use, the word links by
 // their case-folded text, so that a token finds the few word links the word rule could accept it
 // for; every other link is always a candidate. The answer is only a filter: the matcher still
-// lets each candidate's element decide, in link order.
+// lets each candidate's element decide, in link order. The same filter, turned round, finds the
+// next input position at which any word link of a node may take the word, so that a walk which
+// drops words does not stop at every position in between.
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -23,6 +26,12 @@ public:
   /// text equals the token, or, for words of more than three characters, the token without its
   /// first or last character (case folded).
   void candidates(const DfaNode* node, const DlgElement* token, QVector<int>& links);
+  /// The indexes of the node's links that are not plain words, ascending.
+  const QVector<int>& otherLinks(const DfaNode* node);
+  /// The first position from `from` on at which a word link of the node may take the element of
+  /// `input` (by the rule of candidates); -1 when there is none. An index serves one input: the
+  /// first call reads it.
+  int nextWordPosition(const DfaNode* node, const QList<DlgElement*>& input, int from);
 
 private:
   /// A node's links split into word links by folded text and the others.
@@ -32,8 +41,17 @@ private:
   };
 
   const NodeLinks& xLinksOf(const DfaNode* node);
+  /// Files every input position by its folded token, and by the token without its first or last
+  /// character when it is long enough to be taken by a word one character shorter.
+  void xReadInput(const QList<DlgElement*>& input);
+  /// The positions at which some word link of the node may take the input element, ascending.
+  const QVector<int>& xWordPositionsOf(const DfaNode* node);
 
   QHash<const DfaNode*, NodeLinks> nodes;  // built on first use; the nodes are not owned
+  bool inputRead = false;                  // `exact` and `shortened` hold the input
+  QHash<QString, QVector<int>> exact;      // input positions by folded token, ascending
+  QHash<QString, QVector<int>> shortened;  // positions by the token without one end character
+  QHash<const DfaNode*, QVector<int>> wordPositions;  // per node, built on first use
 };
 
 }  // namespace Dialog

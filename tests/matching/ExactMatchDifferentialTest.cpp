@@ -1,14 +1,18 @@
-// The exact matcher against a direct walk of the pattern: for a few hundred small random patterns
-// (words, or-groups, optional groups, concepts and wildcards, the first part captured), every
-// sentence the enumeration lists for the rule is matched to it with a capture that some reading
-// of the pattern gives, and random sentences are matched exactly when the direct walk reads them.
+// The exact and word-skipping matchers against a direct walk of the pattern: for a few hundred
+// small random patterns (words, or-groups, optional groups, concepts and wildcards, the first part
+// captured), every sentence the enumeration lists for the rule and random sentences are matched
+// to it exactly when the direct walk reads them (word by word, or with words left out), at the
+// score of the reading that passes the most elements, with a capture such a reading gives.
 #include "matching/MatchFixture.h"
 
+#include "matching/FastApproximateMatcher.h"
 #include "matching/FastMatcher.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
+#include <tuple>
 #include <set>
 #include <utility>
 #include <vector>
@@ -31,40 +35,84 @@ struct Part {
   std::vector<Part> parts;
 };
 
-/// The readings of a part from a position: where each ends and the words it took.
-using Readings = std::set<std::pair<int, QStringList>>;
+/// One way a part reads the sentence from a position: where it ends, the words it took and the
+/// number of pattern elements it passed that count (every element but a wildcard).
+struct Reading {
+  int end;
+  QStringList words;
+  int count;
+  bool operator<(const Reading& other) const {
+    return std::tie(end, words, count) < std::tie(other.end, other.words, other.count);
+  }
+};
+using Readings = std::set<Reading>;
 
-Readings read(const Part& part, const QStringList& words, int from) {
+/// The positions from which the next word may be taken.
+std::vector<int> nextPositions(int from, int n, bool skipping) {
+  std::vector<int> positions;
+  for (int at = from; at < n && (skipping || at == from); ++at) positions.push_back(at);
+  return positions;
+}
+
+/// The readings of the words `said` in turn.
+Readings readPhrase(const QStringList& said, const QStringList& words, int from, bool skipping) {
+  Readings readings{{from, {}, 0}};
+  for (const QString& word : said) {
+    Readings next;
+    for (const Reading& reading : readings) {
+      for (int at : nextPositions(reading.end, words.size(), skipping)) {
+        if (words[at] == word) next.insert({at + 1, reading.words + QStringList{word}, reading.count + 1});
+      }
+    }
+    readings.swap(next);
+  }
+  return readings;
+}
+
+/// One or more words, in turn.
+Readings readWildcard(const QStringList& words, int from, bool skipping) {
   Readings readings;
-  const int n = words.size();
+  Readings frontier{{from, {}, 0}};
+  while (!frontier.empty()) {
+    Readings next;
+    for (const Reading& reading : frontier) {
+      for (int at : nextPositions(reading.end, words.size(), skipping)) next.insert({at + 1, reading.words + QStringList{words[at]}, 0});
+    }
+    readings.insert(next.begin(), next.end());
+    frontier.swap(next);
+  }
+  return readings;
+}
+
+Readings read(const Part& part, const QStringList& words, int from, bool skipping) {
+  Readings readings;
   switch (part.kind) {
     case Part::Word:
-      if (from < n && words[from] == part.text) readings.insert({from + 1, {part.text}});
-      break;
+      return readPhrase({part.text}, words, from, skipping);
     case Part::Wildcard:
-      for (int end = from + 1; end <= n; ++end) readings.insert({end, words.mid(from, end - from)});
-      break;
+      return readWildcard(words, from, skipping);
     case Part::Concept:
       for (const QString& phrase : Concepts.value(part.text)) {
-        const QStringList said = phrase.split(' ');
-        if (words.mid(from, said.size()) == said) readings.insert({from + said.size(), said});
+        const Readings more = readPhrase(phrase.split(' '), words, from, skipping);
+        readings.insert(more.begin(), more.end());
       }
       break;
     case Part::Optional:
-      readings.insert({from, {}});
+      readings.insert({from, {}, 0});
       [[fallthrough]];
     case Part::Alternative:
       for (const Part& child : part.parts) {
-        const Readings more = read(child, words, from);
+        const Readings more = read(child, words, from, skipping);
         readings.insert(more.begin(), more.end());
       }
       break;
     case Part::Sequence: {
-      readings.insert({from, {}});
+      readings.insert({from, {}, 0});
       for (const Part& child : part.parts) {
         Readings next;
-        for (const auto& reading : readings) {
-          for (const auto& more : read(child, words, reading.first)) next.insert({more.first, reading.second + more.second});
+        for (const Reading& reading : readings) {
+          for (const Reading& more : read(child, words, reading.end, skipping))
+            next.insert({more.end, reading.words + more.words, reading.count + more.count});
         }
         readings.swap(next);
       }
@@ -74,16 +122,28 @@ Readings read(const Part& part, const QStringList& words, int from) {
   return readings;
 }
 
-/// The captures of every reading of the whole sentence: the words the first part took.
-std::set<QString> capturesOf(const Part& pattern, const QStringList& words) {
+/// What a walk should file for the sentence: whether the rule is filed, the word count of its
+/// best reading, and the captures (the words the first part took) of the readings with that count.
+struct Expected {
+  int count = -1;  // -1: no reading files the rule
   std::set<QString> captures;
-  for (const auto& head : read(pattern.parts.front(), words, 0)) {
-    Part rest{Part::Sequence, QString(), {pattern.parts.begin() + 1, pattern.parts.end()}};
-    for (const auto& tail : read(rest, words, head.first)) {
-      if (tail.first == words.size()) captures.insert(head.second.join(' '));
+};
+
+/// The exact walk files readings of the whole sentence; the word-skipping walk files every
+/// reading that took a word, whatever is left over.
+Expected expectedOf(const Part& pattern, const QStringList& words, bool skipping) {
+  Expected expected;
+  const Part rest{Part::Sequence, QString(), {pattern.parts.begin() + 1, pattern.parts.end()}};
+  for (const Reading& head : read(pattern.parts.front(), words, 0, skipping)) {
+    for (const Reading& tail : read(rest, words, head.end, skipping)) {
+      const bool files = skipping ? !(head.words + tail.words).isEmpty() : tail.end == words.size();
+      if (!files) continue;
+      const int count = head.count + tail.count;
+      if (count > expected.count) expected = Expected{count, {}};
+      if (count == expected.count) expected.captures.insert(head.words.join(' '));
     }
   }
-  return captures;
+  return expected;
 }
 
 /// The labels of a part's elements: words, "*" and concept names.
@@ -146,7 +206,26 @@ private:
   std::mt19937 engine;
 };
 
+/// Runs the exact or the word-skipping walk on the sentence and checks it against the readings.
+void checkWalk(rztest::MatchFixture& model, const Part& pattern, int rule, const QStringList& words, bool skipping) {
+  SCOPED_TRACE((words.join(' ') + (skipping ? " (word-skipping)" : " (exact)")).toStdString());
+  const Expected expected = expectedOf(pattern, words, skipping);
+  std::unique_ptr<FastMatcher> matcher(skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
+                                                 : new FastMatcher(model.automaton(), model.rules));
+  const boost::shared_ptr<MatchingResult> result = matcher->match(model.sentence(words.join(' ')));
+  ASSERT_EQ(result->getRuleId(), expected.count < 0 ? -1 : rule);
+  if (expected.count < 0) return;
+  EXPECT_FLOAT_EQ(result->getScore(), 1.0f * 0.1f / (float(expected.count) + 0.1f));
+  if (capturesAreDistinct(pattern)) {
+    EXPECT_EQ(expected.captures.count(result->getVariables().value("1")), 1u);
+  }
+}
+
+/// Both walks against a direct reading of the pattern. The word-skipping walk's input limits
+/// are off, so that any word may be left out.
 TEST(ExactMatchDifferential, MatcherAgreesWithADirectWalkOfThePattern) {
+  FastMatcher::setShortInputLimit(0);
+  FastMatcher::setLongInputLimit(0);
   for (int seed = 0; seed < PatternCount; ++seed) {
     Patterns patterns(seed);
     const Part pattern = patterns.pattern();
@@ -155,33 +234,28 @@ TEST(ExactMatchDifferential, MatcherAgreesWithADirectWalkOfThePattern) {
     rztest::MatchFixture model;
     for (auto it = Concepts.constBegin(); it != Concepts.constEnd(); ++it) model.defineConcept(it.key(), it.value());
     const int rule = model.addRule(text);
-    const bool distinct = capturesAreDistinct(pattern);
 
-    auto check = [&](const QStringList& words) {
-      SCOPED_TRACE(words.join(' ').toStdString());
-      const std::set<QString> captures = capturesOf(pattern, words);
-      FastMatcher matcher(model.automaton(), model.rules);
-      const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence(words.join(' ')));
-      ASSERT_EQ(result->getRuleId(), captures.empty() ? -1 : rule);
-      if (!captures.empty() && distinct) {
-        EXPECT_EQ(captures.count(result->getVariables().value("1")), 1u);
-      }
-    };
-
+    std::vector<QStringList> sentences;
     const QStringList listed = rztest::sentencesOf(*model.rules->get(rule)->getNfa(), false);
     for (int i = 0; i < listed.size() && i < ListedSentences; ++i) {
       QStringList words = listed[i].split(' ', Qt::SkipEmptyParts);
       if (words.isEmpty()) continue;
       words.replaceInStrings(QRegExp("^<\\.\\.\\.>$"), SlotWord);
-      ASSERT_FALSE(capturesOf(pattern, words).empty()) << "listed but not read: " << listed[i].toStdString();
-      check(words);
+      ASSERT_GE(expectedOf(pattern, words, false).count, 0) << "listed but not read: " << listed[i].toStdString();
+      sentences.push_back(words);
     }
     for (int i = 0; i < RandomSentences; ++i) {
       QStringList words;
       for (int length = patterns.draw(1, 4); length > 0; --length) words << Words[patterns.draw(0, Words.size() - 1)];
-      check(words);
+      sentences.push_back(words);
+    }
+    for (const QStringList& words : sentences) {
+      checkWalk(model, pattern, rule, words, false);
+      checkWalk(model, pattern, rule, words, true);
     }
   }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <QVector>
+#include <memory>
 #include <utility>
 
 using namespace RZ::Dialog;
@@ -100,6 +101,27 @@ TEST(FastMatchers, PunctuationAfterAWordJoinsItsCapture) {
   EXPECT_EQ(result->getVariables().value("1"), "paul !");
 }
 
+TEST(FastMatchers, AWordTakesEveryMarkOfTheRunAfterIt) {
+  rztest::MatchFixture model;
+  const int rule = model.addRule("_你好");
+  for (int marks : {15, 16, 40}) {
+    SCOPED_TRACE(marks);
+    TokenizedSentence sentence = model.sentence("你好");
+    QStringList captured{"你好"};
+    for (int i = 0; i < marks; ++i) {
+      sentence.elements.append(model.pool.own(new DlgPunctuation("!")));
+      captured << "!";
+    }
+    FastMatcher exact(model.automaton(), model.rules);
+    FastApproximateMatcher skipping(model.automaton(), model.rules);
+    for (FastMatcher* matcher : {&exact, static_cast<FastMatcher*>(&skipping)}) {
+      const boost::shared_ptr<MatchingResult> result = matcher->match(sentence);
+      ASSERT_EQ(result->getRuleId(), rule);
+      EXPECT_EQ(result->getVariables().value("1"), captured.join(' '));
+    }
+  }
+}
+
 TEST(FastMatchers, AlignmentTextOfTheWinner) {
   Rules model;
   FastMatcher matcher(model.automaton(), model.rules);
@@ -184,6 +206,47 @@ TEST(FastMatchers, InputLimitsCutOpenSlotsOnLongUtterances) {
   FastApproximateMatcher unlimited(model.automaton(), model.rules);
   EXPECT_TRUE(unlimited.match(model.sentence(elevenWords))->contains(model.rules->get(slot)));
   FastMatcher::setLongInputLimit(10);
+}
+
+/// `count` words: `word`, or, when empty, words no rule uses.
+QStringList repeated(int count, const QString& word = QString()) {
+  QStringList words;
+  for (int i = 0; i < count; ++i) words << (word.isEmpty() ? QString("dor%1").arg(i) : word);
+  return words;
+}
+
+TEST(FastMatchers, LongUtterancesWithManyReadingsGetTheirResult) {
+  rztest::MatchFixture model;
+  const int slots = model.addRule("* a * a * a * a * a * z");
+  const int fruit = model.addRule("_~fruit kiwi");
+  model.addRule("red * apple");
+  model.defineConcept("fruit", {"apple", "pear", "green apple"});
+  struct Case {
+    QStringList words;
+    bool skipping;
+    int rule;
+    float score;
+    QString captured;
+  };
+  const QStringList spread = repeated(1000) + QStringList{"green"} + repeated(500) + QStringList{"apple"} +
+                             repeated(500) + QStringList{"pear", "red", "kiwi"} + repeated(1000);
+  const Case cases[] = {
+      {repeated(80, "a"), false, -1, 0.0f, ""},
+      {repeated(79, "a") + QStringList{"z"}, false, slots, 0.1f / 6.1f, ""},
+      {repeated(2000, "a") + QStringList{"z"}, false, slots, 0.1f / 6.1f, ""},
+      {spread, true, fruit, 0.1f / 3.1f, "green apple"},
+      {repeated(3000, "apple") + QStringList{"kiwi"}, true, fruit, 0.1f / 2.1f, "apple"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.size());
+    std::unique_ptr<FastMatcher> matcher(c.skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
+                                                    : new FastMatcher(model.automaton(), model.rules));
+    const boost::shared_ptr<MatchingResult> result = matcher->match(model.sentence(c.words.join(' ')));
+    ASSERT_EQ(result->getRuleId(), c.rule);
+    if (c.rule < 0) continue;
+    EXPECT_FLOAT_EQ(result->getScore(), c.score);
+    EXPECT_EQ(result->getVariables().value("1"), c.captured);
+  }
 }
 
 /// The word-skipping matcher with its limit flags shown.

@@ -41,10 +41,14 @@ void MatchingResult::addCandidate(int priority, float score, Rule* rule) {
 }
 
 bool MatchingResult::updateScore(Rule* rule, float score) {
-  auto it = scores.constFind(rule);
-  if (it != scores.constEnd() && !(it.value() > score)) return false;
+  if (!improves(rule, score)) return false;
   scores[rule] = score;
   return true;
+}
+
+bool MatchingResult::improves(Rule* rule, float score) const {
+  auto it = scores.constFind(rule);
+  return it == scores.constEnd() || it.value() > score;
 }
 
 bool MatchingResult::isEmpty() const { return candidates.isEmpty(); }

@@ -36,6 +36,8 @@ public:
   void addCandidate(int priority, float score, Rule* rule);
   /// Stores the score when the rule has none or a greater one; false, with no change, otherwise.
   bool updateScore(Rule* rule, float score);
+  /// True when the rule has no score yet or a greater one: add would record the path.
+  bool improves(Rule* rule, float score) const;
   bool isEmpty() const;
   /// The winner, drawn at the first question among the best-tied candidates and fixed from then
   /// on; null when empty.
