@@ -81,7 +81,10 @@ void serialize(Archive& ar, DialogModel& model, const unsigned int /*version*/) 
   DialogModelPrivate* part = model.d.get();
   ar & part;
   rzarchive::claimOwnership(ar, part);
-  if constexpr (Archive::is_loading::value) model.d.reset(part);
+  if constexpr (Archive::is_loading::value) {
+    automataarchive::dropPendingDfaLinks(ar);
+    model.d.reset(part);
+  }
 }
 
 /// Every part of the model but the Markov generators and the two state flags. Saving first sets

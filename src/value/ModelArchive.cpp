@@ -213,7 +213,7 @@ void ModelIArchive::load_override(boost::archive::version_type& version) {
   Base::load_override(version);
   const Frame& frame = current();
   if (frame.classId < 0 ||
-      static_cast<unsigned int>(version) != static_cast<unsigned int>(classes[frame.classId]->version()))
+      static_cast<unsigned int>(version) > static_cast<unsigned int>(classes[frame.classId]->version()))
     refuse(archive_exception::unsupported_class_version, "stored class version");
 }
 

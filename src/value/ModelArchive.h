@@ -14,7 +14,8 @@
 //   with the same class as the reference claims;
 // - every object that an owner frees (see claimOwnership): no two owners may claim the same one,
 //   or the object would be freed twice;
-// - the version and tracking flag stored for each class against those this program was built with.
+// - the version and tracking flag stored for each class against those this program was built with
+//   (an earlier version is read by the class's own older path; a later one is refused).
 // To check class and object ids it keeps its own record of them, following the library's numbering
 // (a class id per class in order of first registration, an object id per tracked object).
 //

@@ -254,18 +254,22 @@ TEST(CoreArchive, DfaKeepsLinksVariablesAndTerminals) {
 }
 
 TEST(CoreArchive, ALinkWithoutATargetIsRefused) {
-  // A saved automaton always links to a node; a damaged file whose link points nowhere is refused
-  // while it is read, before a walk of the automaton could follow the link.
+  // A saved automaton always links to one of its nodes; a damaged file whose link leads outside
+  // its node list is refused while it is read, before a walk of the automaton could follow it.
   DlgWord hello("hello");
+  auto* leaf = new DfaNode();
   auto* root = new DfaNode();
-  root->addLink(&hello, nullptr);
+  root->addLink(&hello, leaf);
   DFA saved(root);
-  std::istringstream in(save(saved));
+  std::string bytes = save(saved);
+  // The file ends with the link's target (its place in the node list) and a reference to the root.
+  bytes[bytes.size() - 10] = 2;
+  std::istringstream in(bytes);
   ModelIArchive archive(in);
   DFA loaded;
   EXPECT_THROW(archive & loaded, boost::archive::archive_exception);
   archive.abandon();
-  delete root;
+  saved.destroy();
 }
 
 TEST(CoreArchive, SplitNodeKeepsItsBranchesInOrderPastEveryGrowth) {

@@ -13,15 +13,6 @@ using namespace RZ::Dialog;
 
 namespace {
 
-const char* const script =
-    "topic: ~small()\n"
-    "language: enu\n"
-    "concept:(colour) [red blue]\n"
-    "u:(i like _~colour {very much}) me too $1 %liked\n"
-    "u:(e:Dialog/Start) ^start(animations/wave) hello\n"
-    "proposal: shall we play\n"
-    "    u1:(yes) great\n";
-
 /// Single-byte changes tried; their positions and values come from a fixed seed.
 const int mutations = 3000;
 
@@ -32,7 +23,7 @@ protected:
     previousLevel = ku::log::setLevel(ku::log::Level::Error);
     previousSink = ku::log::setSink([](const ku::log::Record&) {});
     DialogModel model;
-    rztest::loadScripts(model, folder, {{"small_enu.top", script}});
+    rztest::loadScripts(model, folder, {{"small_enu.top", rztest::smallScript}});
     model.save(folder.file("model.bin").c_str());
     bytes = rztest::fileBytes(folder.file("model.bin"));
     ASSERT_GT(bytes.size(), 100);

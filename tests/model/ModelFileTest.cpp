@@ -153,6 +153,18 @@ TEST_F(ModelFile, AModelReadBackAnswersAsTheOriginal) {
   }
 }
 
+TEST_F(ModelFile, AFileOfTheEarlierFormatLoadsAndAnswersAsItsScript) {
+  // Written before automata kept their nodes in a flat list (their records' version 0).
+  const std::string earlier = std::string(RZ_SOURCE_DIR) + "/fuzz/corpus/model_fuzz/small_model.bin";
+  const std::vector<Utterance> utterances = {
+      {"enu", "i like red"}, {"enu", "i like blue very much"}, {"enu", "yes"}, {"enu", "i like green"}};
+  DialogModel compiled;
+  rztest::loadScripts(compiled, folder, {{"small_enu.top", rztest::smallScript}});
+  DialogModel loaded(earlier.c_str());
+  EXPECT_EQ(rztest::snapshot(loaded, {"enu"}, utterances, folder),
+            rztest::snapshot(compiled, {"enu"}, utterances, folder));
+}
+
 TEST_F(ModelFile, ALoadedModelIsCompiledOnceItHasItsRuntimeBack) {
   DialogModel original;
   rztest::loadScripts(original, folder, {{"actions_enu.top", actions}});

@@ -27,6 +27,17 @@ const char* const robotScript =
     "u:(e:Dialog/Start) welcome\n"
     "u:({please} [show tell] me _~colour things) here %greet\n";
 
+/// A small topic with a concept, a capture, an option, a tag, an event, a command and a proposal:
+/// the model of the damaged-file tests and of the loader's replay corpus (its small_model.bin).
+const char* const smallScript =
+    "topic: ~small()\n"
+    "language: enu\n"
+    "concept:(colour) [red blue]\n"
+    "u:(i like _~colour {very much}) me too $1 %liked\n"
+    "u:(e:Dialog/Start) ^start(animations/wave) hello\n"
+    "proposal: shall we play\n"
+    "    u1:(yes) great\n";
+
 /// Writes the script as `name` in the folder and answers its instructions; the parse must succeed.
 inline QList<RZ::Dialog::Instruction> parseScript(const TempDir& folder, const std::string& name,
                                                   const std::string& text) {

@@ -3,8 +3,14 @@
 // two builders. Pointers to nodes are tracked, so a node reached from several places is written
 // once and comes back shared. Instantiators keep no enumeration state in the file: an answer
 // instantiator starts over from its automaton both after saving and after loading, and a sentence
-// enumerator after loading. NfaNode's common fields start with a visited mark that the nodes no
-// longer keep: it is written false and ignored when read.
+// enumerator after loading.
+//
+// Class version 1 of the automata and their nodes keeps the archive from following the graph: an
+// automaton writes its nodes as a flat list first, each node's record without its ways out, then
+// the ways out as indices into that list, then its own pointers, which by then only refer back.
+// Saving and loading thus need the same stack for a rule of 100,000 words as for one of ten.
+// Version 0, which files written before still hold, kept the ways out in the node records (and
+// NfaNode's common fields started with a visited mark, written false and ignored when read).
 #pragma once
 
 #include "core/rules/ArchiveRegistry.h"
@@ -24,15 +30,180 @@
 #include "value/QtArchive.h"
 
 #include <boost/serialization/assume_abstract.hpp>
+#include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/vector.hpp>
+#include <boost/serialization/version.hpp>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace RZ {
 namespace Dialog {
 
+namespace automataarchive {
+
+/// Refuses the file being read.
+[[noreturn]] inline void refuse(const char* what) {
+  throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception, what);
+}
+
+/// Each node's place in the list.
+template <class Node>
+std::unordered_map<const Node*, int> indexOf(const QList<Node*>& nodes) {
+  std::unordered_map<const Node*, int> index;
+  index.reserve(nodes.size());
+  for (int i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], i);
+  return index;
+}
+
+/// The ways out of the listed nodes: per node its count of ways, then each way's index in the list
+/// (-1 for an open exit). The list holds every node the ways lead to.
+inline std::vector<int> nfaWays(const QList<NfaNode*>& nodes) {
+  const std::unordered_map<const NfaNode*, int> index = indexOf(nodes);
+  std::vector<int> ways;
+  for (const NfaNode* node : nodes) {
+    const int count = node->getNextCount();
+    ways.push_back(count);
+    for (int i = 0; i < count; ++i) {
+      const NfaNode* next = node->getNextAt(i);
+      ways.push_back(next ? index.at(next) : -1);
+    }
+  }
+  return ways;
+}
+
+/// The ways of one node, read from `ways` at `at`, which moves past them.
+inline QList<NfaNode*> nextNodes(const QList<NfaNode*>& nodes, const std::vector<int>& ways, std::size_t& at) {
+  if (at >= ways.size()) refuse("automaton node without its ways out");
+  const int count = ways[at++];
+  if (count < 0 || std::size_t(count) > ways.size() - at) refuse("automaton node without its ways out");
+  QList<NfaNode*> next;
+  next.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const int way = ways[at++];
+    if (way < -1 || way >= nodes.size()) refuse("way out of the automaton");
+    next.append(way < 0 ? nullptr : nodes[way]);
+  }
+  return next;
+}
+
+/// Gives the nodes just read their ways out. A labelled node has one, a terminal none, a split
+/// any number; a split that already has branches was linked by an automaton read before.
+inline void linkNfaNodes(const QList<NfaNode*>& nodes, const std::vector<int>& ways) {
+  std::size_t at = 0;
+  for (NfaNode* node : nodes) {
+    if (node == nullptr) refuse("automaton without a node");
+    const QList<NfaNode*> next = nextNodes(nodes, ways, at);
+    const bool split = dynamic_cast<NfaNodeSplit*>(node) != nullptr;
+    if (!split && next.size() != node->getNextCount()) refuse("automaton node with other ways out");
+    if (split && node->getNextCount() > 0) continue;
+    for (NfaNode* way : next) node->addNext(way);
+  }
+  if (at != ways.size()) refuse("ways out of no automaton node");
+}
+
+/// The node graph of class version 1: the nodes that `list` answers when saving, then their links
+/// as the indices that `index` answers for them; loading gives them to `link`.
+template <class Node, class Archive, class List, class Index, class Link>
+void archiveGraph(Archive& ar, List list, Index index, Link link) {
+  QList<Node*> nodes;
+  std::vector<int> links;
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    nodes = list();
+    links = index(nodes);
+  }
+  ar & nodes;
+  ar & links;
+  if constexpr (rzarchive::isLoading<Archive>()) link(nodes, links);
+}
+
+/// A nondeterministic automaton's graph: its nodes breadth first from the start, then their ways.
 template <class Archive>
-void serialize(Archive& ar, NFA& automaton, const unsigned int) {
+void archiveNfaGraph(Archive& ar, const NFA& automaton) {
+  const auto list = [&automaton] {
+    QList<NfaNode*> nodes;
+    automaton.getNodes(nodes);
+    return nodes;
+  };
+  archiveGraph<NfaNode>(ar, list, nfaWays, linkNfaNodes);
+}
+
+/// While a model file is read: the deterministic nodes read with links, and how many of their
+/// links still wait for the target that an automaton listing the node gives after its nodes.
+struct PendingDfaLinks {
+  std::uint64_t count = 0;
+  std::vector<DfaNode*> nodes;
+};
+
+/// The reader's pending links, kept among its helpers under a key of its own (the library's
+/// helpers take the key null).
+template <class Archive>
+PendingDfaLinks& pendingDfaLinks(Archive& ar) {
+  static char key;
+  return ar.template get_helper<PendingDfaLinks>(&key);
+}
+
+/// Notes a node just read whose links wait for their targets.
+template <class Archive>
+void awaitTargets(Archive& ar, DfaNode& node) {
+  if (node.getLinkCount() == 0) return;
+  PendingDfaLinks& pending = pendingDfaLinks(ar);
+  pending.count += std::uint64_t(node.getLinkCount());
+  pending.nodes.push_back(&node);
+}
+
+/// The target of every link of the listed nodes, as its index in the list, in node and link order.
+inline std::vector<int> dfaTargets(const QList<DfaNode*>& nodes) {
+  const std::unordered_map<const DfaNode*, int> index = indexOf(nodes);
+  std::vector<int> targets;
+  for (const DfaNode* node : nodes)
+    for (const DfaLink& link : node->getLinks()) targets.push_back(index.at(link.getTarget()));
+  return targets;
+}
+
+/// Leads the links of the nodes just read to their targets, counting off those that waited.
+template <class Archive>
+void linkDfaNodes(Archive& ar, const QList<DfaNode*>& nodes, const std::vector<int>& targets) {
+  std::uint64_t& pending = pendingDfaLinks(ar).count;
+  std::size_t at = 0;
+  for (DfaNode* node : nodes) {
+    if (node == nullptr) refuse("automaton without a node");
+    for (int i = 0; i < node->getLinkCount(); ++i) {
+      if (at >= targets.size() || targets[at] < 0 || targets[at] >= nodes.size()) refuse("link without a target");
+      if (node->getLink(i).getTarget() == nullptr) --pending;
+      node->setLinkTarget(i, nodes[targets[at++]]);
+    }
+  }
+  if (at != targets.size()) refuse("targets of no link");
+}
+
+/// A deterministic automaton's graph: its nodes in depth-first post-order, then the links' targets.
+template <class Archive>
+void archiveDfaGraph(Archive& ar, const DFA& automaton) {
+  const auto list = [&automaton] { return automaton.getSortedNodes(); };
+  const auto link = [&ar](const QList<DfaNode*>& nodes, const std::vector<int>& targets) {
+    linkDfaNodes(ar, nodes, targets);
+  };
+  archiveGraph<DfaNode>(ar, list, dfaTargets, link);
+}
+
+/// After a whole model is read: a deterministic node that no automaton of the file lists (one of
+/// a dynamic concept's automaton, which the file leaves out, still listed by its rules for their
+/// activity counts) keeps none of its links, as they would lead nowhere; nothing walks from it.
+template <class Archive>
+void dropPendingDfaLinks(Archive& ar) {
+  PendingDfaLinks& pending = pendingDfaLinks(ar);
+  if (pending.count > 0)
+    for (DfaNode* node : pending.nodes) node->removeLinksWithoutTarget();
+  pending = PendingDfaLinks();
+}
+
+}  // namespace automataarchive
+
+template <class Archive>
+void serialize(Archive& ar, NFA& automaton, const unsigned int version) {
+  if (version > 0) automataarchive::archiveNfaGraph(ar, automaton);
   ar & automaton.start;
   ar & automaton.openEnds;
 }
@@ -45,9 +216,11 @@ void serialize(Archive& ar, Marker& marker, const unsigned int) {
 
 /// The fields every node class writes first; NfaNode itself never forms a record.
 template <class Archive>
-void serialize(Archive& ar, NfaNode& node, const unsigned int) {
-  bool visited = false;
-  ar & visited;
+void serialize(Archive& ar, NfaNode& node, const unsigned int version) {
+  if (version == 0) {
+    bool visited = false;
+    ar & visited;
+  }
   ar & node.ruleId;
   ar & node.tag;
 }
@@ -55,7 +228,7 @@ void serialize(Archive& ar, NfaNode& node, const unsigned int) {
 template <class Archive>
 void serialize(Archive& ar, NfaNodeBasic& node, const unsigned int version) {
   serialize(ar, static_cast<NfaNode&>(node), version);
-  ar & node.next;
+  if (version == 0) ar & node.next;
   ar & node.element;
   ar & node.loopBack;
 }
@@ -63,6 +236,7 @@ void serialize(Archive& ar, NfaNodeBasic& node, const unsigned int version) {
 template <class Archive>
 void serialize(Archive& ar, NfaNodeSplit& node, const unsigned int version) {
   serialize(ar, static_cast<NfaNode&>(node), version);
+  if (version > 0) return;
   // The node keeps its branches in an array of its own; the file holds them as a list.
   QList<NfaNode*> branches = node.getNext();
   ar & branches;
@@ -100,13 +274,38 @@ void claimDfa(Archive& ar, const DFA& automaton) {
 }
 
 template <class Archive>
-void serialize(Archive& ar, DFA& automaton, const unsigned int) {
+void serialize(Archive& ar, DFA& automaton, const unsigned int version) {
+  if (version > 0) automataarchive::archiveDfaGraph(ar, automaton);
   ar & automaton.root;
 }
 
+/// The links of class version 1: their count, then each link's edge; the automaton that lists
+/// the node gives the targets.
 template <class Archive>
-void serialize(Archive& ar, DfaNode& node, const unsigned int) {
-  ar & node.links;
+void archiveLinkEdges(Archive& ar, std::vector<DfaLink>& links) {
+  boost::serialization::collection_size_type count(links.size());
+  ar & count;
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    for (const DfaLink& link : links) rzarchive::saveInPlace(ar, link.getEdge());
+  } else {
+    links.clear();
+    links.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      DfaEdge edge;
+      ar & edge;
+      links.emplace_back(edge, nullptr);
+    }
+  }
+}
+
+template <class Archive>
+void serialize(Archive& ar, DfaNode& node, const unsigned int version) {
+  if (version == 0) {
+    ar & node.links;
+  } else {
+    archiveLinkEdges(ar, node.links);
+    if constexpr (rzarchive::isLoading<Archive>()) automataarchive::awaitTargets(ar, node);
+  }
   ar & node.activeCount;
   ar & node.terminals;
 }
@@ -150,6 +349,13 @@ void serialize(Archive& ar, DfaBuilder& builder, const unsigned int) {
 
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(RZ::Dialog::NfaNode)
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(RZ::Dialog::DfaNodeRegistry)
+
+BOOST_CLASS_VERSION(RZ::Dialog::NFA, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::NfaNodeBasic, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::NfaNodeSplit, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::NfaNodeTerminal, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DFA, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DfaNode, 1)
 
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::NFA, "RZ::Dialog::NFA")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::Marker, "RZ::Dialog::Marker")

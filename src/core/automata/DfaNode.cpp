@@ -1,6 +1,8 @@
 // One state of a deterministic automaton.
 #include "core/automata/DfaNode.h"
 
+#include <algorithm>
+
 namespace RZ {
 namespace Dialog {
 
@@ -24,6 +26,15 @@ void DfaNode::setLink(int index, DlgElement* element, DfaNode* target) {
 
 void DfaNode::setLink(int index, DlgElement* element, DfaNode* target, const VariableHash& variables) {
   links[index] = DfaLink(DfaEdge(element, variables), target);
+}
+
+void DfaNode::setLinkTarget(int index, DfaNode* target) {
+  links[index] = DfaLink(links[index].getEdge(), target);
+}
+
+void DfaNode::removeLinksWithoutTarget() {
+  links.erase(std::remove_if(links.begin(), links.end(), [](const DfaLink& link) { return !link.getTarget(); }),
+              links.end());
 }
 
 void DfaNode::reset(const QList<int>& ids) {

@@ -39,6 +39,11 @@ public:
   void setLink(int index, DlgElement* element, DfaNode* target);
   /// Replaces the link at the index by one carrying the capture numbers.
   void setLink(int index, DlgElement* element, DfaNode* target, const VariableHash& variables);
+  /// Leads the link at the index to the target, keeping its edge.
+  void setLinkTarget(int index, DfaNode* target);
+  /// Removes the links that lead to no node (those of a node read from a model file that no
+  /// automaton of the file lists).
+  void removeLinksWithoutTarget();
   /// Makes the node as new, ending the rules of these ids, and keeps the storage of its links.
   void reset(const QList<int>& terminals);
   /// Counts one active rule more (true) or less (false).
