@@ -101,6 +101,10 @@ int DialogModel::getWordCount(const QString& word, const QString& language) cons
   return d->elementManager->getFrequency(word, language);
 }
 
+StatisticalSim* DialogModel::getStatisticalSim(const QString& language) const {
+  return d->statisticalSims.value(language).get();
+}
+
 bool DialogModel::raiseEvent(const QString& event, const QString& value) {
   return d->elementManager->raiseEvent(event, value, QTime::currentTime());
 }

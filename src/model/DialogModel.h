@@ -35,6 +35,7 @@ class MatchingResult;
 class ModelRule;
 class Rule;
 class RuleTree;
+class StatisticalSim;
 
 /// The version text a saved model carries: the first key of the group "VERSION" of the data
 /// file "version.ini" of the package "dialog" (in the order the INI reader lists the keys);
@@ -67,7 +68,8 @@ public:
   /// (the current tree; an earlier one when the list declares none). Throws the RZError of a
   /// failed instruction (an undefined concept, a bad function) as an InstructionError naming its
   /// line, after resetting the builder's half-done state (as for any other exception); the
-  /// instructions before it stay applied.
+  /// instructions before it stay applied. A model read by load takes no topic before
+  /// restoreRuntime: it throws an RZError that says so.
   boost::shared_ptr<RuleTree> loadTopic(const QList<Instruction>& instructions);
   /// The same, freeing each instruction as soon as it ran, so that a long script's list does not
   /// stay alive beside the whole model; the list is left empty.
@@ -126,6 +128,9 @@ public:
   boost::shared_ptr<DlgElementManager> getElementManager() const;
   /// How often the language's word was seen in loaded scripts; 0 for an unknown word.
   int getWordCount(const QString& word, const QString& language) const;
+  /// The statistical model of the language (made by compiling with the semantic model on, or read
+  /// from the model file); null when the model has none. The model keeps it.
+  StatisticalSim* getStatisticalSim(const QString& language) const;
   /// Raises the event now; false when no loaded script uses it.
   bool raiseEvent(const QString& event, const QString& value);
   void lowerEvent(const QString& event);

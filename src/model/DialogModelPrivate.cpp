@@ -90,14 +90,14 @@ int writeRuleSentences(const ModelRule& rule, int limit, QFileDevice& file, QByt
 DialogModelPrivate::DialogModelPrivate(const boost::shared_ptr<DataManager>& dataManager,
                                        const ku::AnyObject& knowledge, const ku::AnyObject& userInfo)
     : dataManager(dataManager), executor(boost::shared_ptr<Tokenizer>()), statisticalSimCount(0),
-      phoneticMatching(false), compiled(false), loaded(false) {
+      phoneticMatching(false), compiled(false), loaded(false), awaitsRuntime(false) {
   xBuildParts(knowledge, userInfo);
   xSeedRandom();
 }
 
 DialogModelPrivate::DialogModelPrivate()
     : executor(boost::shared_ptr<Tokenizer>()), statisticalSimCount(0), phoneticMatching(false), compiled(false),
-      loaded(false) {
+      loaded(false), awaitsRuntime(true) {
   xSeedRandom();
 }
 
@@ -122,6 +122,7 @@ void DialogModelPrivate::xBuildParts(const ku::AnyObject& knowledge, const ku::A
   dfaBuilder.reset(new DfaBuilder(ruleManager));
   modelBuilder.reset(new ModelBuilder(elementManager, ruleManager, nfaBuilder, dfaBuilder));
   executor = Executor(tokenizer);
+  awaitsRuntime = false;
 }
 
 boost::shared_ptr<RuleTree> DialogModelPrivate::loadTopic(const QList<Instruction>& instructions) {
@@ -133,6 +134,9 @@ boost::shared_ptr<RuleTree> DialogModelPrivate::loadTopic(QList<Instruction>&& i
 }
 
 boost::shared_ptr<RuleTree> DialogModelPrivate::xLoad(const std::function<void()>& run) {
+  if (awaitsRuntime)
+    throw RZError("loadTopic", "RZDialog",
+                  "The model was read from a model file: call restoreRuntime before loading a topic");
   try {
     run();
   } catch (...) {
@@ -204,6 +208,7 @@ void DialogModelPrivate::restoreRuntime(const boost::shared_ptr<DataManager>& da
   if (elementManager) elementManager->setServices(dataManager, knowledge, userInfo);
   executor.initHandlers();
   compiled = true;
+  awaitsRuntime = false;
 }
 
 void DialogModelPrivate::clearCompiled() {

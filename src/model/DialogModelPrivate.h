@@ -54,7 +54,7 @@ public:
   };
 
   /// A model without any part, which the model file fills; seeds the pseudo-random generator as
-  /// the other constructor does.
+  /// the other constructor does. It loads no topic until restoreRuntime gave it its handles.
   DialogModelPrivate();
   /// A new empty model over the three run-time handles (each may be empty); seeds the process's
   /// pseudo-random generator with the current time in seconds.
@@ -178,13 +178,15 @@ public:
   bool phoneticMatching;                               // matches go through phonetic keys
   bool compiled;                                       // compiled, or read from a model file
   bool loaded;                                         // read from a model file
+  bool awaitsRuntime;                                  // read from a model file, restoreRuntime not yet called
   QHash<QString, MarkovGenerator> markovGenerators;    // sentence generator by language; not saved
   FileSwitches fileSwitches;                           // as last saved or read; a load applies them
   std::shared_ptr<void> fileStrays;  // objects read from a model file that no part frees; go with the last copy
 
 private:
   /// Runs the load; when it throws, resets the model builder's half-done state and passes the
-  /// exception on. Answers the current tree.
+  /// exception on. Answers the current tree. A model read from a file whose run-time handles are
+  /// not back yet throws RZError instead, as its instruction table is not built.
   boost::shared_ptr<RuleTree> xLoad(const std::function<void()>& run);
   /// Seeds the string library's generator, from which answer choice draws, with the time.
   static void xSeedRandom();

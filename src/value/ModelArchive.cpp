@@ -212,6 +212,7 @@ void ModelIArchive::load_override(boost::archive::object_id_type& id) {
 void ModelIArchive::load_override(boost::archive::version_type& version) {
   Base::load_override(version);
   const Frame& frame = current();
+  // A record of an earlier version is read as that version; a later one is not known here.
   if (frame.classId < 0 ||
       static_cast<unsigned int>(version) > static_cast<unsigned int>(classes[frame.classId]->version()))
     refuse(archive_exception::unsupported_class_version, "stored class version");

@@ -14,8 +14,8 @@
 //   with the same class as the reference claims;
 // - every object that an owner frees (see claimOwnership): no two owners may claim the same one,
 //   or the object would be freed twice;
-// - the version and tracking flag stored for each class against those this program was built with
-//   (an earlier version is read by the class's own older path; a later one is refused).
+// - the version stored for each class (at most the one this program was built with: an older
+//   record is read as it was written) and its tracking flag (the one this program has).
 // To check class and object ids it keeps its own record of them, following the library's numbering
 // (a class id per class in order of first registration, an object id per tracked object).
 //
@@ -80,6 +80,8 @@ public:
   /// share an object.
   void claimOwnership(const void* object);
 
+  /// True while the library makes the object a pointer brings, in the heap memory it allocated.
+  bool makesPointee() const { return !frames.empty() && frames.back().pointer; }
   /// Notes that the reader made `object`, whose class is T itself (not a base): an abandoned load
   /// deletes it.
   template <class T>
@@ -174,11 +176,13 @@ private:
   std::unique_ptr<Helpers> helpers = std::make_unique<Helpers>();
 };
 
-/// Makes each object a pointer brings as the library does, and notes it in the reader's record.
+/// Makes each object as the library does. Only an object a pointer brings is noted in the reader's
+/// record: the library also makes the elements of its own collections (std::map, std::set) here,
+/// on its stack, and those are not the reader's to delete.
 template <class T>
 void load_construct_data(ModelIArchive& ar, T* object, const unsigned int /*version*/) {
   boost::serialization::access::construct(object);
-  ar.noteMade(object);
+  if (ar.makesPointee()) ar.noteMade(object);
 }
 
 /// Loads a shared pointer as the library does, and notes that the object is shared.

@@ -6,15 +6,13 @@
 #include "core/rules/MatchingResult.h"
 #include "core/rules/Rule.h"
 #include "core/rules/RuleTree.h"
-#include "language/StatisticalSim.h"
 #include "model/DialogModel.h"
 #include "model/ModelTestScripts.h"
+#include "model/SemanticModelSetup.h"
 #include "parser/DialogParser.h"
 #include "platform/Log.h"
-#include "support/SmallStatisticalModel.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -172,7 +170,6 @@ namespace {
 
 TEST(ModelStatisticalMatch, ModeThreeRunsWhenOnlyStatisticalMatchingIsAllowed) {
   rztest::TempDir root;
-  rztest::writeSmallStatisticalModel(root);
   DialogModel model;
   DialogParser parser;
   QList<Instruction> instructions;
@@ -181,20 +178,7 @@ TEST(ModelStatisticalMatch, ModeThreeRunsWhenOnlyStatisticalMatchingIsAllowed) {
   const std::string script = "topic: ~talk()\nlanguage: enu\nu:(hello world) hi\nu:(rain) wet\n";
   ASSERT_TRUE(parser.parse(QString::fromStdString(root.write("talk_enu.top", script)), instructions, errors, includes));
   model.loadTopic(instructions)->activateAll();
-  {
-    // The snapshot of the rules' vectors that compilation loads.
-    StatisticalSim index;
-    ASSERT_TRUE(index.setModel(root.path(), "enu"));
-    std::map<int, std::vector<std::string>> words;
-    for (int id : {0, 1}) {
-      for (const QString& word : model.getRule(id)->getLexicon()) words[id].push_back(word.toStdString());
-    }
-    ASSERT_TRUE(index.rebuildIndex(words));
-    ASSERT_TRUE(QFile::rename(QString::fromStdString(root.file("enu/model/newindex")),
-                              QString::fromStdString(root.file("enu/model/index"))));
-  }
-  DialogModel::setUseSemanticModel(true);
-  DialogModel::setSemanticModelPath(QString::fromStdString(root.path()), "enu");
+  rztest::useSmallSemanticModel(model, root, {0, 1});
   DialogModel::setStatisticalMatchingOnly(true);
   model.compile();
   const int statistical = model.match("hello world", "enu", ModelKind::Standard, 3, 0.0f)->getRuleId();

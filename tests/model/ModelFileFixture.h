@@ -7,6 +7,8 @@
 #include "core/rules/MatchingResult.h"
 #include "core/rules/Rule.h"
 #include "core/rules/RuleTree.h"
+#include "data/DataManager.h"
+#include "data/RecordingMemory.h"
 #include "model/DialogModel.h"
 #include "model/ModelTestScripts.h"
 #include "support/TempDir.h"
@@ -16,6 +18,7 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <boost/make_shared.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,12 +48,24 @@ inline QSet<QString> fileLines(const QString& path) {
   return QSet<QString>(lines.begin(), lines.end());
 }
 
-/// The text of one item list: "type:parameters" each, joined by blanks.
+/// The text of one item list: "type:parameters" each, joined by blanks; a group's children
+/// follow it in braces.
 inline QString describeItems(const QList<RZ::Dialog::OutputCommand>& items) {
   QStringList texts;
-  for (const RZ::Dialog::OutputCommand& item : items)
-    texts << QString::number(RZ::Dialog::toCode(item.getType())) + ":" + item.getParameters().join("|");
+  for (const RZ::Dialog::OutputCommand& item : items) {
+    QString text = QString::number(RZ::Dialog::toCode(item.getType())) + ":" + item.getParameters().join("|");
+    const QList<RZ::Dialog::OutputCommand> children = item.getChildren();
+    if (!children.isEmpty()) text += "{" + describeItems(children) + "}";
+    texts << text;
+  }
   return texts.join(" ");
+}
+
+/// A data manager over a recording memory, as a host hands to its models. Its long-term memory
+/// opens its files in the user-data folder, which the caller points at a temporary one.
+inline boost::shared_ptr<RZ::Dialog::DataManager> recordingDataManager() {
+  return boost::make_shared<RZ::Dialog::DataManager>(boost::make_shared<RecordingMemory>(),
+                                                     boost::make_shared<ku::PreferenceService>());
 }
 
 /// What a host sees of a model.

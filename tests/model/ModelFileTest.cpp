@@ -6,8 +6,10 @@
 #include "core/rules/ModelRule.h"
 #include "model/DialogModel.h"
 #include "model/ModelFileFixture.h"
+#include "model/SemanticModelSetup.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/Unprivileged.h"
 #include "value/ModelArchive.h"
 
 #include <QDir>
@@ -15,7 +17,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace RZ::Dialog;
 using rztest::Scripts;
@@ -54,6 +55,9 @@ const char* const french =
     "concept:(genre) [jazz \"musique classique\"]\n"
     "u:(joue du _~genre) d'accord, voilà du $1\n"
     "u:(quelle est la météo) il fait beau\n";
+
+/// The rules that the small statistical model knows the words of.
+const char* const talk = "topic: ~talk()\nlanguage: enu\nu:(hello world) hi\nu:(rain) wet\n";
 
 const char* const japanese =
     "topic: ~aisatsu()\n"
@@ -112,6 +116,7 @@ protected:
   std::string path(const std::string& name) const { return folder.file(name); }
 
   rztest::TempDir folder;
+  rztest::ScopedEnv userData{"KU_USER_DATA_PATH", folder.path()};  // where data managers keep their files
 };
 
 /// For each language, the word texts of every rule's input paths, each with the elements that
@@ -133,14 +138,15 @@ QHash<QString, QSet<const DlgElement*>> wordElements(DialogModel& model) {
 TEST_F(ModelFile, AModelReadBackAnswersAsTheOriginal) {
   for (const RoundTrip& fixture : roundTrips) {
     SCOPED_TRACE(fixture.name);
-    DialogModel original;
+    // With a data manager, as a host runs them: a script function's call binds its parameters.
+    DialogModel original(rztest::recordingDataManager());
     rztest::loadScripts(original, folder, fixture.scripts);
     const std::string file = path("model.bin");
     original.save(file.c_str());
     // Saving starts every answer over, so both models answer from their first answers.
     const rztest::Snapshot expected = rztest::snapshot(original, fixture.languages, fixture.utterances, folder);
 
-    DialogModel loaded(file.c_str());
+    DialogModel loaded(file.c_str(), rztest::recordingDataManager());
     EXPECT_TRUE(loaded.isLoaded());
     EXPECT_TRUE(loaded.isCompiled());
     EXPECT_EQ(rztest::snapshot(loaded, fixture.languages, fixture.utterances, folder), expected);
@@ -165,6 +171,26 @@ TEST_F(ModelFile, AFileOfTheEarlierFormatLoadsAndAnswersAsItsScript) {
             rztest::snapshot(compiled, {"enu"}, utterances, folder));
 }
 
+TEST_F(ModelFile, AModelWithAStatisticalModelAnswersAfterLoadingAndIsDestroyedCleanly) {
+  const std::string file = path("semantic.bin");
+  {
+    DialogModel original;
+    rztest::loadScripts(original, folder, {{"talk_enu.top", talk}});
+    rztest::useSmallSemanticModel(original, folder, {0, 1});
+    original.compile();
+    ASSERT_EQ(original.match("hello world", "enu", ModelKind::Standard, 3, 0.0f)->getRuleId(), 0);
+    original.save(file.c_str());
+    DialogModel::setUseSemanticModel(false);
+  }
+  // The file turns the switch back on; the statistical model's index holds a table and a set,
+  // whose elements the reader builds on its stack and must not take for objects it made.
+  DialogModel loaded(file.c_str());
+  ASSERT_NE(loaded.getStatisticalSim("enu"), nullptr);
+  EXPECT_EQ(loaded.getStatisticalSim("frf"), nullptr);
+  EXPECT_EQ(loaded.match("hello world", "enu", ModelKind::Standard, 3, 0.0f)->getRuleId(), 0);
+  EXPECT_EQ(loaded.match("rain", "enu", ModelKind::Standard, 3, 0.0f)->getRuleId(), 1);
+}
+
 TEST_F(ModelFile, ALoadedModelIsCompiledOnceItHasItsRuntimeBack) {
   DialogModel original;
   rztest::loadScripts(original, folder, {{"actions_enu.top", actions}});
@@ -175,15 +201,36 @@ TEST_F(ModelFile, ALoadedModelIsCompiledOnceItHasItsRuntimeBack) {
   model.load(file.c_str());
   EXPECT_TRUE(model.isLoaded());
   EXPECT_FALSE(model.isCompiled());
+  // Without its instruction table the model refuses a topic, and says what it lacks.
+  const QList<Instruction> more =
+      rztest::parseScript(folder, "more_enu.top", "topic: ~more()\nlanguage: enu\nu:(jump) ok\n");
+  EXPECT_EQ(rztest::errorOf([&] { model.loadTopic(more); }),
+            "\tloadTopic::RZDialog\n\tThe model was read from a model file: call restoreRuntime before loading a "
+            "topic");
+  EXPECT_EQ(model.getRules().size(), original.getRules().size());
   model.restoreRuntime(boost::shared_ptr<DataManager>(), ku::AnyObject(), ku::AnyObject());
   EXPECT_TRUE(model.isCompiled());
   const int dance = original.match("dance", "enu", ModelKind::Standard, 0, 0.0f)->getRuleId();
   EXPECT_EQ(model.match("dance", "enu", ModelKind::Standard, 0, 0.0f)->getRuleId(), dance);
   // The instruction table is back: a topic loads after the file.
-  model.loadTopic(rztest::parseScript(folder, "more_enu.top", "topic: ~more()\nlanguage: enu\nu:(jump) ok\n"))
-      ->activateAll();
+  model.loadTopic(more)->activateAll();
   model.compile();
   EXPECT_EQ(model.match("jump", "enu", ModelKind::Standard, 0, 0.0f)->getRuleId(), original.getRules().size());
+}
+
+TEST_F(ModelFile, AFileSavedBeforeCallsKeptTheirArgumentsStillLoads) {
+  // The actions script with a data manager, saved when a script function's call record had no
+  // arguments: the call comes back without them, everything else as it was saved.
+  DialogModel loaded((std::string(RZ_TEST_DIR) + "/fixtures/actions_before_call_arguments.bin").c_str(),
+                     rztest::recordingDataManager());
+  DialogModel compiled(rztest::recordingDataManager());
+  rztest::loadScripts(compiled, folder, {{"actions_enu.top", actions}});
+  for (const char* text : {"dance", "count"})
+    EXPECT_EQ(rztest::describeMatch(loaded, {"enu", text}), rztest::describeMatch(compiled, {"enu", text})) << text;
+  const QString call = rztest::describeMatch(compiled, {"enu", "say hello to Paul"});
+  ASSERT_NE(call.indexOf("79:{1:hello 1:Paul}"), -1) << call.toStdString();
+  EXPECT_EQ(rztest::describeMatch(loaded, {"enu", "say hello to Paul"}),
+            QString(call).replace("79:{1:hello 1:Paul}", "79:"));
 }
 
 TEST_F(ModelFile, WhatChangesWhileRunningTravelsInTheFileButDynamicConceptValues) {
@@ -343,11 +390,14 @@ TEST_F(ModelFile, AFailedSaveLeavesTheEarlierFileWhole) {
     const std::string error = rztest::errorOf([&] { large.save(target.c_str()); });
     EXPECT_EQ(error.rfind(prefix + "Cannot write the model file " + target + ": ", 0), 0u) << error;
   }
+  // A folder the saving user may not write, holding a file it may (the superuser writes anyway,
+  // so the save runs as nobody).
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(folder.file("models").c_str(), 0555), 0);
-  if (::access(folder.file("models").c_str(), W_OK) != 0) {  // the superuser writes anyway
-    const std::string error = rztest::errorOf([&] { large.save(target.c_str()); });
-    EXPECT_EQ(error.rfind(prefix + "Cannot create the model file " + target + ": ", 0), 0u) << error;
-  }
+  const std::string error =
+      rztest::runUnprivileged([&] { return rztest::errorOf([&] { large.save(target.c_str()); }); });
+  EXPECT_EQ(error.rfind(prefix + "Cannot create the model file " + target + ": ", 0), 0u) << error;
   ::chmod(folder.file("models").c_str(), 0755);
   EXPECT_EQ(rztest::fileBytes(target), good);
   EXPECT_EQ(QDir(QString::fromStdString(folder.file("models"))).entryList(QDir::Files | QDir::Hidden),

@@ -43,6 +43,8 @@
 
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/export.hpp>
+#include <boost/serialization/version.hpp>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -154,14 +156,20 @@ void serialize(Archive& ar, DlgPreference& preference, const unsigned int) {
   ar & preference.domain;
 }
 
+/// A call's arguments: each instantiator with the automaton it owns.
+template <class Archive>
+void archiveArguments(Archive& ar, std::vector<NfaInstantiator*>& arguments) {
+  rzarchive::archiveOwnedElements(ar, arguments);
+  for (NfaInstantiator* argument : arguments) claimNfa(ar, argument->getNfa());
+}
+
 /// The four fields every function writes first: text, function id, topic, arguments.
 template <class Archive>
 void serialize(Archive& ar, DlgFunction& function, const unsigned int) {
   ar & function.text;
   ar & function.functionId;
   ar & function.topic;
-  rzarchive::archiveOwnedElements(ar, function.arguments);
-  for (NfaInstantiator* argument : function.arguments) claimNfa(ar, argument->getNfa());
+  archiveArguments(ar, function.arguments);
 }
 
 template <class Archive>
@@ -215,15 +223,17 @@ void serialize(Archive& ar, DlgSparql& sparql, const unsigned int version) {
 }
 
 /// The body is shared by the definition and its calls, so it travels as a shared pointer; the
-/// name slot repeats the text, which is the functor's name.
+/// name slot repeats the text, which is the functor's name. From version 1 a call's arguments
+/// follow (none for the definition); a call read from a version 0 record has none.
 template <class Archive>
-void serialize(Archive& ar, DlgFunctor& functor, const unsigned int) {
+void serialize(Archive& ar, DlgFunctor& functor, const unsigned int version) {
   ar & functor.parameters;
   ar & functor.body;
   ar & functor.text;
   ar & functor.functionId;
   ar & functor.text;
   if (!functor.body) functor.body.reset(new NfaInstantiator());
+  if (version >= 1) archiveArguments(ar, functor.arguments);
 }
 
 /// The name slot holds the topic, which the enumeration's items carry.
@@ -300,3 +310,6 @@ BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DlgTag, "RZ::Dialog::DlgTag")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DlgVariable, "RZ::Dialog::DlgVariable")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DlgWiki, "RZ::Dialog::DlgWiki")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DlgWord, "RZ::Dialog::DlgWord")
+
+// Version 1: a script function's call keeps its arguments.
+BOOST_CLASS_VERSION(RZ::Dialog::DlgFunctor, 1)

@@ -17,8 +17,10 @@
 #include "core/rules/Scope.h"
 #include "value/QtArchive.h"
 
+#include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/export.hpp>
+#include <limits>
 
 namespace RZ {
 namespace Dialog {
@@ -60,6 +62,13 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   if constexpr (rzarchive::isLoading<Archive>()) rule.xStoreGrammar(grammar);
   ar & rule.used;
   ar & rule.priority;
+  // A priority is never negative, and a rule in focus counts one more: anything else is damage,
+  // which matching would negate or increment past the range of int.
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    if (rule.priority < 0 || rule.priority == std::numeric_limits<int>::max())
+      throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
+                                              "priority out of range");
+  }
   ar & rule.repeat;
   ar & rule.model;
   rare(&ModelRule::Rare::events);
