@@ -4,7 +4,11 @@
 //   M1  compilation of the model (compile_ms, peak_rss_mb);
 //   M2  matching of ten-word utterances with match modes 0 (exact), 1 (word-skipping),
 //       2 (edit distance) and 4 (phonetic) (matches_per_second).
-// Half the utterances end with the two words of a slot rule, half only hold words no rule uses.
+//   M3  one long utterance (100, 1,000 or 10,000 words) with modes 2 and 4, on this model and on
+//       the scripts of examples/ (ms_per_match, peak_rss_mb; run one case per process to read
+//       its own peak).
+// Half the ten-word utterances end with the two words of a slot rule, half only hold words no
+// rule uses; a long utterance is filler words with a slot rule's two words in it.
 #include "PeakMemory.h"
 
 #include "core/rules/MatchingResult.h"
@@ -61,26 +65,49 @@ QString utterance(int n) {
   return words.join(' ');
 }
 
+/// A long utterance of filler words; the second and the last are the two words of slot rule 0.
+QString longUtterance(int count) {
+  QStringList words;
+  for (int k = 0; k < count; ++k) words << filler(k);
+  words[1] = word(0);
+  words[count - 1] = word(3);
+  return words.join(' ');
+}
+
+/// A model of the topic files, activated, with phonetic matching on, compiled.
+DialogModel* compiledModel(const QStringList& paths) {
+  ku::log::setLevel(ku::log::Level::Error);
+  DialogModel* built = new DialogModel();
+  for (const QString& path : paths) {
+    QList<Instruction> instructions;
+    QList<Error> errors;
+    QStringList includes;
+    DialogParser().parse(path, instructions, errors, includes);
+    built->loadTopic(instructions)->activateAll();
+  }
+  built->setPhoneticMatching(true);
+  built->compile();
+  return built;
+}
+
 /// The benchmark's model, loaded once and compiled by the caller.
 DialogModel& model() {
   static DialogModel* loaded = [] {
-    ku::log::setLevel(ku::log::Level::Error);
     QTemporaryDir dir;
     const QString path = dir.path() + "/bench_enu.top";
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(script().toUtf8());
     file.close();
-    QList<Instruction> instructions;
-    QList<Error> errors;
-    QStringList includes;
-    DialogParser().parse(path, instructions, errors, includes);
-    DialogModel* built = new DialogModel();
-    built->loadTopic(instructions)->activateAll();
-    built->setPhoneticMatching(true);
-    built->compile();
-    return built;
+    return compiledModel({path});
   }();
+  return *loaded;
+}
+
+/// The English scripts of examples/, loaded once.
+DialogModel& examples() {
+  static DialogModel* loaded = compiledModel(
+      {QString(RZ_EXAMPLES) + "/en/lexicon_enu.top", QString(RZ_EXAMPLES) + "/en/robot_enu.top"});
   return *loaded;
 }
 
@@ -115,5 +142,28 @@ void M2_MatchTenWords(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(M2_MatchTenWords)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+/// Arguments: match mode, number of words, 0 for this model or 1 for examples/.
+void M3_MatchLongUtterance(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  const int count = int(state.range(1));
+  DialogModel& compiled = state.range(2) ? examples() : model();
+  const QString input = (state.range(2) ? "hello robot my name is " : "") + longUtterance(count);
+  double milliseconds = 0;
+  int found = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    found = compiled.match(input, "enu", ModelKind::Standard, mode, 0.5f)->getRuleId();
+    milliseconds = double(timer.nsecsElapsed()) / 1e6;
+  }
+  state.counters["ms_per_match"] = milliseconds;
+  state.counters["winner"] = found;
+  state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+BENCHMARK(M3_MatchLongUtterance)
+    ->ArgsProduct({{2, 4}, {100, 1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
