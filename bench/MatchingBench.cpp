@@ -5,7 +5,7 @@
 //   M2  matching of ten-word utterances with match modes 0 (exact), 1 (word-skipping),
 //       2 (edit distance) and 4 (phonetic) (matches_per_second).
 // Half the utterances end with the two words of a slot rule, half only hold words no rule uses.
-//   M3  one long utterance (100, 1,000 or 10,000 words) matched in modes 0 and 1, on this model
+//   M3  one long utterance (100, 1,000 or 10,000 words) matched in modes 0, 1, 2 and 4, on this model
 //       (the ten-word utterances in turn) and on examples/en (its own words among others);
 //   M4  hostile patterns: "* a * a * a * a * a * z" against 60 and 80 "a"s in mode 0, and a
 //       five-rule script of slots and concepts against 200 to 5,000 words in mode 1.
@@ -100,6 +100,13 @@ DialogModel& model() {
   return *loaded;
 }
 
+/// The English scripts of examples/, loaded once.
+DialogModel& examples() {
+  static DialogModel* loaded = compiledModel(
+      {QString(RZ_EXAMPLES) + "/en/lexicon_enu.top", QString(RZ_EXAMPLES) + "/en/robot_enu.top"});
+  return *loaded;
+}
+
 void M1_Compile4000Rules(benchmark::State& state) {
   DialogModel& compiled = model();
   double milliseconds = 0;
@@ -184,7 +191,7 @@ void M3_MatchLongUtterance(benchmark::State& state) {
   matchOnce(state, onExamples ? examples() : model(), input, int(state.range(1)));
 }
 BENCHMARK(M3_MatchLongUtterance)
-    ->ArgsProduct({{0, 1}, {0, 1}, {100, 1000, 10000}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 4}, {100, 1000, 10000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -2,8 +2,9 @@
 // dictionary words with random sense vectors of dimension 100 and idf values, and 5,000 rules of
 // 3 to 8 random words each. Measured: the model files' load (setModel: reading 2,000,000 vector
 // values and forming the scatter), a full rebuild of the rule rows, loading the rows from the index
-// snapshot, and matching one 10-word utterance against every rule. The folder is made once, from a
-// fixed seed, before timing starts; it lives in a temporary folder removed at exit.
+// snapshot, and matching one 10-word utterance against every rule (and long utterances of 100,
+// 1,000 and 10,000 words, one match each). The folder is made once, from a fixed seed, before
+// timing starts; it lives in a temporary folder removed at exit.
 #include "PeakMemory.h"
 #include "language/StatisticalSim.h"
 
@@ -120,9 +121,24 @@ void BM_MatchTenWordUtterance(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 
+/// Argument: the number of words, word i of the utterance being word i of the dictionary.
+void BM_MatchLongUtterance(benchmark::State& state) {
+  StatisticalSim sim;
+  prepare(sim, true);
+  std::string utterance;
+  for (int i = 0; i < state.range(0); ++i) utterance += (i ? " " : "") + word(i % kWords);
+  std::vector<ScoredRules> results;
+  for (auto _ : state) {
+    results.clear();
+    benchmark::DoNotOptimize(sim.matchInput(utterance, results, "enu"));
+  }
+  state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadModelFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildRuleVectors)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadRuleVectorsFromSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchTenWordUtterance)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchLongUtterance)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);

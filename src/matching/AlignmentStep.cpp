@@ -24,9 +24,8 @@ QString AlignmentStep::toString() const {
 }
 
 QString AlignmentStep::inputText() const {
-  if (!element || element->isType(ElementKind::Dynamic)) return QString();
-  if (element->isType(ElementKind::Open)) return text;
-  return element->getText();
+  if (!element || op == AlignmentOp::Ins || element->isType(ElementKind::Dynamic)) return QString();
+  return text;
 }
 
 }  // namespace Dialog

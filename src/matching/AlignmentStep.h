@@ -27,8 +27,8 @@ public:
   /// "INS e", "DEL text", "SUB text, e" or "MATCH text, e", then the cost with one decimal in
   /// brackets: "MATCH hello, hello (0.0)".
   QString toString() const;
-  /// What the step hands to a capture: "" without element or for a dynamic concept, the step's
-  /// text for an open slot, else the element's own text.
+  /// What the step hands to a capture: the input word the step took or skipped, as said; "" for
+  /// a skipped element (the user said nothing there), without element, or for a dynamic concept.
   QString inputText() const;
 
   int op;               // an AlignmentOp code

@@ -4,14 +4,23 @@
 // node keeps one column of a dynamic-programming table, one match path per number of input
 // words used. Nodes are visited once each in topological order (a node after every node that
 // leads to it; self-loops, extended once per visit, are the only cycles a pattern makes), so a
-// column is complete when its node is visited and tested as final. A terminal node whose last
-// cell has a low enough cost per counted element files its rules.
+// column is complete when its node is visited and tested as final, and is dropped right after.
+// A terminal node whose last cell has a low enough cost per counted element files its rules.
+//
+// Work and memory stay proportional to the cells that can still matter. Costs only grow along
+// a path, except over an element that resets them (see resetsCost), and no path counts more
+// elements than the longest one of the automaton; so a cell whose cost reaches that length
+// times (1 - threshold) can never be filed, nor win a cell against one that can. Such cells are
+// not kept at nodes from which no resetting element is reachable; the other nodes keep every
+// cell, as the reset makes even a costly path cheap again.
 #pragma once
 
+#include "matching/AlignmentColumn.h"
 #include "matching/Matcher.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace RZ {
 namespace Dialog {
@@ -35,6 +44,9 @@ public:
   /// The wildcard cost when either is an open slot; 0 when the element accepts the word's text;
   /// else the substitution cost.
   static float substitutionCost(DlgElement* element, const DlgElement* word);
+  /// True for an element that costs nothing to skip yet takes no empty text (a concept): a cell
+  /// reached over it costs its predecessor's count + 2, whatever the predecessor cost.
+  static bool resetsCost(DlgElement* element);
 
   /// Process-wide costs (defaults 1.0, 1.0, 1.0 and 0.0).
   static void setDeletionCost(float cost);
@@ -43,25 +55,33 @@ public:
   static void setWildcardCost(float cost);
 
 private:
-  using Column = QList<MatchPath>;
-
+  /// Finds the nodes that keep every cell and the cost from which the others drop a cell; `order`
+  /// lists the nodes, each after every node it leads to.
+  void xFindBounds(const QList<DfaNode*>& order);
+  /// The most elements a path from the root counts at a terminal node; `order` as above.
+  int xLongestCount(const QList<DfaNode*>& order) const;
+  /// The cost from which a cell of the target's column is dropped; infinite where all are kept.
+  float xBound(const DfaNode* target) const;
   /// The root's column: cell i has skipped the first i words.
   void xInitialColumn();
   /// Extends the node's column over its self-loops, tests its last cell, then extends it along
-  /// every other active link.
+  /// every other active link; the node's column is dropped.
   void xVisit(DfaNode* node);
   /// Relaxes the target column with the source column taken one link further.
-  void xExtendColumn(const Column& source, Column& target, const DfaLink& link);
-  /// Makes the target cell the source cell plus the step when that is cheaper.
-  void xRelaxCell(const MatchPath& source, MatchPath& target, const DfaLink& link, float cost,
-                  const AlignmentStep& step, bool counted);
+  void xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link);
+  /// Makes the target's cell `index` the source cell plus the step when that is cheaper and below
+  /// `bound`; true when it did. The source may be a cell of the target.
+  bool xRelaxCell(const MatchPath& source, AlignmentColumn& target, int index, const DfaLink& link, float cost,
+                  const AlignmentStep& step, bool counted, float bound);
   /// Files the node's rules when the cell's cost per counted element is low enough.
   void xTestFinal(DfaNode* node, const MatchPath& cell);
 
-  QList<DlgElement*> input;         // the utterance's words
-  int wordCount;                    // their number (n)
-  QHash<DfaNode*, Column> table;    // column of n + 1 cells per node reached
-  float threshold;                  // similarity a candidate must exceed
+  QList<DlgElement*> input;                // the utterance's words
+  int wordCount;                           // their number (n)
+  QHash<DfaNode*, AlignmentColumn> table;  // column of each node reached and not yet visited
+  QSet<const DfaNode*> fullNodes;          // nodes from which a resetting element is reachable
+  float costBound;                         // cost from which other nodes drop a cell
+  float threshold;                         // similarity a candidate must exceed
   boost::shared_ptr<MatchingResult> result;  // the result being filled
 };
 

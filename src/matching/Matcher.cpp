@@ -17,11 +17,14 @@ namespace {
 
 const QString conceptNameVariable("Dialog/ConceptName");
 
-/// The number of numbered concept-name captures already stored for a rule.
-int conceptNameCount(const QHash<QString, QString>& variables) {
+/// The number of numbered concept-name captures already stored on a path, whatever rule they
+/// are stored for: each learning concept stores under its own concept rule.
+int conceptNameCount(const MatchPath::Variables& variables) {
   int count = 0;
-  for (auto it = variables.constBegin(); it != variables.constEnd(); ++it) {
-    if (it.key().startsWith(conceptNameVariable) && it.key() != conceptNameVariable) ++count;
+  for (const QHash<QString, QString>& ruleVariables : variables) {
+    for (auto it = ruleVariables.constBegin(); it != ruleVariables.constEnd(); ++it) {
+      if (it.key().startsWith(conceptNameVariable) && it.key() != conceptNameVariable) ++count;
+    }
   }
   return count;
 }
@@ -86,7 +89,7 @@ void Matcher::storeCapture(MatchPath::Variables& variables, int ruleId, const QS
   QString key = name;
   if (name == conceptNameVariable) {
     ruleVariables.remove(name);
-    key = conceptNameVariable + QString::number(conceptNameCount(ruleVariables) + 1);
+    key = conceptNameVariable + QString::number(conceptNameCount(variables) + 1);
   }
   if (!noSpace && append && !old.isEmpty() && !value.isEmpty()) old += ' ';
   ruleVariables[key] = old + value;

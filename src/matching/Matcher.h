@@ -68,8 +68,8 @@ protected:
 
 private:
   /// Appends `value` to the rule's variable `name` (with a blank unless noSpace, when both are
-  /// not empty). "Dialog/ConceptName" is numbered: the n-th such capture of the rule on the path
-  /// becomes "Dialog/ConceptName<n>".
+  /// not empty). "Dialog/ConceptName" is numbered: the n-th such capture on the path, over every
+  /// rule, becomes "Dialog/ConceptName<n>".
   void storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name, const QString& value,
                     bool append) const;
 };

@@ -62,7 +62,9 @@ bool PhoneticMatcher::xTakeInput(DlgElement* element, const QList<DlgElement*>&,
 
 bool PhoneticMatcher::usesWordLinkIndex() const { return false; }
 
-QString PhoneticMatcher::xCaptureValue(DlgElement* element, const QString&) const { return element->getText(); }
+QString PhoneticMatcher::xCaptureValue(DlgElement* element, const QString& captured) const {
+  return captured.isEmpty() ? QString() : element->getText();
+}
 
 }  // namespace Dialog
 }  // namespace RZ

@@ -34,7 +34,8 @@ protected:
                   QString& captured, float& distance) override;
   /// False: words take phonetic keys, which the word links' texts do not show.
   bool usesWordLinkIndex() const override;
-  /// The element's own written text.
+  /// The element's own written text when it took part of the key (the words said, as written
+  /// in the pattern); "" for an element that took nothing, such as an assignment.
   QString xCaptureValue(DlgElement* element, const QString& captured) const override;
 };
 

@@ -136,7 +136,7 @@ TEST_F(MatchingResultTest, MergeTakesListsAndTheirRecords) {
   result.getRules(listed);
   EXPECT_EQ(listed, (QList<Rule*>{rule(2), rule(1)}));  // the list under (4, 0.5) was replaced
   EXPECT_EQ(result.getRuleVariables(rule(1)).value("v"), "1");
-  EXPECT_EQ(result.getContext(), "kept");
+  EXPECT_EQ(result.getContext(), "other");  // the winner came with the other result
   EXPECT_EQ(result.getRule(), rule(2));
   EXPECT_EQ(result.getText(), "best");
   EXPECT_TRUE(result.isFlagged());

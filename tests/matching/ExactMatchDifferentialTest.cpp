@@ -7,6 +7,7 @@
 
 #include "matching/FastApproximateMatcher.h"
 #include "matching/FastMatcher.h"
+#include "matching/RandomPatterns.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -21,19 +22,15 @@ using namespace RZ::Dialog;
 
 namespace {
 
-const int PatternCount = 300;
+using rztest::Concepts;
+using rztest::Part;
+using rztest::PatternCount;
+using rztest::Patterns;
+using rztest::SlotWord;
+using rztest::Words;
+
 const int RandomSentences = 20;
 const int ListedSentences = 40;
-const QStringList Words{"a", "b", "c", "red", "big", "zz"};
-const QString SlotWord("zz");  // what a sentence says where the pattern has a wildcard
-const QHash<QString, QStringList> Concepts{{"colour", {"red", "dark red", "blue"}}, {"size", {"big", "a"}}};
-
-/// A pattern tree: a word, a wildcard, a concept, or a group of parts.
-struct Part {
-  enum Kind { Word, Wildcard, Concept, Sequence, Alternative, Optional } kind;
-  QString text;
-  std::vector<Part> parts;
-};
 
 /// One way a part reads the sentence from a position: where it ends, the words it took and the
 /// number of pattern elements it passed that count (every element but a wildcard).
@@ -166,46 +163,6 @@ bool capturesAreDistinct(const Part& pattern) {
   return !labelsOf(pattern.parts.front()).intersects(rest);
 }
 
-QString notation(const Part& part) {
-  switch (part.kind) {
-    case Part::Word: return part.text;
-    case Part::Wildcard: return "*";
-    case Part::Concept: return "~" + part.text;
-    default: break;
-  }
-  QStringList inner;
-  for (const Part& child : part.parts) inner << notation(child);
-  const char* brackets = part.kind == Part::Alternative ? "[]" : part.kind == Part::Optional ? "{}" : "()";
-  return QString(brackets[0]) + " " + inner.join(' ') + " " + QString(brackets[1]);
-}
-
-class Patterns {
-public:
-  explicit Patterns(unsigned seed) : engine(seed) {}
-
-  /// One to three parts.
-  Part pattern() {
-    Part root{Part::Sequence, QString(), {}};
-    for (int i = draw(1, 3); i > 0; --i) root.parts.push_back(part(1));
-    return root;
-  }
-
-  int draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); }
-
-private:
-  Part part(int depth) {
-    const int choice = draw(0, depth < 3 ? 7 : 3);
-    if (choice <= 1) return Part{Part::Word, Words[draw(0, 4)], {}};
-    if (choice == 2) return Part{Part::Wildcard, QString(), {}};
-    if (choice == 3) return Part{Part::Concept, draw(0, 1) ? "colour" : "size", {}};
-    Part group{choice <= 5 ? Part::Alternative : choice == 6 ? Part::Optional : Part::Sequence, QString(), {}};
-    for (int i = draw(1, 3); i > 0; --i) group.parts.push_back(part(depth + 1));
-    return group;
-  }
-
-  std::mt19937 engine;
-};
-
 /// Runs the exact or the word-skipping walk on the sentence and checks it against the readings.
 void checkWalk(rztest::MatchFixture& model, const Part& pattern, int rule, const QStringList& words, bool skipping) {
   SCOPED_TRACE((words.join(' ') + (skipping ? " (word-skipping)" : " (exact)")).toStdString());
@@ -229,7 +186,7 @@ TEST(ExactMatchDifferential, MatcherAgreesWithADirectWalkOfThePattern) {
   for (int seed = 0; seed < PatternCount; ++seed) {
     Patterns patterns(seed);
     const Part pattern = patterns.pattern();
-    const QString text = "_" + notation(pattern).mid(2, notation(pattern).size() - 4);
+    const QString text = rztest::capturedRuleText(pattern);
     SCOPED_TRACE(text.toStdString());
     rztest::MatchFixture model;
     for (auto it = Concepts.constBegin(); it != Concepts.constEnd(); ++it) model.defineConcept(it.key(), it.value());

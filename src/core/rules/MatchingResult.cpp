@@ -33,7 +33,7 @@ void MatchingResult::add(int priority, float score, Rule* rule, const Variables&
     flagged.insert(rule);
   else
     flagged.remove(rule);
-  context = pathContext;
+  contexts[rule] = pathContext;
 }
 
 void MatchingResult::addCandidate(int priority, float score, Rule* rule) {
@@ -118,7 +118,7 @@ QList<QPair<Rule*, QString>> MatchingResult::getTexts() const {
   return result;
 }
 
-QString MatchingResult::getContext() const { return context; }
+QString MatchingResult::getContext() { return contexts.value(getRule()); }
 
 void MatchingResult::merge(const boost::shared_ptr<MatchingResult>& other) {
   if (!other) return;
@@ -130,6 +130,7 @@ void MatchingResult::merge(const boost::shared_ptr<MatchingResult>& other) {
         if (other->flagged.contains(rule)) flagged.insert(rule);
         texts[rule] = other->texts.value(rule);
         wordCounts[rule] = other->wordCounts.value(rule);
+        contexts[rule] = other->contexts.value(rule);
       }
     }
   }

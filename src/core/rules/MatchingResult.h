@@ -1,8 +1,8 @@
 // The candidate rules of one match and the choice of the winner. Candidates are ordered by
 // priority first (highest first) and score second (a cost: lowest first); the winner is drawn
 // once, at random with the process-wide generator, among the candidates that tie on both. The
-// result also keeps, per rule, what its recorded path captured, its text and its word count. It
-// owns none of the rules.
+// result also keeps, per rule, what its recorded path captured, its text, its word count and its
+// context. It owns none of the rules.
 #pragma once
 
 #include <QHash>
@@ -28,8 +28,8 @@ public:
   MatchingResult();
 
   /// Records a path of the rule unless the rule already has an equal or lower score: the rule is
-  /// listed under the score, its text and word count replaced, its variables replaced when some
-  /// were captured, its flag set or cleared, and the context taken.
+  /// listed under the score, its text, word count and context replaced, its variables replaced
+  /// when some were captured, its flag set or cleared.
   void add(int priority, float score, Rule* rule, const Variables& variables, bool flag,
            int wordCount, const QString& text, const QString& context);
   /// Lists the rule under the priority and score; nothing else changes.
@@ -67,9 +67,10 @@ public:
   bool isFlagged();
   /// The rules of the highest priority with their texts, lowest score first.
   QList<QPair<Rule*, QString>> getTexts() const;
-  QString getContext() const;
+  /// The context recorded for the winner's path; "" when empty.
+  QString getContext();
   /// Takes the other's lists (replacing lists under the same keys) with their rules' variables,
-  /// flags, texts and word counts; scores, winner and context stay.
+  /// flags, texts, word counts and contexts; scores and winner stay.
   void merge(const boost::shared_ptr<MatchingResult>& other);
 
 private:
@@ -80,7 +81,7 @@ private:
   QHash<Rule*, QString> texts;     // recorded path text per rule
   QHash<Rule*, int> wordCounts;    // pattern words passed per rule
   QSet<Rule*> flagged;             // rules whose path captured text in an open slot
-  QString context;                 // context text of the last recorded candidate
+  QHash<Rule*, QString> contexts;  // context text of the recorded path per rule
 };
 
 }  // namespace Dialog

@@ -1,0 +1,178 @@
+// The edit-distance matcher against a slow reference that keeps the whole table: a full column of
+// n + 1 cells for every node, every cell relaxed, none dropped. Over the random patterns of the
+// exact differential and random utterances, and over long utterances, both must file the same
+// candidates in the same order with the same scores, texts, captures and context.
+#include "matching/MatchFixture.h"
+
+#include "core/automata/DfaLink.h"
+#include "core/automata/DfaNode.h"
+#include "core/elements/DlgElement.h"
+#include "matching/ApproximateMatcher.h"
+#include "matching/RandomPatterns.h"
+
+#include <QHash>
+#include <QVector>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace RZ::Dialog;
+
+namespace {
+
+/// The edit-distance table kept whole, walked as the matcher's algorithm reads.
+class FullTableMatcher : public Matcher {
+public:
+  FullTableMatcher(const DFA& automaton, const boost::shared_ptr<RuleManager>& rules, float threshold)
+      : Matcher(automaton, rules), threshold(threshold), result(new MatchingResult()) {}
+
+  boost::shared_ptr<MatchingResult> match(const TokenizedSentence& sentence) override {
+    words = sentence.elements;
+    if (words.isEmpty()) return result;
+    Column& root = table[automaton.getRoot()];
+    root.resize(words.size() + 1);
+    root[0].cost = 0.0f;
+    for (int i = 0; i < words.size(); ++i) {
+      const float cost = ApproximateMatcher::deletionCost(words[i]);
+      root[i + 1].cost = root[i].cost + cost;
+      root[i + 1].steps.push(AlignmentStep(AlignmentOp::Del, nullptr, words[i]->getText(), cost));
+    }
+    QList<DfaNode*> order = automaton.getSortedNodes();
+    std::reverse(order.begin(), order.end());
+    for (DfaNode* node : order) visit(node);
+    return result;
+  }
+
+private:
+  using Column = QVector<MatchPath>;
+
+  void visit(DfaNode* node) {
+    if (!node->isActive() || table.value(node).isEmpty()) return;
+    Column column = table.value(node);
+    for (const DfaLink& link : node->getLinks()) {
+      if (link.getTarget() == node && link.getElement()) extend(Column(column), column, link);
+    }
+    const MatchPath& last = column.last();
+    if (last.count > 0 && last.cost >= 0 && 1.0f - last.cost / float(last.count) > threshold)
+      addResult(result, node, last, last.cost / float(last.count));
+    for (const DfaLink& link : node->getLinks()) {
+      DfaNode* target = link.getTarget();
+      if (target != node && target && target->isActive() && link.getElement()) extend(column, table[target], link);
+    }
+  }
+
+  void extend(const Column& source, Column& target, const DfaLink& link) {
+    if (target.isEmpty()) target.resize(words.size() + 1);
+    DlgElement* element = link.getElement();
+    const float ins = ApproximateMatcher::insertionCost(element);
+    const bool zero = ApproximateMatcher::resetsCost(element);
+    relax(source[0], target[0], link, zero ? float(source[0].count + 2) : source[0].cost + ins,
+          AlignmentStep(AlignmentOp::Ins, element, QString(), ins), true);
+    for (int i = 0; i < words.size(); ++i) {
+      const QString said = words[i]->getText();
+      const float sub = ApproximateMatcher::substitutionCost(element, words[i]);
+      const float del = ApproximateMatcher::deletionCost(words[i]);
+      struct Way {
+        const MatchPath* from;
+        float cost;
+        AlignmentStep step;
+        bool counted;
+      };
+      Way best{&source[i], source[i].cost + sub,
+               AlignmentStep(sub > 0 ? AlignmentOp::Sub : AlignmentOp::Match, element, said, sub), true};
+      if (source[i + 1].cost + ins < best.cost)
+        best = Way{&source[i + 1], source[i + 1].cost + ins, AlignmentStep(AlignmentOp::Ins, element, said, ins), true};
+      if (target[i].cost >= 0 && target[i].cost + del < best.cost)
+        best = Way{&target[i], target[i].cost + del, AlignmentStep(AlignmentOp::Del, element, said, del), false};
+      relax(*best.from, target[i + 1], link, zero ? float(best.from->count + 2) : best.cost, best.step, best.counted);
+    }
+  }
+
+  void relax(const MatchPath& source, MatchPath& target, const DfaLink& link, float cost, const AlignmentStep& step,
+             bool counted) {
+    if (source.cost < 0 || (target.cost >= 0 && !(cost < target.cost))) return;
+    DlgElement* element = link.getElement();
+    MatchPath path = source;
+    path.node = link.getTarget();
+    path.cost = cost;
+    path.steps.push(step);
+    recordCaptures(path, link.getEdge(), step.inputText(), true);
+    if (counted && !element->isType(ElementKind::Open)) ++path.count;
+    if (element->isType(ElementKind::Priority))
+      path.priority = true;
+    else if (element->isType(ElementKind::Exact))
+      path.exact = true;
+    else if (element->isType(ElementKind::Context))
+      path.context = element->instantiate().getParameters().value(0);
+    target = path;
+  }
+
+  float threshold;
+  QList<DlgElement*> words;
+  QHash<DfaNode*, Column> table;
+  boost::shared_ptr<MatchingResult> result;
+};
+
+/// Both matchers on the utterance: the same candidates, each with the same text and captures.
+void expectSameResults(rztest::MatchFixture& model, const QString& utterance, float threshold) {
+  SCOPED_TRACE(utterance.left(60).toStdString());
+  const TokenizedSentence sentence = model.sentence(utterance);
+  const boost::shared_ptr<MatchingResult> found = ApproximateMatcher(model.automaton(), model.rules, threshold).match(sentence);
+  const boost::shared_ptr<MatchingResult> expected = FullTableMatcher(model.automaton(), model.rules, threshold).match(sentence);
+  ASSERT_EQ(found->getCandidates(), expected->getCandidates());
+  EXPECT_EQ(found->getTexts(), expected->getTexts());
+  QList<Rule*> rules;
+  expected->getRules(rules);
+  for (Rule* rule : rules) EXPECT_EQ(found->getRuleVariables(rule), expected->getRuleVariables(rule));
+  EXPECT_EQ(found->getContext(), expected->getContext());
+}
+
+TEST(EditDistanceDifferential, MatcherAgreesWithTheWholeTable) {
+  for (int seed = 0; seed < rztest::PatternCount; ++seed) {
+    rztest::Patterns patterns(seed);
+    const rztest::Part pattern = patterns.pattern();
+    rztest::MatchFixture model;
+    for (auto it = rztest::Concepts.constBegin(); it != rztest::Concepts.constEnd(); ++it)
+      model.defineConcept(it.key(), it.value());
+    model.addRule(rztest::capturedRuleText(pattern));
+    model.addRule("a big red c");
+    for (int i = 0; i < 10; ++i) {
+      QStringList words;
+      for (int length = patterns.draw(1, 6); length > 0; --length)
+        words << rztest::Words[patterns.draw(0, rztest::Words.size() - 1)];
+      expectSameResults(model, words.join(' '), i % 2 ? 0.0f : 0.5f);
+    }
+  }
+}
+
+TEST(EditDistanceDifferential, LongUtterancesGiveTheWholeTablesResult) {
+  rztest::MatchFixture model;
+  model.defineConcept("colour", {"red", "dark red", "blue"});
+  const int slot = model.addRule("say * now");
+  model.addRule("hello there nice robot");
+  // The concept resets every cost behind it to 2: the rule wins any utterance when all may file.
+  const int colour = model.addRule("_~colour is _[ nice fine ] today");
+  struct Case {
+    int words;
+    float threshold;
+    int winner;  // -1: no candidate
+  };
+  // With a threshold that lets every rule through, no cell is dropped: the whole table is kept.
+  const Case cases[] = {{100, 0.0f, -1}, {1000, 0.0f, -1}, {10000, 0.0f, -1}, {100, -200.0f, colour},
+                        {1000, -2000.0f, colour}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    QStringList words{"hello", "there", "say"};
+    for (int i = 3; i < c.words - 1; ++i) words << rztest::Words[i % rztest::Words.size()];
+    words << "now";
+    const QString utterance = words.join(' ');
+    expectSameResults(model, utterance, c.threshold);
+    const boost::shared_ptr<MatchingResult> result =
+        ApproximateMatcher(model.automaton(), model.rules, c.threshold).match(model.sentence(utterance));
+    EXPECT_EQ(result->getRuleId(), c.winner);
+    if (c.winner >= 0) {
+      EXPECT_TRUE(result->contains(model.rules->get(slot)));
+    }
+  }
+}
+
+}  // namespace
