@@ -1,15 +1,18 @@
-// Feeds arbitrary bytes, read as UTF-8, to the wiki-text grammar and to a reader's page walk.
-// Whatever the bytes, both must end (no crash, no hang, no sanitizer report); the grammar yields
-// only the record names of its language, and a walk with no link table stores nothing.
+// Feeds arbitrary bytes to the reply reader as a query reply, and, read as UTF-8, to the wiki-text
+// grammar and to a reader's page walk. Whatever the bytes, all must end (no crash, no hang, no
+// sanitizer report); the grammar yields only the record names of its language, and a walk with no
+// link table stores nothing.
 #include "wiki/WKEndpoint.h"
 #include "wiki/WKGrammar.h"
 #include "wiki/WKParser.h"
+#include "wiki/WKReply.h"
 
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -30,7 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const QString folder = workFolder();
   static QMap<QString, QString> results;
   static RZ::Dialog::WKParser reader(nullptr, &results);
-  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+  const char* bytes = reinterpret_cast<const char*>(data);
+  QString page;
+  RZ::Dialog::WKReply::readPage(std::string(bytes, size), page);
+
+  const QString text = QString::fromUtf8(bytes, static_cast<int>(size));
 
   RZ::Dialog::WKGrammar grammar;
   grammar.parse(text);

@@ -207,8 +207,10 @@ public:
   /// a concept that is not dynamic.
   void setConcept(const QString& concept, const QString& language, const QStringList& values);
 
-  /// Writes the standard automaton of every compiled language into one DOT file, one digraph
-  /// per language named by its code. Failures are logged; a failed write leaves an earlier file.
+  /// Writes the standard automaton of every compiled language into one DOT file: one digraph of
+  /// the name holding one cluster per language ("cluster_" + its code). A language without a
+  /// standard automaton is left out with an info line; when none has one, nothing is written and
+  /// an error is logged. Failures are logged; a failed write leaves an earlier file.
   void generateDOT(const QString& name, const QString& path);
   /// Writes the BNF+EM grammar of the trees; a failed write is logged and leaves an earlier file.
   void generateBNF(const QString& grammarName, const QString& path, QList<boost::shared_ptr<RuleTree>> trees);

@@ -7,6 +7,7 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/NFA.h"
 #include "core/automata/DfaStatePool.h"
+#include "core/automata/DfaToDotConverter.h"
 #include "core/automata/NfaBuilder.h"
 #include "core/automata/OwnedNfa.h"
 #include "core/elements/DlgConcept.h"
@@ -295,17 +296,21 @@ void DialogModelPrivate::generateDOT(const QString& name, const QString& path) {
   timer.start();
   QStringList languages = dfaGroups.keys();
   languages.sort();
-  std::string text;  // one digraph per language
+  std::string clusters;  // one per language with rules
   for (const QString& language : languages) {
     const DFA automaton = dfaGroups.value(language)->getDfa(ModelKind::Standard);
-    if (!automaton.getRoot()) {
-      KU_LOG_ERROR(modelLog) << "Cannot generate a BNF from an empy model";
-      KU_LOG_ERROR(modelLog) << "Try to load a top file, first";
-      return;
-    }
-    text += automaton.toDot(language);
+    if (automaton.getRoot())
+      clusters += automaton.toDotCluster(language);
+    else
+      KU_LOG_INFO(modelLog) << "No picture of language " << language << ": it has no standard automaton";
   }
-  writeExport(path, QByteArray::fromStdString(text), name, timer);
+  if (clusters.empty()) {
+    KU_LOG_ERROR(modelLog) << "Cannot generate a BNF from an empy model";
+    KU_LOG_ERROR(modelLog) << "Try to load a top file, first";
+    return;
+  }
+  const QString text = DfaToDotConverter::graphHead(name) + QString::fromStdString(clusters) + "}\n";
+  writeExport(path, text.toUtf8(), name, timer);
 }
 
 void DialogModelPrivate::generateBNF(const QString& grammarName, const QString& path,

@@ -1,7 +1,8 @@
 // Each asynchronous step is started and the I/O context is run until that step ends or the
-// exchange's deadline passes; at the deadline the socket (and a pending name resolution) is
-// cancelled, so no step can outlive the expiry. The same steps serve the plain socket and the TLS
-// stream, which differ only in the handshake.
+// exchange's deadline passes; at the deadline the socket is cancelled, so no step can outlive the
+// expiry. A running system resolver cannot be interrupted, so names are resolved on a thread of
+// their own that the exchange stops waiting for at the deadline and leaves to finish alone. The
+// same steps serve the plain socket and the TLS stream, which differ only in the handshake.
 #include "wiki/WKHttp.h"
 
 #include "platform/Log.h"
@@ -15,8 +16,11 @@
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <future>
 #include <istream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 namespace RZ {
 namespace Dialog {
@@ -34,13 +38,42 @@ bool endsReply(const error_code& error) {
   return !error || error == asio::error::eof || error == asio::ssl::error::stream_truncated;
 }
 
+/// The addresses the resolver found, or why there are none.
+struct Resolution {
+  std::vector<tcp::endpoint> addresses;
+  error_code error;
+};
+
+/// The system's resolver (getaddrinfo), which blocks until it answers.
+std::vector<tcp::endpoint> systemResolve(const std::string& host, const std::string& service, error_code& error) {
+  asio::io_context io;
+  tcp::resolver resolver(io);
+  const tcp::resolver::results_type found = resolver.resolve(host, service, error);
+  return std::vector<tcp::endpoint>(found.begin(), found.end());
+}
+
+/// Starts the resolver on a detached thread; the future holds its answer once it has one.
+std::future<Resolution> startResolving(WKEndpoint::Resolver resolver, const std::string& host, const std::string& service) {
+  auto answer = std::make_shared<std::promise<Resolution>>();
+  std::future<Resolution> future = answer->get_future();
+  std::thread([answer, resolver, host, service]() {
+    Resolution resolution;
+    try {
+      resolution.addresses = resolver(host, service, resolution.error);
+    } catch (const std::exception&) {
+      resolution.error = asio::error::host_not_found;
+    }
+    answer->set_value(std::move(resolution));
+  }).detach();
+  return future;
+}
+
 class Exchange {
 public:
   Exchange(const WKEndpoint& endpoint, const std::string& host)
       : endpoint(endpoint),
         host(host),
-        deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(endpoint.expiryMilliseconds)),
-        resolver(io) {}
+        deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(endpoint.expiryMilliseconds)) {}
 
   bool get(const std::string& request, std::string& body) {
     if (!endpoint.secure) {
@@ -62,7 +95,6 @@ private:
     if (io.stopped()) return;
     error_code ignored;
     socket.close(ignored);
-    resolver.cancel();
     io.run();
     error = asio::error::timed_out;
   }
@@ -83,21 +115,31 @@ private:
   }
 
   bool connect(tcp::socket& socket) {
-    const std::string name = endpoint.address.isEmpty() ? host : endpoint.address.toStdString();
-    error_code error = asio::error::would_block;
-    tcp::resolver::results_type found;
-    resolver.async_resolve(name, endpoint.effectiveService().toStdString(),
-                           [&](const error_code& e, tcp::resolver::results_type results) {
-                             error = e;
-                             found = results;
-                           });
-    wait(socket, error);
+    std::vector<tcp::endpoint> addresses;
+    error_code error = resolve(addresses);
     if (!error) {
       error = asio::error::would_block;
-      asio::async_connect(socket, found, [&](const error_code& e, const tcp::endpoint&) { error = e; });
+      asio::async_connect(socket, addresses, [&](const error_code& e, const tcp::endpoint&) { error = e; });
       wait(socket, error);
     }
     return error ? connectionFailed(error) : true;
+  }
+
+  /// The addresses of the endpoint's address, else of the host; timed_out when the resolver has
+  /// not answered by the deadline.
+  error_code resolve(std::vector<tcp::endpoint>& addresses) {
+    const std::string name = endpoint.address.isEmpty() ? host : endpoint.address.toStdString();
+    std::future<Resolution> answer;
+    try {
+      answer = startResolving(endpoint.resolver ? endpoint.resolver : systemResolve, name,
+                              endpoint.effectiveService().toStdString());
+    } catch (const std::system_error& error) {
+      return error_code(error.code().value(), boost::system::system_category());
+    }
+    if (answer.wait_until(deadline) != std::future_status::ready) return asio::error::timed_out;
+    Resolution resolution = answer.get();
+    addresses = std::move(resolution.addresses);
+    return resolution.error;
   }
 
   bool handshake(asio::ssl::stream<tcp::socket>& stream) {
@@ -173,7 +215,6 @@ private:
   const std::string& host;
   const std::chrono::steady_clock::time_point deadline;  // the whole exchange ends by then
   asio::io_context io;
-  tcp::resolver resolver;
 };
 
 }  // namespace

@@ -13,12 +13,10 @@
 #include "wiki/WKEndpoint.h"
 #include "wiki/WKHttp.h"
 #include "wiki/WKRedirect.h"
+#include "wiki/WKReply.h"
 
 #include <QFile>
 #include <boost/make_shared.hpp>
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
-#include <sstream>
 
 namespace RZ {
 namespace Dialog {
@@ -63,7 +61,12 @@ void WKParser::setDataManager(const boost::shared_ptr<DataManager>& dataManager)
 }
 
 bool WKParser::askWiki(const QString& question, const QString& language, QString* focus) {
-  if (question.isEmpty()) return false;
+  if (question.trimmed().isEmpty()) {
+    // Nothing is asked; the last page's sentences are no answer to this question.
+    cached = false;
+    sentences.clear();
+    return false;
+  }
   if (cached && question == lastQuestion && language == lastLanguage) return lastResult != 0;
   cached = false;
   initVariable();
@@ -139,7 +142,7 @@ WKParser::Lookup WKParser::xRequest(const QString& title, QString* focus) {
     if (!WKHttp(endpoint).get(host.toStdString(), target.toStdString(), reply)) return Lookup::Failed;
     KU_LOG_AT(Level::Info, Log, RequestFunction) << "write " << reply.size();
     QString page;
-    if (!xReadPage(reply, page)) return Lookup::NotFound;
+    if (!WKReply::readPage(reply, page)) return Lookup::NotFound;
     if (!isRedirect(page)) {
       KU_LOG_AT(Level::Info, Log, RequestFunction) << "Parse";
       return parse(page, focus) ? Lookup::Found : Lookup::NotFound;
@@ -158,29 +161,8 @@ WKParser::Lookup WKParser::xRequest(const QString& title, QString* focus) {
   }
 }
 
-bool WKParser::xReadPage(const std::string& reply, QString& pageText) {
-  namespace pt = boost::property_tree;
-  pt::ptree tree;
-  try {
-    std::istringstream in(reply);
-    pt::read_xml(in, tree);
-  } catch (const pt::ptree_error&) {
-    KU_LOG_AT(Level::Error, Log, RequestFunction) << "Cannot read xml";
-    return false;
-  }
-  const auto page = tree.get_child_optional("api.query.pages.page");
-  if (!page) return false;
-  for (const auto& child : *page) {
-    if (child.first != "revisions") continue;
-    const auto revision = child.second.get_child_optional("rev");
-    if (!revision) return false;
-    pageText = QString::fromStdString(revision->data());
-    return true;
-  }
-  return false;
-}
-
 bool WKParser::parse(const QString& pageText, QString* focus) {
+  initVariable();
   context.startWalk();
   elementStack.clear();
   grammar.parse(QString(pageText).replace(QLatin1String("formatnum:"), QLatin1String("formatnum|")));

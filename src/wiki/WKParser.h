@@ -44,8 +44,10 @@ public:
   /// Looks the page `question` up on the site of the two-letter `language` code. The same
   /// question and language as the last completed look-up answer again at once. Otherwise clears
   /// the keys of the last answer and the sentence list, asks, and answers whether a linked
-  /// infobox field was stored; the focus text the page selects goes to `focus`. An empty question
-  /// or a null focus answers false; a failed exchange answers false and is asked again next time.
+  /// infobox field was stored; the focus text the page selects goes to `focus`. A null focus
+  /// answers false; a failed exchange answers false and is asked again next time. An empty or
+  /// blank question asks nothing and answers false: it empties the sentence list and forgets the
+  /// last answer, and leaves the memory (or the fallback map) as it is.
   bool askWiki(const QString& question, const QString& language, QString* focus);
   /// The body sentences of the last page walked.
   QStringList* getSentences();
@@ -55,8 +57,9 @@ public:
   /// each linked key, "Dialog/People/what" and "Dialog/People/info" (in the data manager, else
   /// in the fallback map).
   void initVariable();
-  /// Walks the page text (its "formatnum:" read as "formatnum|") with a new body: sentences are
-  /// appended to the list and linked fields stored. Answers whether a linked field was stored;
+  /// Clears as `initVariable` does, then walks the page text (its "formatnum:" read as
+  /// "formatnum|") with a new body: sentences go to the list and linked fields are stored. Answers
+  /// whether a linked field was stored;
   /// sets `focus` (when not null) to the focus text the page selected, if any.
   bool parse(const QString& pageText, QString* focus);
 
@@ -89,8 +92,6 @@ private:
 
   /// Asks for the title and follows its redirects; Failed when an exchange failed.
   Lookup xRequest(const QString& title, QString* focus);
-  /// The page's wiki text from the XML reply; false when there is none.
-  static bool xReadPage(const std::string& reply, QString& pageText);
   /// The name of a template from the words at `i` (see the walk).
   static QString readBoxName(const QList<Instruction>& records, int& i, InfoBox& box);
   /// The name of a field from the words at `i`.

@@ -72,4 +72,27 @@ TEST(DotTest, NamesAndLabelsAreQuotedAsDotWants) {
   pattern.destroy();
 }
 
+TEST(DotTest, ClustersOfSeveralAutomataJoinInOneDigraph) {
+  DlgWord word("hello");
+  NFA pattern(&word, 0);
+  pattern.addTerminal();
+  DFA automaton = DfaBuilder().build(pattern.getStart());
+  EXPECT_EQ(automaton.toDotCluster("enu"),
+            "  subgraph cluster_enu {\n"
+            "    label=\"enu\";\n"
+            "    enu_n0 [label=\"0\"];\n"
+            "    enu_n0 -> enu_n1 [label=\"hello\"];\n"
+            "    enu_n1 [label=\"1\", shape=doublecircle];\n"
+            "  }\n");
+  const std::string quotedName = automaton.toDotCluster("my \"lang\"");
+  const std::string quotedHead =
+      "  subgraph \"cluster_my \\\"lang\\\"\" {\n"
+      "    label=\"my \\\"lang\\\"\";\n"
+      "    \"my \\\"lang\\\"_n0\" [label=\"0\"];\n";
+  EXPECT_EQ(quotedName.substr(0, quotedHead.size()), quotedHead);
+  checkDot("digraph model {\n" + automaton.toDotCluster("enu") + automaton.toDotCluster("frf") + quotedName + "}\n");
+  automaton.destroy();
+  pattern.destroy();
+}
+
 }  // namespace

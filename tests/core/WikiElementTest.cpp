@@ -4,6 +4,7 @@
 #include "AutomataFixture.h"
 #include "core/automata/NfaBuilder.h"
 #include "core/elements/DlgElementManager.h"
+#include "core/elements/DlgVariable.h"
 #include "core/elements/DlgWiki.h"
 #include "data/DataManagerFixture.h"
 #include "support/LogCapture.h"
@@ -118,6 +119,31 @@ TEST_F(WikiElementTest, TheArgumentIsInstantiatedOncePerLookUp) {
     asked << title;
   }
   EXPECT_EQ(QSet<QString>(asked.begin(), asked.end()), QSet<QString>({"Plain_Page", "Other_Page"}));
+}
+
+TEST_F(WikiElementTest, BlankQuestionsRepublishNothing) {
+  put("Dialog/CurrentString", "qui est jean-paul sartre");
+  DlgVariable* subject = pool.own(new DlgVariable("subject", shared));
+  DlgFunction* element = manager.createWiki("robot", "enu");
+  element->addArgument(NfaBuilder().build(0, {{subject}}));
+  struct Case {
+    const char* subject;
+    ItemType type;
+    const char* info;  // "Dialog/People/info" afterwards, set to "kept" before
+  };
+  const Case cases[] = {
+      {"jean paul sartre", ItemType::Wiki, "Jean-Paul Sartre est un philosophe "},
+      {" ", ItemType::Unresolved, "kept"},
+      {"", ItemType::Unresolved, "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject);
+    subject->setValue(c.subject);
+    put("Dialog/People/info", "kept");
+    EXPECT_EQ(element->instantiate().getType(), c.type);
+    EXPECT_EQ(memory->text("Dialog/People/info"), c.info);
+  }
+  EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(WikiElementTest, UnresolvedWithoutWhatALookUpNeeds) {

@@ -8,6 +8,7 @@
 #include "support/RealReader.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
 using namespace RZ::Dialog;
 
@@ -115,7 +116,22 @@ TEST(ModelExport, PictureOfAnUncompiledModelWritesAndLogsNothing) {
   EXPECT_EQ(m.model.name(), "robot");
 }
 
-TEST(ModelExport, PictureHoldsOneDigraphPerLanguage) {
+/// The cluster titles of an SVG picture, which must be one XML document; "" when it is not.
+std::string svgClusters(const std::string& svg) {
+  QXmlStreamReader reader(QByteArray::fromStdString(svg));
+  std::string clusters;
+  bool inCluster = false;  // the next title names a cluster
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (!reader.isStartElement()) continue;
+    if (reader.name() == QLatin1String("g")) inCluster = reader.attributes().value("class") == QLatin1String("cluster");
+    if (reader.name() == QLatin1String("title") && inCluster) clusters += reader.readElementText().toStdString() + ' ';
+  }
+  return reader.hasError() ? "not one XML document: " + reader.errorString().toStdString() : clusters;
+}
+
+TEST(ModelExport, PictureOfTwoLanguagesIsOneGraphWithOneClusterEach) {
+  if (!rztest::hasTool("dot")) GTEST_SKIP() << "dot is not on PATH (scripts/install-deps.sh installs graphviz)";
   ExportingModel m;
   m.load("robot_enu.top", robot)->activateAll();
   m.load("robot_frf.top", "topic: ~robot()\nlanguage: frf\nu:(bonjour \\\"robot\\\") salut\n")->activateAll();
@@ -123,26 +139,56 @@ TEST(ModelExport, PictureHoldsOneDigraphPerLanguage) {
   const std::string path = m.folder.file("robot.dot");
   m.model.generateDOT("robot", QString::fromStdString(path));
   const std::string dot = contents(path);
-  EXPECT_EQ(rztest::dotCheck(path), "");
-  const size_t enu = dot.find("digraph enu {\n");
-  const size_t frf = dot.find("digraph frf {\n");
-  EXPECT_EQ(enu, 0u) << dot;
+  EXPECT_EQ(dot.find("digraph robot {\n"), 0u) << dot;
+  EXPECT_EQ(dot.find("digraph", 1), std::string::npos) << dot;
+  const size_t frf = dot.find("  subgraph cluster_frf {\n");
   ASSERT_NE(frf, std::string::npos) << dot;
-  EXPECT_NE(dot.find("[label=\"what\"]"), std::string::npos);
+  EXPECT_NE(dot.find("    enu_n0 [label=\"0\""), std::string::npos) << dot;
   EXPECT_NE(dot.find("[label=\"\\\"\"]", frf), std::string::npos) << dot;  // the quote word
+  EXPECT_EQ(dot.find("  n0"), std::string::npos) << dot;                     // no name shared
+
+  std::string svg;
+  ASSERT_EQ(rztest::dotSvg(path, svg), "");
+  EXPECT_EQ(svgClusters(svg), "cluster_enu cluster_frf ");
 }
 
-TEST(ModelExport, ALanguageWithoutStandardAutomatonWritesNoPicture) {
-  ExportingModel m;
-  m.load("robot_enu.top", robot)->activateAll();
-  m.load("words_frf.top", "topic: ~words()\nlanguage: frf\nconcept:(oui) [oui ouais]\n");
-  m.model.compile();
-  const std::string path = m.folder.write("robot.dot", "digraph earlier {\n}\n");
-  rztest::LogCapture log;
-  m.model.generateDOT("robot", QString::fromStdString(path));
-  EXPECT_EQ(log.texts(ku::log::Level::Error),
-            (std::vector<std::string>{"Cannot generate a BNF from an empy model", "Try to load a top file, first"}));
-  EXPECT_EQ(contents(path), "digraph earlier {\n}\n");
+TEST(ModelExport, PictureLeavesOutLanguagesWithoutStandardAutomaton) {
+  const std::string lexicon = "topic: ~words()\nlanguage: frf\nconcept:(oui) [oui ouais]\n";
+  struct Case {
+    bool withRules;                 // enu has rules
+    std::vector<std::string> info;  // the lines about left-out languages
+    std::vector<std::string> errors;
+    bool written;
+  };
+  const Case cases[] = {
+      {true, {"No picture of language frf: it has no standard automaton"}, {}, true},
+      {false,
+       {"No picture of language frf: it has no standard automaton"},
+       {"Cannot generate a BNF from an empy model", "Try to load a top file, first"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withRules);
+    ExportingModel m;
+    if (c.withRules) m.load("robot_enu.top", robot)->activateAll();
+    m.load("words_frf.top", lexicon);
+    m.model.compile();
+    const std::string path = m.folder.write("robot.dot", "digraph earlier {\n}\n");
+    rztest::LogCapture log;
+    m.model.generateDOT("robot", QString::fromStdString(path));
+    std::vector<std::string> info;
+    for (const std::string& text : log.texts(ku::log::Level::Info))
+      if (text.rfind("No picture", 0) == 0) info.push_back(text);
+    EXPECT_EQ(info, c.info);
+    EXPECT_EQ(log.texts(ku::log::Level::Error), c.errors);
+    const std::string dot = contents(path);
+    EXPECT_EQ(dot != "digraph earlier {\n}\n", c.written) << dot;
+    if (c.written) {
+      EXPECT_NE(dot.find("  subgraph cluster_enu {\n"), std::string::npos) << dot;
+      EXPECT_EQ(dot.find("cluster_frf"), std::string::npos) << dot;
+      EXPECT_EQ(rztest::dotCheck(path), "");
+    }
+  }
 }
 
 }  // namespace

@@ -11,5 +11,9 @@ namespace rztest {
 std::string msgfmtCheck(const std::string& path);
 /// "" when `dot -Tsvg` reads the graph file at the path with exit status 0; else the complaint.
 std::string dotCheck(const std::string& path);
+/// Like dotCheck, and the picture `dot -Tsvg` writes to its standard output goes to `svg`.
+std::string dotSvg(const std::string& path, std::string& svg);
+/// True when the program is on PATH.
+bool hasTool(const char* program);
 
 }  // namespace rztest

@@ -3,9 +3,13 @@
 #include "WikiFixture.h"
 
 #include "support/LogCapture.h"
+#include "wiki/WKHttp.h"
 
 #include <QDir>
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 
 using namespace RZ::Dialog;
 using rztest::WikiTestServer;
@@ -155,6 +159,27 @@ TEST_F(Lookup, HeadersEndAtTheFirstEmptyLineAndTheBodyKeepsItsLineBreaks) {
   EXPECT_EQ(*reader.getSentences(), QStringList({"Zaviru Vazu "}));
 }
 
+TEST_F(Lookup, DeeplyNestedRepliesAnswerFalseBeforeTheXmlIsRead) {
+  std::string opens, closes;
+  for (int i = 0; i < 30000; ++i) {
+    opens += "<a>";
+    closes += "</a>";
+  }
+  std::string endless = "<api>";  // opens elements until the body is cut
+  while (endless.size() <= WKHttp::BodyLimit) endless += "<a>";
+  const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n";
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setReply("Nested", head + "<api>" + opens + closes + "</api>");
+  server.setReply("Endless", head + endless);
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  for (const char* title : {"Nested", "Endless"}) {
+    rztest::LogCapture log;
+    EXPECT_FALSE(ask(reader, title)) << title;
+    EXPECT_TRUE(log.contains("Reply nested deeper than 256 levels")) << title;
+  }
+}
+
 TEST_F(Lookup, SilentServerEndsFalseAfterTheExpiry) {
   WikiTestServer server(WikiTestServer::Mode::Hang);
   useServer(server, false, 200);
@@ -165,6 +190,42 @@ TEST_F(Lookup, SilentServerEndsFalseAfterTheExpiry) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(server.connections(), 1);
   EXPECT_TRUE(log.contains(": unable to connect to en.test.invalid"));
+}
+
+TEST_F(Lookup, NamesAreResolvedWithinTheExpiry) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Zaviru_Vazu", PersonPage);
+  useServer(server);
+  const unsigned short port = static_cast<unsigned short>(std::stoi(server.port()));
+  // The resolver hangs until the test releases it (a minute at the most), then answers.
+  auto release = std::make_shared<std::promise<void>>();
+  const std::shared_future<void> released = release->get_future().share();
+  auto asked = std::make_shared<std::vector<std::string>>();
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  WKEndpoint endpoint = WKEndpoint::current();
+  endpoint.resolver = [=](const std::string& name, const std::string& service, boost::system::error_code&) {
+    asked->push_back(name + ':' + service);
+    if (name == "slow.invalid") released.wait_for(std::chrono::minutes(1));
+    *answered = true;
+    return std::vector<boost::asio::ip::tcp::endpoint>{{boost::asio::ip::address_v4::loopback(), port}};
+  };
+  endpoint.address = "";
+  endpoint.domain = "test.invalid";
+  WKEndpoint::set(endpoint);
+  WKParser reader(shared, nullptr);
+  EXPECT_TRUE(ask(reader, "Zaviru Vazu"));
+  EXPECT_EQ(*asked, std::vector<std::string>({"en.test.invalid:" + server.port()}));
+
+  endpoint.domain = "invalid";
+  endpoint.expiryMilliseconds = 200;
+  WKEndpoint::set(endpoint);
+  *answered = false;
+  rztest::LogCapture log;
+  EXPECT_FALSE(ask(reader, "Zaviru Vazu", "slow"));
+  EXPECT_FALSE(*answered);  // the resolver still hangs: the look-up did not wait for it
+  EXPECT_TRUE(log.contains("unable to connect to slow.invalid"));
+  EXPECT_EQ(server.connections(), 1);
+  release->set_value();
 }
 
 TEST_F(Lookup, RefusedConnectionEndsFalse) {
@@ -196,6 +257,28 @@ TEST_F(Lookup, CompletedLookUpsAreCachedByQuestionAndLanguage) {
   EXPECT_FALSE(ask(reader, "Absent"));
   EXPECT_FALSE(ask(reader, "Absent"));
   EXPECT_EQ(server.connections(), 4);
+}
+
+TEST_F(Lookup, BlankQuestionsAskNothingAndForgetTheLastPage) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Zaviru_Vazu", PersonPage);
+  useServer(server);
+  WKParser reader(shared, nullptr);
+  struct Case {
+    const char* question;
+    bool answers;
+    int sentences;
+    int connections;
+  };
+  const Case cases[] = {{"Zaviru Vazu", true, 2, 1}, {" ", false, 0, 1}, {"", false, 0, 1},
+                        {" \t ", false, 0, 1}, {"Zaviru Vazu", true, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    EXPECT_EQ(ask(reader, c.question), c.answers);
+    EXPECT_EQ(reader.getSentences()->size(), c.sentences);
+    EXPECT_EQ(server.connections(), c.connections);
+    EXPECT_EQ(memory->text("Dialog/People/name"), "Zaviru Vazu ");  // a blank question clears nothing
+  }
 }
 
 TEST_F(Lookup, HttpsNeedsATrustedCertificateNamingTheHost) {

@@ -57,7 +57,7 @@ TEST_F(PageElements, UnlinkedFieldsGoToTheMissingLinkFile) {
   QString focus;
   EXPECT_FALSE(reader.parse(QString::fromUtf8("{{Infobox Montagne | altitude sommet = 4808 | massif = Alpes}}"), &focus));
   EXPECT_EQ(missingLinks(), "Montagne\taltitude sommet\t\nMontagne\tmassif\t\n");
-  EXPECT_FALSE(memory->has("Dialog/People/what"));
+  EXPECT_EQ(memory->text("Dialog/People/what"), "");  // cleared by the walk, nothing stored
 }
 
 TEST_F(PageElements, MissingLinkFileIsNeverWrittenThroughASymbolicLink) {
@@ -87,7 +87,7 @@ TEST_F(PageElements, ATemplateThatIsNoInfoboxStoresNothing) {
   WKParser reader(shared, nullptr);
   QString focus;
   EXPECT_FALSE(reader.parse(QString::fromUtf8("{{Personnalit\xC3\xA9 | nom = Zaviru}}"), &focus));
-  EXPECT_FALSE(memory->has("Dialog/People/name"));
+  EXPECT_EQ(memory->text("Dialog/People/name"), "");  // cleared by the walk, nothing stored
   EXPECT_EQ(missingLinks(), "");
 }
 
@@ -124,6 +124,21 @@ TEST_F(PageElements, DateInsideAFieldGivesTheFieldItsParts) {
   rztest::LogCapture log;
   EXPECT_TRUE(reader.parse(QString::fromUtf8("{{Infobox Ville | maire = {{date|26|f\xC3\xA9vrier|1802}} }}"), &focus));
   EXPECT_EQ(results.value("Dialog/People/mayor"), QString::fromUtf8("26  février  1802"));
+}
+
+TEST_F(PageElements, EachWalkStartsFromClearedKeysAndAnEmptySentenceList) {
+  QMap<QString, QString> results;
+  WKParser withMemory(shared, nullptr);
+  WKParser withMap(nullptr, &results);
+  QString focus;
+  for (WKParser* reader : {&withMemory, &withMap}) {
+    EXPECT_TRUE(reader->parse(QString::fromUtf8(PersonPage) + " Un. Deux.", &focus));
+    EXPECT_FALSE(reader->parse("Trois.", &focus));
+    EXPECT_EQ(*reader->getSentences(), QStringList({"Trois "}));
+  }
+  EXPECT_EQ(memory->text("Dialog/People/name"), "");
+  EXPECT_EQ(memory->text("Dialog/People/what"), "");
+  EXPECT_TRUE(results.isEmpty());
 }
 
 TEST_F(PageElements, WordsAreCountedPerReader) {

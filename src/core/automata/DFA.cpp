@@ -73,13 +73,17 @@ std::string DFA::display() const {
   return displayer.getText().toStdString();
 }
 
-std::string DFA::toDot(const QString& name) const {
+std::string DFA::toDot(const QString& name) const { return xToDot(name, false); }
+
+std::string DFA::toDotCluster(const QString& name) const { return xToDot(name, true); }
+
+std::string DFA::xToDot(const QString& name, bool cluster) const {
   if (!root) {
     KU_LOG_ERROR("Dialog.DFA") << "Cannot generate a BNF from an empy model";
     KU_LOG_ERROR("Dialog.DFA") << "Try to load a top file, first";
     return std::string();
   }
-  DfaToDotConverter converter(name);
+  DfaToDotConverter converter(name, cluster ? DfaToDotConverter::Form::Cluster : DfaToDotConverter::Form::Graph);
   visitBreadthFirst(converter);
   return converter.getText().toStdString();
 }

@@ -43,6 +43,9 @@ public:
   std::string display() const;
   /// The DOT form; without a root logs an error and answers "".
   std::string toDot(const QString& name) const;
+  /// The DOT form as the cluster "cluster_" + name, its node names beginning with the name, for a
+  /// digraph that holds several automata; without a root logs an error and answers "".
+  std::string toDotCluster(const QString& name) const;
   /// The JSON form: node entries then link entries; "" without a root.
   std::string toJson() const;
   /// The words of word labels and of the concepts' own automata; each concept is entered once,
@@ -57,6 +60,9 @@ public:
   void propagateVariables(const VariableHash& variables);
 
 private:
+  /// The DOT text of the converter's form, or "" with an error log without a root.
+  std::string xToDot(const QString& name, bool cluster) const;
+
   DfaNode* root;  // null for an empty automaton; not owned by the handle
 };
 

@@ -27,27 +27,33 @@ QString identifier(const QString& name) {
 }
 }  // namespace
 
-DfaToDotConverter::DfaToDotConverter(const QString& name) : head("digraph " + identifier(name) + " {\n") {}
+DfaToDotConverter::DfaToDotConverter(const QString& name, Form form)
+    : head(form == Form::Graph ? graphHead(name)
+                               : "  subgraph " + identifier("cluster_" + name) + " {\n    label=" + quoted(name) + ";\n"),
+      indent(form == Form::Graph ? "  " : "    "),
+      nodePrefix(form == Form::Graph ? "n" : name + "_n") {}
+
+QString DfaToDotConverter::graphHead(const QString& name) { return "digraph " + identifier(name) + " {\n"; }
 
 QString DfaToDotConverter::xGetLabel(const DfaNode* node) {
   auto found = numbers.constFind(node);
   if (found == numbers.constEnd()) found = numbers.insert(node, numbers.size());
-  return "n" + QString::number(found.value());
+  return identifier(nodePrefix + QString::number(found.value()));
 }
 
 void DfaToDotConverter::visit(DfaNode* node) {
   const QString id = xGetLabel(node);
-  body += "  " + id + " [label=" + quoted(id.mid(1)) +
+  body += indent + id + " [label=" + quoted(QString::number(numbers.value(node))) +
           (node->isActive() ? ", style=bold" : "") + (node->isTerminal() ? ", shape=doublecircle" : "") +
           "];\n";
   for (const DfaLink& link : node->getLinks()) {
     const DlgElement* element = link.getElement();
-    body += "  " + id + " -> " + xGetLabel(link.getTarget()) +
+    body += indent + id + " -> " + xGetLabel(link.getTarget()) +
             " [label=" + quoted(element ? element->getText() : QString()) + "];\n";
   }
 }
 
-QString DfaToDotConverter::getText() const { return head + body + "}\n"; }
+QString DfaToDotConverter::getText() const { return head + body + indent.left(indent.size() - 2) + "}\n"; }
 
 }  // namespace Dialog
 }  // namespace RZ
