@@ -139,12 +139,6 @@ void M2_MatchTenWords(benchmark::State& state) {
 }
 BENCHMARK(M2_MatchTenWords)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-/// The topics of examples/en, loaded once.
-DialogModel& examples() {
-  static DialogModel* loaded = compiledModel({RZ_SOURCE_DIR "/examples/en/lexicon_enu.top", RZ_SOURCE_DIR "/examples/en/robot_enu.top"});
-  return *loaded;
-}
-
 /// Five rules of slots, options and a concept, which give a long utterance many readings.
 DialogModel& fiveRules() {
   static DialogModel* loaded = compiledScript(
