@@ -4,6 +4,7 @@
 
 #include "value/AbandonedLoad.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <boost/archive/archive_exception.hpp>
@@ -69,8 +70,7 @@ std::uint64_t ModelIArchive::remainingBytes() const {
 }
 
 void ModelIArchive::claimOwnership(const void* object) {
-  if (object != nullptr && !owned.insert(object).second)
-    refuse(archive_exception::other_exception, "object owned twice");
+  if (object != nullptr) owned.push_back(object);
 }
 
 void ModelIArchive::deleteEach(const Made& objects) {
@@ -84,19 +84,25 @@ void ModelIArchive::abandon() {
     if (shared.count(object.first) == 0) unshared.push_back(object);
   deleteEach(unshared);
   made.clear();
+  owned.clear();
   shared.clear();
   helpers = std::make_unique<Helpers>();
 }
 
 std::shared_ptr<void> ModelIArchive::takeUnowned() {
+  // Millions of claims: sorted once rather than hashed one by one.
+  std::sort(owned.begin(), owned.end());
+  if (std::adjacent_find(owned.begin(), owned.end()) != owned.end())
+    refuse(archive_exception::other_exception, "object owned twice");
   auto unowned = std::make_unique<Made>();
   for (const auto& object : made) {
-    const bool claimed = owned.count(object.first) != 0;
+    const bool claimed = std::binary_search(owned.begin(), owned.end(), object.first);
     const bool isShared = shared.count(object.first) != 0;
     if (claimed && isShared) refuse(archive_exception::other_exception, "object owned twice");
     if (!claimed && !isShared) unowned->push_back(object);
   }
   made.clear();
+  owned.clear();
   shared.clear();
   return std::shared_ptr<void>(unowned.release(), [](Made* objects) {
     deleteEach(*objects);
@@ -192,9 +198,18 @@ void ModelIArchive::load_override(boost::archive::class_name_type& name) {
 }
 
 void ModelIArchive::acceptPointerClass(Frame& frame, int classId) {
-  if (!derivesFrom(classes[classId]->get_eti(), *frame.declared))
-    refuse(archive_exception::unregistered_cast, "class is not the pointer's");
+  if (!derives(classId, *frame.declared)) refuse(archive_exception::unregistered_cast, "class is not the pointer's");
   frame.classId = classId;
+}
+
+bool ModelIArchive::derives(int classId, const TypeInfo& base) {
+  // Asked for every pointer read, answered by the registry's look-ups by name: remembered.
+  if (derivations.size() <= std::size_t(classId)) derivations.resize(classId + 1);
+  for (const auto& known : derivations[classId])
+    if (known.first == &base) return known.second;
+  const bool answer = derivesFrom(classes[classId]->get_eti(), base);
+  derivations[classId].emplace_back(&base, answer);
+  return answer;
 }
 
 void ModelIArchive::load_override(boost::archive::object_id_type& id) {

@@ -75,9 +75,8 @@ public:
   /// The bytes of the stream not read yet (the largest value when the stream cannot tell).
   std::uint64_t remainingBytes() const;
 
-  /// Records that an owner just read holds `object` (null is no object) and will free it; refuses
-  /// the file when another owner already holds it, as only a damaged file can make two owners
-  /// share an object.
+  /// Records that an owner just read holds `object` (null is no object) and will free it. Only a
+  /// damaged file can make two owners share an object: takeUnowned refuses such a file.
   void claimOwnership(const void* object);
 
   /// True while the library makes the object a pointer brings, in the heap memory it allocated.
@@ -86,8 +85,11 @@ public:
   /// deletes it.
   template <class T>
   void noteMade(T* object) {
-    made.emplace_back(object, [](const void* unwanted) { delete static_cast<const T*>(unwanted); });
+    noteMade(object, [](const void* unwanted) { delete static_cast<const T*>(unwanted); });
   }
+  /// Notes that the reader made what `object` stands for, which `deleter` frees (an automaton's
+  /// nodes, freed from its start node).
+  void noteMade(const void* object, void (*deleter)(const void*)) { made.emplace_back(object, deleter); }
   /// Notes that shared pointers own `object` (null is no object) from now on: they free it however
   /// the load ends.
   template <class T>
@@ -156,13 +158,16 @@ private:
   Frame& current();
   /// Checks that the class `classId` may be loaded through the pointer of `frame`.
   void acceptPointerClass(Frame& frame, int classId);
+  /// Whether an object of the class `classId` can stand behind a pointer to `base`.
+  bool derives(int classId, const TypeInfo& base);
 
   const TypeInfo* pointerType = nullptr;               // class of the pointer about to be read
   std::vector<Frame> frames;                           // what is being read, innermost last
   std::vector<const Serializer*> classes;              // by class id, as the library numbers them
   std::unordered_map<const TypeInfo*, int> classIds;   // inverse of `classes`
   std::vector<int> objects;                            // class id of each tracked object, by object id
-  std::unordered_set<const void*> owned;               // objects an owner read so far will free
+  std::vector<std::vector<std::pair<const TypeInfo*, bool>>> derivations;  // by class id: bases asked, answers
+  std::vector<const void*> owned;                      // objects an owner read so far will free
 
   using Deleter = void (*)(const void*);
   using Made = std::vector<std::pair<const void*, Deleter>>;

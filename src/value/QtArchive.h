@@ -3,7 +3,8 @@
 // One free `operator&` per type serves both directions; the archive's is_saving / is_loading
 // traits choose at compile time, and an archive that is neither is returned untouched.
 // Leaf values go through the archive library's own forms: counts are 32-bit signed ints, a
-// QString is the std::string of its UTF-8 bytes up to the first NUL, a QTime four ints.
+// QString is the std::string of its UTF-8 bytes up to the first NUL, a QTime four ints. Texts read
+// again share one copy (TextCache).
 // Loading always replaces the container's contents; a count of zero or below reads nothing. A
 // count larger than the archive's remaining budget (an archive that offers remainingBytes(), such
 // as the model file's reader; any other archive is unbounded) throws an archive_exception before
@@ -13,6 +14,8 @@
 // element at its own address: an element also reached through a pointer elsewhere is written
 // once and its pointer comes back pointing at the loaded element.
 #pragma once
+
+#include "value/TextCache.h"
 
 #include <QHash>
 #include <QList>
@@ -142,6 +145,13 @@ void noteMade(Archive& ar, T* object) {
   if constexpr (IsModelReader<Archive>::value) ar.noteMade(object);
 }
 
+/// Tells the model file's reader that a record made what `object` stands for, which `deleter`
+/// frees if the load is abandoned or nothing claims `object`. Any other archive ignores it.
+template <class Archive>
+void noteMade(Archive& ar, const void* object, void (*deleter)(const void*)) {
+  if constexpr (IsModelReader<Archive>::value) ar.noteMade(object, deleter);
+}
+
 /// Tells the model file's reader that shared pointers own `object` from now on. Any other archive
 /// ignores it.
 template <class Archive, class T>
@@ -150,24 +160,30 @@ void noteShared(Archive& ar, T* object) {
 }
 
 /// A list (QList or std::vector) of objects that the list owns through plain pointers, written as
-/// the list of the objects themselves. Loading notes each new object with the model file's
-/// reader, as made and owned, before reading it, so that a failed read frees it.
-template <class Archive, class List>
-void archiveOwnedElements(Archive& ar, List& list) {
+/// the list of the objects themselves, each by `archiveOne` (by default as an object of the
+/// archive). Loading notes each new object with the model file's reader, as made and owned, before
+/// reading it, so that a failed read frees it.
+template <class Archive, class List, class ArchiveOne>
+void archiveOwnedElements(Archive& ar, List& list, ArchiveOne archiveOne) {
   using T = std::remove_pointer_t<typename List::value_type>;
   if constexpr (isSaving<Archive>()) {
     int count = static_cast<int>(list.size());
     ar & count;
-    for (T* element : list) ar & *element;
+    for (T* element : list) archiveOne(*element);
   } else if constexpr (isLoading<Archive>()) {
     const int count = loadCount(ar);
     for (int i = 0; i < count; ++i) {
       list.push_back(new T());
       noteMade(ar, list.back());
       claimOwnership(ar, list.back());
-      ar & *list.back();
+      archiveOne(*list.back());
     }
   }
+}
+
+template <class Archive, class List>
+void archiveOwnedElements(Archive& ar, List& list) {
+  archiveOwnedElements(ar, list, [&ar](auto& element) { ar & element; });
 }
 
 }  // namespace rzarchive
@@ -179,9 +195,10 @@ Archive& operator&(Archive& ar, QString& text) {
     std::string stored(bytes.constData(), qstrnlen(bytes.constData(), bytes.size()));
     ar & stored;
   } else if constexpr (rzarchive::isLoading<Archive>()) {
+    static char key;  // the reader's texts read last, among its helpers (the library's take the key null)
     std::string stored;
     ar & stored;
-    text = QString::fromUtf8(stored.c_str(), static_cast<int>(qstrnlen(stored.c_str(), stored.size())));
+    text = ar.template get_helper<RZ::Dialog::TextCache>(&key).text(stored);
   }
   return ar;
 }

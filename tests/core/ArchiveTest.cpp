@@ -341,6 +341,20 @@ TEST(CoreArchive, AnswerInstantiatorStartsOverAfterASave) {
   EXPECT_EQ(nextText(), before);
 }
 
+TEST(CoreArchive, AnAnswerOfOneElementStillToMakeIsReadStillToMake) {
+  DlgWord word("tea");
+  NfaInstantiator saved(&word);
+  NfaInstantiator loaded;
+  load(save(saved), loaded);
+  EXPECT_EQ(loaded.getMadeNfa(), nullptr);
+  EXPECT_EQ(loaded.toString(), saved.toString());
+  DlgElement* read = loaded.getNfa()->getStart()->getElement();
+  EXPECT_EQ(read->getText(), "tea");
+  loaded.destroyNfa();
+  saved.destroyNfa();
+  delete read;
+}
+
 TEST(CoreArchive, ManagerReachedThroughItsInterfacesFirstLoadsAsOneManager) {
   auto manager = boost::make_shared<RuleManager>();
   auto builder = boost::make_shared<DfaBuilder>(manager);

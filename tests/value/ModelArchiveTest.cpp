@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace archivetest {
 
@@ -179,16 +180,25 @@ TEST(ModelArchive, BoolsAreZeroOrOne) {
 }
 
 TEST(ModelArchive, AnObjectClaimedByTwoOwnersIsRefused) {
-  std::istringstream in(headerThen(""));
-  ModelIArchive archive(in);
   int object = 0;
   int other = 0;
   int* none = nullptr;
-  rzarchive::claimOwnership(archive, &object);
-  rzarchive::claimOwnership(archive, none);
-  rzarchive::claimOwnership(archive, none);  // null is no object: never a second claim
-  rzarchive::claimOwnership(archive, &other);
-  EXPECT_THROW(rzarchive::claimOwnership(archive, &object), archive_exception);
+  const struct {
+    std::vector<int*> claims;
+    bool refused;
+  } cases[] = {
+      {{&object, none, none, &other}, false},  // null is no object: never a second claim
+      {{&object, &other, &object}, true},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(headerThen(""));
+    ModelIArchive archive(in);
+    for (int* claimed : c.claims) rzarchive::claimOwnership(archive, claimed);
+    if (c.refused)
+      EXPECT_THROW(archive.takeUnowned(), archive_exception);
+    else
+      EXPECT_NO_THROW(archive.takeUnowned());
+  }
 }
 
 TEST(ModelArchive, DerivedObjectLoadsThroughItsBasePointer) {

@@ -5,12 +5,18 @@
 // instantiator starts over from its automaton both after saving and after loading, and a sentence
 // enumerator after loading.
 //
-// Class version 1 of the automata and their nodes keeps the archive from following the graph: an
-// automaton writes its nodes as a flat list first, each node's record without its ways out, then
-// the ways out as indices into that list, then its own pointers, which by then only refer back.
-// Saving and loading thus need the same stack for a rule of 100,000 words as for one of ten.
-// Version 0, which files written before still hold, kept the ways out in the node records (and
-// NfaNode's common fields started with a visited mark, written false and ignored when read).
+// Saving and loading never follow a graph by recursion: they need the same stack for a rule of
+// 100,000 words as for one of ten. A nondeterministic automaton (class version 2) writes the
+// elements its nodes are the first to name, then its nodes as one compact record of bytes
+// (NfaGraphCodec), not as objects of the archive: its nodes are its own, made by reading it, and
+// freed by whoever claims the automaton. A deterministic automaton (class version 1) writes its
+// nodes as a flat list of objects, each node's record without its ways out, then the ways out as
+// indices into that list, then its own pointers, which by then only refer back.
+// Files written before still load: version 1 of the nondeterministic automaton and its nodes wrote
+// the nodes as a flat list of objects, as the deterministic one still does; version 0 kept the
+// ways out in the node records (and NfaNode's common fields started with a visited mark, written
+// false and ignored when read). An answer instantiator of version 1 keeps a one-element automaton
+// still to make as its element; version 0 wrote it made.
 #pragma once
 
 #include "core/rules/ArchiveRegistry.h"
@@ -23,6 +29,7 @@
 #include "core/automata/Marker.h"
 #include "core/automata/NFA.h"
 #include "core/automata/NfaBuilder.h"
+#include "core/automata/NfaGraphCodec.h"
 #include "core/automata/NfaInstantiator.h"
 #include "core/automata/NfaNodeBasic.h"
 #include "core/automata/NfaNodeSplit.h"
@@ -55,22 +62,6 @@ std::unordered_map<const Node*, int> indexOf(const QList<Node*>& nodes) {
   index.reserve(nodes.size());
   for (int i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], i);
   return index;
-}
-
-/// The ways out of the listed nodes: per node its count of ways, then each way's index in the list
-/// (-1 for an open exit). The list holds every node the ways lead to.
-inline std::vector<int> nfaWays(const QList<NfaNode*>& nodes) {
-  const std::unordered_map<const NfaNode*, int> index = indexOf(nodes);
-  std::vector<int> ways;
-  for (const NfaNode* node : nodes) {
-    const int count = node->getNextCount();
-    ways.push_back(count);
-    for (int i = 0; i < count; ++i) {
-      const NfaNode* next = node->getNextAt(i);
-      ways.push_back(next ? index.at(next) : -1);
-    }
-  }
-  return ways;
 }
 
 /// The ways of one node, read from `ways` at `at`, which moves past them.
@@ -118,15 +109,67 @@ void archiveGraph(Archive& ar, List list, Index index, Link link) {
   if constexpr (rzarchive::isLoading<Archive>()) link(nodes, links);
 }
 
-/// A nondeterministic automaton's graph: its nodes breadth first from the start, then their ways.
+/// The writer's part of the nondeterministic automata: the places of the elements written so far.
+struct NfaRecordsWritten {
+  NfaGraphCodec::ElementPlaces places;
+};
+
+/// The reader's part of the nondeterministic automata: the elements read so far, the last record
+/// read, and whether the file's nodes are objects of the archive (files written before version 2),
+/// which their owners must each claim.
+struct NfaRecordsRead {
+  NfaGraphCodec::Elements elements;
+  std::string record;
+  bool nodesAreObjects = false;
+};
+
+/// The archive's part of the nondeterministic automata, kept among its helpers under a key of its
+/// own (the library's helpers take the key null).
 template <class Archive>
-void archiveNfaGraph(Archive& ar, const NFA& automaton) {
-  const auto list = [&automaton] {
+auto& nfaRecords(Archive& ar) {
+  static char key;
+  using Records = std::conditional_t<rzarchive::isSaving<Archive>(), NfaRecordsWritten, NfaRecordsRead>;
+  return ar.template get_helper<Records>(&key);
+}
+
+/// Frees the nodes of an automaton read from a record, from its start node.
+inline void destroyReadNodes(const void* start) { NFA::destroyFrom(static_cast<NfaNode*>(const_cast<void*>(start))); }
+
+/// A nondeterministic automaton of version 2: the elements its nodes name first, then its nodes'
+/// record. The nodes read are noted under the start node: the owner that claims the automaton
+/// claims the start node too, and a load abandoned or an automaton nobody claims frees them.
+template <class Archive>
+void archiveNfaRecord(Archive& ar, NfaNode*& start, QList<NfaNode*>& openEnds) {
+  auto& records = nfaRecords(ar);
+  std::vector<DlgElement*> fresh;
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    std::string record = NfaGraphCodec::encode(start, openEnds, records.places, fresh);
+    ar & fresh;
+    ar & record;
+  } else {
+    ar & fresh;
+    records.elements.insert(records.elements.end(), fresh.begin(), fresh.end());
+    ar & records.record;
+    NfaGraphCodec::Graph graph = NfaGraphCodec::decode(records.record, records.elements);
+    start = graph.start;
+    openEnds = graph.openEnds;
+    if (start) rzarchive::noteMade(ar, start, destroyReadNodes);
+  }
+}
+
+/// A nondeterministic automaton of an earlier version, whose nodes are objects of the archive.
+template <class Archive>
+void loadEarlierNfa(Archive& ar, NfaNode*& start, QList<NfaNode*>& openEnds, const unsigned int version) {
+  nfaRecords(ar).nodesAreObjects = true;
+  if (version == 1) {
     QList<NfaNode*> nodes;
-    automaton.getNodes(nodes);
-    return nodes;
-  };
-  archiveGraph<NfaNode>(ar, list, nfaWays, linkNfaNodes);
+    std::vector<int> ways;
+    ar & nodes;
+    ar & ways;
+    linkNfaNodes(nodes, ways);
+  }
+  ar & start;
+  ar & openEnds;
 }
 
 /// While a model file is read: the deterministic nodes read with links, and how many of their
@@ -203,9 +246,10 @@ void dropPendingDfaLinks(Archive& ar) {
 
 template <class Archive>
 void serialize(Archive& ar, NFA& automaton, const unsigned int version) {
-  if (version > 0) automataarchive::archiveNfaGraph(ar, automaton);
-  ar & automaton.start;
-  ar & automaton.openEnds;
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    if (version < 2) return automataarchive::loadEarlierNfa(ar, automaton.start, automaton.openEnds, version);
+  }
+  automataarchive::archiveNfaRecord(ar, automaton.start, automaton.openEnds);
 }
 
 template <class Archive>
@@ -248,22 +292,48 @@ void serialize(Archive& ar, NfaNodeTerminal& node, const unsigned int version) {
   serialize(ar, static_cast<NfaNode&>(node), version);
 }
 
+/// Version 1: whether the automaton is still to make, then its one element or the automaton. Rule
+/// answers and call arguments, which nothing else points to, write these fields inside their
+/// owner's record (archiveInstantiatorFields) rather than as objects the archive tracks.
 template <class Archive>
-void serialize(Archive& ar, NfaInstantiator& instantiator, const unsigned int) {
-  instantiator.getNfa();  // a one-element automaton still to make is written as made
-  ar & instantiator.automaton;
-  instantiator.reset();
+void serialize(Archive& ar, NfaInstantiator& instantiator, const unsigned int version) {
+  bool pending = instantiator.pending;
+  if (version > 0) ar & pending;
+  if (pending) {
+    ar & instantiator.element;
+  } else {
+    ar & instantiator.automaton;
+  }
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    instantiator.pending = pending;
+    instantiator.fresh = pending;
+  }
+  instantiator.reset();  // saving, too, starts the answers over
 }
 
-/// For an owner that frees `automaton` with its nodes: claims it and every node it reaches after
-/// loading, so that no two automata of a damaged file free one node.
+/// The fields of an instantiator of the current version, in the record of the one object that
+/// holds it, without a record of its own.
+template <class Archive, class Instantiator = NfaInstantiator>
+void archiveInstantiatorFields(Archive& ar, Instantiator& instantiator) {
+  serialize(ar, instantiator, boost::serialization::version<Instantiator>::value);
+}
+
+/// For an owner that frees `automaton` with its nodes: claims it and its nodes after loading, so
+/// that no two automata of a damaged file free one node. The nodes of a record are claimed
+/// through their start node; nodes that are objects of the archive each.
 template <class Archive>
 void claimNfa(Archive& ar, NFA* automaton) {
-  if (automaton == nullptr || !rzarchive::isLoading<Archive>()) return;
-  rzarchive::claimOwnership(ar, automaton);
-  QList<NfaNode*> nodes;
-  automaton->getNodes(nodes);
-  for (NfaNode* node : nodes) rzarchive::claimOwnership(ar, node);
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    if (automaton == nullptr) return;
+    rzarchive::claimOwnership(ar, automaton);
+    if (!automataarchive::nfaRecords(ar).nodesAreObjects) {
+      rzarchive::claimOwnership(ar, automaton->getStart());
+      return;
+    }
+    QList<NfaNode*> nodes;
+    automaton->getNodes(nodes);
+    for (NfaNode* node : nodes) rzarchive::claimOwnership(ar, node);
+  }
 }
 
 /// For an owner that frees `automaton` with its nodes: claims every node it reaches after loading.
@@ -350,7 +420,8 @@ void serialize(Archive& ar, DfaBuilder& builder, const unsigned int) {
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(RZ::Dialog::NfaNode)
 BOOST_SERIALIZATION_ASSUME_ABSTRACT(RZ::Dialog::DfaNodeRegistry)
 
-BOOST_CLASS_VERSION(RZ::Dialog::NFA, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::NFA, 2)
+BOOST_CLASS_VERSION(RZ::Dialog::NfaInstantiator, 1)
 BOOST_CLASS_VERSION(RZ::Dialog::NfaNodeBasic, 1)
 BOOST_CLASS_VERSION(RZ::Dialog::NfaNodeSplit, 1)
 BOOST_CLASS_VERSION(RZ::Dialog::NfaNodeTerminal, 1)

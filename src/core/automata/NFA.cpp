@@ -6,11 +6,11 @@
 #include "core/automata/NfaNodeBasic.h"
 #include "core/automata/NfaNodeSplit.h"
 #include "core/automata/NfaNodeTerminal.h"
+#include "core/automata/SeenNodes.h"
 #include "core/elements/DlgConcept.h"
 
 #include <QHash>
 #include <QSet>
-#include <unordered_set>
 #include <vector>
 
 namespace RZ {
@@ -109,7 +109,7 @@ void NFA::getNodes(QList<NfaNode*>& nodes) const {
 template <typename Visit>
 bool NFA::xAnyNode(QList<NfaNode*>& nodes, Visit visit) const {
   if (!start) return false;
-  std::unordered_set<const NfaNode*> listed;
+  SeenNodes<NfaNode> listed;
   const int first = nodes.size();
   nodes.append(start);
   listed.insert(start);
@@ -118,32 +118,36 @@ bool NFA::xAnyNode(QList<NfaNode*>& nodes, Visit visit) const {
     if (visit(node)) return true;
     for (int j = 0; j < node->getNextCount(); ++j) {
       NfaNode* next = node->getNextAt(j);
-      if (next && listed.insert(next).second) nodes.append(next);
+      if (next && listed.insert(next)) nodes.append(next);
     }
   }
   return false;
 }
 
 void NFA::destroy() {
+  destroyFrom(start);
+  start = nullptr;
+  openEnds.clear();
+}
+
+void NFA::destroyFrom(NfaNode* from) {
   // Depth first: a node's successors are noted before it is deleted, and a pointer once noted
   // is only compared afterwards, never followed again.
-  std::unordered_set<const NfaNode*> seen;
+  SeenNodes<NfaNode> seen;
   std::vector<NfaNode*> pending;
-  if (start) {
-    seen.insert(start);
-    pending.push_back(start);
+  if (from) {
+    seen.insert(from);
+    pending.push_back(from);
   }
   while (!pending.empty()) {
     NfaNode* node = pending.back();
     pending.pop_back();
     for (int i = 0; i < node->getNextCount(); ++i) {
       NfaNode* next = node->getNextAt(i);
-      if (next && seen.insert(next).second) pending.push_back(next);
+      if (next && seen.insert(next)) pending.push_back(next);
     }
     delete node;
   }
-  start = nullptr;
-  openEnds.clear();
 }
 
 DlgElement* NFA::takeOnlyElement() {

@@ -72,6 +72,8 @@ public:
   void getNodes(QList<NfaNode*>& nodes) const;
   /// Deletes every reachable node, then clears the start and the open ends.
   void destroy();
+  /// Deletes every node reachable from `from` (null: none), whatever handle holds them.
+  static void destroyFrom(NfaNode* from);
   /// When the automaton is one labelled node of rule 0, without tag or loop, leading straight to a
   /// terminal node of rule 0 (a one-word call argument), deletes both nodes, leaves the automaton
   /// empty and returns the node's element; otherwise null, and nothing changes. Such an automaton

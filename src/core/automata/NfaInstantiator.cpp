@@ -56,7 +56,7 @@ NFA* NfaInstantiator::getNfa() const {
 void NfaInstantiator::destroyNfa() {
   root.reset();
   fresh = false;
-  NFA* made = pending ? nullptr : automaton;
+  NFA* made = getMadeNfa();
   pending = false;
   automaton = nullptr;
   if (!made) return;

@@ -64,6 +64,8 @@ public:
   std::string toString() const;
   /// The automaton, made first when it was not yet.
   NFA* getNfa() const;
+  /// The automaton when it exists; null while it is still to be made from its one element.
+  NFA* getMadeNfa() const { return pending ? nullptr : automaton; }
   /// Destroys the automaton's nodes and deletes it (for the owner's destructor).
   void destroyNfa();
 

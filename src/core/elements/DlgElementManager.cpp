@@ -35,7 +35,6 @@
 
 #include <QVector>
 #include <algorithm>
-#include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
@@ -315,9 +314,11 @@ void DlgElementManager::resetFunctions() {
     if (function) function->resetArguments();
 }
 
-std::unordered_set<DlgElement*> DlgElementManager::ownedElements() const {
-  std::unordered_set<DlgElement*> owned;
-  const auto add = [&owned](auto* element) { owned.insert(element); };
+std::vector<DlgElement*> DlgElementManager::ownedElements() const {
+  // Hundreds of thousands in a large script: listed, then sorted once to drop repeats.
+  std::vector<DlgElement*> owned;
+  owned.reserve(std::size_t(functions.size()));
+  const auto add = [&owned](auto* element) { owned.push_back(element); };
   forEachElement(elements, add);
   forEachElement(words, add);
   forEachElement(concepts, add);
@@ -326,17 +327,21 @@ std::unordered_set<DlgElement*> DlgElementManager::ownedElements() const {
   forEachElement(properties, add);
   forEachElement(functors, add);
   for (DlgFunction* function : functions)
-    if (function) owned.insert(function);
-  if (priority) owned.insert(priority);
-  if (exact) owned.insert(exact);
+    if (function) owned.push_back(function);
+  if (priority) owned.push_back(priority);
+  if (exact) owned.push_back(exact);
+  std::sort(owned.begin(), owned.end());
+  owned.erase(std::unique(owned.begin(), owned.end()), owned.end());
   return owned;
 }
 
 void DlgElementManager::clear() {
-  // Each element once, even when a damaged model file put one in two places.
-  std::unordered_set<DlgElement*> owned = ownedElements();
-  owned.erase(priority);  // the two shared markers go with the manager only
-  owned.erase(exact);
+  // Each element once, even when a damaged model file put one in two places; the two shared
+  // markers go with the manager only.
+  std::vector<DlgElement*> owned = ownedElements();
+  owned.erase(std::remove_if(owned.begin(), owned.end(),
+                             [this](const DlgElement* element) { return element == priority || element == exact; }),
+              owned.end());
   elements.clear();
   words.clear();
   concepts.clear();

@@ -20,7 +20,7 @@
 #include <QStringList>
 #include <QTime>
 #include <boost/shared_ptr.hpp>
-#include <unordered_set>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -117,8 +117,9 @@ public:
   void resetFunctions();
   /// Deletes every element but the two markers; the count returns to 0.
   void clear();
-  /// Every element the manager frees, each once: those of its registries and the two markers.
-  std::unordered_set<DlgElement*> ownedElements() const;
+  /// Every element the manager frees, each once, in address order: those of its registries and
+  /// the two markers.
+  std::vector<DlgElement*> ownedElements() const;
 
 private:
   DlgElement* xCreate(const QString& text, ElementKind kind);

@@ -156,20 +156,25 @@ void serialize(Archive& ar, DlgPreference& preference, const unsigned int) {
   ar & preference.domain;
 }
 
-/// A call's arguments: each instantiator with the automaton it owns.
+/// A call's arguments: each instantiator with the automaton it owns, as fields of the call's record
+/// (`inside`) or, in records written before, as objects.
 template <class Archive>
-void archiveArguments(Archive& ar, std::vector<NfaInstantiator*>& arguments) {
-  rzarchive::archiveOwnedElements(ar, arguments);
-  for (NfaInstantiator* argument : arguments) claimNfa(ar, argument->getNfa());
+void archiveArguments(Archive& ar, std::vector<NfaInstantiator*>& arguments, bool inside) {
+  if (inside)
+    rzarchive::archiveOwnedElements(ar, arguments, [&ar](NfaInstantiator& argument) { archiveInstantiatorFields(ar, argument); });
+  else
+    rzarchive::archiveOwnedElements(ar, arguments);
+  for (NfaInstantiator* argument : arguments) claimNfa(ar, argument->getMadeNfa());
 }
 
-/// The four fields every function writes first: text, function id, topic, arguments.
+/// The four fields every function writes first: text, function id, topic, arguments. From
+/// version 1 of each function class the arguments are written inside the record.
 template <class Archive>
-void serialize(Archive& ar, DlgFunction& function, const unsigned int) {
+void serialize(Archive& ar, DlgFunction& function, const unsigned int version) {
   ar & function.text;
   ar & function.functionId;
   ar & function.topic;
-  archiveArguments(ar, function.arguments);
+  archiveArguments(ar, function.arguments, version > 0);
 }
 
 template <class Archive>
@@ -224,7 +229,8 @@ void serialize(Archive& ar, DlgSparql& sparql, const unsigned int version) {
 
 /// The body is shared by the definition and its calls, so it travels as a shared pointer; the
 /// name slot repeats the text, which is the functor's name. From version 1 a call's arguments
-/// follow (none for the definition); a call read from a version 0 record has none.
+/// follow (none for the definition), from version 2 inside the record; a call read from a
+/// version 0 record has none.
 template <class Archive>
 void serialize(Archive& ar, DlgFunctor& functor, const unsigned int version) {
   ar & functor.parameters;
@@ -233,7 +239,7 @@ void serialize(Archive& ar, DlgFunctor& functor, const unsigned int version) {
   ar & functor.functionId;
   ar & functor.text;
   if (!functor.body) functor.body.reset(new NfaInstantiator());
-  if (version >= 1) archiveArguments(ar, functor.arguments);
+  if (version >= 1) archiveArguments(ar, functor.arguments, version >= 2);
 }
 
 /// The name slot holds the topic, which the enumeration's items carry.
@@ -311,5 +317,15 @@ BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DlgVariable, "RZ::Dialog::DlgVariable")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DlgWiki, "RZ::Dialog::DlgWiki")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DlgWord, "RZ::Dialog::DlgWord")
 
-// Version 1: a script function's call keeps its arguments.
-BOOST_CLASS_VERSION(RZ::Dialog::DlgFunctor, 1)
+// Version 1: a script function's call keeps its arguments. Version 2 of the functor, version 1 of
+// the other functions: the arguments are written inside the call's record.
+BOOST_CLASS_VERSION(RZ::Dialog::DlgFunctor, 2)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgFunction, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgAffectation, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgCondition, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgContext, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgGetUserInfo, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgGoto, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgQuery, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgSparql, 1)
+BOOST_CLASS_VERSION(RZ::Dialog::DlgWiki, 1)

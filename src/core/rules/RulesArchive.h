@@ -20,13 +20,15 @@
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/export.hpp>
+#include <boost/serialization/version.hpp>
 #include <limits>
 
 namespace RZ {
 namespace Dialog {
 
+/// Version 1: the answer's instantiator is written inside the rule's record.
 template <class Archive>
-void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
+void serialize(Archive& ar, ModelRule& rule, const unsigned int version) {
   // The fields that most rules leave empty live apart from the rule; the file holds each in its
   // place, and reading makes the part only for a field that is not empty.
   const auto rare = [&ar, &rule](auto ModelRule::Rare::*field) {
@@ -54,8 +56,11 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int) {
   ar & listeners;
   if constexpr (rzarchive::isLoading<Archive>()) rule.xSetListeners(listeners);
   rare(&ModelRule::Rare::dfaNodes);
-  ar & rule.output;
-  claimNfa(ar, rule.output.getNfa());
+  if (version > 0)
+    archiveInstantiatorFields(ar, rule.output);
+  else
+    ar & rule.output;
+  claimNfa(ar, rule.output.getMadeNfa());
   // The rule keeps its grammar line as UTF-8; the file holds it as text.
   QString grammar = rule.xGrammarText();
   ar & grammar;
@@ -130,3 +135,5 @@ BOOST_SERIALIZATION_ASSUME_ABSTRACT(RZ::Dialog::ActivationListener)
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::ModelRule, "RZ::Dialog::ModelRule")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::RuleManager, "RZ::Dialog::RuleManager")
 BOOST_CLASS_EXPORT_KEY2(RZ::Dialog::DfaGroup, "RZ::Dialog::DfaGroup")
+
+BOOST_CLASS_VERSION(RZ::Dialog::ModelRule, 1)

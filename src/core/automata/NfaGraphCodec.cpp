@@ -1,0 +1,263 @@
+// The compact record of an automaton's nodes.
+#include "core/automata/NfaGraphCodec.h"
+
+#include "core/automata/NfaNodeBasic.h"
+#include "core/automata/NfaNodeSplit.h"
+#include "core/automata/NfaNodeTerminal.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <limits>
+#include <stdexcept>
+
+namespace RZ {
+namespace Dialog {
+
+namespace {
+
+// The flags byte of a node record.
+const std::uint8_t kindBits = 0x03;       // the node's kind, one of the three below
+const std::uint8_t labelled = 0;
+const std::uint8_t split = 1;
+const std::uint8_t terminal = 2;
+const std::uint8_t loopBackFlag = 0x04;   // the labelled node's way out closes a loop
+const std::uint8_t ruleIdFlag = 0x08;     // a rule id follows; otherwise the previous node's
+const std::uint8_t tagFlag = 0x10;        // a tag byte follows; otherwise no tag
+const std::uint8_t knownFlags = 0x1f;
+
+[[noreturn]] void refuse(const char* what) {
+  throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error, what);
+}
+
+/// Appends `value` seven bits a byte, lowest first; the high bit marks that more follow.
+void putNumber(std::string& out, std::uint64_t value) {
+  while (value >= 0x80) {
+    out.push_back(char(value | 0x80));
+    value >>= 7;
+  }
+  out.push_back(char(value));
+}
+
+/// Signed values as unsigned ones of about their magnitude, so that small negatives stay short.
+std::uint64_t zigzag(std::int64_t value) { return (std::uint64_t(value) << 1) ^ std::uint64_t(value >> 63); }
+std::int64_t unzigzag(std::uint64_t value) { return std::int64_t(value >> 1) ^ -std::int64_t(value & 1); }
+
+/// The bytes of a record, read front to back; running past the end refuses the record.
+class Input {
+public:
+  explicit Input(const std::string& bytes)
+      : at(reinterpret_cast<const unsigned char*>(bytes.data())), end(at + bytes.size()) {}
+
+  std::uint8_t byte() {
+    if (at == end) refuse("automaton record cut short");
+    return *at++;
+  }
+  std::uint64_t number() {
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      const std::uint8_t next = byte();
+      value |= std::uint64_t(next & 0x7f) << shift;
+      if ((next & 0x80) == 0) return value;
+    }
+    refuse("number too long in an automaton record");
+  }
+  /// A count of things that each take at least a byte of what is left.
+  std::uint64_t count() {
+    const std::uint64_t value = number();
+    if (value > std::uint64_t(end - at)) refuse("count larger than the automaton record");
+    return value;
+  }
+  bool atEnd() const { return at == end; }
+
+private:
+  const unsigned char* at;
+  const unsigned char* end;
+};
+
+/// The nodes breadth first from `start`, and each one's place.
+std::vector<const NfaNode*> listNodes(const NfaNode* start, std::unordered_map<const NfaNode*, std::uint32_t>& places) {
+  std::vector<const NfaNode*> nodes;
+  if (!start) return nodes;
+  places.emplace(start, 0);
+  nodes.push_back(start);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    for (int j = 0; j < nodes[i]->getNextCount(); ++j) {
+      const NfaNode* next = nodes[i]->getNextAt(j);
+      if (next && places.emplace(next, std::uint32_t(nodes.size())).second) nodes.push_back(next);
+    }
+  }
+  return nodes;
+}
+
+/// An element's place plus one (0 for none); a new one takes the next place and joins `fresh`.
+std::uint64_t elementPlace(DlgElement* element, NfaGraphCodec::ElementPlaces& places,
+                           std::vector<DlgElement*>& fresh) {
+  if (!element) return 0;
+  const auto known = places.emplace(element, std::uint32_t(places.size()));
+  if (known.second) fresh.push_back(element);
+  return known.first->second + 1;
+}
+
+/// The nodes made while a record is read; unless released, they are deleted one by one.
+class MadeNodes {
+public:
+  explicit MadeNodes(std::size_t count) { nodes.reserve(count); }
+  ~MadeNodes() {
+    for (NfaNode* node : nodes) delete node;
+  }
+  MadeNodes(const MadeNodes&) = delete;
+  MadeNodes& operator=(const MadeNodes&) = delete;
+
+  template <class Node>
+  Node* add(Node* node) {
+    nodes.push_back(node);
+    return node;
+  }
+  NfaNode* at(std::uint64_t place) const { return nodes[place]; }
+  /// The way a place plus one (0 for none) names.
+  NfaNode* way(std::uint32_t place) const { return place == 0 ? nullptr : nodes[place - 1]; }
+  std::size_t size() const { return nodes.size(); }
+  void release() { nodes.clear(); }
+
+private:
+  std::vector<NfaNode*> nodes;
+};
+
+/// The reading of one record: the nodes are made first, then linked once all exist.
+class Reader {
+public:
+  Reader(const std::string& bytes, const NfaGraphCodec::Elements& elements)
+      : in(bytes), elements(elements), count(in.count()), made(count), reached(count, false) {}
+
+  NfaGraphCodec::Graph read() {
+    for (std::uint64_t i = 0; i < count; ++i) {
+      if (i > 0 && !reached[i]) refuse("automaton node reached from no node before it");
+      readNode();
+    }
+    NfaGraphCodec::Graph graph;
+    const std::uint64_t openEnds = in.count();
+    for (std::uint64_t i = 0; i < openEnds; ++i) {
+      const std::uint64_t place = in.number();
+      if (place >= count) refuse("open end outside the automaton");
+      graph.openEnds.append(made.at(place));
+    }
+    if (!in.atEnd()) refuse("bytes after the automaton record");
+    link();
+    graph.start = count > 0 ? made.at(0) : nullptr;
+    made.release();
+    return graph;
+  }
+
+private:
+  void readNode() {
+    const std::uint8_t flags = in.byte();
+    const std::uint8_t kind = flags & kindBits;
+    if ((flags & ~knownFlags) != 0 || kind > terminal || ((flags & loopBackFlag) && kind != labelled))
+      refuse("unknown automaton node");
+    if (flags & ruleIdFlag) ruleId = readRuleId();
+    const std::int8_t tag = (flags & tagFlag) ? std::int8_t(in.byte()) : 0;
+    NfaNode* node = nullptr;
+    if (kind == labelled) {
+      NfaNodeBasic* basic = made.add(new NfaNodeBasic(ruleId, readElement()));
+      basic->setLoopBack(flags & loopBackFlag);
+      node = basic;
+      ways.push_back(readWay());
+    } else if (kind == split) {
+      node = made.add(new NfaNodeSplit(ruleId));
+      const std::uint64_t branches = in.count();
+      ways.push_back(std::uint32_t(branches));
+      for (std::uint64_t i = 0; i < branches; ++i) ways.push_back(readWay());
+    } else {
+      node = made.add(new NfaNodeTerminal(ruleId));
+    }
+    node->setTag(tag);
+  }
+
+  int readRuleId() {
+    const std::int64_t value = unzigzag(in.number());
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+      refuse("rule id out of range in an automaton record");
+    return int(value);
+  }
+
+  DlgElement* readElement() {
+    const std::uint64_t place = in.number();
+    if (place > elements.size()) refuse("element outside the table of the model file");
+    return place == 0 ? nullptr : elements[place - 1];
+  }
+
+  /// A way out: a place plus one, 0 for an open exit; the node it names is reached.
+  std::uint32_t readWay() {
+    const std::uint64_t way = in.number();
+    if (way > count) refuse("way out of the automaton");
+    if (way > 0) reached[way - 1] = true;
+    return std::uint32_t(way);
+  }
+
+  void link() {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      NfaNode* node = made.at(i);
+      if (node->isTerminal()) continue;
+      if (!node->isEpsilon()) {
+        node->setNext(made.way(ways[at++]));
+        continue;
+      }
+      const std::uint32_t branches = ways[at++];
+      for (std::uint32_t j = 0; j < branches; ++j) node->addNext(made.way(ways[at++]));
+    }
+  }
+
+  Input in;
+  const NfaGraphCodec::Elements& elements;
+  const std::uint64_t count;         // nodes in the record
+  MadeNodes made;                    // the nodes read so far, by place
+  std::vector<bool> reached;         // per place: a node read so far has a way to it
+  std::vector<std::uint32_t> ways;   // per labelled node its way; per split its count, then each
+  int ruleId = 0;                    // the rule id of the node read last
+};
+
+}  // namespace
+
+std::string NfaGraphCodec::encode(const NfaNode* start, const QList<NfaNode*>& openEnds, ElementPlaces& places,
+                                  std::vector<DlgElement*>& fresh) {
+  std::unordered_map<const NfaNode*, std::uint32_t> nodePlaces;
+  const std::vector<const NfaNode*> nodes = listNodes(start, nodePlaces);
+  const auto way = [&nodePlaces](const NfaNode* next) { return next ? nodePlaces.at(next) + 1 : 0; };
+  std::string out;
+  putNumber(out, nodes.size());
+  int ruleId = 0;
+  for (const NfaNode* node : nodes) {
+    const std::uint8_t kind = node->isTerminal() ? terminal : node->isEpsilon() ? split : labelled;
+    std::uint8_t flags = kind;
+    if (node->isLoopBack()) flags |= loopBackFlag;
+    if (node->getRuleId() != ruleId) flags |= ruleIdFlag;
+    if (node->getTag() != 0) flags |= tagFlag;
+    out.push_back(char(flags));
+    if (flags & ruleIdFlag) {
+      ruleId = node->getRuleId();
+      putNumber(out, zigzag(ruleId));
+    }
+    if (flags & tagFlag) out.push_back(char(node->getTag()));
+    if (kind == labelled) {
+      putNumber(out, elementPlace(node->getElement(), places, fresh));
+      putNumber(out, way(node->getNextAt(0)));
+    } else if (kind == split) {
+      putNumber(out, std::uint64_t(node->getNextCount()));
+      for (int i = 0; i < node->getNextCount(); ++i) putNumber(out, way(node->getNextAt(i)));
+    }
+  }
+  putNumber(out, std::uint64_t(openEnds.size()));
+  for (const NfaNode* end : openEnds) {
+    const auto place = nodePlaces.find(end);
+    if (place == nodePlaces.end()) throw std::logic_error("open end not reached from the automaton's start");
+    putNumber(out, place->second);
+  }
+  return out;
+}
+
+NfaGraphCodec::Graph NfaGraphCodec::decode(const std::string& bytes, const Elements& elements) {
+  return Reader(bytes, elements).read();
+}
+
+}  // namespace Dialog
+}  // namespace RZ
