@@ -159,16 +159,18 @@ TEST_F(ModelFile, AModelReadBackAnswersAsTheOriginal) {
   }
 }
 
-TEST_F(ModelFile, AFileOfTheEarlierFormatLoadsAndAnswersAsItsScript) {
-  // Written before automata kept their nodes in a flat list (their records' version 0).
-  const std::string earlier = std::string(RZ_SOURCE_DIR) + "/fuzz/corpus/model_fuzz/small_model.bin";
+TEST_F(ModelFile, FilesOfTheEarlierFormatsLoadAndAnswerAsTheirScript) {
   const std::vector<Utterance> utterances = {
       {"enu", "i like red"}, {"enu", "i like blue very much"}, {"enu", "yes"}, {"enu", "i like green"}};
   DialogModel compiled;
   rztest::loadScripts(compiled, folder, {{"small_enu.top", rztest::smallScript}});
-  DialogModel loaded(earlier.c_str());
-  EXPECT_EQ(rztest::snapshot(loaded, {"enu"}, utterances, folder),
-            rztest::snapshot(compiled, {"enu"}, utterances, folder));
+  const rztest::Snapshot expected = rztest::snapshot(compiled, {"enu"}, utterances, folder);
+  // Automata with their nodes as objects of the archive: reached from each other (version 0),
+  // then in a flat list (version 1), before each automaton's nodes became one record.
+  for (const char* earlier : {"small_model.bin", "small_model_flat_lists.bin"}) {
+    DialogModel loaded((std::string(RZ_SOURCE_DIR) + "/fuzz/corpus/model_fuzz/" + earlier).c_str());
+    EXPECT_EQ(rztest::snapshot(loaded, {"enu"}, utterances, folder), expected) << earlier;
+  }
 }
 
 TEST_F(ModelFile, AModelWithAStatisticalModelAnswersAfterLoadingAndIsDestroyedCleanly) {

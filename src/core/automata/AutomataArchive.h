@@ -41,7 +41,10 @@
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -148,6 +151,7 @@ void archiveNfaRecord(Archive& ar, NfaNode*& start, QList<NfaNode*>& openEnds) {
     ar & record;
   } else {
     ar & fresh;
+    if (std::find(fresh.begin(), fresh.end(), nullptr) != fresh.end()) refuse("automaton label that is no element");
     records.elements.insert(records.elements.end(), fresh.begin(), fresh.end());
     ar & records.record;
     NfaGraphCodec::Graph graph = NfaGraphCodec::decode(records.record, records.elements);
