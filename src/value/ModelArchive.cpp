@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/detail/archive_serializer_map.hpp>
@@ -90,17 +91,28 @@ void ModelIArchive::abandon() {
 }
 
 std::shared_ptr<void> ModelIArchive::takeUnowned() {
-  // Millions of claims: sorted once rather than hashed one by one.
+  // Millions of objects and claims: each list sorted once, then compared in one pass.
   std::sort(owned.begin(), owned.end());
   if (std::adjacent_find(owned.begin(), owned.end()) != owned.end())
     refuse(archive_exception::other_exception, "object owned twice");
+  std::vector<const void*> addresses;
+  addresses.reserve(made.size());
+  for (const auto& object : made) addresses.push_back(object.first);
+  std::sort(addresses.begin(), addresses.end());
+  addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+  for (const void* object : shared)
+    if (std::binary_search(owned.begin(), owned.end(), object) &&
+        std::binary_search(addresses.begin(), addresses.end(), object))
+      refuse(archive_exception::other_exception, "object owned twice");
+  std::vector<const void*> unclaimed;
+  std::set_difference(addresses.begin(), addresses.end(), owned.begin(), owned.end(), std::back_inserter(unclaimed));
+  std::unordered_set<const void*> strays;
+  for (const void* object : unclaimed)
+    if (shared.count(object) == 0) strays.insert(object);
   auto unowned = std::make_unique<Made>();
-  for (const auto& object : made) {
-    const bool claimed = std::binary_search(owned.begin(), owned.end(), object.first);
-    const bool isShared = shared.count(object.first) != 0;
-    if (claimed && isShared) refuse(archive_exception::other_exception, "object owned twice");
-    if (!claimed && !isShared) unowned->push_back(object);
-  }
+  if (!strays.empty())
+    for (const auto& object : made)
+      if (strays.count(object.first) != 0) unowned->push_back(object);
   made.clear();
   owned.clear();
   shared.clear();

@@ -12,6 +12,8 @@
 #include <boost/archive/archive_exception.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -124,8 +126,12 @@ std::string sampleRecord(std::vector<DlgElement*>& table, DlgWord& a, DlgWord& b
   NFA* choice = NFA::alternative({&first, &second}, 5);
   choice->concatenate(NFA(&a, 5));
   choice->addTerminal();
-  NfaGraphCodec::ElementPlaces places;
-  const std::string record = NfaGraphCodec::encode(choice->getStart(), choice->getOpenEnds(), places, table);
+  const auto placeOf = [&table](DlgElement* element) -> std::uint64_t {
+    const auto known = std::find(table.begin(), table.end(), element);
+    if (known == table.end()) table.push_back(element);
+    return std::find(table.begin(), table.end(), element) - table.begin() + 1;
+  };
+  const std::string record = NfaGraphCodec::encode(choice->getStart(), choice->getOpenEnds(), placeOf);
   choice->destroy();
   delete choice;
   return record;

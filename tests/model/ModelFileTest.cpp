@@ -56,6 +56,14 @@ const char* const french =
     "u:(joue du _~genre) d'accord, voilà du $1\n"
     "u:(quelle est la météo) il fait beau\n";
 
+/// A word the file first names as a call's one-word argument, inside an answer, and then as a
+/// word of a later rule's input.
+const char* const goPlay =
+    "topic: ~go()\n"
+    "language: enu\n"
+    "u:(let us go) ^goto(play)\n"
+    "u:(play) fine\n";
+
 /// The rules that the small statistical model knows the words of.
 const char* const talk = "topic: ~talk()\nlanguage: enu\nu:(hello world) hi\nu:(rain) wet\n";
 
@@ -88,6 +96,10 @@ const std::vector<RoundTrip> roundTrips = {
      {{"actions_enu.top", actions}},
      {"enu"},
      {{"enu", "dance"}, {"enu", "say hello to Paul"}, {"enu", "count"}, {"enu", "count"}}},
+    {"a word named first by a call's argument, then by a rule",
+     {{"go_enu.top", goPlay}},
+     {"enu"},
+     {{"enu", "play"}, {"enu", "let us go"}}},
     {"dynamic concept without values",
      {{"fruit_enu.top", fruit}},
      {"enu"},

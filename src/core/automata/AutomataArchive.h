@@ -112,14 +112,15 @@ void archiveGraph(Archive& ar, List list, Index index, Link link) {
   if constexpr (rzarchive::isLoading<Archive>()) link(nodes, links);
 }
 
-/// The writer's part of the nondeterministic automata: the places of the elements written so far.
+/// The writer's part of the nondeterministic automata: the place of each label written so far.
 struct NfaRecordsWritten {
-  NfaGraphCodec::ElementPlaces places;
+  std::unordered_map<const DlgElement*, std::uint32_t> places;
+  std::uint32_t next = 0;  // the place the next label written takes
 };
 
-/// The reader's part of the nondeterministic automata: the elements read so far, the last record
-/// read, and whether the file's nodes are objects of the archive (files written before version 2),
-/// which their owners must each claim.
+/// The reader's part of the nondeterministic automata: the labels read so far, by place, the last
+/// record read, and whether the file's nodes are objects of the archive (files written before
+/// version 2), which their owners must each claim.
 struct NfaRecordsRead {
   NfaGraphCodec::Elements elements;
   std::string record;
@@ -135,24 +136,89 @@ auto& nfaRecords(Archive& ar) {
   return ar.template get_helper<Records>(&key);
 }
 
+// The file's table of labels. A label is written once, after the marker of a new label, where it is
+// first named; it then takes the next place, counted after it was written whole (writing a label
+// may write others, a concept its automaton's), so that the reader, which appends a label once it
+// has read it, numbers every label alike. Later mentions are its place plus one as a 32-bit number
+// (0 for none). Hundreds of thousands of nodes and call arguments name their words this way,
+// without the archive's look-ups of a pointer's class.
+const std::uint32_t newLabel = 0xffffffff;  // marks a label written in full
+const std::uint32_t endOfLabels = 0;        // ends the new labels before an automaton's record
+
+/// The label's place plus one (0 for none); a label not in the table yet is written first.
+template <class Archive>
+std::uint32_t writeLabel(Archive& ar, DlgElement* element) {
+  if (!element) return 0;
+  auto& records = nfaRecords(ar);
+  const auto known = records.places.find(element);
+  if (known != records.places.end()) return known->second + 1;
+  std::uint32_t marker = newLabel;
+  ar & marker;
+  ar & element;
+  const std::uint32_t place = records.next++;
+  records.places[element] = place;
+  return place + 1;
+}
+
+/// Reads the label that follows a marker of a new label into the table; answers it.
+template <class Archive>
+DlgElement* readNewLabel(Archive& ar) {
+  DlgElement* element = nullptr;
+  ar & element;
+  if (!element) refuse("automaton label that is no element");
+  nfaRecords(ar).elements.push_back(element);
+  return element;
+}
+
+/// One label through the table: its place plus one, or the label in full when it is new.
+template <class Archive>
+void archiveLabel(Archive& ar, DlgElement*& element) {
+  std::uint32_t place = 0;
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    const auto& places = nfaRecords(ar).places;
+    const auto known = element ? places.find(element) : places.end();
+    if (element && known == places.end()) {
+      writeLabel(ar, element);  // the marker and the label, which the reader takes as the label
+      return;
+    }
+    place = element ? known->second + 1 : 0;
+    ar & place;
+  } else {
+    ar & place;
+    const NfaGraphCodec::Elements& elements = nfaRecords(ar).elements;
+    if (place == newLabel) {
+      element = readNewLabel(ar);
+    } else if (place <= elements.size()) {
+      element = place == 0 ? nullptr : elements[place - 1];
+    } else {
+      refuse("label outside the table of elements");
+    }
+  }
+}
+
 /// Frees the nodes of an automaton read from a record, from its start node.
 inline void destroyReadNodes(const void* start) { NFA::destroyFrom(static_cast<NfaNode*>(const_cast<void*>(start))); }
 
-/// A nondeterministic automaton of version 2: the elements its nodes name first, then its nodes'
-/// record. The nodes read are noted under the start node: the owner that claims the automaton
+/// A nondeterministic automaton of version 2: the labels its nodes are the first to name, each
+/// after the marker of a new label, the end of those, then its nodes' record. The nodes read are noted under the start node: the owner that claims the automaton
 /// claims the start node too, and a load abandoned or an automaton nobody claims frees them.
 template <class Archive>
 void archiveNfaRecord(Archive& ar, NfaNode*& start, QList<NfaNode*>& openEnds) {
-  auto& records = nfaRecords(ar);
-  std::vector<DlgElement*> fresh;
   if constexpr (rzarchive::isSaving<Archive>()) {
-    std::string record = NfaGraphCodec::encode(start, openEnds, records.places, fresh);
-    ar & fresh;
+    std::string record =
+        NfaGraphCodec::encode(start, openEnds, [&ar](DlgElement* element) { return writeLabel(ar, element); });
+    std::uint32_t end = endOfLabels;
+    ar & end;
     ar & record;
   } else {
-    ar & fresh;
-    if (std::find(fresh.begin(), fresh.end(), nullptr) != fresh.end()) refuse("automaton label that is no element");
-    records.elements.insert(records.elements.end(), fresh.begin(), fresh.end());
+    auto& records = nfaRecords(ar);
+    for (std::uint32_t marker = newLabel; marker != endOfLabels;) {
+      ar & marker;
+      if (marker == newLabel)
+        readNewLabel(ar);
+      else if (marker != endOfLabels)
+        refuse("automaton record without the end of its labels");
+    }
     ar & records.record;
     NfaGraphCodec::Graph graph = NfaGraphCodec::decode(records.record, records.elements);
     start = graph.start;
@@ -296,7 +362,8 @@ void serialize(Archive& ar, NfaNodeTerminal& node, const unsigned int version) {
   serialize(ar, static_cast<NfaNode&>(node), version);
 }
 
-/// Version 1: whether the automaton is still to make, then its one element or the automaton. Rule
+/// Version 1: whether the automaton is still to make, then its one element (by its place in the
+/// table of elements) or the automaton. Rule
 /// answers and call arguments, which nothing else points to, write these fields inside their
 /// owner's record (archiveInstantiatorFields) rather than as objects the archive tracks.
 template <class Archive>
@@ -304,7 +371,7 @@ void serialize(Archive& ar, NfaInstantiator& instantiator, const unsigned int ve
   bool pending = instantiator.pending;
   if (version > 0) ar & pending;
   if (pending) {
-    ar & instantiator.element;
+    automataarchive::archiveLabel(ar, instantiator.element);
   } else {
     ar & instantiator.automaton;
   }

@@ -88,15 +88,6 @@ std::vector<const NfaNode*> listNodes(const NfaNode* start, std::unordered_map<c
   return nodes;
 }
 
-/// An element's place plus one (0 for none); a new one takes the next place and joins `fresh`.
-std::uint64_t elementPlace(DlgElement* element, NfaGraphCodec::ElementPlaces& places,
-                           std::vector<DlgElement*>& fresh) {
-  if (!element) return 0;
-  const auto known = places.emplace(element, std::uint32_t(places.size()));
-  if (known.second) fresh.push_back(element);
-  return known.first->second + 1;
-}
-
 /// The nodes made while a record is read; unless released, they are deleted one by one.
 class MadeNodes {
 public:
@@ -218,8 +209,7 @@ private:
 
 }  // namespace
 
-std::string NfaGraphCodec::encode(const NfaNode* start, const QList<NfaNode*>& openEnds, ElementPlaces& places,
-                                  std::vector<DlgElement*>& fresh) {
+std::string NfaGraphCodec::encode(const NfaNode* start, const QList<NfaNode*>& openEnds, const PlaceOf& placeOf) {
   std::unordered_map<const NfaNode*, std::uint32_t> nodePlaces;
   const std::vector<const NfaNode*> nodes = listNodes(start, nodePlaces);
   const auto way = [&nodePlaces](const NfaNode* next) { return next ? nodePlaces.at(next) + 1 : 0; };
@@ -239,7 +229,7 @@ std::string NfaGraphCodec::encode(const NfaNode* start, const QList<NfaNode*>& o
     }
     if (flags & tagFlag) out.push_back(char(node->getTag()));
     if (kind == labelled) {
-      putNumber(out, elementPlace(node->getElement(), places, fresh));
+      putNumber(out, placeOf(node->getElement()));
       putNumber(out, way(node->getNextAt(0)));
     } else if (kind == split) {
       putNumber(out, std::uint64_t(node->getNextCount()));

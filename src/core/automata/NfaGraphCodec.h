@@ -4,7 +4,8 @@
 // string of bytes: breadth first from the start, each node a byte of flags followed by its fields
 // as variable-length integers. A way out is the next node's place in the list plus one (0 for an
 // open exit), a label its place in the file's table of elements plus one (0 for none); the
-// elements themselves stay objects of the archive, written once each, in the table's order.
+// elements themselves stay objects of the archive, written once each before the first record that
+// names them (AutomataArchive.h).
 //
 // Node record: flags (bits 0-1 the kind: 0 labelled, 1 split, 2 terminal; bit 2 the loop-back mark;
 // bit 3 a rule id follows, otherwise the previous node's, 0 before the first; bit 4 a tag byte
@@ -19,8 +20,8 @@
 
 #include <QList>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace RZ {
@@ -31,8 +32,9 @@ class NfaNode;
 
 class NfaGraphCodec {
 public:
-  /// The writer's table: each element written so far and its place.
-  using ElementPlaces = std::unordered_map<const DlgElement*, std::uint32_t>;
+  /// The writer's table: an element's place plus one (0 for none), after the element is written
+  /// when it is not in the table yet.
+  using PlaceOf = std::function<std::uint64_t(DlgElement*)>;
   /// The reader's table: the elements read so far, by place.
   using Elements = std::vector<DlgElement*>;
 
@@ -42,11 +44,9 @@ public:
     QList<NfaNode*> openEnds;    // places of the record's open ends, as nodes
   };
 
-  /// The record of the nodes that `start` reaches. Each label not in `places` yet takes the next
-  /// place and is appended to `fresh`, which the caller writes before the record. Throws
-  /// std::logic_error when an open end is not reached from the start.
-  static std::string encode(const NfaNode* start, const QList<NfaNode*>& openEnds, ElementPlaces& places,
-                            std::vector<DlgElement*>& fresh);
+  /// The record of the nodes that `start` reaches, with each label's place as `placeOf` answers it
+  /// (in node order). Throws std::logic_error when an open end is not reached from the start.
+  static std::string encode(const NfaNode* start, const QList<NfaNode*>& openEnds, const PlaceOf& placeOf);
   /// Makes the nodes of a record, labelled with `elements`. A damaged record throws
   /// boost::archive::archive_exception and makes nothing.
   static Graph decode(const std::string& bytes, const Elements& elements);
