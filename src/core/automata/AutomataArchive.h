@@ -1,22 +1,22 @@
 // The model file's records of the automata: nondeterministic automata with their nodes and
 // markers, deterministic automata with their nodes, links and edges, the instantiators and the
-// two builders. Pointers to nodes are tracked, so a node reached from several places is written
-// once and comes back shared. Instantiators keep no enumeration state in the file: an answer
+// two builders. Pointers to deterministic nodes are tracked, so a node reached from several places
+// is written once and comes back shared. Instantiators keep no enumeration state in the file: an answer
 // instantiator starts over from its automaton both after saving and after loading, and a sentence
 // enumerator after loading.
 //
 // Saving and loading never follow a graph by recursion: they need the same stack for a rule of
 // 100,000 words as for one of ten. A nondeterministic automaton (class version 2) writes the
-// elements its nodes are the first to name, then its nodes as one compact record of bytes
-// (NfaGraphCodec), not as objects of the archive: its nodes are its own, made by reading it, and
-// freed by whoever claims the automaton. A deterministic automaton (class version 1) writes its
+// labels its nodes are the first to name (the file's table of labels, below), then its nodes as
+// one compact record of bytes (NfaGraphCodec), not as objects of the archive: its nodes are its
+// own, made by reading it, and freed by whoever claims the automaton. A deterministic automaton (class version 1) writes its
 // nodes as a flat list of objects, each node's record without its ways out, then the ways out as
 // indices into that list, then its own pointers, which by then only refer back.
 // Files written before still load: version 1 of the nondeterministic automaton and its nodes wrote
 // the nodes as a flat list of objects, as the deterministic one still does; version 0 kept the
 // ways out in the node records (and NfaNode's common fields started with a visited mark, written
 // false and ignored when read). An answer instantiator of version 1 keeps a one-element automaton
-// still to make as its element; version 0 wrote it made.
+// still to make as its element (a label of the table); version 0 wrote it made.
 #pragma once
 
 #include "core/rules/ArchiveRegistry.h"
