@@ -80,8 +80,9 @@ public:
   void compile();
   /// Loads (execute) and compiles by itself, unless the tester was built over an existing model,
   /// and logs the times of loading and compiling, then of activating, deactivating and
-  /// reactivating every topic. Leaves the topics active. After compiling, saves the model to "testSerializationModel" in the current folder; a save that
-  /// fails is logged as an error and leaves no partial file.
+  /// reactivating every topic. Leaves the topics active. After compiling, saves the model to
+  /// "testSerializationModel" in the current folder; a save that fails is logged as an error and
+  /// leaves no partial file.
   void testCompilationPerformances(const QString& language);
   /// Matches every example sentence of each standard rule of the topics' triggers and
   /// priority triggers (exact mode, threshold 0.8) and logs how many its own rule wins, how many

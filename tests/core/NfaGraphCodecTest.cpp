@@ -131,7 +131,7 @@ std::string sampleRecord(std::vector<DlgElement*>& table, DlgWord& a, DlgWord& b
     if (known == table.end()) table.push_back(element);
     return std::find(table.begin(), table.end(), element) - table.begin() + 1;
   };
-  const std::string record = NfaGraphCodec::encode(choice->getStart(), choice->getOpenEnds(), placeOf);
+  const std::string record = NfaGraphCodec::encode(*choice, placeOf);
   choice->destroy();
   delete choice;
   return record;

@@ -1,17 +1,18 @@
 // The model file's records of the automata: nondeterministic automata with their nodes and
 // markers, deterministic automata with their nodes, links and edges, the instantiators and the
 // two builders. Pointers to deterministic nodes are tracked, so a node reached from several places
-// is written once and comes back shared. Instantiators keep no enumeration state in the file: an answer
-// instantiator starts over from its automaton both after saving and after loading, and a sentence
+// is written once and comes back shared. Instantiators keep no enumeration state in the file: an
+// answer instantiator starts over from its automaton both after saving and after loading, and a sentence
 // enumerator after loading.
 //
 // Saving and loading never follow a graph by recursion: they need the same stack for a rule of
 // 100,000 words as for one of ten. A nondeterministic automaton (class version 2) writes the
 // labels its nodes are the first to name (the file's table of labels, below), then its nodes as
 // one compact record of bytes (NfaGraphCodec), not as objects of the archive: its nodes are its
-// own, made by reading it, and freed by whoever claims the automaton. A deterministic automaton (class version 1) writes its
-// nodes as a flat list of objects, each node's record without its ways out, then the ways out as
-// indices into that list, then its own pointers, which by then only refer back.
+// own, made by reading it, and freed by whoever claims the automaton. A deterministic automaton
+// (class version 1) writes its nodes as a flat list of objects, each node's record without its
+// ways out, then the ways out as indices into that list, then its own pointers, which by then only
+// refer back.
 // Files written before still load: version 1 of the nondeterministic automaton and its nodes wrote
 // the nodes as a flat list of objects, as the deterministic one still does; version 0 kept the
 // ways out in the node records (and NfaNode's common fields started with a visited mark, written
@@ -58,15 +59,6 @@ namespace automataarchive {
   throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception, what);
 }
 
-/// Each node's place in the list.
-template <class Node>
-std::unordered_map<const Node*, int> indexOf(const QList<Node*>& nodes) {
-  std::unordered_map<const Node*, int> index;
-  index.reserve(nodes.size());
-  for (int i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], i);
-  return index;
-}
-
 /// The ways of one node, read from `ways` at `at`, which moves past them.
 inline QList<NfaNode*> nextNodes(const QList<NfaNode*>& nodes, const std::vector<int>& ways, std::size_t& at) {
   if (at >= ways.size()) refuse("automaton node without its ways out");
@@ -95,21 +87,6 @@ inline void linkNfaNodes(const QList<NfaNode*>& nodes, const std::vector<int>& w
     for (NfaNode* way : next) node->addNext(way);
   }
   if (at != ways.size()) refuse("ways out of no automaton node");
-}
-
-/// The node graph of class version 1: the nodes that `list` answers when saving, then their links
-/// as the indices that `index` answers for them; loading gives them to `link`.
-template <class Node, class Archive, class List, class Index, class Link>
-void archiveGraph(Archive& ar, List list, Index index, Link link) {
-  QList<Node*> nodes;
-  std::vector<int> links;
-  if constexpr (rzarchive::isSaving<Archive>()) {
-    nodes = list();
-    links = index(nodes);
-  }
-  ar & nodes;
-  ar & links;
-  if constexpr (rzarchive::isLoading<Archive>()) link(nodes, links);
 }
 
 /// The writer's part of the nondeterministic automata: the place of each label written so far.
@@ -175,14 +152,9 @@ template <class Archive>
 void archiveLabel(Archive& ar, DlgElement*& element) {
   std::uint32_t place = 0;
   if constexpr (rzarchive::isSaving<Archive>()) {
-    const auto& places = nfaRecords(ar).places;
-    const auto known = element ? places.find(element) : places.end();
-    if (element && known == places.end()) {
-      writeLabel(ar, element);  // the marker and the label, which the reader takes as the label
-      return;
-    }
-    place = element ? known->second + 1 : 0;
-    ar & place;
+    const bool known = !element || nfaRecords(ar).places.count(element) != 0;
+    place = writeLabel(ar, element);  // a new label is written in full, its marker first: nothing more
+    if (known) ar & place;
   } else {
     ar & place;
     const NfaGraphCodec::Elements& elements = nfaRecords(ar).elements;
@@ -200,31 +172,33 @@ void archiveLabel(Archive& ar, DlgElement*& element) {
 inline void destroyReadNodes(const void* start) { NFA::destroyFrom(static_cast<NfaNode*>(const_cast<void*>(start))); }
 
 /// A nondeterministic automaton of version 2: the labels its nodes are the first to name, each
-/// after the marker of a new label, the end of those, then its nodes' record. The nodes read are noted under the start node: the owner that claims the automaton
-/// claims the start node too, and a load abandoned or an automaton nobody claims frees them.
+/// after the marker of a new label, the end of those, then its nodes' record.
 template <class Archive>
-void archiveNfaRecord(Archive& ar, NfaNode*& start, QList<NfaNode*>& openEnds) {
-  if constexpr (rzarchive::isSaving<Archive>()) {
-    std::string record =
-        NfaGraphCodec::encode(start, openEnds, [&ar](DlgElement* element) { return writeLabel(ar, element); });
-    std::uint32_t end = endOfLabels;
-    ar & end;
-    ar & record;
-  } else {
-    auto& records = nfaRecords(ar);
-    for (std::uint32_t marker = newLabel; marker != endOfLabels;) {
-      ar & marker;
-      if (marker == newLabel)
-        readNewLabel(ar);
-      else if (marker != endOfLabels)
-        refuse("automaton record without the end of its labels");
-    }
-    ar & records.record;
-    NfaGraphCodec::Graph graph = NfaGraphCodec::decode(records.record, records.elements);
-    start = graph.start;
-    openEnds = graph.openEnds;
-    if (start) rzarchive::noteMade(ar, start, destroyReadNodes);
+void saveNfaRecord(Archive& ar, const NFA& automaton) {
+  const auto placeOf = [&ar](DlgElement* element) { return writeLabel(ar, element); };
+  std::string record = NfaGraphCodec::encode(automaton, placeOf);
+  std::uint32_t end = endOfLabels;
+  ar & end;
+  ar & record;
+}
+
+/// Reads what saveNfaRecord wrote. The nodes read are noted under the start node: the owner that
+/// claims the automaton claims the start node too, and a load abandoned or an automaton nobody
+/// claims frees them.
+template <class Archive>
+NfaGraphCodec::Graph loadNfaRecord(Archive& ar) {
+  auto& records = nfaRecords(ar);
+  for (std::uint32_t marker = newLabel; marker != endOfLabels;) {
+    ar & marker;
+    if (marker == newLabel)
+      readNewLabel(ar);
+    else if (marker != endOfLabels)
+      refuse("automaton record without the end of its labels");
   }
+  ar & records.record;
+  NfaGraphCodec::Graph graph = NfaGraphCodec::decode(records.record, records.elements);
+  if (graph.start) rzarchive::noteMade(ar, graph.start, destroyReadNodes);
+  return graph;
 }
 
 /// A nondeterministic automaton of an earlier version, whose nodes are objects of the archive.
@@ -268,7 +242,9 @@ void awaitTargets(Archive& ar, DfaNode& node) {
 
 /// The target of every link of the listed nodes, as its index in the list, in node and link order.
 inline std::vector<int> dfaTargets(const QList<DfaNode*>& nodes) {
-  const std::unordered_map<const DfaNode*, int> index = indexOf(nodes);
+  std::unordered_map<const DfaNode*, int> index;
+  index.reserve(std::size_t(nodes.size()));
+  for (int i = 0; i < nodes.size(); ++i) index.emplace(nodes[i], i);
   std::vector<int> targets;
   for (const DfaNode* node : nodes)
     for (const DfaLink& link : node->getLinks()) targets.push_back(index.at(link.getTarget()));
@@ -294,11 +270,15 @@ void linkDfaNodes(Archive& ar, const QList<DfaNode*>& nodes, const std::vector<i
 /// A deterministic automaton's graph: its nodes in depth-first post-order, then the links' targets.
 template <class Archive>
 void archiveDfaGraph(Archive& ar, const DFA& automaton) {
-  const auto list = [&automaton] { return automaton.getSortedNodes(); };
-  const auto link = [&ar](const QList<DfaNode*>& nodes, const std::vector<int>& targets) {
-    linkDfaNodes(ar, nodes, targets);
-  };
-  archiveGraph<DfaNode>(ar, list, dfaTargets, link);
+  QList<DfaNode*> nodes;
+  std::vector<int> targets;
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    nodes = automaton.getSortedNodes();
+    targets = dfaTargets(nodes);
+  }
+  ar & nodes;
+  ar & targets;
+  if constexpr (rzarchive::isLoading<Archive>()) linkDfaNodes(ar, nodes, targets);
 }
 
 /// After a whole model is read: a deterministic node that no automaton of the file lists (one of
@@ -316,10 +296,15 @@ void dropPendingDfaLinks(Archive& ar) {
 
 template <class Archive>
 void serialize(Archive& ar, NFA& automaton, const unsigned int version) {
-  if constexpr (rzarchive::isLoading<Archive>()) {
-    if (version < 2) return automataarchive::loadEarlierNfa(ar, automaton.start, automaton.openEnds, version);
+  if constexpr (rzarchive::isSaving<Archive>()) {
+    automataarchive::saveNfaRecord(ar, automaton);
+  } else if (version < 2) {
+    automataarchive::loadEarlierNfa(ar, automaton.start, automaton.openEnds, version);
+  } else {
+    const NfaGraphCodec::Graph graph = automataarchive::loadNfaRecord(ar);
+    automaton.start = graph.start;
+    automaton.openEnds = graph.openEnds;
   }
-  automataarchive::archiveNfaRecord(ar, automaton.start, automaton.openEnds);
 }
 
 template <class Archive>
@@ -362,10 +347,10 @@ void serialize(Archive& ar, NfaNodeTerminal& node, const unsigned int version) {
   serialize(ar, static_cast<NfaNode&>(node), version);
 }
 
-/// Version 1: whether the automaton is still to make, then its one element (by its place in the
-/// table of elements) or the automaton. Rule
-/// answers and call arguments, which nothing else points to, write these fields inside their
-/// owner's record (archiveInstantiatorFields) rather than as objects the archive tracks.
+/// Version 1: whether the automaton is still to make, then its one element (a label of the table)
+/// or the automaton. Rule answers and call arguments, which nothing else points to, write these
+/// fields inside their owner's record (archiveInstantiatorFields) rather than as objects the
+/// archive tracks.
 template <class Archive>
 void serialize(Archive& ar, NfaInstantiator& instantiator, const unsigned int version) {
   bool pending = instantiator.pending;

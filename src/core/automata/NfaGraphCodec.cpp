@@ -1,6 +1,7 @@
 // The compact record of an automaton's nodes.
 #include "core/automata/NfaGraphCodec.h"
 
+#include "core/automata/NFA.h"
 #include "core/automata/NfaNodeBasic.h"
 #include "core/automata/NfaNodeSplit.h"
 #include "core/automata/NfaNodeTerminal.h"
@@ -8,6 +9,7 @@
 #include <boost/archive/archive_exception.hpp>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace RZ {
 namespace Dialog {
@@ -72,21 +74,6 @@ private:
   const unsigned char* at;
   const unsigned char* end;
 };
-
-/// The nodes breadth first from `start`, and each one's place.
-std::vector<const NfaNode*> listNodes(const NfaNode* start, std::unordered_map<const NfaNode*, std::uint32_t>& places) {
-  std::vector<const NfaNode*> nodes;
-  if (!start) return nodes;
-  places.emplace(start, 0);
-  nodes.push_back(start);
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    for (int j = 0; j < nodes[i]->getNextCount(); ++j) {
-      const NfaNode* next = nodes[i]->getNextAt(j);
-      if (next && places.emplace(next, std::uint32_t(nodes.size())).second) nodes.push_back(next);
-    }
-  }
-  return nodes;
-}
 
 /// The nodes made while a record is read; unless released, they are deleted one by one.
 class MadeNodes {
@@ -209,12 +196,15 @@ private:
 
 }  // namespace
 
-std::string NfaGraphCodec::encode(const NfaNode* start, const QList<NfaNode*>& openEnds, const PlaceOf& placeOf) {
+std::string NfaGraphCodec::encode(const NFA& automaton, const PlaceOf& placeOf) {
+  QList<NfaNode*> nodes;
+  automaton.getNodes(nodes);
   std::unordered_map<const NfaNode*, std::uint32_t> nodePlaces;
-  const std::vector<const NfaNode*> nodes = listNodes(start, nodePlaces);
+  nodePlaces.reserve(std::size_t(nodes.size()));
+  for (int i = 0; i < nodes.size(); ++i) nodePlaces.emplace(nodes[i], std::uint32_t(i));
   const auto way = [&nodePlaces](const NfaNode* next) { return next ? nodePlaces.at(next) + 1 : 0; };
   std::string out;
-  putNumber(out, nodes.size());
+  putNumber(out, std::uint64_t(nodes.size()));
   int ruleId = 0;
   for (const NfaNode* node : nodes) {
     const std::uint8_t kind = node->isTerminal() ? terminal : node->isEpsilon() ? split : labelled;
@@ -236,8 +226,8 @@ std::string NfaGraphCodec::encode(const NfaNode* start, const QList<NfaNode*>& o
       for (int i = 0; i < node->getNextCount(); ++i) putNumber(out, way(node->getNextAt(i)));
     }
   }
-  putNumber(out, std::uint64_t(openEnds.size()));
-  for (const NfaNode* end : openEnds) {
+  putNumber(out, std::uint64_t(automaton.getOpenEnds().size()));
+  for (const NfaNode* end : automaton.getOpenEnds()) {
     const auto place = nodePlaces.find(end);
     if (place == nodePlaces.end()) throw std::logic_error("open end not reached from the automaton's start");
     putNumber(out, place->second);

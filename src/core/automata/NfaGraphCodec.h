@@ -28,6 +28,7 @@ namespace RZ {
 namespace Dialog {
 
 class DlgElement;
+class NFA;
 class NfaNode;
 
 class NfaGraphCodec {
@@ -44,9 +45,10 @@ public:
     QList<NfaNode*> openEnds;    // places of the record's open ends, as nodes
   };
 
-  /// The record of the nodes that `start` reaches, with each label's place as `placeOf` answers it
-  /// (in node order). Throws std::logic_error when an open end is not reached from the start.
-  static std::string encode(const NfaNode* start, const QList<NfaNode*>& openEnds, const PlaceOf& placeOf);
+  /// The record of the automaton's nodes (those its start reaches, in NFA::getNodes order), with
+  /// each label's place as `placeOf` answers it, in node order. Throws std::logic_error when an
+  /// open end is not reached from the start.
+  static std::string encode(const NFA& automaton, const PlaceOf& placeOf);
   /// Makes the nodes of a record, labelled with `elements`. A damaged record throws
   /// boost::archive::archive_exception and makes nothing.
   static Graph decode(const std::string& bytes, const Elements& elements);

@@ -160,8 +160,9 @@ void serialize(Archive& ar, DlgPreference& preference, const unsigned int) {
 /// (`inside`) or, in records written before, as objects.
 template <class Archive>
 void archiveArguments(Archive& ar, std::vector<NfaInstantiator*>& arguments, bool inside) {
+  const auto fields = [&ar](NfaInstantiator& argument) { archiveInstantiatorFields(ar, argument); };
   if (inside)
-    rzarchive::archiveOwnedElements(ar, arguments, [&ar](NfaInstantiator& argument) { archiveInstantiatorFields(ar, argument); });
+    rzarchive::archiveOwnedElements(ar, arguments, fields);
   else
     rzarchive::archiveOwnedElements(ar, arguments);
   for (NfaInstantiator* argument : arguments) claimNfa(ar, argument->getMadeNfa());
