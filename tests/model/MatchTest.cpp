@@ -194,20 +194,24 @@ TEST(ModelStatisticalMatch, ModeThreeRunsWhenOnlyStatisticalMatchingIsAllowed) {
 
 namespace {
 
-TEST(ModelLearningConcept, ConceptNameCapturesAreNumberedAfreshInEveryMatch) {
-  rztest::TempDir folder;
-  DialogModel model;
+/// Parses the script (written as `name` in the folder), loads it with every rule on and compiles.
+void loadAndCompile(DialogModel& model, rztest::TempDir& folder, const std::string& name, const std::string& script) {
   DialogParser parser;
   QList<Instruction> instructions;
   QList<Error> errors;
   QStringList includes;
-  const std::string script =
-      "topic: ~pets()\nlanguage: enu\n"
-      "learningConcept:(pets) [cat dog]\n"
-      "u:(i have a ~pets and a ~pets) nice\n";
-  ASSERT_TRUE(parser.parse(QString::fromStdString(folder.write("pets_enu.top", script)), instructions, errors, includes));
+  ASSERT_TRUE(parser.parse(QString::fromStdString(folder.write(name, script)), instructions, errors, includes));
   model.loadTopic(instructions)->activateAll();
   model.compile();
+}
+
+TEST(ModelLearningConcept, ConceptNameCapturesAreNumberedAfreshInEveryMatch) {
+  rztest::TempDir folder;
+  DialogModel model;
+  loadAndCompile(model, folder, "pets_enu.top",
+                 "topic: ~pets()\nlanguage: enu\n"
+                 "learningConcept:(pets) [cat dog]\n"
+                 "u:(i have a ~pets and a ~pets) nice\n");
   const MatchingResult::Variables expected{{"Dialog/ConceptName1", "pets"}, {"Dialog/ConceptName2", "pets"}};
   for (ku::log::Level level : {ku::log::Level::Info, ku::log::Level::Error, ku::log::Level::Info}) {
     const ku::log::Level previous = ku::log::setLevel(level);
@@ -216,5 +220,20 @@ TEST(ModelLearningConcept, ConceptNameCapturesAreNumberedAfreshInEveryMatch) {
     EXPECT_EQ(result->getVariables(), expected);
   }
 }
+
+TEST(ModelMatchConcepts, ConceptsUsingTheLevelBelowSeveralTimesLoadAndAnswer) {
+  rztest::TempDir folder;
+  DialogModel model;
+  loadAndCompile(model, folder, "doubling_enu.top", rztest::doublingScript(20));
+  const int rule = 21;  // u:(~c20 z), after the concepts c0 to c20
+  const QList<QPair<QString, int>> cases = {
+      {"a z", rule}, {"x20 z", rule}, {"x3 x3 z", rule}, {"b b b z", rule}, {"z", -1}, {"a", -1}};
+  for (int mode : {0, 1}) {
+    for (const auto& c : cases)
+      EXPECT_EQ(model.match(c.first, "enu", ModelKind::Standard, mode, 0.0f)->getRuleId(), c.second)
+          << "mode " << mode << ": " << c.first.toStdString();
+  }
+}
+
 
 }  // namespace

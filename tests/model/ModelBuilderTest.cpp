@@ -5,6 +5,7 @@
 #include "core/automata/NFA.h"
 #include "core/elements/DlgConcept.h"
 #include "model/ModelFixture.h"
+#include "model/ModelTestScripts.h"
 #include "support/LogCapture.h"
 
 using namespace RZ::Dialog;
@@ -217,6 +218,20 @@ TEST(ModelBuilder, ConceptsSharingAWordListAreNotALoop) {
   model.load("lexicon_enu.top",
              "topic: ~lexicon()\nlanguage: enu\nconcept:(y) [b]\nconcept:(x) [~y ~y]\nconcept:(z) [~x ~y]\n");
   EXPECT_EQ(rztest::ModelFixture::sentences(rule(model, 2)), QSet<QString>({"b"}));
+}
+
+TEST(ModelBuilder, ConceptsUsingTheLevelBelowSeveralTimesReferToEachConceptOnce) {
+  const int depth = 20;
+  rztest::ModelFixture model;
+  model.load("doubling_enu.top", rztest::doublingScript(depth));
+  ASSERT_EQ(model.rules->getCount(), depth + 2);
+  QList<ModelRule*> below;
+  for (int level = 0; level <= depth; ++level) {
+    EXPECT_EQ(rule(model, level)->getReferencedConcepts(), below) << "c" << level;
+    EXPECT_TRUE(rule(model, level)->isUsed()) << "c" << level;
+    below.append(rule(model, level));
+  }
+  EXPECT_EQ(rule(model, depth + 1)->getGrammar(), "<r21>:<r20> z;\n");
 }
 
 // Function parameters and the reset after a failed load.

@@ -27,6 +27,19 @@ const char* const robotScript =
     "u:(e:Dialog/Start) welcome\n"
     "u:({please} [show tell] me _~colour things) here %greet\n";
 
+/// Concepts c0 [a b "a b"] and, for i from 1 to `depth`, ci [~c(i-1) "~c(i-1) ~c(i-1)" xi], so that
+/// each level uses the level below three times and its sentences square at every level; then the
+/// rule u:(~c<depth> z) d1.
+inline std::string doublingScript(int depth) {
+  std::string text = "topic: ~doubling()\nlanguage: enu\nconcept:(c0) [a b \"a b\"]\n";
+  for (int i = 1; i <= depth; ++i) {
+    const std::string below = "~c" + std::to_string(i - 1);
+    text += "concept:(c" + std::to_string(i) + ") [" + below + " \"" + below + " " + below + "\" x" +
+            std::to_string(i) + "]\n";
+  }
+  return text + "u:(~c" + std::to_string(depth) + " z) d1\n";
+}
+
 /// A small topic with a concept, a capture, an option, a tag, an event, a command and a proposal:
 /// the model of the damaged-file tests and of the loader's replay corpus (its small_model.bin).
 const char* const smallScript =

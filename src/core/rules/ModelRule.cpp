@@ -342,7 +342,17 @@ void ModelRule::addEvent(DlgElement* event) {
 }
 
 void ModelRule::addReferencedConcepts(const QList<ModelRule*>& concepts) {
-  if (!concepts.isEmpty()) xRare().referencedConcepts += concepts;
+  if (concepts.isEmpty()) return;
+  // Each concept is held once: a definition that names the level below several times, level
+  // after level, would otherwise hold its concepts a number of times growing exponentially.
+  QList<ModelRule*>& held = xRare().referencedConcepts;
+  QSet<const ModelRule*> known(held.begin(), held.end());
+  for (ModelRule* concept : concepts) {
+    if (!known.contains(concept)) {
+      known.insert(concept);
+      held.append(concept);
+    }
+  }
 }
 
 QList<ModelRule*> ModelRule::getReferencedConcepts() const { return xRareOrEmpty().referencedConcepts; }

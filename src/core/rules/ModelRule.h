@@ -138,7 +138,10 @@ public:
   void releaseDfaNodes(const QList<DfaNode*>& nodes);
   /// Appends an event element (not owned); an active rule subscribes it at once.
   void addEvent(DlgElement* event);
+  /// Appends the concept rules of the list that are not held yet, in list order: each concept rule
+  /// is held once, however often the definition reaches it.
   void addReferencedConcepts(const QList<ModelRule*>& concepts);
+  /// The concept rules this concept's words refer to, directly or through other concepts; each once.
   QList<ModelRule*> getReferencedConcepts() const;
   /// Kept in the class's interface for hosts; nothing in the system calls it yet.
   void clearReferencedConcepts();
