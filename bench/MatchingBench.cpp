@@ -9,8 +9,10 @@
 //       (the ten-word utterances in turn) and on examples/en (its own words among others);
 //   M4  hostile patterns: "* a * a * a * a * a * z" against 60 and 80 "a"s in mode 0, and a
 //       five-rule script of slots and concepts against 200 to 5,000 words in mode 1.
-// M3 and M4 time one match per iteration; run each alone (--benchmark_filter) for its own
-// peak_rss_mb.
+//   M5  loading a lexicon whose concept ci is [~c(i-1) "~c(i-1) ~c(i-1)" xi] for i up to 14, 16 and
+//       20, and a rule using the deepest (load_ms, peak_rss_mb).
+// M3, M4 and M5 time one match or load per iteration; run each alone (--benchmark_filter) for its
+// own peak_rss_mb.
 #include "PeakMemory.h"
 
 #include "core/rules/MatchingResult.h"
@@ -202,5 +204,41 @@ void M4_SkippingOverFiveRules(benchmark::State& state) {
   matchOnce(state, fiveRules(), longUtterance(pool, int(state.range(0)), 1), 1);
 }
 BENCHMARK(M4_SkippingOverFiveRules)->Arg(200)->Arg(400)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The lexicon of concepts using the level below three times, `depth` levels deep, and a rule.
+QString doublingScript(int depth) {
+  QString text = "topic: ~doubling()\nlanguage: enu\nconcept:(c0) [a b \"a b\"]\n";
+  for (int i = 1; i <= depth; ++i) {
+    const QString below = "~c" + QString::number(i - 1);
+    text += QString("concept:(c%1) [%2 \"%2 %2\" x%1]\n").arg(i).arg(below);
+  }
+  return text + QString("u:(~c%1 z) d1\n").arg(depth);
+}
+
+/// Argument: the depth of the lexicon; one load (parsed beforehand) per iteration.
+void M5_LoadDoublingConcepts(benchmark::State& state) {
+  ku::log::setLevel(ku::log::Level::Error);
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/doubling_enu.top";
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(doublingScript(int(state.range(0))).toUtf8());
+  file.close();
+  QList<Instruction> instructions;
+  QList<Error> errors;
+  QStringList includes;
+  DialogParser().parse(path, instructions, errors, includes);
+  double milliseconds = 0;
+  for (auto _ : state) {
+    DialogModel loaded;
+    QElapsedTimer timer;
+    timer.start();
+    loaded.loadTopic(instructions);
+    milliseconds = double(timer.nsecsElapsed()) / 1e6;
+  }
+  state.counters["load_ms"] = milliseconds;
+  state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+BENCHMARK(M5_LoadDoublingConcepts)->Arg(14)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

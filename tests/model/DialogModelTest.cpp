@@ -77,6 +77,33 @@ TEST(DialogModel, LimitCapsEveryRule) {
   }
 }
 
+TEST(DialogModel, RulesWhoseListingWouldPassTheBudgetAreSkippedAndTheOthersWritten) {
+  // Concept ci has about the square of c(i-1)'s sentences: c0 to c3 have 3, 13, 183 and 33,673,
+  // c4 over a billion; the trigger reaches them all through c16.
+  rztest::TempDir dir;
+  DialogModel model;
+  rztest::LogCapture log;
+  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "doubling_enu.top", rztest::doublingScript(16)));
+  const std::string path = dir.file("doubling_enu.slm");
+  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 3 + 13 + 183 + 33673);
+  QMap<QString, int> lines;
+  for (const QString& line : readLines(path)) ++lines[line.section(')', 0, 0)];
+  EXPECT_EQ(lines, (QMap<QString, int>{{"(concept c0 model:standard app: topic:doubling lang:enu line:3", 3},
+                                       {"(concept c1 model:standard app: topic:doubling lang:enu line:4", 13},
+                                       {"(concept c2 model:standard app: topic:doubling lang:enu line:5", 183},
+                                       {"(concept c3 model:standard app: topic:doubling lang:enu line:6", 33673}}));
+  QStringList skipped;
+  for (const std::string& error : log.texts(ku::log::Level::Error)) skipped << QString::fromStdString(error);
+  QStringList expected{"Skipping the sentences of u model:standard app: topic:doubling lang:enu line:20: its automaton "
+                       "passes the determinisation budget"};
+  for (int level = 4; level <= 16; ++level)
+    expected << QString("Skipping the sentences of concept c%1 model:standard app: topic:doubling lang:enu line:%2: "
+                        "its automaton passes the determinisation budget")
+                    .arg(level)
+                    .arg(level + 3);
+  EXPECT_EQ(skipped, expected);
+}
+
 TEST(DialogModel, CharacterLanguageSentencesLoseTheirBlanks) {
   rztest::TempDir dir;
   DialogModel::addCharacterLanguage("xxx");

@@ -67,6 +67,8 @@ public:
   /// True when the last automaton asked for passed a budget: it was given up, its nodes freed
   /// and nothing registered, and the automaton answered is empty.
   bool isOverBudget() const { return overBudget; }
+  /// The most states one automaton may have; a sentence listing may make as many.
+  std::size_t getStateBudget() const { return stateBudget; }
   /// Other limits than StateBudget and MemberBudget.
   void setBudget(std::size_t states, std::size_t members);
   /// Process-wide: builders made afterwards may make `states` states (instead of StateBudget) and

@@ -5,12 +5,14 @@
 // same one (words, wildcards and concept references), made once per enumeration with the UTF-8
 // bytes of their text, so that listing a sentence neither instantiates nor converts its words
 // again. Listings made one after the other determinise their patterns with the pool's builder,
-// whose working storage serves one pattern after the other.
+// whose working storage serves one pattern after the other, and count what they would make with
+// the pool's listing cost, which counts each concept once.
 #pragma once
 
 #include "core/automata/AddressIndex.h"
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiatorState.h"
+#include "core/automata/DfaListingCost.h"
 
 #include <deque>
 #include <vector>
@@ -43,9 +45,13 @@ public:
   static DfaItem makeItem(DlgElement* element);
   /// The builder, without registry, that determinises the patterns listed with this pool.
   DfaBuilder& getBuilder() { return builder; }
+  /// The count of the states that listing an automaton makes, keeping what it learnt of the
+  /// concepts for the patterns listed next with this pool.
+  DfaListingCost& getListingCost() { return listingCost; }
 
 private:
   DfaBuilder builder;                                        // its storage kept from pattern to pattern
+  DfaListingCost listingCost;                                // the concepts' costs, counted once
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
   std::vector<DfaContinuation*> freeContinuations;           // given back; owned
