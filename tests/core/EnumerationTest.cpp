@@ -4,7 +4,7 @@
 
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiator.h"
-#include "core/automata/DfaListingCost.h"
+#include "core/automata/DfaExpansion.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/NfaInstantiator.h"
 #include "core/elements/DlgTag.h"
@@ -110,35 +110,34 @@ TEST(EnumerationTest, ByteSentencesMatchTextSentences) {
   }
 }
 
-TEST(EnumerationTest, ListingCostCountsTheTreeOfPathsWithConceptsSpeltOut) {
-  struct CostCase {
-    QStringList concepts;  // "name: phrase | phrase" definitions, in order
+TEST(EnumerationTest, ExpansionCountsEveryLinkIntoAConceptAsACopyOfIt) {
+  struct SizeCase {
     QString pattern;
-    std::size_t states;  // the nodes of the tree of the pattern's paths
+    std::size_t states;
   };
-  const QList<CostCase> cases = {
-      {{}, "a b", 3},                // the root, a, a b
-      {{}, "{ a } b", 4},            // the root, a, a b, b
-      {{}, "[ a b ] [ c d ]", 7},    // the root, a and b, each followed by c and by d
-      {{}, "* hello", 3},            // the root, the wildcard once (its loop is not followed), hello
-      // The root, the concept's root, hello, there, then per way out the state after it, friend.
-      {{"greet: hello | hello there"}, "~greet friend", 8},
-      // The same up to the ways out; after each, the state after it and the concept again (its
-      // root, hello, there, and the two states after its ways out): 1 + 1 + 2 + 2 x (1 + 5).
-      {{"greet: hello | hello there"}, "~greet ~greet", 16},
+  // greet has 3 states, inner 2, outer 3 and one link into inner: 5; self 3 and a link into
+  // itself, which a listing does not enter again: 3.
+  const QStringList concepts{"greet: hello | hello there", "inner: x | y", "outer: ~inner z", "self: a | b ~self"};
+  const QList<SizeCase> cases = {
+      {"{ a } b", 3},
+      {"* hello", 3},
+      {"~greet friend", 3 + 3},
+      {"~greet ~greet", 3 + 3 + 3},
+      {"[ ~greet ~inner ] ~outer", 3 + 3 + 2 + 5},
+      {"~self", 2 + 3},
   };
-  for (const CostCase& c : cases) {
+  for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.pattern.toStdString());
     ElementPool pool;
-    defineConcepts(pool, c.concepts);
+    defineConcepts(pool, concepts);
     NFA* pattern = rztest::buildPattern(pool, c.pattern);
     DfaBuilder builder;
     DFA automaton = builder.build(pattern->getStart());
-    EXPECT_EQ(DfaListingCost().statesToList(automaton), c.states);
+    EXPECT_EQ(DfaExpansion().countStates(automaton), c.states);
     automaton.destroy();
     rztest::destroyNfa(pattern);
   }
-  EXPECT_EQ(DfaListingCost().statesToList(DFA()), 0u);
+  EXPECT_EQ(DfaExpansion().countStates(DFA()), 0u);
 }
 
 TEST(EnumerationTest, GeneratedSentencesHonourTheLimit) {

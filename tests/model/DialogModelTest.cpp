@@ -1,6 +1,7 @@
 // The dialog model end to end below the driver: scripts parsed and loaded, the sentence file of a
 // topic (order of the rule kinds, limits, character languages, unwritable paths), copies that
 // share their parts and compiled groups, clearing, and a failed load that leaves the model usable.
+#include "core/automata/DfaBuilder.h"
 #include "core/rules/DfaGroup.h"
 #include "core/rules/Rule.h"
 #include "core/rules/RuleTree.h"
@@ -77,26 +78,28 @@ TEST(DialogModel, LimitCapsEveryRule) {
   }
 }
 
-TEST(DialogModel, RulesWhoseListingWouldPassTheBudgetAreSkippedAndTheOthersWritten) {
-  // Concept ci has about the square of c(i-1)'s sentences: c0 to c3 have 3, 13, 183 and 33,673,
-  // c4 over a billion; the trigger reaches them all through c16.
+TEST(DialogModel, RulesPastTheBudgetWithTheirConceptsSpeltOutAreSkippedAndTheOthersWritten) {
+  // Spelt out, concept ci has 3 x (2^(i+1) - 1) states: c0 to c2 have 3, 9 and 21, within a budget
+  // of 40; c3 has 45, and the trigger reaches c6 (381).
+  DialogModel::setDeterminisationBudget(40);
   rztest::TempDir dir;
   DialogModel model;
   rztest::LogCapture log;
-  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "doubling_enu.top", rztest::doublingScript(16)));
+  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "doubling_enu.top", rztest::doublingScript(6)));
   const std::string path = dir.file("doubling_enu.slm");
-  EXPECT_EQ(model.generateSentences(QString::fromStdString(path), tree, -1), 3 + 13 + 183 + 33673);
+  const int written = model.generateSentences(QString::fromStdString(path), tree, -1);
+  DialogModel::setDeterminisationBudget(RZ::Dialog::DfaBuilder::StateBudget);
+  EXPECT_EQ(written, 3 + 13 + 183);
   QMap<QString, int> lines;
   for (const QString& line : readLines(path)) ++lines[line.section(')', 0, 0)];
   EXPECT_EQ(lines, (QMap<QString, int>{{"(concept c0 model:standard app: topic:doubling lang:enu line:3", 3},
                                        {"(concept c1 model:standard app: topic:doubling lang:enu line:4", 13},
-                                       {"(concept c2 model:standard app: topic:doubling lang:enu line:5", 183},
-                                       {"(concept c3 model:standard app: topic:doubling lang:enu line:6", 33673}}));
+                                       {"(concept c2 model:standard app: topic:doubling lang:enu line:5", 183}}));
   QStringList skipped;
   for (const std::string& error : log.texts(ku::log::Level::Error)) skipped << QString::fromStdString(error);
-  QStringList expected{"Skipping the sentences of u model:standard app: topic:doubling lang:enu line:20: its automaton "
+  QStringList expected{"Skipping the sentences of u model:standard app: topic:doubling lang:enu line:10: its automaton "
                        "passes the determinisation budget"};
-  for (int level = 4; level <= 16; ++level)
+  for (int level = 3; level <= 6; ++level)
     expected << QString("Skipping the sentences of concept c%1 model:standard app: topic:doubling lang:enu line:%2: "
                         "its automaton passes the determinisation budget")
                     .arg(level)

@@ -5,14 +5,14 @@
 // same one (words, wildcards and concept references), made once per enumeration with the UTF-8
 // bytes of their text, so that listing a sentence neither instantiates nor converts its words
 // again. Listings made one after the other determinise their patterns with the pool's builder,
-// whose working storage serves one pattern after the other, and count what they would make with
-// the pool's listing cost, which counts each concept once.
+// whose working storage serves one pattern after the other, and size them with their concepts
+// spelt out through the pool's expansion, which counts each concept once.
 #pragma once
 
 #include "core/automata/AddressIndex.h"
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaInstantiatorState.h"
-#include "core/automata/DfaListingCost.h"
+#include "core/automata/DfaExpansion.h"
 
 #include <deque>
 #include <vector>
@@ -45,13 +45,13 @@ public:
   static DfaItem makeItem(DlgElement* element);
   /// The builder, without registry, that determinises the patterns listed with this pool.
   DfaBuilder& getBuilder() { return builder; }
-  /// The count of the states that listing an automaton makes, keeping what it learnt of the
-  /// concepts for the patterns listed next with this pool.
-  DfaListingCost& getListingCost() { return listingCost; }
+  /// The count of the states of an automaton with its concepts spelt out, keeping what it learnt
+  /// of the concepts for the patterns listed next with this pool.
+  DfaExpansion& getExpansion() { return expansion; }
 
 private:
   DfaBuilder builder;                                        // its storage kept from pattern to pattern
-  DfaListingCost listingCost;                                // the concepts' costs, counted once
+  DfaExpansion expansion;                                    // the concepts' sizes, counted once
   std::vector<DfaInstantiatorState*> free;                   // recycled states, candidates emptied; owned
   std::vector<DfaInstantiatorState*> pending;                // the walk of recycle, kept between calls
   std::vector<DfaContinuation*> freeContinuations;           // given back; owned

@@ -193,9 +193,9 @@ bool ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArr
   DfaBuilder& builder = pool->getBuilder();
   const OwnedDfa automaton(builder.build(input->getStart()), builder);
   if (builder.isOverBudget()) return false;
-  // A whole listing spells out the concepts it meets: it may make no more states than an automaton
-  // may have. A limited one stops after its sentences.
-  if (count <= 0 && pool->getListingCost().statesToList(automaton.get()) > builder.getStateBudget()) return false;
+  // The listing walks the automaton with its concepts spelt out: that too may have no more states
+  // than the budget allows one automaton.
+  if (pool->getExpansion().countStates(automaton.get()) > builder.getStateBudget()) return false;
   DfaInstantiator instantiator(automaton.get(), true, pool);
   int added = 0;
   while (count <= 0 || added < count) {

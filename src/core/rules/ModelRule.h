@@ -78,15 +78,14 @@ public:
   void collectSentences(std::vector<std::string>& sentences) const override;
   /// Hands the input pattern's sentences, shuffled as generateSentences lists them, one at a
   /// time to `take`, at most `count` (all when 0 or below); nothing is kept in between. A rule
-  /// whose automaton passes the determinisation budget, or whose whole listing would make more
-  /// states than the budget (concepts spelt out), hands none and logs getSkippedMessage.
+  /// whose automaton passes the determinisation budget, alone or with its concepts spelt out,
+  /// hands none and logs getSkippedMessage.
   void forEachSentence(int count, const std::function<void(const QString&)>& take) const;
   /// The same sentences written as lines into `bytes`: each is `lineStart` then the sentence's
   /// UTF-8 bytes, after which `lineEnd` gets the offset of the sentence in `bytes` to end the line.
   /// The listing takes its states from the pool, which the rules of one file can share. False,
-  /// with nothing written or logged, when the automaton passes the determinisation budget or when
-  /// a whole listing (`count` 0 or below) would make more states than the budget: the caller
-  /// reports the skipped rule.
+  /// with nothing written or logged, when the automaton passes the determinisation budget, alone
+  /// or with its concepts spelt out: the caller reports the skipped rule.
   bool appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
                        const std::function<void(int)>& lineEnd, const std::shared_ptr<DfaStatePool>& pool) const;
   /// The error text of a rule whose sentences are skipped for the determinisation budget.
