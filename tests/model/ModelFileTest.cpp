@@ -435,4 +435,18 @@ TEST_F(ModelFile, ALoadedBuilderStillRefusesAConceptThatReachesItself) {
   EXPECT_FALSE(loaded.match("say y", "enu", ModelKind::Standard, 0, 0.0f)->isEmpty());  // b keeps its first definition
 }
 
+TEST_F(ModelFile, ConceptsUsingTheLevelBelowSeveralTimesTravelAndAnswer) {
+  DialogModel original;
+  rztest::loadScripts(original, folder, {{"doubling_enu.top", rztest::doublingScript(20)}});
+  const std::string file = path("model.bin");
+  original.save(file.c_str());
+  DialogModel loaded(file.c_str());
+  ASSERT_TRUE(loaded.isLoaded());
+  const QList<Rule*> rules = loaded.getRules();
+  ASSERT_EQ(rules.size(), 22);
+  EXPECT_EQ(static_cast<const ModelRule*>(rules[20])->getReferencedConcepts().size(), 20) << "c0 to c19, once each";
+  for (const char* said : {"a z", "x20 z", "x3 x3 z"})
+    EXPECT_EQ(loaded.match(said, "enu", ModelKind::Standard, 0, 0.0f)->getRuleId(), 21) << said;
+}
+
 }  // namespace
