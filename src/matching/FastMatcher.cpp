@@ -242,7 +242,11 @@ void FastMatcher::xFollowLink(const Frame& frame, const QList<DlgElement*>& wind
     next.exact = true;
   else if (element->isType(ElementKind::Context))
     next.context = firstParameter(element);
-  next.steps.push(AlignmentStep(AlignmentOp::Match, element, captured, 0.0f));
+  // A run of open slots keeps its first step only: the others never show, and a long run
+  // would make every path that walks it hold a step per word.
+  const MatchPath& path = frame.path;
+  if (!(open && path.endsWithOpenSlot() && isRepeatedSlot(element, path.steps.last().element)))
+    next.steps.push(AlignmentStep(AlignmentOp::Match, element, captured, 0.0f));
   if (!captured.isEmpty() || element->isType(ElementKind::Affectation))
     recordCaptures(next, link.getEdge(), xCaptureValue(element, captured), true);
   next.node = target;
