@@ -1,6 +1,6 @@
-// The exact walk. A frame is one call of the walk: its path and the next link to try; a branch's
-// rules are filed once its own walk is over (so results come in the order a recursive walk would
-// give them).
+// The exact walk. A frame is one path waiting in the queue; it is walked one step (its links,
+// its way out of a concept, its follow-up are queued) and its rules are filed at once. The queue
+// is a heap of small ranks pointing at the frames, which wait in slots reused once walked.
 #include "matching/FastMatcher.h"
 
 #include "core/automata/DfaLink.h"
