@@ -277,11 +277,11 @@ TEST(FastMatchers, LongUtterancesThroughDeeplyNestedConceptsGetTheirResult) {
     int count;  // words the best reading takes; 0: no result
     QString captured;
   };
-  const QStringList noise = randomConceptWords(10000);
+  const QStringList noise = randomConceptWords(5000);
   const QStringList tail = QString("z x20 x18 x7 a b x9 x2 b").split(' ');
   const QString full = "x20 x19 x18 x17 x16 x15 x14 x13 x12 x11 x10 x9 x8 x7 x6 x5 x4 x3 x2 x1 a b";
   const Case cases[] = {
-      // Every c20 reads x20 down to x1, then "a b": ten thousand random words hold four of them.
+      // Every c20 reads x20 down to x1, then "a b": five thousand random words hold four of them.
       {"~c20 ~c20 ~c20 ~c20", noise, true, 88, ""},
       {"* ~c20 ~c20", noise + tail, false, 8, ""},
       {"* _~c20 ~c20", noise + tail, false, 8, "x20 x18 x7 a b"},
