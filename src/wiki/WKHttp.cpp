@@ -174,15 +174,23 @@ private:
     return endsReply(error) ? true : connectionFailed(error);
   }
 
-  /// Reads one header line without its line end; the end of the stream or an overlong head is an
-  /// invalid response.
+  /// Reads one line of the head without its line end; the end of the stream is an invalid
+  /// response. The head's lines, line ends included, may add up to HeaderLimit bytes; past it the
+  /// reply is refused. (The buffer holds at most HeaderLimit bytes, so no line can grow past the
+  /// bound while it is read.)
   template <class Stream>
   bool readLine(Stream& stream, tcp::socket& socket, asio::streambuf& head, std::string& line) {
     error_code error = asio::error::would_block;
-    asio::async_read_until(stream, head, '\n', [&](const error_code& e, std::size_t) { error = e; });
+    std::size_t length = 0;
+    asio::async_read_until(stream, head, '\n', [&](const error_code& e, std::size_t n) {
+      error = e;
+      length = n;
+    });
     wait(socket, error);
     if (error == asio::error::timed_out) return connectionFailed(error);
+    if (error == asio::error::not_found || (!error && length > headLeft)) return headTooLong();
     if (error) return invalidResponse();
+    headLeft -= length;
     std::istream in(&head);
     std::getline(in, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -211,9 +219,16 @@ private:
     return false;
   }
 
+  bool headTooLong() {
+    KU_LOG_AT(ku::log::Level::Error, "Dialog.Wikipedia", Function)
+        << "Reply head longer than " << WKHttp::HeaderLimit << " bytes";
+    return false;
+  }
+
   const WKEndpoint& endpoint;
   const std::string& host;
   const std::chrono::steady_clock::time_point deadline;  // the whole exchange ends by then
+  std::size_t headLeft = WKHttp::HeaderLimit;  // bytes the rest of the head may still take
   asio::io_context io;
 };
 

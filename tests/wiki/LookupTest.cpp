@@ -140,6 +140,41 @@ TEST_F(Lookup, FailedRepliesAnswerFalseWithTheirLog) {
   }
 }
 
+/// A 200 reply whose head (status line, headers and the empty line) is `size` bytes long, made of
+/// header lines of 1,007 bytes and one shorter last header, followed by the page's XML.
+std::string replyWithHeadOf(std::size_t size) {
+  const std::string status = "HTTP/1.0 200 OK\r\n";
+  const std::string filler = "X-Filler: " + std::string(995, 'a') + "\r\n";
+  std::string head = status;
+  while (head.size() + filler.size() + 2 <= size) head += filler;
+  head += "X-Last: " + std::string(size - head.size() - 12, 'b') + "\r\n\r\n";
+  EXPECT_EQ(head.size(), size);
+  return head + WikiTestServer::pageXml(PersonPage);
+}
+
+TEST_F(Lookup, TheHeadIsBoundAsAWhole) {
+  struct Case {
+    std::string reply;
+    bool accepted;
+  };
+  const std::string oneLongLine = "HTTP/1.0 200 OK\r\nX-Long: " + std::string(WKHttp::HeaderLimit, 'c') + "\r\n\r\n";
+  const Case cases[] = {{replyWithHeadOf(60000), true},
+                        {replyWithHeadOf(WKHttp::HeaderLimit), true},
+                        {replyWithHeadOf(WKHttp::HeaderLimit + 1), false},
+                        {replyWithHeadOf(201400), false},  // 200 lines of 1,007 bytes
+                        {oneLongLine + WikiTestServer::pageXml(PersonPage), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.size());
+    WikiTestServer server(WikiTestServer::Mode::Reply);
+    server.setReply("Zaviru_Vazu", c.reply);
+    useServer(server);
+    rztest::LogCapture log;
+    WKParser reader(shared, nullptr);
+    EXPECT_EQ(ask(reader, "Zaviru Vazu"), c.accepted);
+    EXPECT_EQ(log.contains("Reply head longer than 65536 bytes"), !c.accepted);
+  }
+}
+
 TEST_F(Lookup, MissingPageAnswersFalse) {
   WikiTestServer server(WikiTestServer::Mode::Reply);
   server.setReply("Nope", "HTTP/1.0 200 OK\r\n\r\n<api><query><pages><page missing=\"\"/></pages></query></api>");
