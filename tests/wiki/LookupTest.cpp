@@ -10,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 
 using namespace RZ::Dialog;
 using rztest::WikiTestServer;
@@ -261,6 +262,58 @@ TEST_F(Lookup, NamesAreResolvedWithinTheExpiry) {
   EXPECT_TRUE(log.contains("unable to connect to slow.invalid"));
   EXPECT_EQ(server.connections(), 1);
   release->set_value();
+}
+
+TEST_F(Lookup, OneResolutionOfANameRunsAtATimeAndItsAnswerReachesEveryLookUpWaitingOnIt) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Zaviru_Vazu", PersonPage);
+  useServer(server);
+  const unsigned short port = static_cast<unsigned short>(std::stoi(server.port()));
+  // The resolver of "hang.test.invalid" blocks until the test releases it (a minute at the most).
+  auto release = std::make_shared<std::promise<void>>();
+  const std::shared_future<void> released = release->get_future().share();
+  auto calls = std::make_shared<std::atomic<int>>(0);
+  auto running = std::make_shared<std::atomic<int>>(0);
+  WKEndpoint endpoint = WKEndpoint::current();
+  endpoint.address = "";
+  endpoint.expiryMilliseconds = 50;
+  endpoint.resolver = [=](const std::string& name, const std::string&, boost::system::error_code&) {
+    ++*calls;
+    ++*running;
+    if (name == "hang.test.invalid") released.wait_for(std::chrono::minutes(1));
+    --*running;
+    return std::vector<boost::asio::ip::tcp::endpoint>{{boost::asio::ip::address_v4::loopback(), port}};
+  };
+  const std::string target = WKParser::requestTarget("Zaviru Vazu", "/w/api.php").toStdString();
+  std::string body;
+
+  // Each look-up gives up at its own expiry; the later ones wait on the first one's resolution.
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(WKHttp(endpoint).get("hang.test.invalid", target, body));
+  EXPECT_EQ(*calls, 1);
+  EXPECT_EQ(*running, 1);
+
+  // Another name is resolved on its own.
+  EXPECT_TRUE(WKHttp(endpoint).get("other.test.invalid", target, body));
+  EXPECT_EQ(*calls, 2);
+
+  // A look-up with a longer expiry waits on the hanging resolution and gets its answer.
+  rztest::LogCapture log;
+  endpoint.expiryMilliseconds = 60000;
+  auto waiter = std::async(std::launch::async, [endpoint, target]() {
+    std::string reply;
+    return WKHttp(endpoint).get("hang.test.invalid", target, reply) && reply.find("Zaviru") != std::string::npos;
+  });
+  const std::string joined = "Waiting for the resolution of hang.test.invalid already running";
+  for (int i = 0; i < 6000 && !log.contains(joined); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(log.contains(joined));
+  release->set_value();
+  EXPECT_TRUE(waiter.get());
+  EXPECT_EQ(*calls, 2);
+  EXPECT_EQ(*running, 0);
+
+  // A finished resolution is not kept: the name is resolved again.
+  EXPECT_TRUE(WKHttp(endpoint).get("hang.test.invalid", target, body));
+  EXPECT_EQ(*calls, 3);
 }
 
 TEST_F(Lookup, RefusedConnectionEndsFalse) {
