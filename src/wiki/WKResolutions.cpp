@@ -19,7 +19,7 @@ namespace {
 using Key = std::pair<std::string, std::string>;  // host name, service
 
 struct InFlight {
-  std::mutex lock;                                         // guards `answers`
+  std::mutex lock;  // guards `answers`
   std::map<Key, std::shared_future<WKResolutions::Answer>> answers;  // one per resolution running
 };
 
