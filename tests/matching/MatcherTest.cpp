@@ -100,11 +100,11 @@ TEST(Matcher, ConceptCapturesTakeTheTagsOfTheLinkThatEnteredTheConcept) {
   path.enterConcept(&back, &back, DfaEdge(model.pool.concept("colour"), VariableHash{{3, 2}}));
   matcher.recordCaptures(path, DfaEdge(model.pool.word("dark"), VariableHash{{9, 1}}), "dark", true);
   matcher.recordCaptures(path, DfaEdge(model.pool.word("red")), "red", true);
-  EXPECT_EQ(path.variables.value(3).value("2"), "dark red");
-  EXPECT_FALSE(path.variables.contains(9));
+  EXPECT_EQ(matcher.capturedVariables(path).value(3).value("2"), "dark red");
+  EXPECT_FALSE(matcher.capturedVariables(path).contains(9));
   path.leaveConcept();
   matcher.recordCaptures(path, DfaEdge(model.pool.word("car"), VariableHash{{3, 1}}), "car", true);
-  EXPECT_EQ(path.variables.value(3).value("1"), "car");
+  EXPECT_EQ(matcher.capturedVariables(path).value(3).value("1"), "car");
 }
 
 TEST(Matcher, FinishedPathsFileOnlyAcceptedActiveNonConceptRules) {
@@ -199,6 +199,53 @@ TEST(Matchers, LookingUpWordLinksFindsWhatTryingEveryLinkFinds) {
     EXPECT_EQ(rztest::MatchFixture::ids(fast), rztest::MatchFixture::ids(slow));
     EXPECT_EQ(fast->getVariables(), slow->getVariables());
   }
+}
+
+/// `count` times the word.
+QStringList times(int count, const QString& word) { return QVector<QString>(count, word).toList(); }
+
+/// Open slots and concepts that capture long stretches of a long utterance, in the exact and the
+/// word-skipping walks: the captured texts are the words said, joined once for the winner.
+TEST(Matchers, LongCapturesHoldEveryWordTheyTook) {
+  const int words = 1500;
+  const QStringList bims = times(words, "bim");
+  const QStringList stretch = times(200, "bim");
+  const QString bimText = bims.join(' ');
+  const QString stretchText = stretch.join(' ');
+  struct Case {
+    const char* rule;
+    QStringList said;
+    bool filed;
+    MatchingResult::Variables variables;
+  };
+  const QList<Case> cases = {
+      {"hop _*", QStringList{"hop"} + bims, true, {{"1", bimText}}},
+      {"_* zot", bims, false, {}},
+      {"_* zot", bims + QStringList{"zot"}, true, {{"1", bimText}}},
+      {"_* and _* or _*", bims + QStringList{"and"} + times(words, "bam") + QStringList{"or"} + times(words, "dax"), true,
+       {{"1", bimText}, {"2", times(words, "bam").join(' ')}, {"3", times(words, "dax").join(' ')}}},
+      {"_* a _* a _* a _* a _* z", stretch + QStringList{"a"} + stretch + QStringList{"a"} + stretch + QStringList{"a"} +
+                                       stretch + QStringList{"a"} + stretch + QStringList{"z"},
+       true, {{"1", stretchText}, {"2", stretchText}, {"3", stretchText}, {"4", stretchText}, {"5", stretchText}}},
+      {"_~k * ~k zot", QStringList{"bim"} + times(words, "dax") + QStringList{"bam", "zot"}, true, {{"1", "bim"}}},
+  };
+  FastMatcher::setShortInputLimit(0);
+  FastMatcher::setLongInputLimit(0);
+  for (const Case& c : cases) {
+    rztest::MatchFixture model;
+    model.defineConcept("k", {"bim", "bam"});
+    const int rule = model.addRule(c.rule);
+    for (const bool skipping : {false, true}) {
+      SCOPED_TRACE(std::string(c.rule) + (skipping ? " (word-skipping)" : " (exact)"));
+      std::unique_ptr<FastMatcher> matcher(skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
+                                                     : new FastMatcher(model.automaton(), model.rules));
+      const boost::shared_ptr<MatchingResult> result = matcher->match(model.sentence(c.said.join(' ')));
+      ASSERT_EQ(result->getRuleId(), c.filed ? rule : -1);
+      EXPECT_EQ(result->getVariables(), c.variables);
+    }
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
 }
 
 }  // namespace
