@@ -72,9 +72,8 @@ protected:
 
 private:
   /// Appends the piece's value to its rule's variable, with a blank when the piece appends, the
-  /// language is not noSpace and both are not empty. "Dialog/ConceptName"
-  /// is numbered: the n-th such capture on the path, over every rule, becomes
-  /// "Dialog/ConceptName<n>".
+  /// language is not noSpace and both are not empty. "Dialog/ConceptName" is numbered: the n-th
+  /// such capture on the path, over every rule, becomes "Dialog/ConceptName<n>".
   void storeCapture(MatchPath::Variables& variables, const MatchPath::Capture& piece) const;
   /// Appends the piece's value to `text`, with a blank as storeCapture says.
   void xJoin(QString& text, const MatchPath::Capture& piece) const;
