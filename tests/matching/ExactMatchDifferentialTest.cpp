@@ -224,7 +224,7 @@ TEST(ExactMatchDifferential, CapturedStretchesAreTheWordsTheReadingTook) {
   auto word = [](const char* text) { return Part{Part::Word, text, {}}; };
   const Part patterns[] = {
       {Part::Sequence, QString(), {slot, word("a")}},
-      {Part::Sequence, QString(), {slot, word("a"), slot, word("b"), slot}},
+      {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("a"), slot, word("b")}}, word("c")}},
       {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("c"), slot}}, word("b")}},
       {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("c"), slot}}}},
       {Part::Sequence, QString(), {Part{Part::Concept, "colour", {}}, slot, Part{Part::Concept, "size", {}}, word("b")}},
