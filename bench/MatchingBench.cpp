@@ -231,16 +231,16 @@ QStringList bigConceptEntries() {
 }
 
 const CaptureCase captureCases[] = {
-    {"hop _*, hop then bim...", "u:(hop _*) r $1\n",
+    {"hop _*: hop then bim...", "u:(hop _*) r $1\n",
      [](int words) { return "hop " + longUtterance({"bim"}, words - 1, 0); }},
-    {"_* zot, bim... (no match)", "u:(_* zot) r $1\n", [](int words) { return longUtterance({"bim"}, words, 0); }},
-    {"_* and _* or _*, random bim/and/or", "u:(_* and _* or _*) r $1\n",
+    {"_* zot: bim... (no match)", "u:(_* zot) r $1\n", [](int words) { return longUtterance({"bim"}, words, 0); }},
+    {"_* and _* or _*: random bim/and/or/bam", "u:(_* and _* or _*) r $1\n",
      [](int words) { return randomWords({"bim", "and", "or", "bim", "bam"}, words).join(' '); }},
-    {"_* a _* a _* a _* a _* z, random a/bim then z", "u:(_* a _* a _* a _* a _* z) r $1\n",
+    {"_* a _* a _* a _* a _* z: random a/bim then z", "u:(_* a _* a _* a _* a _* z) r $1\n",
      [](int words) { return (randomWords({"a", "bim", "bim"}, words - 1) + QStringList{"z"}).join(' '); }},
-    {"_~k * ~k zot, bim then random bim/bam/dax", "concept:(k) [bim bam]\nu:(_~k * ~k zot) r $1\n",
+    {"_~k * ~k zot: bim then random bim/bam/dax", "concept:(k) [bim bam]\nu:(_~k * ~k zot) r $1\n",
      [](int words) { return ("bim " + randomWords({"bim", "bam", "dax"}, words - 1).join(' ')); }},
-    {"_~big and _~big, 5,000 entries, random entries",
+    {"_~big and _~big: 5000 entries; random entries",
      "concept:(big) [" + bigConceptEntries().join(' ') + "]\nu:(_~big and _~big) r $1\n",
      [](int words) { return randomWords(bigConceptEntries(), words).join(' '); }},
 };
