@@ -267,4 +267,35 @@ TEST(ExactMatchDifferential, NestedConceptsAgreeWithADirectWalk) {
   FastMatcher::setLongInputLimit(10);
 }
 
+/// Captured slots at the start, in the middle and at the end, and a captured concept before a
+/// slot, against longer random sentences: the captured texts are the words the reading took.
+TEST(ExactMatchDifferential, CapturedStretchesAreTheWordsTheReadingTook) {
+  FastMatcher::setShortInputLimit(0);
+  FastMatcher::setLongInputLimit(0);
+  const Part slot{Part::Wildcard, QString(), {}};
+  auto word = [](const char* text) { return Part{Part::Word, text, {}}; };
+  const Part patterns[] = {
+      {Part::Sequence, QString(), {slot, word("a")}},
+      {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("a"), slot, word("b")}}, word("c")}},
+      {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("c"), slot}}, word("b")}},
+      {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("c"), slot}}}},
+      {Part::Sequence, QString(), {Part{Part::Concept, "colour", {}}, slot, Part{Part::Concept, "size", {}}, word("b")}},
+  };
+  Patterns draw(35);
+  for (const Part& pattern : patterns) {
+    SCOPED_TRACE(rztest::capturedRuleText(pattern).toStdString());
+    rztest::MatchFixture model;
+    for (auto it = Concepts.constBegin(); it != Concepts.constEnd(); ++it) model.defineConcept(it.key(), it.value());
+    const int rule = model.addRule(rztest::capturedRuleText(pattern));
+    for (int i = 0; i < 40; ++i) {
+      QStringList words;
+      for (int length = draw.draw(1, 14); length > 0; --length) words << Words[draw.draw(0, Words.size() - 1)];
+      checkWalk(model, pattern, rule, words, false);
+      checkWalk(model, pattern, rule, words, true);
+    }
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
 }  // namespace

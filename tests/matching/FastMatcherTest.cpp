@@ -304,6 +304,50 @@ TEST(FastMatchers, LongUtterancesThroughDeeplyNestedConceptsGetTheirResult) {
   }
 }
 
+/// Open slots and concepts that capture long stretches of a long utterance, in the exact and the
+/// word-skipping walks: the captured texts are the words said, joined once for the winner.
+TEST(FastMatchers, LongCapturesHoldEveryWordTheyTook) {
+  const int words = 1500;
+  const QStringList bims = repeated(words, "bim");
+  const QStringList stretch = repeated(200, "bim");
+  const QString bimText = bims.join(' ');
+  const QString stretchText = stretch.join(' ');
+  struct Case {
+    const char* rule;
+    QStringList said;
+    bool filed;
+    MatchingResult::Variables variables;
+  };
+  const QList<Case> cases = {
+      {"hop _*", QStringList{"hop"} + bims, true, {{"1", bimText}}},
+      {"_* zot", bims, false, {}},
+      {"_* zot", bims + QStringList{"zot"}, true, {{"1", bimText}}},
+      {"_* and _* or _*", bims + QStringList{"and"} + repeated(words, "bam") + QStringList{"or"} + repeated(words, "dax"), true,
+       {{"1", bimText}, {"2", repeated(words, "bam").join(' ')}, {"3", repeated(words, "dax").join(' ')}}},
+      {"_* a _* a _* a _* a _* z", stretch + QStringList{"a"} + stretch + QStringList{"a"} + stretch + QStringList{"a"} +
+                                       stretch + QStringList{"a"} + stretch + QStringList{"z"},
+       true, {{"1", stretchText}, {"2", stretchText}, {"3", stretchText}, {"4", stretchText}, {"5", stretchText}}},
+      {"_~k * ~k zot", QStringList{"bim"} + repeated(words, "dax") + QStringList{"bam", "zot"}, true, {{"1", "bim"}}},
+  };
+  FastMatcher::setShortInputLimit(0);
+  FastMatcher::setLongInputLimit(0);
+  for (const Case& c : cases) {
+    rztest::MatchFixture model;
+    model.defineConcept("k", {"bim", "bam"});
+    const int rule = model.addRule(c.rule);
+    for (const bool skipping : {false, true}) {
+      SCOPED_TRACE(std::string(c.rule) + (skipping ? " (word-skipping)" : " (exact)"));
+      std::unique_ptr<FastMatcher> matcher(skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
+                                                     : new FastMatcher(model.automaton(), model.rules));
+      const boost::shared_ptr<MatchingResult> result = matcher->match(model.sentence(c.said.join(' ')));
+      ASSERT_EQ(result->getRuleId(), c.filed ? rule : -1);
+      EXPECT_EQ(result->getVariables(), c.variables);
+    }
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
 /// The word-skipping matcher with its limit flags shown.
 class LimitProbe : public FastApproximateMatcher {
 public:
