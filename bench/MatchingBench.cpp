@@ -8,11 +8,16 @@
 //   M3  one long utterance (100, 1,000 or 10,000 words) matched in modes 0, 1, 2 and 4, on this model
 //       (the ten-word utterances in turn) and on examples/en (its own words among others);
 //   M4  hostile patterns: "* a * a * a * a * a * z" against 60 and 80 "a"s in mode 0, and a
-//       five-rule script of slots and concepts against 200 to 5,000 words in mode 1.
-//   M5  loading a lexicon whose concept ci is [~c(i-1) "~c(i-1) ~c(i-1)" xi] for i up to 14, 16 and
+//       five-rule script of slots and concepts against 200 to 5,000 words in mode 1;
+//   M5  concepts nested 5, 10 or 20 deep, c0 [a b "a b"] and ci [~c(i-1) xi "xi ~c(i-1)"]:
+//       `u:(~cD ~cD ~cD ~cD)` in mode 1 and `u:(* ~cD ~cD)` in mode 0 against 1,000, 10,000 and
+//       50,000 random words of {a, b, z, x1..x20}.
+//   M6  captures over long stretches of the utterance: capturing open slots and captured
+//       concepts against 10,000 and 50,000 words, in modes 0, 1 and 2.
+//   M7  loading a lexicon whose concept ci is [~c(i-1) "~c(i-1) ~c(i-1)" xi] for i up to 14, 16 and
 //       20, and a rule using the deepest (load_ms, peak_rss_mb).
-// M3, M4 and M5 time one match or load per iteration; run each alone (--benchmark_filter) for its
-// own peak_rss_mb.
+// M3 to M7 time one match or load per iteration; run each alone (--benchmark_filter) for its own
+// peak_rss_mb.
 #include "PeakMemory.h"
 
 #include "core/rules/MatchingResult.h"
@@ -26,6 +31,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
 
 using namespace RZ::Dialog;
 
@@ -85,15 +93,20 @@ DialogModel* compiledModel(const QStringList& paths) {
   return built;
 }
 
-/// A new compiled model of one generated topic script.
-DialogModel* compiledScript(const QString& text) {
-  QTemporaryDir dir;
+/// Writes the topic script into the folder; answers its path.
+QString writtenScript(const QTemporaryDir& dir, const QString& text) {
   const QString path = dir.path() + "/bench_enu.top";
   QFile file(path);
   file.open(QIODevice::WriteOnly);
   file.write(text.toUtf8());
   file.close();
-  return compiledModel({path});
+  return path;
+}
+
+/// A new compiled model of one generated topic script.
+DialogModel* compiledScript(const QString& text) {
+  QTemporaryDir dir;
+  return compiledModel({writtenScript(dir, text)});
 }
 
 /// The benchmark's model, loaded once and compiled by the caller.
@@ -205,25 +218,98 @@ void M4_SkippingOverFiveRules(benchmark::State& state) {
 }
 BENCHMARK(M4_SkippingOverFiveRules)->Arg(200)->Arg(400)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// The lexicon of concepts using the level below three times, `depth` levels deep, and a rule.
-QString doublingScript(int depth) {
-  QString text = "topic: ~doubling()\nlanguage: enu\nconcept:(c0) [a b \"a b\"]\n";
-  for (int i = 1; i <= depth; ++i) {
-    const QString below = "~c" + QString::number(i - 1);
-    text += QString("concept:(c%1) [%2 \"%2 %2\" x%1]\n").arg(i).arg(below);
-  }
-  return text + QString("u:(~c%1 z) d1\n").arg(depth);
+/// `words` words drawn at random (fixed seed) from `pool`.
+QStringList randomWords(const QStringList& pool, int words) {
+  std::mt19937 draw(35);
+  std::uniform_int_distribution<int> index(0, pool.size() - 1);
+  QStringList said;
+  for (int i = 0; i < words; ++i) said << pool[index(draw)];
+  return said;
 }
 
-/// Argument: the depth of the lexicon; one load (parsed beforehand) per iteration.
-void M5_LoadDoublingConcepts(benchmark::State& state) {
+/// A script of concepts `depth` levels deep: c0 [a b "a b"], then ci the word list `level`, in
+/// which %1 stands for i and %2 for "~c(i-1)"; then one rule of the pattern, in which "D" stands
+/// for the depth.
+QString conceptLevels(int depth, const QString& level, const QString& pattern) {
+  QString text = "topic: ~nested()\nlanguage: enu\nconcept:(c0) [a b \"a b\"]\n";
+  for (int i = 1; i <= depth; ++i) text += QString("concept:(c%1) " + level + "\n").arg(i).arg(QString("~c%1").arg(i - 1));
+  return text + "u:(" + QString(pattern).replace("D", QString::number(depth)) + ") ok\n";
+}
+
+/// A compiled script of concepts nested `depth` deep (c0 [a b "a b"], then ci [~c(i-1) xi
+/// "xi ~c(i-1)"]) and one rule of the pattern, in which "D" stands for the depth.
+DialogModel* nestedConcepts(int depth, const QString& pattern) {
+  return compiledScript(conceptLevels(depth, "[%2 x%1 \"x%1 %2\"]", pattern));
+}
+
+/// `count` words drawn from {a, b, z, x1..x20} by a fixed generator.
+QString randomConceptWords(int count) {
+  QStringList pool{"a", "b", "z"};
+  for (int i = 1; i <= 20; ++i) pool << QString("x%1").arg(i);
+  return randomWords(pool, count).join(' ');
+}
+
+/// Arguments: match mode (0: `u:(* ~cD ~cD)`, 1: `u:(~cD ~cD ~cD ~cD)`), depth, words.
+void M5_DeeplyNestedConcepts(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  std::unique_ptr<DialogModel> nested(
+      nestedConcepts(int(state.range(1)), mode == 0 ? "* ~cD ~cD" : "~cD ~cD ~cD ~cD"));
+  matchOnce(state, *nested, randomConceptWords(int(state.range(2))), mode);
+}
+BENCHMARK(M5_DeeplyNestedConcepts)
+    ->ArgsProduct({{0, 1}, {5, 10, 20}, {1000, 10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// One script and the utterance of `words` words said to it.
+struct CaptureCase {
+  const char* name;
+  QString script;
+  QString (*utterance)(int words);
+};
+
+/// The entries of the large concept: "ent0" to "ent4999".
+QStringList bigConceptEntries() {
+  QStringList entries;
+  for (int i = 0; i < 5000; ++i) entries << "ent" + QString::number(i);
+  return entries;
+}
+
+const CaptureCase captureCases[] = {
+    {"hop _*: hop then bim...", "u:(hop _*) r $1\n",
+     [](int words) { return "hop " + longUtterance({"bim"}, words - 1, 0); }},
+    {"_* zot: bim... (no match)", "u:(_* zot) r $1\n", [](int words) { return longUtterance({"bim"}, words, 0); }},
+    {"_* and _* or _*: random bim/and/or/bam", "u:(_* and _* or _*) r $1\n",
+     [](int words) { return randomWords({"bim", "and", "or", "bim", "bam"}, words).join(' '); }},
+    {"_* a _* a _* a _* a _* z: random a/bim then z", "u:(_* a _* a _* a _* a _* z) r $1\n",
+     [](int words) { return (randomWords({"a", "bim", "bim"}, words - 1) + QStringList{"z"}).join(' '); }},
+    {"_~k * ~k zot: bim then random bim/bam/dax", "concept:(k) [bim bam]\nu:(_~k * ~k zot) r $1\n",
+     [](int words) { return ("bim " + randomWords({"bim", "bam", "dax"}, words - 1).join(' ')); }},
+    {"_~big and _~big: 5000 entries; random entries",
+     "concept:(big) [" + bigConceptEntries().join(' ') + "]\nu:(_~big and _~big) r $1\n",
+     [](int words) { return randomWords(bigConceptEntries(), words).join(' '); }},
+};
+
+/// Arguments: case (index in captureCases), match mode, words.
+void M6_CapturesOverLongUtterances(benchmark::State& state) {
+  static std::vector<DialogModel*> scripts(sizeof captureCases / sizeof captureCases[0], nullptr);
+  const CaptureCase& capture = captureCases[state.range(0)];
+  DialogModel*& compiled = scripts[std::size_t(state.range(0))];
+  if (!compiled) compiled = compiledScript("topic: ~captures()\nlanguage: enu\n" + capture.script);
+  state.SetLabel(capture.name);
+  matchOnce(state, *compiled, capture.utterance(int(state.range(2))), int(state.range(1)));
+}
+BENCHMARK(M6_CapturesOverLongUtterances)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}, {10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Argument: the depth of a lexicon whose concept ci is [~c(i-1) "~c(i-1) ~c(i-1)" xi], with the
+/// rule u:(~cD z); one load (parsed beforehand) per iteration.
+void M7_LoadDoublingConcepts(benchmark::State& state) {
   ku::log::setLevel(ku::log::Level::Error);
   QTemporaryDir dir;
-  const QString path = dir.path() + "/doubling_enu.top";
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(doublingScript(int(state.range(0))).toUtf8());
-  file.close();
+  const QString path = writtenScript(dir, conceptLevels(int(state.range(0)), "[%2 \"%2 %2\" x%1]", "~cD z"));
   QList<Instruction> instructions;
   QList<Error> errors;
   QStringList includes;
@@ -239,6 +325,6 @@ void M5_LoadDoublingConcepts(benchmark::State& state) {
   state.counters["load_ms"] = milliseconds;
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
-BENCHMARK(M5_LoadDoublingConcepts)->Arg(14)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(M7_LoadDoublingConcepts)->Arg(14)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
