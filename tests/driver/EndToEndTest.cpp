@@ -198,12 +198,16 @@ TEST(EndToEnd, EveryFailureIsReportedAndTheGoodFilesAreWritten) {
        {}, 0, {}, {}, false},
       {"rule past the determinisation budget", {{Entry::File, "in/wide_enu.top", wide.c_str(), 0}}, {}, 1,
        {{"wide_enu.slm", {{"(u model:standard app: topic:wide lang:enu line:3)", {"hello"}}}}},
-       {{"[error]", "wide_enu.top:4: Skipping the sentences of u", "line:4: its automaton passes the determinisation budget"}},
+       {{"[error]", "wide_enu.top:4: Skipping the sentences of u",
+         "line:4: its automaton passes the determinisation budget of 64 states (raise it with the environment variable "
+         "RZ_DETERMINISATION_BUDGET, or split the rule)"}},
        false},
       {"concept past the determinisation budget", {{Entry::File, "in/long_enu.top", longConcept.c_str(), 0}}, {}, 1,
        {{"long_enu.slm", {{"(u model:standard app: topic:long lang:enu line:4)", {"hello"}}}}},
-       {{"[error]", "The concept long at line 3", "long_enu.top", "left without automaton"},
-        {"[error]", "long_enu.top:3: Skipping the sentences of concept long", "determinisation budget"}},
+       {{"[error]", "The concept long at line 3", "long_enu.top", "left without automaton",
+         "determinisation budget of 64 states (raise it with the environment variable RZ_DETERMINISATION_BUDGET"},
+        {"[error]", "long_enu.top:3: Skipping the sentences of concept long",
+         "determinisation budget of 64 states (raise it"}},
        false},
   };
   for (const ToolCase& c : cases) {
