@@ -2,6 +2,7 @@
 // of lines, since the enumeration shuffles), its exit status and the files it reports and skips,
 // the order in which it reads files, interrupted runs, the Japanese limit, the usage text, and
 // output folders that are missing or cannot be made.
+#include "support/EndedProcess.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -365,6 +366,23 @@ TEST(EndToEnd, AnInterruptedRunLeavesNoPartialSentenceFile) {
     const int left = QDir(out).entryList(QDir::Files | QDir::Hidden).size();
     EXPECT_EQ(left, (c.previous ? 1 : 0) + (c.signal == SIGKILL ? 1 : 0)) << c.signal;
   }
+}
+
+TEST(EndToEnd, ARunRemovesTheTemporaryFilesThatEndedRunsLeftForItsTargets) {
+  rztest::TempDir dir;
+  const QString ended = QString::number(rztest::endedProcessId());
+  const QString live = QString::number(::getpid());
+  const QStringList removed = {".robot_enu.slm." + ended + "-0.tmp", ".lexicon_enu.slm." + ended + "-3.tmp"};
+  const QStringList kept = {".robot_enu.slm." + live + "-0.tmp", ".other_enu.slm." + ended + "-0.tmp",
+                            ".robot_enu.slm." + ended + "-0.tmp~"};
+  for (const QString& name : removed + kept) dir.write(("out/enu/" + name).toStdString(), "left behind\n");
+  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/", fixtures()});
+  EXPECT_EQ(run.status, 0) << run.log.toStdString();
+  QStringList expected = kept + QStringList({"lexicon_enu.slm", "robot_enu.slm"});
+  expected.sort();
+  const QDir out(QString::fromStdString(dir.file("out/enu")));
+  EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString(),
+            expected.join(' ').toStdString());
 }
 
 /// A topic of the language whose trigger has 3600 sentences and whose concept has 60.
