@@ -396,6 +396,8 @@ struct CallsAfterSwitch {
   const char* name;
   const char* index;  // the snapshot of the new folder; nullptr: none
   bool (*load)(StatisticalSim& sim);
+  int answer;           // what both models answer to "hello world"
+  std::size_t entries;  // in how many entries
 };
 
 void PrintTo(const CallsAfterSwitch& c, std::ostream* out) { *out << c.name; }
@@ -435,19 +437,24 @@ TEST_P(ModelSwitch, AModelThatHeldRowsOfAnotherDimensionAnswersAsANewOne) {
   EXPECT_EQ(after.loaded, expected.loaded);
   EXPECT_EQ(after.answer, expected.answer);
   EXPECT_EQ(after.results, expected.results);
+  EXPECT_EQ(expected.answer, GetParam().answer);
+  EXPECT_EQ(expected.results.size(), GetParam().entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ModelSwitch, testing::Values(
-    CallsAfterSwitch{"no_rows_loaded", nullptr, nullptr},
+    // No normaliser yet: matching answers -1.
+    CallsAfterSwitch{"no_rows_loaded", nullptr, nullptr, -1, 0},
+    // No row for any rule: an empty ranking.
     CallsAfterSwitch{"no_snapshot", nullptr,
-                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }},
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }, 1, 0},
     CallsAfterSwitch{"no_snapshot_to_rebuild_from", nullptr,
-                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, true); }},
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, true); }, 1, 0},
     CallsAfterSwitch{"snapshot_of_the_old_dimension", kIndex,
-                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }},
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }, 1, 0},
+    // Rows of three components: rules 1 and 3 share one, rule 2 has the other.
     CallsAfterSwitch{"rebuild_from_a_snapshot_of_the_old_dimension", kIndex,
-                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, true); }},
-    CallsAfterSwitch{"full_rebuild", nullptr, [](StatisticalSim& sim) { return sim.rebuildIndex(kRules); }}),
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, true); }, 1, 2},
+    CallsAfterSwitch{"full_rebuild", nullptr, [](StatisticalSim& sim) { return sim.rebuildIndex(kRules); }, 1, 2}),
     [](const testing::TestParamInfo<CallsAfterSwitch>& info) { return std::string(info.param.name); });
 
 TEST_F(ModelFolder, ReloadingTheModelFilesDropsTheRowsBuiltFromTheirEarlierContent) {
