@@ -18,6 +18,8 @@
 #include "language/StatisticalSimPrivate.h"
 #include "platform/Log.h"
 
+#include <QDir>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -54,12 +56,23 @@ void writeFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
+// The folder of the model folders; memory-backed, as its files are rewritten for every input.
+// Static storage that outlives every exit handler.
+char gRoot[] = "/dev/shm/statsim_fuzz_XXXXXX";
+
+/// Removes the folder when the process ends normally; a run that stops at a finding keeps it.
+void removeRoot() { QDir(QString::fromLocal8Bit(gRoot)).removeRecursively(); }
+
 /// The model folders <root>/enu/model/, rewritten for every input, and <root>/previous/enu/model/,
 /// the fixture left unchanged; made once per process. Answers <root>.
 const std::string& root() {
   static const std::string folder = [] {
-    char pattern[] = "/dev/shm/statsim_fuzz_XXXXXX";  // memory-backed: files are rewritten per input
-    const std::string made = mkdtemp(pattern);
+    if (mkdtemp(gRoot) == nullptr) {
+      std::perror("statsim_fuzz: no folder for the model files");
+      std::abort();
+    }
+    std::atexit(removeRoot);
+    const std::string made = gRoot;
     for (const char* sub : {"/enu", "/enu/model", "/previous", "/previous/enu", "/previous/enu/model"})
       mkdir((made + sub).c_str(), 0700);
     for (const auto& file : kFixture)
