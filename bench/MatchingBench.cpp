@@ -8,7 +8,10 @@
 //   M3  one long utterance (100, 1,000 or 10,000 words) matched in modes 0, 1, 2 and 4, on this model
 //       (the ten-word utterances in turn) and on examples/en (its own words among others);
 //   M4  hostile patterns: "* a * a * a * a * a * z" against 60 and 80 "a"s in mode 0, and a
-//       five-rule script of slots and concepts against 200 to 5,000 words in mode 1.
+//       five-rule script of slots and concepts against 200 to 5,000 words in mode 1;
+//   M5  concepts nested 5, 10 or 20 deep, c0 [a b "a b"] and ci [~c(i-1) xi "xi ~c(i-1)"]:
+//       `u:(~cD ~cD ~cD ~cD)` in mode 1 and `u:(* ~cD ~cD)` in mode 0 against 1,000, 10,000 and
+//       50,000 random words of {a, b, z, x1..x20}.
 // M3 and M4 time one match per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
@@ -24,6 +27,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
 
 using namespace RZ::Dialog;
 
@@ -202,5 +207,39 @@ void M4_SkippingOverFiveRules(benchmark::State& state) {
   matchOnce(state, fiveRules(), longUtterance(pool, int(state.range(0)), 1), 1);
 }
 BENCHMARK(M4_SkippingOverFiveRules)->Arg(200)->Arg(400)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// A compiled script of concepts nested `depth` deep (c0 [a b "a b"], then ci [~c(i-1) xi
+/// "xi ~c(i-1)"]) and one rule of the pattern, in which "D" stands for the depth.
+DialogModel* nestedConcepts(int depth, const QString& pattern) {
+  QString text = "topic: ~nested()\nlanguage: enu\nconcept:(c0) [a b \"a b\"]\n";
+  for (int i = 1; i <= depth; ++i) {
+    const QString below = QString("~c%1").arg(i - 1);
+    text += QString("concept:(c%1) [%2 x%1 \"x%1 %2\"]\n").arg(i).arg(below);
+  }
+  text += "u:(" + QString(pattern).replace("D", QString::number(depth)) + ") ok\n";
+  return compiledScript(text);
+}
+
+/// `count` words drawn from {a, b, z, x1..x20} by a fixed generator.
+QString randomConceptWords(int count) {
+  QStringList pool{"a", "b", "z"};
+  for (int i = 1; i <= 20; ++i) pool << QString("x%1").arg(i);
+  std::mt19937 engine(35);
+  QStringList words;
+  for (int i = 0; i < count; ++i) words << pool[std::uniform_int_distribution<int>(0, pool.size() - 1)(engine)];
+  return words.join(' ');
+}
+
+/// Arguments: match mode (0: `u:(* ~cD ~cD)`, 1: `u:(~cD ~cD ~cD ~cD)`), depth, words.
+void M5_DeeplyNestedConcepts(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  std::unique_ptr<DialogModel> nested(
+      nestedConcepts(int(state.range(1)), mode == 0 ? "* ~cD ~cD" : "~cD ~cD ~cD ~cD"));
+  matchOnce(state, *nested, randomConceptWords(int(state.range(2))), mode);
+}
+BENCHMARK(M5_DeeplyNestedConcepts)
+    ->ArgsProduct({{0, 1}, {5, 10, 20}, {1000, 10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -110,19 +110,22 @@ QHash<QString, QString> Matcher::collectVariables(const MatchPath& path, int rul
 QString Matcher::alignmentText(const MatchPath& path) const {
   QString words;
   QString steps;
-  QString remembered;  // text of the last step with an element
+  const DlgElement* remembered = nullptr;  // the element of the last step with one
   for (const AlignmentStep& step : path.steps.toList()) {
     if (step.element) {
-      const QString label = step.element->getText();
-      const bool repeatedSlot = label == "*" && remembered == "*";
-      remembered = label;
+      const bool repeatedSlot = isRepeatedSlot(step.element, remembered);
+      remembered = step.element;
       if (repeatedSlot) continue;
-      words += label + ' ';
+      words += step.element->getText() + ' ';
     }
     if (!steps.isEmpty()) steps += "; ";
     steps += step.toString();
   }
   return words + "[" + steps + "]";
+}
+
+bool Matcher::isRepeatedSlot(const DlgElement* element, const DlgElement* before) {
+  return element && before && element->getText() == "*" && before->getText() == "*";
 }
 
 std::string Matcher::resultToString(const boost::shared_ptr<MatchingResult>& result) {

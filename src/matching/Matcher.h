@@ -19,6 +19,7 @@ namespace RZ {
 namespace Dialog {
 
 class DfaEdge;
+class DlgElement;
 class DfaNode;
 class MatchingResult;
 class ModelRule;
@@ -60,6 +61,9 @@ public:
   QHash<QString, QString> collectVariables(const MatchPath& path, int ruleId) const;
   /// The pattern texts of the steps, then the steps in brackets; runs of "*" show once.
   QString alignmentText(const MatchPath& path) const;
+  /// True when a step on `element` right after one on `before` (the last step with an element)
+  /// is left out of the alignment text: both are labelled "*".
+  static bool isRepeatedSlot(const DlgElement* element, const DlgElement* before);
 
 protected:
   DFA automaton;                             // shares the caller's nodes; never destroyed here
