@@ -8,18 +8,25 @@
 //   left out altogether, then one byte per given file but the last tells its length, and the last
 //   takes what remains.
 // The model is then loaded, its rule rows rebuilt or read and an utterance matched: every score
-// must be a finite number within [-1, 1], and a rebuild without a word-sense model must fail. The
-// given files also go through the bare matrix, dictionary and idf readers.
+// must be a finite number within [-1, 1], every row must have the model's dimension, and a rebuild
+// that answers false must leave the snapshots as they were, while one that answers true must have
+// had a word-sense model, a dictionary and rows. The same calls are then made to a model that first
+// held the rows of an unchanged folder of the fixture: it must answer exactly as the new model did.
+// The given files also go through the bare matrix, dictionary and idf readers.
 #include "language/MatrixFiles.h"
 #include "language/SimilarityMeasure.h"
 #include "language/StatisticalSimPrivate.h"
 #include "platform/Log.h"
+
+#include <QDir>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -49,13 +56,27 @@ void writeFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
-/// A model folder <root>/enu/model/ made once per process; answers <root>.
+// The folder of the model folders; memory-backed, as its files are rewritten for every input.
+// Static storage that outlives every exit handler.
+char gRoot[] = "/dev/shm/statsim_fuzz_XXXXXX";
+
+/// Removes the folder when the process ends normally; a run that stops at a finding keeps it.
+void removeRoot() { QDir(QString::fromLocal8Bit(gRoot)).removeRecursively(); }
+
+/// The model folders <root>/enu/model/, rewritten for every input, and <root>/previous/enu/model/,
+/// the fixture left unchanged; made once per process. Answers <root>.
 const std::string& root() {
   static const std::string folder = [] {
-    char pattern[] = "/dev/shm/statsim_fuzz_XXXXXX";  // memory-backed: files are rewritten per input
-    const std::string made = mkdtemp(pattern);
-    mkdir((made + "/enu").c_str(), 0700);
-    mkdir((made + "/enu/model").c_str(), 0700);
+    if (mkdtemp(gRoot) == nullptr) {
+      std::perror("statsim_fuzz: no folder for the model files");
+      std::abort();
+    }
+    std::atexit(removeRoot);
+    const std::string made = gRoot;
+    for (const char* sub : {"/enu", "/enu/model", "/previous", "/previous/enu", "/previous/enu/model"})
+      mkdir((made + sub).c_str(), 0700);
+    for (const auto& file : kFixture)
+      writeFile(made + "/previous/enu/model/" + file[0], file[1]);
     // No data package: the normaliser made for every load then reads no lemma table.
     setenv("KU_DATA_PATHS", made.c_str(), 1);
     ku::log::setSink([](const ku::log::Record&) {});
@@ -125,36 +146,9 @@ void readBare(const std::string& path) {
   read_idf(path);
 }
 
-enum class Rows { Snapshot, SnapshotRebuild, FullRebuild };
-
-void loadAndMatch(Rows rows) {
-  StatisticalSimPrivate sim;
-  sim.xSetModel(root(), "enu");
-  const Sentences rules{{1, {"hello world"}}, {2, {"rain"}}, {3, {"world hello"}}, {4, {"xyz"}}};
-  bool loaded = false;
-  if (rows == Rows::FullRebuild)
-    loaded = sim.xRebuildIndex(rules);
-  else
-    loaded = sim.xLoadDialogVectorsFromFile("index", rules, rows == Rows::SnapshotRebuild);
-  check(!(loaded && rows != Rows::Snapshot && sim.fModel.dim == 0), "rebuilt without a word-sense model");
-  sim.xActivateAllRules();
-  sim.xActivateRules({1, 2, 3, 4});
-  std::vector<ScoredRules> results;
-  if (sim.xMatchInput("hello rain world", results) != 1)
-    return;
-  check(results.size() <= 21, "too many results");
-  for (const ScoredRules& entry : results)
-    check(std::isfinite(entry.first) && std::fabs(entry.first) <= 1 + 1e-9, "score out of range");
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0)
-    return 0;
+/// Writes the model folder the input makes, without the snapshot an earlier full rebuild left.
+void layOut(const Folder& files) {
   const std::string folder = root() + "/enu/model/";
-  std::vector<std::size_t> given;
-  const Folder files = folderOf(data, size, given);
   for (std::size_t f = 0; f < kFiles; ++f) {
     const std::string path = folder + kFixture[f][0];
     if (files.present[f])
@@ -162,9 +156,99 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
       std::remove(path.c_str());
   }
+  std::remove((folder + "newindex").c_str());
+}
+
+/// The bytes of the file at `path`; nothing when it cannot be read.
+std::optional<std::string> contentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using Snapshots = std::pair<std::optional<std::string>, std::optional<std::string>>;  // index, newindex
+
+Snapshots snapshots() {
+  const std::string folder = root() + "/enu/model/";
+  return {contentOf(folder + "index"), contentOf(folder + "newindex")};
+}
+
+enum class Rows { None, Snapshot, SnapshotRebuild, FullRebuild };
+
+/// What a model did with its rows and answered to an utterance.
+struct Outcome {
+  bool loaded = false;
+  int answer = 0;
+  std::vector<ScoredRules> results;
+
+  bool operator==(const Outcome& other) const {
+    return loaded == other.loaded && answer == other.answer && results == other.results;
+  }
+};
+
+/// Chooses the input's folder, gets the rows the way `rows` says and matches an utterance.
+Outcome chooseAndMatch(StatisticalSimPrivate& sim, Rows rows) {
+  const Sentences rules{{1, {"hello world"}}, {2, {"rain"}}, {3, {"world hello"}}, {4, {"xyz"}}};
+  sim.xSetModel(root(), "enu");
+  Outcome outcome;
+  if (rows == Rows::FullRebuild)
+    outcome.loaded = sim.xRebuildIndex(rules);
+  else if (rows != Rows::None)
+    outcome.loaded = sim.xLoadDialogVectorsFromFile("index", rules, rows == Rows::SnapshotRebuild);
+  sim.xActivateAllRules();
+  sim.xActivateRules({1, 2, 3, 4});
+  outcome.answer = sim.xMatchInput("hello rain world", outcome.results);
+  return outcome;
+}
+
+void checkRowsAndScores(const StatisticalSimPrivate& sim, const Outcome& outcome) {
+  for (const std::vector<double>& row : sim.fIndex)
+    check(static_cast<int>(row.size()) == sim.fModel.dim, "a row of another length than the model's dimension");
+  check(outcome.results.size() <= 21, "too many results");
+  for (const ScoredRules& entry : outcome.results)
+    check(std::isfinite(entry.first) && std::fabs(entry.first) <= 1 + 1e-9, "score out of range");
+}
+
+/// A rebuild writes only when it had what it needs, and a refused one writes nothing.
+void checkRebuild(const StatisticalSimPrivate& sim, Rows rows, const Outcome& outcome, const Snapshots& before) {
+  if (rows != Rows::SnapshotRebuild && rows != Rows::FullRebuild)
+    return;
+  if (outcome.loaded)
+    check(sim.fModel.dim > 0 && !sim.fVocab.empty() && !sim.fIndex.empty(),
+          "rebuilt without a word-sense model, a dictionary or a row");
+  else
+    check(snapshots() == before, "a refused rebuild changed a snapshot");
+}
+
+/// A model holding the rows of the unchanged fixture, every rule active.
+void holdPreviousRows(StatisticalSimPrivate& sim) {
+  sim.xSetModel(root() + "/previous", "enu");
+  sim.xLoadDialogVectorsFromFile("index", {{1, {"hello world"}}, {2, {"rain"}}, {3, {"world hello"}}}, false);
+  sim.xActivateAllRules();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0)
+    return 0;
+  std::vector<std::size_t> given;
+  const Folder files = folderOf(data, size, given);
+  layOut(files);
   for (std::size_t f : given)
-    readBare(folder + kFixture[f][0]);
-  for (Rows rows : {Rows::Snapshot, Rows::SnapshotRebuild, Rows::FullRebuild})
-    loadAndMatch(rows);
+    readBare(root() + "/enu/model/" + kFixture[f][0]);
+  for (Rows rows : {Rows::None, Rows::Snapshot, Rows::SnapshotRebuild, Rows::FullRebuild}) {
+    layOut(files);
+    const Snapshots before = snapshots();
+    StatisticalSimPrivate fresh;
+    const Outcome expected = chooseAndMatch(fresh, rows);
+    checkRowsAndScores(fresh, expected);
+    checkRebuild(fresh, rows, expected, before);
+    layOut(files);
+    StatisticalSimPrivate switched;
+    holdPreviousRows(switched);
+    check(chooseAndMatch(switched, rows) == expected, "a model that held other rows answers unlike a new one");
+  }
   return 0;
 }

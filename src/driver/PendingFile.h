@@ -6,6 +6,9 @@
 // at the rename over an earlier file, one wait per replaced file. It is removed when the file is
 // not committed, and also when the process is interrupted by a signal once removeOnInterrupt()
 // was called. The process holds at most one uncommitted file at a time for that last purpose.
+// A run killed outright cannot remove its file; the next file made for the same target removes
+// it: the temporary name carries the writer's process id, so a file whose writer has ended is
+// told from one that a live run is still writing.
 #pragma once
 
 #include <QFile>
@@ -17,7 +20,11 @@ namespace Dialog {
 class PendingFile {
 public:
   /// Makes the empty temporary file beside `target` and opens it for writing; error() says why
-  /// when that fails.
+  /// when that fails. First removes the target's temporary files that ended processes left: the
+  /// regular files named exactly as this class names them whose process id no process holds
+  /// (an id taken again by a live process keeps its file until that one ends). Files of live
+  /// processes, of other targets and of other names are left alone; a file that cannot be
+  /// removed stays as it is.
   explicit PendingFile(const QString& target);
   /// Closes and removes the temporary file unless it was committed.
   ~PendingFile();

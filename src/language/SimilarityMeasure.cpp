@@ -2,7 +2,8 @@
 // snapshot writer. The readers of the dictionary and idf files stop at the first line they cannot
 // use; the weight matrix filler never inserts an entry that is out of order or outside the matrix.
 // The cosine scales vectors whose squares would leave the range of a double, so that every finite
-// row gets a finite score; the snapshot writer replaces a file only with a complete one.
+// row gets a finite score, and has none for vectors of different lengths: the rankings leave out
+// rows without a finite score. The snapshot writer replaces a file only with a complete one.
 #include "language/SimilarityMeasure.h"
 
 #include "platform/Log.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace RZ {
@@ -42,7 +44,7 @@ void countInto(std::map<Key, int>& counts, const Key& key) {
   ++counts[key];
 }
 
-/// The sums of a cosine over the first `size` components of `a` / `scaleA` and `b` / `scaleB`.
+/// The sums of a cosine of `a` / `scaleA` and `b` / `scaleB`, of equal lengths.
 struct Products {
   double dot = 0;
   double na = 0;
@@ -51,10 +53,9 @@ struct Products {
   double cosine() const { return dot == 0 ? 0 : (dot / std::sqrt(na)) / std::sqrt(nb); }
 };
 
-Products products(const std::vector<double>& a, const std::vector<double>& b, std::size_t size, double scaleA,
-                  double scaleB) {
+Products products(const std::vector<double>& a, const std::vector<double>& b, double scaleA, double scaleB) {
   Products sums;
-  for (std::size_t i = 0; i < size; ++i) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
     const double x = a[i] / scaleA;
     const double y = b[i] / scaleB;
     sums.dot = sums.dot + x * y;
@@ -64,11 +65,20 @@ Products products(const std::vector<double>& a, const std::vector<double>& b, st
   return sums;
 }
 
-double largestMagnitude(const std::vector<double>& values, std::size_t size) {
+double largestMagnitude(const std::vector<double>& values) {
   double largest = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    largest = std::max(largest, std::fabs(values[i]));
+  for (double value : values)
+    largest = std::max(largest, std::fabs(value));
   return largest;
+}
+
+/// One warning for the rules a ranking left out, if any.
+void warnLeftOut(const std::vector<int>& leftOut, std::size_t queryLength) {
+  if (leftOut.empty())
+    return;
+  KU_LOG_WARNING(kQueryLog) << "Left " << leftOut.size() << " rules out of the ranking, the first rule "
+                            << leftOut.front() << ": their rows have no finite score or another length than "
+                            << "the query's " << queryLength;
 }
 
 /// Appends `items` to `out` separated by single blanks.
@@ -209,44 +219,52 @@ void unique_rule_rows(const std::map<std::string, int>& counts, const Sentences&
 }
 
 double cosine(const std::vector<double>& a, const std::vector<double>& b) {
-  const std::size_t size = std::min(a.size(), b.size());
-  const Products plain = products(a, b, size, 1, 1);
+  if (a.size() != b.size())
+    return std::numeric_limits<double>::quiet_NaN();
+  const Products plain = products(a, b, 1, 1);
   if (std::isfinite(plain.dot) && std::isnormal(plain.na) && std::isnormal(plain.nb))
     return plain.cosine();
   // Squares beyond the range of a double, or below it: the cosine of the vectors scaled to a
   // largest component of 1 is the same number, and their products cannot overflow.
-  const double scaleA = largestMagnitude(a, size);
-  const double scaleB = largestMagnitude(b, size);
+  const double scaleA = largestMagnitude(a);
+  const double scaleB = largestMagnitude(b);
   if (scaleA == 0 || scaleB == 0)
     return 0;
-  return products(a, b, size, scaleA, scaleB).cosine();
+  return products(a, b, scaleA, scaleB).cosine();
 }
 
 void rank_rules(const Vectors& index, const std::vector<double>& query, Ranking& out,
                 const std::set<int>& active, const RowMap& rowMap) {
+  std::vector<int> leftOut;
   for (int id : active) {
     const auto row = rowMap.find(id);
     if (row == rowMap.end() || row->second < 0 || static_cast<std::size_t>(row->second) >= index.size())
       continue;
     const double score = cosine(query, index[static_cast<std::size_t>(row->second)]);
-    if (!std::isfinite(score)) {
-      KU_LOG_WARNING(kQueryLog) << "The row " << row->second << " of rule " << id << " has no finite score";
-      continue;
-    }
-    out[score].push_back(id);
+    if (std::isfinite(score))
+      out[score].push_back(id);
+    else
+      leftOut.push_back(id);
   }
+  warnLeftOut(leftOut, query.size());
 }
 
 Ranking rank_until_exact(const Vectors& vectors, const std::vector<double>& query, std::set<int> active) {
   Ranking ranking;
+  std::vector<int> leftOut;
   for (int id : active) {
     if (id < 0 || static_cast<std::size_t>(id) >= vectors.size())
       continue;
     const double score = cosine(query, vectors[static_cast<std::size_t>(id)]);
+    if (!std::isfinite(score)) {
+      leftOut.push_back(id);
+      continue;
+    }
     ranking[score].push_back(id);
     if (score >= 1.0)
       break;
   }
+  warnLeftOut(leftOut, query.size());
   return ranking;
 }
 

@@ -59,17 +59,20 @@ std::map<std::string, int> count_words(const Sentences& lists);
 void unique_rule_rows(const std::map<std::string, int>& counts, const Sentences& lists, int threshold,
                       RowMap& rowMap, Sentences& rowWords);
 
-/// Cosine similarity of `a` and `b` over their common length; 0 when their dot product is 0. Finite
-/// for any finite vectors: vectors whose squares leave the range of a double are scaled first.
+/// Cosine similarity of `a` and `b`; 0 when their dot product is 0. Finite for any finite vectors
+/// of equal lengths: vectors whose squares leave the range of a double are scaled first. Not a
+/// number when the lengths differ: vectors of two sense spaces have no cosine.
 double cosine(const std::vector<double>& a, const std::vector<double>& b);
 
-/// Adds every active rule that has a row within `index` to `out`, under its cosine with `query`;
-/// a rule whose score is not a finite number (a row holding an infinity) is left out with a warning.
+/// Adds every active rule that has a row within `index` to `out`, under its cosine with `query`.
+/// Rules whose score is not a finite number (a row holding an infinity, or of another length than
+/// the query) are left out, with one warning for all of them.
 void rank_rules(const Vectors& index, const std::vector<double>& query, Ranking& out,
                 const std::set<int>& active, const RowMap& rowMap);
 
 /// The same with the vector of rule id i at position i of `vectors`, stopping right after the first
-/// score of 1.0 or more; ids outside `vectors` are skipped.
+/// score of 1.0 or more; ids outside `vectors` are skipped, those without a finite score left out
+/// with one warning.
 Ranking rank_until_exact(const Vectors& vectors, const std::vector<double>& query, std::set<int> active);
 
 /// Writes the index snapshot: per row, in ascending order, four lines: the row number, its rule ids,
@@ -83,7 +86,8 @@ std::map<std::string, int> read_corpus_file(const std::string& path, std::map<in
 /// The reals of every line after the first, each line up to its first non-number.
 Vectors read_vectors_file(const std::string& path);
 
-/// Writes the cosine of each pair of lines after the first of `input` to `output`, one per line.
+/// Writes the cosine of each pair of lines after the first of `input` to `output`, one per line:
+/// "nan" for a pair of different lengths.
 void compare_files(const std::string& input, const std::string& output);
 
 /// Console printers of these data (standard output).

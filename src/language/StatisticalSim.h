@@ -35,26 +35,31 @@ public:
   StatisticalSim& operator=(const StatisticalSim&) = delete;
 
   /// Chooses `folder`/`language`/ as the model folder, or else the data package's
-  /// "statisticalsim/data/<language>/", and loads its model files. False for a language outside
-  /// `supportedLanguages`, when no folder is found, or when the model files do not load.
+  /// "statisticalsim/data/<language>/", and loads its model files as `loadModel` does. False for a
+  /// language outside `supportedLanguages`, when no folder is found, or when the model files do
+  /// not load.
   bool setModel(std::string folder, std::string language);
   /// Loads the dictionary, idf and word-sense model of the chosen folder again; false when the
-  /// word-sense model does not load or does not cover the dictionary.
+  /// word-sense model does not load or does not cover the dictionary. The rows and rule words
+  /// loaded before belong to the earlier files and are dropped: the rule vectors are loaded again
+  /// after it. The active rules stay.
   bool loadModel();
   /// Loads the rows of `rules` (rule id -> its texts) from the snapshot `file` of the model folder;
   /// with `rebuild`, computes the rows the snapshot lacks and writes "index". False when the file
-  /// is missing or, with `rebuild`, no word-sense model is loaded or the rows cannot be computed or
-  /// written; "index" is then left as it was.
+  /// is missing or, with `rebuild`, no word-sense model or no dictionary is loaded, no rule holds a
+  /// dictionary word, or the rows cannot be computed or written; "index" is then left as it was.
   bool loadDialogVectorsFromFile(std::string file, std::map<int, std::vector<std::string>> rules, bool rebuild);
   /// The same; `language` is not used (the model's own language applies).
   bool loadDialogVectorsFromFile(std::string file, std::map<int, std::vector<std::string>> rules,
                                  std::string language, bool rebuild);
   /// Computes every row afresh and writes "newindex"; false, writing nothing, when no word-sense
-  /// model is loaded, and false when the rows cannot be computed or written.
+  /// model or no dictionary is loaded or no rule holds a dictionary word, and false when the rows
+  /// cannot be computed or written.
   bool rebuildIndex(std::map<int, std::vector<std::string>> rules);
   /// Appends to `results`, best first, the scores of the active rules that have a row against the
   /// UTF-8 `input`, at most 21 entries. Answers 1, or -1 when the model cannot match (no dictionary,
-  /// no word-sense model, no active rule, or no rule vectors loaded yet). `language` is not used.
+  /// no word-sense model, no active rule, or no rule vectors loaded since the model files were).
+  /// `language` is not used.
   int matchInput(std::string input, std::vector<ScoredRules>& results, std::string language);
   void activateAllRules();
   void activateRules(std::set<int> ids);

@@ -1,10 +1,12 @@
 // Model folder, rule rows and matching of the statistical similarity model. Loading reads the
 // dictionary, idf and word-sense files and checks that the sense vectors cover every dictionary
 // index; the rule rows come from the index snapshot, whose rows of the wrong length are dropped,
-// so every row that ranking reads has the model's dimension. The language code is checked before
-// it goes into a path, and the model folder is written only by the two rebuilds, which refuse to
-// run without a word-sense model (they would replace good rows by empty ones) and replace a
-// snapshot only once its new text is complete.
+// so every row that ranking reads has the model's dimension, and every load of model files drops
+// the rows, rule words and normaliser made for the files loaded before, so that no row of another
+// model outlives it. The language code is checked before it goes into a path, and the model folder
+// is written only by the two rebuilds, which refuse to run without a word-sense model, a dictionary
+// or a rule holding one of its words (they would replace good rows by none) and replace a snapshot
+// only once its new text is complete.
 #include "language/StatisticalSimPrivate.h"
 
 #include "platform/Log.h"
@@ -177,6 +179,7 @@ bool StatisticalSimPrivate::xSetModel(const std::string& folder, const std::stri
 }
 
 bool StatisticalSimPrivate::xLoadModel() {
+  xDropRows();
   fVocab = read_dictionary(fVocabFile);
   fIdf = read_idf(fIdfFile);
   const bool read = read_wordsense_model(fModelFile, fModel);
@@ -192,6 +195,15 @@ bool StatisticalSimPrivate::xLoadModel() {
   }
   fModelScatter = model_scatter(fModel);
   return true;
+}
+
+void StatisticalSimPrivate::xDropRows() {
+  fIndex.clear();
+  fRuleRow.clear();
+  fRuleWords.clear();
+  fRuleVocab.clear();
+  fWordSimilarities.clear();
+  fStemmer.reset();
 }
 
 Sentences StatisticalSimPrivate::xRuleWords(const Sentences& texts, const Stemmer& stemmer, bool keepEmpty) const {
@@ -231,9 +243,23 @@ bool StatisticalSimPrivate::xSenseVectors(const Sentences& lists, Vectors& out) 
 }
 
 bool StatisticalSimPrivate::xCanRebuild() const {
-  if (fModel.dim > 0 && !fModelPath.empty())
-    return true;
-  KU_LOG_ERROR(kCommandLog) << "No word-sense model loaded: the index is not rebuilt";
+  if (fModel.dim == 0 || fModelPath.empty()) {
+    KU_LOG_ERROR(kCommandLog) << "No word-sense model loaded: the index is not rebuilt";
+    return false;
+  }
+  if (fVocab.empty()) {
+    KU_LOG_ERROR(kCommandLog) << "No dictionary word read from " << fVocabFile << ": the index is not rebuilt";
+    return false;
+  }
+  return true;
+}
+
+bool StatisticalSimPrivate::xAnyRuleWord(const Sentences& ruleWords) const {
+  for (const auto& rule : ruleWords)
+    if (!rule.second.empty())
+      return true;
+  KU_LOG_ERROR(kCommandLog) << "No rule holds a word of the dictionary " << fVocabFile
+                            << ": the index is not rebuilt";
   return false;
 }
 
@@ -278,6 +304,8 @@ bool StatisticalSimPrivate::load_snapshot_index(const std::string& path, Vectors
 bool StatisticalSimPrivate::load_snapshot_ls2(const std::string& path, Vectors& rows, const Sentences& texts,
                                               const Stemmer& stemmer) {
   const Sentences ruleWords = xRuleWords(texts, stemmer, false);
+  if (!xAnyRuleWord(ruleWords))
+    return false;
   fRuleVocab = count_words(ruleWords);
   fRuleWords = ruleWords;
   const Snapshot snapshot = readSnapshot(path, fModel.dim, "RZ::Dialog::StatisticalSimPrivate::load_snapshot_ls2");
@@ -300,6 +328,8 @@ bool StatisticalSimPrivate::xRebuildIndex(Sentences texts) {
   if (!xCanRebuild())
     return false;
   const Sentences ruleWords = xRuleWords(texts, *fStemmer, true);
+  if (!xAnyRuleWord(ruleWords))
+    return false;
   fRuleVocab = count_words(ruleWords);
   Sentences distinct;
   fRuleRow.clear();
@@ -423,10 +453,13 @@ void StatisticalSimPrivate::xRestoreFromModelPath() {
   base = boost::filesystem::path(base).string();
   KU_LOG_AT(ku::log::Level::Info, "LibStatisticalSim.Serialization", "RZ::Dialog::serialize")
       << fLanguage << " at " << base;
+  // Loading the model files drops the rule words; those of the model file travel on even when
+  // their folder is gone, so that saving the dialog model again keeps them.
+  const Sentences saved = fRuleWords;
   xSetModel(base, fLanguage);
   xLoadModel();
-  const Sentences saved = fRuleWords;
-  xLoadDialogVectorsFromFile("index", saved, false);
+  if (!xLoadDialogVectorsFromFile("index", saved, false))
+    fRuleWords = saved;
 }
 
 }  // namespace Dialog

@@ -34,7 +34,9 @@ public:
   StatisticalSimPrivate(const StatisticalSimPrivate&) = delete;
   StatisticalSimPrivate& operator=(const StatisticalSimPrivate&) = delete;
 
+  /// The operations behind StatisticalSim's of the same meaning, with the same contracts.
   bool xSetModel(const std::string& folder, const std::string& language);
+  /// Also drops the normaliser and the word-by-word table with the rows (see `xDropRows`).
   bool xLoadModel();
   bool xLoadDialogVectorsFromFile(const std::string& file, Sentences texts, bool rebuild);
   bool xRebuildIndex(Sentences texts);
@@ -80,9 +82,15 @@ public:
   std::string fLanguage;                    // "enu", "frf" or "jpj"
 
 private:
-  /// True when a word-sense model is loaded from a chosen folder, so that a rebuild can compute
-  /// rows and has a folder to write them to; otherwise logs why the rebuild is refused.
+  /// True when a word-sense model and a dictionary are loaded from a chosen folder, so that a
+  /// rebuild can compute rows and has a folder to write them to; otherwise logs why it is refused.
   bool xCanRebuild() const;
+  /// True when some rule of `ruleWords` holds a word; otherwise logs that the rebuild is refused,
+  /// since it would replace the snapshot by one without rows.
+  bool xAnyRuleWord(const Sentences& ruleWords) const;
+  /// Forgets what was built for the model files loaded before: the rows, rule words and their
+  /// counts, the normaliser and the word-by-word table. The active rules stay.
+  void xDropRows();
   /// Rule id -> rule words (texts normalised, trimmed, kept when in the dictionary, made distinct
   /// and sorted). Rules without a word are left out unless `keepEmpty`.
   Sentences xRuleWords(const Sentences& texts, const Stemmer& stemmer, bool keepEmpty) const;

@@ -83,6 +83,7 @@ int FastMatcher::getLongInputLimit() { return longInputLimit; }
 
 boost::shared_ptr<MatchingResult> FastMatcher::match(const TokenizedSentence& sentence) {
   result.reset(new MatchingResult());
+  filedPositions.clear();
   MatchPath path;
   path.input = sentence;
   path.node = automaton.getRoot();
@@ -146,6 +147,13 @@ void FastMatcher::xChooseLinks(const DfaNode* node, const QList<DlgElement*>& wi
     return;
   }
   wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
+}
+
+bool FastMatcher::takesTie(const ModelRule* rule, const MatchPath& path, bool improves) {
+  int& filed = filedPositions[rule];
+  if (!improves && path.position <= filed) return false;
+  filed = path.position;
+  return true;
 }
 
 bool FastMatcher::xTriedBefore(const Frame& frame) {

@@ -117,6 +117,10 @@ private:
   /// True when a path at least as good was walked from the frame's node, state and position;
   /// otherwise remembers the frame's path as walked.
   bool xTriedBefore(const Frame& frame);
+  /// Of two paths that tie on a rule's score, the one that took the input further is kept: the
+  /// walk files shorter readings first (an open slot that has taken one word before the one that
+  /// took them all), and a reading of more of what was said is the better answer.
+  bool takesTie(const ModelRule* rule, const MatchPath& path, bool improves) override;
 
   WordLinkIndex wordLinks;    // word links of the large nodes met in this match
   WalkMemo tries;             // what the current walk has tried
@@ -124,6 +128,7 @@ private:
   std::vector<Frame> waiting; // the waiting frames, and free slots
   std::vector<int> freeSlots; // the slots of `waiting` free for a new frame
   long arrivals = 0;          // frames queued in this walk so far
+  QHash<const ModelRule*, int> filedPositions;  // input position of the path recorded per rule
 };
 
 }  // namespace Dialog

@@ -49,12 +49,21 @@ void Matcher::addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode
   if (!node || !node->isTerminal() || !acceptsPath(path)) return;
   for (ModelRule* rule : ruleCandidates(node)) {
     if (!rule || !rule->isActive() || rule->getId() < 0 || isConceptDefinition(rule)) continue;
-    if (!result->improves(rule, score)) continue;  // spares the texts of a path that changes nothing
-    const int priority = path.priority ? 0 : rule->getPriority();
-    result->add(priority, score, rule, collectVariables(path, rule->getId()),
-                path.wildcardRules.contains(rule->getId()), path.count, alignmentText(path), path.context);
+    const bool improves = result->improves(rule, score);
+    if (!improves && !result->ties(rule, score)) continue;  // spares the texts of a path that changes nothing
+    if (!takesTie(rule, path, improves)) continue;
+    const QHash<QString, QString> variables = collectVariables(path, rule->getId());
+    const bool flag = path.wildcardRules.contains(rule->getId());
+    if (improves) {
+      const int priority = path.priority ? 0 : rule->getPriority();
+      result->add(priority, score, rule, variables, flag, path.count, alignmentText(path), path.context);
+    } else {
+      result->retake(rule, variables, flag, path.count, alignmentText(path), path.context);
+    }
   }
 }
+
+bool Matcher::takesTie(const ModelRule*, const MatchPath&, bool improves) { return improves; }
 
 bool Matcher::acceptsPath(const MatchPath& path) const {
   return (isExact() || !path.exact) && !path.inConcept();

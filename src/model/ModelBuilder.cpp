@@ -217,7 +217,8 @@ void ModelBuilder::bindConceptBody(ModelRule* rule) {
   dfaBuilder->buildConcept(body, concept);
   if (dfaBuilder->isOverBudget()) {
     KU_LOG_ERROR(builderLog) << "The concept " << rule->getConceptName() << " at line " << rule->getLine()
-                             << " of " << source << " passes the determinisation budget: it is left without automaton";
+                             << " of " << source << " is left without automaton: it "
+                             << DfaBuilder::describeOverBudget(dfaBuilder->getStateBudget());
   }
   rule->setNfa(body);
 }

@@ -2,6 +2,7 @@
 // of lines, since the enumeration shuffles), its exit status and the files it reports and skips,
 // the order in which it reads files, interrupted runs, the Japanese limit, the usage text, and
 // output folders that are missing or cannot be made.
+#include "support/EndedProcess.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -198,12 +199,16 @@ TEST(EndToEnd, EveryFailureIsReportedAndTheGoodFilesAreWritten) {
        {}, 0, {}, {}, false},
       {"rule past the determinisation budget", {{Entry::File, "in/wide_enu.top", wide.c_str(), 0}}, {}, 1,
        {{"wide_enu.slm", {{"(u model:standard app: topic:wide lang:enu line:3)", {"hello"}}}}},
-       {{"[error]", "wide_enu.top:4: Skipping the sentences of u", "line:4: its automaton passes the determinisation budget"}},
+       {{"[error]", "wide_enu.top:4: Skipping the sentences of u",
+         "line:4: its automaton passes the determinisation budget of 64 states (raise it with the environment variable "
+         "RZ_DETERMINISATION_BUDGET, or split the rule)"}},
        false},
       {"concept past the determinisation budget", {{Entry::File, "in/long_enu.top", longConcept.c_str(), 0}}, {}, 1,
        {{"long_enu.slm", {{"(u model:standard app: topic:long lang:enu line:4)", {"hello"}}}}},
-       {{"[error]", "The concept long at line 3", "long_enu.top", "left without automaton"},
-        {"[error]", "long_enu.top:3: Skipping the sentences of concept long", "determinisation budget"}},
+       {{"[error]", "The concept long at line 3", "long_enu.top", "left without automaton",
+         "determinisation budget of 64 states (raise it with the environment variable RZ_DETERMINISATION_BUDGET"},
+        {"[error]", "long_enu.top:3: Skipping the sentences of concept long",
+         "determinisation budget of 64 states (raise it"}},
        false},
   };
   for (const ToolCase& c : cases) {
@@ -361,6 +366,23 @@ TEST(EndToEnd, AnInterruptedRunLeavesNoPartialSentenceFile) {
     const int left = QDir(out).entryList(QDir::Files | QDir::Hidden).size();
     EXPECT_EQ(left, (c.previous ? 1 : 0) + (c.signal == SIGKILL ? 1 : 0)) << c.signal;
   }
+}
+
+TEST(EndToEnd, ARunRemovesTheTemporaryFilesThatEndedRunsLeftForItsTargets) {
+  rztest::TempDir dir;
+  const QString ended = QString::number(rztest::endedProcessId());
+  const QString live = QString::number(::getpid());
+  const QStringList removed = {".robot_enu.slm." + ended + "-0.tmp", ".lexicon_enu.slm." + ended + "-3.tmp"};
+  const QStringList kept = {".robot_enu.slm." + live + "-0.tmp", ".other_enu.slm." + ended + "-0.tmp",
+                            ".robot_enu.slm." + ended + "-0.tmp~"};
+  for (const QString& name : removed + kept) dir.write(("out/enu/" + name).toStdString(), "left behind\n");
+  const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/", fixtures()});
+  EXPECT_EQ(run.status, 0) << run.log.toStdString();
+  QStringList expected = kept + QStringList({"lexicon_enu.slm", "robot_enu.slm"});
+  expected.sort();
+  const QDir out(QString::fromStdString(dir.file("out/enu")));
+  EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString(),
+            expected.join(' ').toStdString());
 }
 
 /// A topic of the language whose trigger has 3600 sentences and whose concept has 60.

@@ -1,12 +1,16 @@
 // The file written beside its target and renamed into place: what is written through it is what
 // the target holds afterwards, whatever the target held before, and a file not committed leaves
-// nothing behind.
+// nothing behind; the temporary files that ended processes left for the same target are removed,
+// and nothing else.
 #include "driver/PendingFile.h"
+#include "support/EndedProcess.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,45 @@ TEST(PendingFile, AFolderThatCannotTakeTheFileIsReported) {
   EXPECT_FALSE(pending.file().isOpen());
   EXPECT_EQ(pending.error(), QString("No such file or directory"));
   EXPECT_FALSE(pending.commit());
+}
+
+TEST(PendingFile, OnlyTheTemporaryFilesOfEndedProcessesForTheSameTargetAreRemoved) {
+  const QString ended = QString::number(rztest::endedProcessId());
+  const QString live = QString::number(::getpid());
+  ASSERT_NE(ended, QString("-1"));
+  const struct {
+    QString name;
+    bool removed;
+  } cases[] = {
+      {".out.slm." + ended + "-0.tmp", true},
+      {".out.slm." + ended + "-99.tmp", true},
+      {".out.slm." + live + "-0.tmp", false},        // a run still writing
+      {".out.slm.1-0.tmp", false},                   // a process that is alive, if not ours
+      {".other.slm." + ended + "-0.tmp", false},     // another target
+      {".out.slm.5." + ended + "-0.tmp", false},     // the target "out.slm.5"
+      {".out.slm." + ended + "-0.tmp.bak", false},
+      {"out.slm." + ended + "-0.tmp", false},
+      {".out.slm." + ended + ".tmp", false},
+      {".out.slm." + ended + "-x.tmp", false},
+      {".out.slm." + ended + "-100.tmp", false},     // past the names a run tries
+      {".out.slm.0" + ended + "-0.tmp", false},      // a run never writes a leading zero
+      {".out.slm.-" + ended + "-0.tmp", false},
+      {".out.slm.0-0.tmp", false},                   // not a process id
+      {".out.slm.99999999999999999999-0.tmp", false},
+  };
+  rztest::TempDir dir;
+  const QString folder = QString::fromStdString(dir.path());
+  for (const auto& c : cases) dir.write(c.name.toStdString(), "left behind\n");
+  ASSERT_TRUE(QDir(folder).mkdir(".out.slm." + ended + "-1.tmp"));  // a folder of that name
+  {
+    PendingFile pending(folder + "/out.slm");
+    ASSERT_TRUE(pending.file().isOpen()) << pending.error().toStdString();
+    ASSERT_TRUE(pending.commit());
+  }
+  for (const auto& c : cases)
+    EXPECT_EQ(QFileInfo::exists(folder + "/" + c.name), !c.removed) << c.name.toStdString();
+  EXPECT_TRUE(QFileInfo(folder + "/.out.slm." + ended + "-1.tmp").isDir());
+  EXPECT_EQ(contentOf(folder + "/out.slm"), QByteArray());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The README's host program run on its topic script: the dialog it holds, utterance by answer,
 // shows the whole sequence of a host (parse, load, switch the triggers on, compile, match, answer,
 // carry out the assignments, the scope of sub-rules and a proposal); a script that does not parse
-// stops it with the error and status 1.
+// stops it with the error and status 1. The code the README's "Using the library" gives is the
+// program's own, line for line, so that what a newcomer copies from it compiles.
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -62,6 +64,48 @@ TEST(HostExample, AScriptThatDoesNotParseStopsIt) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
   EXPECT_TRUE(run.log.contains(QString::fromStdString(script) + ":")) << run.log.toStdString();
+}
+
+/// The file's lines, each without the blanks around it.
+QStringList trimmedLines(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  for (QString& line : lines) line = line.trimmed();
+  return lines;
+}
+
+/// The C++ blocks of the README's section, each as its trimmed lines.
+QList<QStringList> codeBlocksOfSection(const QStringList& readme, const QString& heading) {
+  QList<QStringList> blocks;
+  bool inSection = false;
+  bool inBlock = false;
+  for (const QString& line : readme) {
+    if (line.startsWith("## ")) inSection = line == heading;
+    if (!inSection) continue;
+    if (inBlock && line == "```") inBlock = false;
+    else if (inBlock) blocks.last().append(line);
+    else if (line == "```cpp") {
+      inBlock = true;
+      blocks.append(QStringList());
+    }
+  }
+  return blocks;
+}
+
+/// True when the lines appear one after the other somewhere in `text`.
+bool containsRun(const QStringList& text, const QStringList& lines) {
+  for (int start = 0; start + lines.size() <= text.size(); ++start)
+    if (text.mid(start, lines.size()) == lines) return true;
+  return false;
+}
+
+TEST(HostExample, TheReadmesCodeIsTheProgramsOwn) {
+  const QStringList program = trimmedLines(RZ_SOURCE_DIR "/examples/host/main.cpp");
+  const QList<QStringList> blocks = codeBlocksOfSection(trimmedLines(RZ_SOURCE_DIR "/README.md"), "## Using the library");
+  EXPECT_GE(blocks.size(), 3);  // the includes, the preparation and the dialog's turn
+  for (const QStringList& block : blocks)
+    EXPECT_TRUE(containsRun(program, block)) << "not in examples/host/main.cpp:\n" << block.join('\n').toStdString();
 }
 
 }  // namespace

@@ -93,7 +93,6 @@ TEST(Cosine, Cases) {
       {{1, 0}, {0, 1}, 0},
       {{1, 1}, {-1, -1}, -1},
       {{3, 4}, {4, 3}, 24.0 / 25},
-      {{1, 1, 5}, {1, 1}, 1},  // only the common length counts
       {{1.7e308, 1.7e308}, {1, 1}, 1},  // squares beyond the double range
       {{1e300, 0}, {1e300, 1e300}, std::sqrt(0.5)},
       {{1e-170, 0}, {1e170, 0}, 1},  // squares below the double range
@@ -101,6 +100,28 @@ TEST(Cosine, Cases) {
   };
   for (const CosineCase& c : cases)
     EXPECT_NEAR(cosine(c.a, c.b), c.expected, 1e-15);
+}
+
+TEST(Cosine, VectorsOfDifferentLengthsHaveNone) {
+  for (const auto& pair : std::vector<std::pair<std::vector<double>, std::vector<double>>>{
+           {{1, 1, 5}, {1, 1}}, {{1, 1}, {1, 1, 0}}, {{}, {1}}, {{0, 0}, {0}}})
+    EXPECT_TRUE(std::isnan(cosine(pair.first, pair.second))) << pair.first.size() << " and " << pair.second.size();
+}
+
+TEST(Ranking, RowsOfAnotherLengthThanTheQueryAreLeftOutWithOneWarning) {
+  rztest::LogCapture log;
+  Ranking ranking;
+  rank_rules({{1, 1, 5}, {1, 0}, {0}, {1, 0}}, {1, 0}, ranking, {1, 2, 3, 4, 5}, RowMap{{1, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 3}});
+  EXPECT_EQ(ranking, (Ranking{{1, {2, 5}}}));
+  EXPECT_EQ(log.texts(ku::log::Level::Warning).size(), 1u);
+}
+
+TEST(Ranking, UntilExactLeavesOutVectorsOfAnotherLengthOrWithoutFiniteScore) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  rztest::LogCapture log;
+  const Ranking ranking = rank_until_exact({{1, 1, 5}, {infinity, 0}, {0, 1}}, {1, 0}, {0, 1, 2});
+  EXPECT_EQ(ranking, (Ranking{{0, {2}}}));
+  EXPECT_EQ(log.texts(ku::log::Level::Warning).size(), 1u);
 }
 
 TEST(Ranking, RulesOfOneRowOrEqualRowsShareAnEntryAndRulesWithoutRowTakeNoPart) {
@@ -175,6 +196,14 @@ TEST(TextFiles, CompareWritesOneCosinePerPairWithFifteenDigits) {
   compare_files(dir.write("in", "pairs\n1 0\n1 1\n3 4\n3 4\n"), dir.file("out"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n caclulating similarities \n");
   EXPECT_EQ(readFile(dir.file("out")), "0.707106781186547\n1\n");
+}
+
+TEST(TextFiles, CompareWritesNoCosineForAPairOfDifferentLengths) {
+  rztest::TempDir dir;
+  testing::internal::CaptureStdout();
+  compare_files(dir.write("in", "pairs\n1 0 7\n1 0\n3 4\n3 4\n"), dir.file("out"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(readFile(dir.file("out")), "nan\n1\n");
 }
 
 TEST(Printers, DistancesStopAfterTheEntryAtTheLimit) {

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <sstream>
 #include <cmath>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +55,14 @@ protected:
   void rebuilt(StatisticalSim& sim) {
     ASSERT_TRUE(sim.setModel(root.path(), "enu"));
     ASSERT_TRUE(sim.rebuildIndex(kRules));
+    sim.activateAllRules();
+  }
+
+  /// A model of `root` whose rows come from the snapshot kIndex, every rule active.
+  void fromSnapshot(StatisticalSim& sim) {
+    root.write("enu/model/index", kIndex);
+    ASSERT_TRUE(sim.setModel(root.path(), "enu"));
+    ASSERT_TRUE(sim.loadDialogVectorsFromFile("index", kRules, false));
     sim.activateAllRules();
   }
 
@@ -95,11 +105,8 @@ TEST_F(ModelFolder, RebuildWritesTheRowsOfDistinctWordLists) {
 }
 
 TEST_F(ModelFolder, SnapshotRowsMatchLikeComputedOnes) {
-  root.write("enu/model/index", kIndex);
   StatisticalSim sim;
-  ASSERT_TRUE(sim.setModel(root.path(), "enu"));
-  ASSERT_TRUE(sim.loadDialogVectorsFromFile("index", kRules, false));
-  sim.activateAllRules();
+  fromSnapshot(sim);
   for (const MatchCase& c : kMatches)
     expectScores(match(sim, c.input), c.expected);
 }
@@ -332,6 +339,134 @@ TEST_F(ModelFolder, WithoutAWordSenseModelRebuildsAnswerFalseAndWriteNothing) {
   EXPECT_EQ(folderContents(root.file("enu/model")), before);
 }
 
+/// A dictionary that gives the rules no word: a rebuild would replace good rows by none at all.
+struct WordlessDictionary {
+  const char* name;
+  void (*make)(const std::string& path);  // turns the dictionary at `path` into this state
+};
+
+void PrintTo(const WordlessDictionary& c, std::ostream* out) { *out << c.name; }
+
+class WordlessDictionaryFolder : public ModelFolder, public testing::WithParamInterface<WordlessDictionary> {};
+
+TEST_P(WordlessDictionaryFolder, RebuildsAnswerFalseAndLeaveTheSnapshotByteForByte) {
+  if (GetParam().make == nullptr && geteuid() == 0)
+    GTEST_SKIP() << "running as root, which reads a file without read permission; the folder row covers the "
+                    "unreadable dictionary";
+  root.write("enu/model/index", kIndex);
+  if (GetParam().make)
+    GetParam().make(modelFile("dictionary"));
+  else
+    QFile::setPermissions(QString::fromStdString(modelFile("dictionary")), QFileDevice::Permissions());
+  const auto before = folderContents(root.file("enu/model"));
+  rztest::LogCapture log;
+  StatisticalSim sim;
+  sim.setModel(root.path(), "enu");
+  EXPECT_FALSE(sim.loadDialogVectorsFromFile("index", kRules, true));
+  EXPECT_FALSE(sim.rebuildIndex(kRules));
+  EXPECT_EQ(readFile(modelFile("index")), kIndex);
+  EXPECT_EQ(folderContents(root.file("enu/model")), before);
+  const std::vector<std::string> errors = log.texts(ku::log::Level::Error);
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& text) {
+              return text.find("the index is not rebuilt") != std::string::npos;
+            }), 2) << testing::PrintToString(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, WordlessDictionaryFolder, testing::Values(
+    WordlessDictionary{"empty", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }},
+    WordlessDictionary{"absent", [](const std::string& path) { QFile::remove(QString::fromStdString(path)); }},
+    // Unreadable whoever runs the test: opening a folder as a file reads nothing.
+    WordlessDictionary{"a_folder", [](const std::string& path) {
+      QFile::remove(QString::fromStdString(path));
+      QDir().mkpath(QString::fromStdString(path));
+    }},
+    WordlessDictionary{"without_read_permission", nullptr},
+    WordlessDictionary{"words_of_no_rule", [](const std::string& path) { std::ofstream(path) << "foo\nbar\nbaz\n"; }}),
+    [](const testing::TestParamInfo<WordlessDictionary>& info) { return std::string(info.param.name); });
+
+/// What a model answers to "hello world" after some calls.
+struct Outcome {
+  bool loaded;
+  int answer;
+  std::vector<ScoredRules> results;
+};
+
+/// Calls that follow the choice of a model folder.
+struct CallsAfterSwitch {
+  const char* name;
+  const char* index;  // the snapshot of the new folder; nullptr: none
+  bool (*load)(StatisticalSim& sim);
+  int answer;           // what both models answer to "hello world"
+  std::size_t entries;  // in how many entries
+};
+
+void PrintTo(const CallsAfterSwitch& c, std::ostream* out) { *out << c.name; }
+
+/// A model of three dimensions beside the two-dimensional one of ModelFolder: identity vectors for
+/// the dictionary rain/hello/world.
+class ModelSwitch : public ModelFolder, public testing::WithParamInterface<CallsAfterSwitch> {
+protected:
+  /// Lays the three-dimensional folder out anew, chooses it and makes the calls of the case.
+  Outcome afterSwitch(StatisticalSim& sim) {
+    const QString folder = QString::fromStdString(other.file("enu/model"));
+    QDir(folder).removeRecursively();
+    other.write("enu/model/model", "3\n0.1\n0.5\n");
+    other.write("enu/model/model.conf", "3 3\n1 0 0\n0 1 0\n0 0 1\n");
+    other.write("enu/model/dictionary", "rain\nhello\nworld\n");
+    if (GetParam().index)
+      other.write("enu/model/index", GetParam().index);
+    Outcome outcome{false, 0, {}};
+    EXPECT_TRUE(sim.setModel(other.path(), "enu"));
+    if (GetParam().load)
+      outcome.loaded = GetParam().load(sim);
+    sim.activateRules({1, 2, 3});
+    outcome.answer = sim.matchInput("hello world", outcome.results, "enu");
+    return outcome;
+  }
+
+  rztest::TempDir other;
+};
+
+TEST_P(ModelSwitch, AModelThatHeldRowsOfAnotherDimensionAnswersAsANewOne) {
+  StatisticalSim switched;
+  fromSnapshot(switched);
+  expectScores(match(switched, "hello world"), kMatches[1].expected);
+  const Outcome after = afterSwitch(switched);
+  StatisticalSim fresh;
+  const Outcome expected = afterSwitch(fresh);
+  EXPECT_EQ(after.loaded, expected.loaded);
+  EXPECT_EQ(after.answer, expected.answer);
+  EXPECT_EQ(after.results, expected.results);
+  EXPECT_EQ(expected.answer, GetParam().answer);
+  EXPECT_EQ(expected.results.size(), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, ModelSwitch, testing::Values(
+    // No normaliser yet: matching answers -1.
+    CallsAfterSwitch{"no_rows_loaded", nullptr, nullptr, -1, 0},
+    // No row for any rule: an empty ranking.
+    CallsAfterSwitch{"no_snapshot", nullptr,
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }, 1, 0},
+    CallsAfterSwitch{"no_snapshot_to_rebuild_from", nullptr,
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, true); }, 1, 0},
+    CallsAfterSwitch{"snapshot_of_the_old_dimension", kIndex,
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }, 1, 0},
+    // Rows of three components: rules 1 and 3 share one, rule 2 has the other.
+    CallsAfterSwitch{"rebuild_from_a_snapshot_of_the_old_dimension", kIndex,
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, true); }, 1, 2},
+    CallsAfterSwitch{"full_rebuild", nullptr, [](StatisticalSim& sim) { return sim.rebuildIndex(kRules); }, 1, 2}),
+    [](const testing::TestParamInfo<CallsAfterSwitch>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelFolder, ReloadingTheModelFilesDropsTheRowsBuiltFromTheirEarlierContent) {
+  StatisticalSim sim;
+  rebuilt(sim);
+  root.write("enu/model/dictionary", "rain\nhello\nworld\n");
+  EXPECT_TRUE(sim.loadModel());
+  std::vector<ScoredRules> results;
+  EXPECT_EQ(sim.matchInput("hello world", results, "enu"), -1);
+  EXPECT_TRUE(results.empty());
+}
+
 TEST_F(ModelFolder, AfterAFailedFolderChoiceARebuildWritesNothingWhereItRuns) {
   rztest::TempDir work;
   const QString previous = QDir::currentPath();
@@ -499,6 +634,18 @@ TEST_F(ModelFolder, ArchivedModelReloadsFromItsFolderWithItsActiveRules) {
   EXPECT_EQ(loaded.fRuleWords, saved.fRuleWords);
   EXPECT_EQ(loaded.fRuleRow, (RZ::Dialog::RowMap{{1, 0}, {2, 1}}));
   EXPECT_EQ(loaded.fActive_rules, std::set<int>{2});
+}
+
+TEST_F(ModelFolder, AnArchivedModelWhoseFolderIsGoneKeepsItsRuleWordsForTheNextSave) {
+  StatisticalSimPrivate saved;
+  saved.fModelPath = root.file("gone/enu/model/");
+  saved.fLanguage = "enu";
+  saved.fRuleWords = {{1, {"hello", "world"}}, {2, {"rain"}}};
+  StatisticalSimPrivate loaded;
+  reload(saved, loaded);
+  EXPECT_EQ(loaded.fModel.dim, 0);
+  EXPECT_EQ(loaded.fRuleWords, saved.fRuleWords);
+  EXPECT_TRUE(loaded.fIndex.empty());
 }
 
 TEST_F(ModelFolder, ARegisteredFolderTakesThePlaceOfTheStoredOne) {

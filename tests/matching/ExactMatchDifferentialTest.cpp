@@ -282,18 +282,7 @@ TEST(ExactMatchDifferential, CapturedStretchesAreTheWordsTheReadingTook) {
       {Part::Sequence, QString(), {Part{Part::Concept, "colour", {}}, slot, Part{Part::Concept, "size", {}}, word("b")}},
   };
   Patterns draw(35);
-  for (const Part& pattern : patterns) {
-    SCOPED_TRACE(rztest::capturedRuleText(pattern).toStdString());
-    rztest::MatchFixture model;
-    for (auto it = Concepts.constBegin(); it != Concepts.constEnd(); ++it) model.defineConcept(it.key(), it.value());
-    const int rule = model.addRule(rztest::capturedRuleText(pattern));
-    for (int i = 0; i < 40; ++i) {
-      QStringList words;
-      for (int length = draw.draw(1, 14); length > 0; --length) words << Words[draw.draw(0, Words.size() - 1)];
-      checkWalk(model, pattern, rule, words, false);
-      checkWalk(model, pattern, rule, words, true);
-    }
-  }
+  for (const Part& pattern : patterns) checkPattern(pattern, Concepts, Words, 0, 40, 14, draw);
   FastMatcher::setShortInputLimit(5);
   FastMatcher::setLongInputLimit(10);
 }

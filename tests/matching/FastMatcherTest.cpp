@@ -320,6 +320,7 @@ TEST(FastMatchers, LongCapturesHoldEveryWordTheyTook) {
   };
   const QList<Case> cases = {
       {"hop _*", QStringList{"hop"} + bims, true, {{"1", bimText}}},
+      {"hop _*", {"hop", "bim", "bam"}, true, {{"1", "bim bam"}}},
       {"_* zot", bims, false, {}},
       {"_* zot", bims + QStringList{"zot"}, true, {{"1", bimText}}},
       {"_* and _* or _*", bims + QStringList{"and"} + repeated(words, "bam") + QStringList{"or"} + repeated(words, "dax"), true,

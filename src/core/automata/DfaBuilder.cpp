@@ -94,6 +94,14 @@ void DfaBuilder::setDefaultBudget(std::size_t states) {
   defaultMemberBudget = states * (MemberBudget / StateBudget);
 }
 
+std::size_t DfaBuilder::getDefaultBudget() { return defaultStateBudget; }
+
+QString DfaBuilder::describeOverBudget(std::size_t states) {
+  return QString("passes the determinisation budget of %1 states (raise it with the environment variable "
+                 "RZ_DETERMINISATION_BUDGET, or split the rule)")
+      .arg(qulonglong(states));
+}
+
 void DfaBuilder::setRuleManager(const boost::shared_ptr<DfaNodeRegistry>& manager) { ruleManager = manager; }
 
 }  // namespace Dialog

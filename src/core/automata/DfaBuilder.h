@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QString>
 #include <boost/shared_ptr.hpp>
 #include <vector>
 
@@ -71,9 +72,17 @@ public:
   std::size_t getStateBudget() const { return stateBudget; }
   /// Other limits than StateBudget and MemberBudget.
   void setBudget(std::size_t states, std::size_t members);
+  /// The states one automaton of this builder may have.
+  std::size_t getStateBudget() const { return stateBudget; }
   /// Process-wide: builders made afterwards may make `states` states (instead of StateBudget) and
   /// keep subset members in the default proportion to them.
   static void setDefaultBudget(std::size_t states);
+  /// The states one automaton of the builders made now may have.
+  static std::size_t getDefaultBudget();
+  /// How an automaton given up for a budget of `states` is reported, after what was given up:
+  /// "passes the determinisation budget of <states> states (raise it with the environment variable
+  /// RZ_DETERMINISATION_BUDGET, or split the rule)". The one wording of every such report.
+  static QString describeOverBudget(std::size_t states);
   /// Empties both stored-link tables.
   void clear();
   /// Records the source's last link under the concept.

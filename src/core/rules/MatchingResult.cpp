@@ -26,6 +26,11 @@ void MatchingResult::add(int priority, float score, Rule* rule, const Variables&
                          int wordCount, const QString& text, const QString& pathContext) {
   if (!updateScore(rule, score)) return;
   addCandidate(priority, score, rule);
+  retake(rule, captured, flag, wordCount, text, pathContext);
+}
+
+void MatchingResult::retake(Rule* rule, const Variables& captured, bool flag, int wordCount, const QString& text,
+                            const QString& pathContext) {
   texts[rule] = text;
   wordCounts[rule] = wordCount;
   if (!captured.isEmpty()) variables[rule] = captured;
@@ -49,6 +54,11 @@ bool MatchingResult::updateScore(Rule* rule, float score) {
 bool MatchingResult::improves(Rule* rule, float score) const {
   auto it = scores.constFind(rule);
   return it == scores.constEnd() || it.value() > score;
+}
+
+bool MatchingResult::ties(Rule* rule, float score) const {
+  auto it = scores.constFind(rule);
+  return it != scores.constEnd() && it.value() == score;
 }
 
 bool MatchingResult::isEmpty() const { return candidates.isEmpty(); }

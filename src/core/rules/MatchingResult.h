@@ -38,6 +38,12 @@ public:
   bool updateScore(Rule* rule, float score);
   /// True when the rule has no score yet or a greater one: add would record the path.
   bool improves(Rule* rule, float score) const;
+  /// True when the rule's recorded score is this one.
+  bool ties(Rule* rule, float score) const;
+  /// Replaces what is recorded of the rule's path (as add does: variables only when some were
+  /// captured), leaving its scores and listing as they are.
+  void retake(Rule* rule, const Variables& variables, bool flag, int wordCount, const QString& text,
+              const QString& context);
   bool isEmpty() const;
   /// The winner, drawn at the first question among the best-tied candidates and fixed from then
   /// on; null when empty.

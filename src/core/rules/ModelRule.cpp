@@ -183,7 +183,8 @@ void ModelRule::forEachSentence(int count, const std::function<void(const QStrin
 }
 
 QString ModelRule::getSkippedMessage() const {
-  return "Skipping the sentences of " + toString() + ": its automaton passes the determinisation budget";
+  return "Skipping the sentences of " + toString() + ": its automaton " +
+         DfaBuilder::describeOverBudget(DfaBuilder::getDefaultBudget());
 }
 
 bool ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,

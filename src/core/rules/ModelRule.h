@@ -88,7 +88,8 @@ public:
   /// or with its concepts spelt out: the caller reports the skipped rule.
   bool appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
                        const std::function<void(int)>& lineEnd, const std::shared_ptr<DfaStatePool>& pool) const;
-  /// The error text of a rule whose sentences are skipped for the determinisation budget.
+  /// The error text of a rule whose sentences are skipped for the determinisation budget: it
+  /// names the budget that listings take (DfaBuilder::getDefaultBudget) and how to raise it.
   QString getSkippedMessage() const;
   void setEventsRaised(bool raised) override;
   bool hasSubRules() const override;
