@@ -89,7 +89,13 @@ TEST(DialogModel, RulesPastTheBudgetWithTheirConceptsSpeltOutAreSkippedAndTheOth
   boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "doubling_enu.top", rztest::doublingScript(6)));
   const std::string path = dir.file("doubling_enu.slm");
   const int written = model.generateSentences(QString::fromStdString(path), tree, -1);
+  // The trigger first, then the concepts c3 to c6, each with the budget's error (naming the budget).
+  QStringList expected;
+  const QList<RZ::Dialog::Rule*> concepts = tree->getRules(RZ::Dialog::RuleType::Concept);
+  for (RZ::Dialog::Rule* rule : tree->getRules(RZ::Dialog::RuleType::Trigger) + concepts.mid(3))
+    expected << dynamic_cast<const RZ::Dialog::ModelRule&>(*rule).getSkippedMessage();
   DialogModel::setDeterminisationBudget(RZ::Dialog::DfaBuilder::StateBudget);
+  EXPECT_EQ(concepts.size(), 7);
   EXPECT_EQ(written, 3 + 13 + 183);
   QMap<QString, int> lines;
   for (const QString& line : readLines(path)) ++lines[line.section(')', 0, 0)];
@@ -98,13 +104,8 @@ TEST(DialogModel, RulesPastTheBudgetWithTheirConceptsSpeltOutAreSkippedAndTheOth
                                        {"(concept c2 model:standard app: topic:doubling lang:enu line:5", 183}}));
   QStringList skipped;
   for (const std::string& error : log.texts(ku::log::Level::Error)) skipped << QString::fromStdString(error);
-  // The trigger first, then the concepts c3 to c6, each with the budget's error.
-  const QList<RZ::Dialog::Rule*> concepts = tree->getRules(RZ::Dialog::RuleType::Concept);
-  ASSERT_EQ(concepts.size(), 7);
-  QStringList expected;
-  for (RZ::Dialog::Rule* rule : tree->getRules(RZ::Dialog::RuleType::Trigger) + concepts.mid(3))
-    expected << dynamic_cast<const RZ::Dialog::ModelRule&>(*rule).getSkippedMessage();
   EXPECT_EQ(skipped, expected);
+  ASSERT_FALSE(expected.isEmpty());
   EXPECT_TRUE(expected[0].startsWith("Skipping the sentences of u model:standard app: topic:doubling lang:enu line:10"));
 }
 

@@ -68,8 +68,6 @@ public:
   /// True when the last automaton asked for passed a budget: it was given up, its nodes freed
   /// and nothing registered, and the automaton answered is empty.
   bool isOverBudget() const { return overBudget; }
-  /// The most states one automaton may have.
-  std::size_t getStateBudget() const { return stateBudget; }
   /// Other limits than StateBudget and MemberBudget.
   void setBudget(std::size_t states, std::size_t members);
   /// The states one automaton of this builder may have.
