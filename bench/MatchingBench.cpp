@@ -8,7 +8,12 @@
 //   M3  one long utterance (100, 1,000 or 10,000 words) matched in modes 0, 1, 2 and 4, on this model
 //       (the ten-word utterances in turn) and on examples/en (its own words among others);
 //   M4  hostile patterns: "* a * a * a * a * a * z" against 60 and 80 "a"s in mode 0, and a
-//       five-rule script of slots and concepts against 200 to 5,000 words in mode 1.
+//       five-rule script of slots and concepts against 200 to 5,000 words in mode 1;
+//   M5  concepts nested 5, 10 or 20 deep, c0 [a b "a b"] and ci [~c(i-1) xi "xi ~c(i-1)"]:
+//       `u:(~cD ~cD ~cD ~cD)` in mode 1 and `u:(* ~cD ~cD)` in mode 0 against 1,000, 10,000 and
+//       50,000 random words of {a, b, z, x1..x20}.
+//   M6  captures over long stretches of the utterance: capturing open slots and captured
+//       concepts against 10,000 and 50,000 words, in modes 0, 1 and 2.
 // M3 and M4 time one match per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
@@ -24,6 +29,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
 
 using namespace RZ::Dialog;
 
@@ -202,5 +210,88 @@ void M4_SkippingOverFiveRules(benchmark::State& state) {
   matchOnce(state, fiveRules(), longUtterance(pool, int(state.range(0)), 1), 1);
 }
 BENCHMARK(M4_SkippingOverFiveRules)->Arg(200)->Arg(400)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// `words` words drawn at random (fixed seed) from `pool`.
+QStringList randomWords(const QStringList& pool, int words) {
+  std::mt19937 draw(35);
+  std::uniform_int_distribution<int> index(0, pool.size() - 1);
+  QStringList said;
+  for (int i = 0; i < words; ++i) said << pool[index(draw)];
+  return said;
+}
+
+/// A compiled script of concepts nested `depth` deep (c0 [a b "a b"], then ci [~c(i-1) xi
+/// "xi ~c(i-1)"]) and one rule of the pattern, in which "D" stands for the depth.
+DialogModel* nestedConcepts(int depth, const QString& pattern) {
+  QString text = "topic: ~nested()\nlanguage: enu\nconcept:(c0) [a b \"a b\"]\n";
+  for (int i = 1; i <= depth; ++i) {
+    const QString below = QString("~c%1").arg(i - 1);
+    text += QString("concept:(c%1) [%2 x%1 \"x%1 %2\"]\n").arg(i).arg(below);
+  }
+  text += "u:(" + QString(pattern).replace("D", QString::number(depth)) + ") ok\n";
+  return compiledScript(text);
+}
+
+/// `count` words drawn from {a, b, z, x1..x20} by a fixed generator.
+QString randomConceptWords(int count) {
+  QStringList pool{"a", "b", "z"};
+  for (int i = 1; i <= 20; ++i) pool << QString("x%1").arg(i);
+  return randomWords(pool, count).join(' ');
+}
+
+/// Arguments: match mode (0: `u:(* ~cD ~cD)`, 1: `u:(~cD ~cD ~cD ~cD)`), depth, words.
+void M5_DeeplyNestedConcepts(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  std::unique_ptr<DialogModel> nested(
+      nestedConcepts(int(state.range(1)), mode == 0 ? "* ~cD ~cD" : "~cD ~cD ~cD ~cD"));
+  matchOnce(state, *nested, randomConceptWords(int(state.range(2))), mode);
+}
+BENCHMARK(M5_DeeplyNestedConcepts)
+    ->ArgsProduct({{0, 1}, {5, 10, 20}, {1000, 10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// One script and the utterance of `words` words said to it.
+struct CaptureCase {
+  const char* name;
+  QString script;
+  QString (*utterance)(int words);
+};
+
+/// The entries of the large concept: "ent0" to "ent4999".
+QStringList bigConceptEntries() {
+  QStringList entries;
+  for (int i = 0; i < 5000; ++i) entries << "ent" + QString::number(i);
+  return entries;
+}
+
+const CaptureCase captureCases[] = {
+    {"hop _*: hop then bim...", "u:(hop _*) r $1\n",
+     [](int words) { return "hop " + longUtterance({"bim"}, words - 1, 0); }},
+    {"_* zot: bim... (no match)", "u:(_* zot) r $1\n", [](int words) { return longUtterance({"bim"}, words, 0); }},
+    {"_* and _* or _*: random bim/and/or/bam", "u:(_* and _* or _*) r $1\n",
+     [](int words) { return randomWords({"bim", "and", "or", "bim", "bam"}, words).join(' '); }},
+    {"_* a _* a _* a _* a _* z: random a/bim then z", "u:(_* a _* a _* a _* a _* z) r $1\n",
+     [](int words) { return (randomWords({"a", "bim", "bim"}, words - 1) + QStringList{"z"}).join(' '); }},
+    {"_~k * ~k zot: bim then random bim/bam/dax", "concept:(k) [bim bam]\nu:(_~k * ~k zot) r $1\n",
+     [](int words) { return ("bim " + randomWords({"bim", "bam", "dax"}, words - 1).join(' ')); }},
+    {"_~big and _~big: 5000 entries; random entries",
+     "concept:(big) [" + bigConceptEntries().join(' ') + "]\nu:(_~big and _~big) r $1\n",
+     [](int words) { return randomWords(bigConceptEntries(), words).join(' '); }},
+};
+
+/// Arguments: case (index in captureCases), match mode, words.
+void M6_CapturesOverLongUtterances(benchmark::State& state) {
+  static std::vector<DialogModel*> scripts(sizeof captureCases / sizeof captureCases[0], nullptr);
+  const CaptureCase& capture = captureCases[state.range(0)];
+  DialogModel*& compiled = scripts[std::size_t(state.range(0))];
+  if (!compiled) compiled = compiledScript("topic: ~captures()\nlanguage: enu\n" + capture.script);
+  state.SetLabel(capture.name);
+  matchOnce(state, *compiled, capture.utterance(int(state.range(2))), int(state.range(1)));
+}
+BENCHMARK(M6_CapturesOverLongUtterances)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}, {10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

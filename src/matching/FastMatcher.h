@@ -1,11 +1,12 @@
-// The exact matcher: a depth-first walk of the compiled automaton in which each link's element
-// takes words from the front of the utterance; concept links lead into the concept's own
-// automaton and back. Every way of reading the utterance through the automaton is tried (each
-// branch works on its own copy of the path), and the rules of a terminal node reached with the
-// whole utterance used up are filed. A walk remembers, per node, state and input position, the
-// paths it has tried (WalkMemo) and skips one that cannot file a better score, so its work grows
-// polynomially with the utterance, not with its number of readings. The walk keeps its own stack
-// of frames, so neither a long rule nor deeply nested concepts reach the call stack. Subclasses
+// The exact matcher: a walk of the compiled automaton in which each link's element takes words
+// from the front of the utterance; concept links lead into the concept's own automaton and back.
+// Every way of reading the utterance through the automaton is tried (each branch works on its own
+// copy of the path), and the rules of a terminal node reached with the whole utterance used up
+// are filed. The walk takes its paths from a queue in the order of their input position (then
+// the most words counted first), so that of the paths that reach a node at one position in one
+// state the best comes first; it remembers them (WalkMemo) and skips a path that cannot file a
+// better score, so its work grows with the utterance times the nodes, not with its number of
+// readings. Neither a long rule nor deeply nested concepts reach the call stack. Subclasses
 // change what an element takes, when the input counts as used up, and what is walked after a
 // path (a dropped word).
 #pragma once
@@ -91,13 +92,22 @@ protected:
   bool dropLimit;    // no word is dropped right after an open slot
 
 private:
-  /// One path being walked and where its walk stands.
+  /// One path waiting to be walked.
   struct Frame;
+  /// Where a waiting frame stands in the order of the walk: the lowest input position first,
+  /// then the longest text left, the most words counted, the lowest cost, the first queued.
+  struct Rank;
 
-  /// Files the top frame's path when it is to be filed, and pops the frame.
-  void xFinish(std::vector<Frame>& stack);
-  /// Tries one link from the frame's node; a branch to follow is pushed on the stack.
-  void xFollowLink(std::vector<Frame>& stack, const DfaLink& link);
+  /// Puts a path on the queue; `atConcept` when it has just entered or left a concept, `concepts`
+  /// the memo's id of its entered concepts, `filed` when its rules are to be filed once walked.
+  void xQueue(MatchPath path, bool atConcept, int concepts, bool filed);
+  /// Walks the frame's path one step, unless a path at least as good was walked from its node,
+  /// state and position: every link, the way out of a finished concept and the follow-up are
+  /// queued. Then files its rules when it is to be filed.
+  void xWalkFrame(const Frame& frame);
+  /// Tries one link from the frame's node with the next input elements; a branch to follow is
+  /// queued.
+  void xFollowLink(const Frame& frame, const QList<DlgElement*>& window, const DfaLink& link);
   /// The indexes of the node's links worth trying with the input window, ascending.
   void xChooseLinks(const DfaNode* node, const QList<DlgElement*>& window, QVector<int>& links);
   /// True when the branch limit keeps open-slot links of the node from being followed.
@@ -108,8 +118,12 @@ private:
   /// otherwise remembers the frame's path as walked.
   bool xTriedBefore(const Frame& frame);
 
-  WordLinkIndex wordLinks;  // word links of the large nodes met in this match
-  WalkMemo tries;           // what the current walk has tried
+  WordLinkIndex wordLinks;    // word links of the large nodes met in this match
+  WalkMemo tries;             // what the current walk has tried
+  std::vector<Rank> ranks;    // the ranks of the waiting frames, a heap: the next to walk on top
+  std::vector<Frame> waiting; // the waiting frames, and free slots
+  std::vector<int> freeSlots; // the slots of `waiting` free for a new frame
+  long arrivals = 0;          // frames queued in this walk so far
 };
 
 }  // namespace Dialog

@@ -3,6 +3,9 @@
 // at every branch. A path that enters a concept's own automaton pushes a frame that remembers
 // the node to go on from and the capture numbers of the link it came by: the words taken inside
 // the concept are captured under those numbers, so the shared concept automaton is never written.
+// Captures are kept as the pieces each step stored, in a stack shared between copies, and joined
+// into texts only when a finished path is filed: a capture over thousands of words costs each
+// path a constant, not a text of its own.
 #pragma once
 
 #include "core/automata/DfaEdge.h"
@@ -24,6 +27,15 @@ class MatchPath {
 public:
   /// Captured variables: rule id -> name -> value.
   using Variables = QHash<int, QHash<QString, QString>>;
+
+  /// One piece of text a step stored under a rule's variable; the pieces of one variable, in
+  /// order, make its value.
+  struct Capture {
+    int ruleId;     // the rule the variable belongs to
+    QString name;   // the variable's name: a capture number, or an assignment's name
+    QString value;  // what the step stored
+    bool append;    // joined to what the variable held with a blank (else without)
+  };
 
   /// One concept automaton the path has entered and not left.
   struct ConceptFrame {
@@ -53,7 +65,7 @@ public:
   int remaining() const;
 
   float cost;                  // summed distance; negative for a cell no path reached yet
-  Variables variables;         // captured values per rule id
+  SharedStack<Capture> captures;  // the pieces stored, the last on top
   int count;                   // pattern elements passed that count as words
   TokenizedSentence input;     // the utterance (the phonetic matcher: the key still to take)
   int position;                // input elements already taken; the rest is what is left

@@ -69,36 +69,46 @@ QList<ModelRule*> Matcher::ruleCandidates(const DfaNode* node) const {
 void Matcher::recordCaptures(MatchPath& path, const DfaEdge& edge, const QString& value, bool append) const {
   const VariableHash tags = path.captureTags(edge);
   for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
-    if (it.value() > 0) storeCapture(path.variables, it.key(), QString::number(int(it.value())), value, append);
+    if (it.value() > 0) path.captures.push({it.key(), QString::number(int(it.value())), value, append});
   }
   DlgElement* element = edge.getElement();
   if (element && element->isType(ElementKind::Affectation)) {
     DlgAffectation* affectation = static_cast<DlgAffectation*>(element);
     const QPair<QString, QString> assignment = affectation->getNameAndValue();
-    storeCapture(path.variables, affectation->getRuleId(), assignment.first, assignment.second, append);
+    path.captures.push({affectation->getRuleId(), assignment.first, assignment.second, append});
   }
   if (element && element->isType(ElementKind::Open)) {
     for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) path.wildcardRules.insert(it.key());
   }
 }
 
-void Matcher::storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name, const QString& value,
-                           bool append) const {
-  QHash<QString, QString>& ruleVariables = variables[ruleId];
-  QString old = ruleVariables.value(name);
-  QString key = name;
-  if (name == conceptNameVariable) {
-    ruleVariables.remove(name);
-    key = conceptNameVariable + QString::number(conceptNameCount(variables) + 1);
+MatchPath::Variables Matcher::capturedVariables(const MatchPath& path) const {
+  MatchPath::Variables variables;
+  for (const MatchPath::Capture& piece : path.captures.toList()) storeCapture(variables, piece);
+  return variables;
+}
+
+void Matcher::storeCapture(MatchPath::Variables& variables, const MatchPath::Capture& piece) const {
+  QHash<QString, QString>& ruleVariables = variables[piece.ruleId];
+  if (piece.name != conceptNameVariable) {
+    xJoin(ruleVariables[piece.name], piece);  // grows in place: the whole store stays linear
+    return;
   }
-  if (!noSpace && append && !old.isEmpty() && !value.isEmpty()) old += ' ';
-  ruleVariables[key] = old + value;
+  QString old = ruleVariables.take(piece.name);
+  xJoin(old, piece);
+  ruleVariables[conceptNameVariable + QString::number(conceptNameCount(variables) + 1)] = old;
+}
+
+void Matcher::xJoin(QString& text, const MatchPath::Capture& piece) const {
+  if (!noSpace && piece.append && !text.isEmpty() && !piece.value.isEmpty()) text += ' ';
+  text += piece.value;
 }
 
 QHash<QString, QString> Matcher::collectVariables(const MatchPath& path, int ruleId) const {
-  QHash<QString, QString> collected = path.variables.value(ruleId);
+  const MatchPath::Variables variables = capturedVariables(path);
+  QHash<QString, QString> collected = variables.value(ruleId);
   for (int conceptId : path.finishedConcepts.toList()) {
-    const QHash<QString, QString> captured = path.variables.value(conceptId);
+    const QHash<QString, QString> captured = variables.value(conceptId);
     for (auto it = captured.constBegin(); it != captured.constEnd(); ++it) collected.insert(it.key(), it.value());
   }
   for (QString& value : collected) {
@@ -110,19 +120,22 @@ QHash<QString, QString> Matcher::collectVariables(const MatchPath& path, int rul
 QString Matcher::alignmentText(const MatchPath& path) const {
   QString words;
   QString steps;
-  QString remembered;  // text of the last step with an element
+  const DlgElement* remembered = nullptr;  // the element of the last step with one
   for (const AlignmentStep& step : path.steps.toList()) {
     if (step.element) {
-      const QString label = step.element->getText();
-      const bool repeatedSlot = label == "*" && remembered == "*";
-      remembered = label;
+      const bool repeatedSlot = isRepeatedSlot(step.element, remembered);
+      remembered = step.element;
       if (repeatedSlot) continue;
-      words += label + ' ';
+      words += step.element->getText() + ' ';
     }
     if (!steps.isEmpty()) steps += "; ";
     steps += step.toString();
   }
   return words + "[" + steps + "]";
+}
+
+bool Matcher::isRepeatedSlot(const DlgElement* element, const DlgElement* before) {
+  return element && before && element->getText() == "*" && before->getText() == "*";
 }
 
 std::string Matcher::resultToString(const boost::shared_ptr<MatchingResult>& result) {

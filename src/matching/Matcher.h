@@ -19,6 +19,7 @@ namespace RZ {
 namespace Dialog {
 
 class DfaEdge;
+class DlgElement;
 class DfaNode;
 class MatchingResult;
 class ModelRule;
@@ -53,13 +54,20 @@ public:
   /// The rules of the node's terminal ids, in order; null for an id that names no rule.
   QList<ModelRule*> ruleCandidates(const DfaNode* node) const;
   /// Stores `value` under every capture number that applies to the edge taken, and an
-  /// assignment's name and value; marks the rules of a capturing open slot.
+  /// assignment's name and value; marks the rules of a capturing open slot. Constant time: the
+  /// pieces are joined by capturedVariables.
   void recordCaptures(MatchPath& path, const DfaEdge& edge, const QString& value, bool append) const;
+  /// The path's captured variables, per rule: its pieces joined in the order stored. Time and
+  /// memory linear in the pieces' length.
+  MatchPath::Variables capturedVariables(const MatchPath& path) const;
   /// The rule's captures on the path, with those of the concepts the path finished; " ' ",
   /// " - " and " : " are closed up.
   QHash<QString, QString> collectVariables(const MatchPath& path, int ruleId) const;
   /// The pattern texts of the steps, then the steps in brackets; runs of "*" show once.
   QString alignmentText(const MatchPath& path) const;
+  /// True when a step on `element` right after one on `before` (the last step with an element)
+  /// is left out of the alignment text: both are labelled "*".
+  static bool isRepeatedSlot(const DlgElement* element, const DlgElement* before);
 
 protected:
   DFA automaton;                             // shares the caller's nodes; never destroyed here
@@ -67,11 +75,12 @@ protected:
   boost::shared_ptr<RuleManager> ruleManager;  // resolves rule ids
 
 private:
-  /// Appends `value` to the rule's variable `name` (with a blank unless noSpace, when both are
-  /// not empty). "Dialog/ConceptName" is numbered: the n-th such capture on the path, over every
-  /// rule, becomes "Dialog/ConceptName<n>".
-  void storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name, const QString& value,
-                    bool append) const;
+  /// Appends the piece's value to its rule's variable, with a blank when the piece appends, the
+  /// language is not noSpace and both are not empty. "Dialog/ConceptName" is numbered: the n-th
+  /// such capture on the path, over every rule, becomes "Dialog/ConceptName<n>".
+  void storeCapture(MatchPath::Variables& variables, const MatchPath::Capture& piece) const;
+  /// Appends the piece's value to `text`, with a blank as storeCapture says.
+  void xJoin(QString& text, const MatchPath::Capture& piece) const;
 };
 
 }  // namespace Dialog

@@ -8,9 +8,13 @@ namespace Dialog {
 
 BoxVariable::BoxVariable() : WKElement(QStringLiteral("variable")), equalSeen(false) {}
 
-void BoxVariable::appendToName(const QString& word) {
-  nameBuffer += word + ' ';
+// The name is set once, not after each word: a name sharing the buffer would make every later
+// word copy the whole buffer.
+void BoxVariable::appendToName(const QString& word) { nameBuffer += word + ' '; }
+
+QString BoxVariable::completeName() {
   name = nameBuffer;
+  return name;
 }
 
 void BoxVariable::eatName(const QString& word) { text += word + ' '; }

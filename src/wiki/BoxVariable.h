@@ -11,8 +11,11 @@ class BoxVariable : public WKElement {
 public:
   BoxVariable();
 
-  /// Adds a word to the field's name (each followed by a blank) and makes that the name.
+  /// Adds a word, followed by a blank, to the name being gathered; the field's name is left as
+  /// it was until `completeName`.
   void appendToName(const QString& word);
+  /// Makes the words gathered so far the field's name, once its last word is in, and answers it.
+  QString completeName();
   /// The word joins the value, followed by a blank.
   void eatName(const QString& word) override;
   void eatWord(const QString& word) override;

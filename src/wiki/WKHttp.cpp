@@ -1,11 +1,13 @@
 // Each asynchronous step is started and the I/O context is run until that step ends or the
 // exchange's deadline passes; at the deadline the socket is cancelled, so no step can outlive the
 // expiry. A running system resolver cannot be interrupted, so names are resolved on a thread of
-// their own that the exchange stops waiting for at the deadline and leaves to finish alone. The
+// their own that the exchange stops waiting for at the deadline and leaves to finish alone; a
+// look-up of a name already being resolved waits on that resolution (WKResolutions). The
 // same steps serve the plain socket and the TLS stream, which differ only in the handshake.
 #include "wiki/WKHttp.h"
 
 #include "platform/Log.h"
+#include "wiki/WKResolutions.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -18,9 +20,7 @@
 #include <chrono>
 #include <future>
 #include <istream>
-#include <memory>
 #include <sstream>
-#include <thread>
 
 namespace RZ {
 namespace Dialog {
@@ -38,34 +38,12 @@ bool endsReply(const error_code& error) {
   return !error || error == asio::error::eof || error == asio::ssl::error::stream_truncated;
 }
 
-/// The addresses the resolver found, or why there are none.
-struct Resolution {
-  std::vector<tcp::endpoint> addresses;
-  error_code error;
-};
-
 /// The system's resolver (getaddrinfo), which blocks until it answers.
 std::vector<tcp::endpoint> systemResolve(const std::string& host, const std::string& service, error_code& error) {
   asio::io_context io;
   tcp::resolver resolver(io);
   const tcp::resolver::results_type found = resolver.resolve(host, service, error);
   return std::vector<tcp::endpoint>(found.begin(), found.end());
-}
-
-/// Starts the resolver on a detached thread; the future holds its answer once it has one.
-std::future<Resolution> startResolving(WKEndpoint::Resolver resolver, const std::string& host, const std::string& service) {
-  auto answer = std::make_shared<std::promise<Resolution>>();
-  std::future<Resolution> future = answer->get_future();
-  std::thread([answer, resolver, host, service]() {
-    Resolution resolution;
-    try {
-      resolution.addresses = resolver(host, service, resolution.error);
-    } catch (const std::exception&) {
-      resolution.error = asio::error::host_not_found;
-    }
-    answer->set_value(std::move(resolution));
-  }).detach();
-  return future;
 }
 
 class Exchange {
@@ -129,17 +107,16 @@ private:
   /// not answered by the deadline.
   error_code resolve(std::vector<tcp::endpoint>& addresses) {
     const std::string name = endpoint.address.isEmpty() ? host : endpoint.address.toStdString();
-    std::future<Resolution> answer;
+    std::shared_future<WKResolutions::Answer> answer;
     try {
-      answer = startResolving(endpoint.resolver ? endpoint.resolver : systemResolve, name,
-                              endpoint.effectiveService().toStdString());
+      answer = WKResolutions::start(endpoint.resolver ? endpoint.resolver : systemResolve, name,
+                                    endpoint.effectiveService().toStdString());
     } catch (const std::system_error& error) {
       return error_code(error.code().value(), boost::system::system_category());
     }
     if (answer.wait_until(deadline) != std::future_status::ready) return asio::error::timed_out;
-    Resolution resolution = answer.get();
-    addresses = std::move(resolution.addresses);
-    return resolution.error;
+    addresses = answer.get().addresses;
+    return answer.get().error;
   }
 
   bool handshake(asio::ssl::stream<tcp::socket>& stream) {
@@ -174,15 +151,23 @@ private:
     return endsReply(error) ? true : connectionFailed(error);
   }
 
-  /// Reads one header line without its line end; the end of the stream or an overlong head is an
-  /// invalid response.
+  /// Reads one line of the head without its line end; the end of the stream is an invalid
+  /// response. The head's lines, line ends included, may add up to HeaderLimit bytes; past it the
+  /// reply is refused. (The buffer holds at most HeaderLimit bytes, so no line can grow past the
+  /// bound while it is read.)
   template <class Stream>
   bool readLine(Stream& stream, tcp::socket& socket, asio::streambuf& head, std::string& line) {
     error_code error = asio::error::would_block;
-    asio::async_read_until(stream, head, '\n', [&](const error_code& e, std::size_t) { error = e; });
+    std::size_t length = 0;
+    asio::async_read_until(stream, head, '\n', [&](const error_code& e, std::size_t n) {
+      error = e;
+      length = n;
+    });
     wait(socket, error);
     if (error == asio::error::timed_out) return connectionFailed(error);
+    if (error == asio::error::not_found || (!error && length > headLeft)) return headTooLong();
     if (error) return invalidResponse();
+    headLeft -= length;
     std::istream in(&head);
     std::getline(in, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -211,9 +196,16 @@ private:
     return false;
   }
 
+  bool headTooLong() {
+    KU_LOG_AT(ku::log::Level::Error, "Dialog.Wikipedia", Function)
+        << "Reply head longer than " << WKHttp::HeaderLimit << " bytes";
+    return false;
+  }
+
   const WKEndpoint& endpoint;
   const std::string& host;
   const std::chrono::steady_clock::time_point deadline;  // the whole exchange ends by then
+  std::size_t headLeft = WKHttp::HeaderLimit;  // bytes the rest of the head may still take
   asio::io_context io;
 };
 

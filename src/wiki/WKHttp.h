@@ -16,7 +16,8 @@ class WKHttp {
 public:
   /// The most bytes of a reply body that are kept; a longer body is cut there.
   static constexpr std::size_t BodyLimit = 299999;
-  /// The most bytes of the status line and headers together.
+  /// The most bytes of the status line and headers together, line ends and the empty line that
+  /// ends them included.
   static constexpr std::size_t HeaderLimit = 65536;
 
   explicit WKHttp(const WKEndpoint& endpoint);
@@ -25,7 +26,8 @@ public:
   /// true with the reply body in `body` when the status is 200. Every failure is logged and
   /// answers false: no connection, expiry, a refused certificate ("Dialog", the error's message
   /// and ": unable to connect to " host), a status line that is not HTTP or headers without
-  /// their empty line ("Dialog.Wikipedia", "Invalid response"), another status
+  /// their empty line ("Dialog.Wikipedia", "Invalid response"), a head longer than HeaderLimit
+  /// ("Dialog.Wikipedia", "Reply head longer than 65536 bytes"), another status
   /// ("Dialog.Wikipedia", "Response returned with status code " and the code).
   bool get(const std::string& host, const std::string& target, std::string& body) const;
 

@@ -1,7 +1,9 @@
 // The edit-distance matcher against a slow reference that keeps the whole table: a full column of
 // n + 1 cells for every node, every cell relaxed, none dropped. Over the random patterns of the
 // exact differential and random utterances, and over long utterances, both must file the same
-// candidates in the same order with the same scores, texts, captures and context.
+// candidates in the same order with the same scores, texts, captures and context. The reference
+// also keeps every cell's captured texts joined as it goes, word after word, and checks them
+// against the texts the cell's pieces make when it is filed.
 #include "matching/MatchFixture.h"
 
 #include "core/automata/DfaLink.h"
@@ -30,11 +32,11 @@ public:
     if (words.isEmpty()) return result;
     Column& root = table[automaton.getRoot()];
     root.resize(words.size() + 1);
-    root[0].cost = 0.0f;
+    root[0].path.cost = 0.0f;
     for (int i = 0; i < words.size(); ++i) {
       const float cost = ApproximateMatcher::deletionCost(words[i]);
-      root[i + 1].cost = root[i].cost + cost;
-      root[i + 1].steps.push(AlignmentStep(AlignmentOp::Del, nullptr, words[i]->getText(), cost));
+      root[i + 1].path.cost = root[i].path.cost + cost;
+      root[i + 1].path.steps.push(AlignmentStep(AlignmentOp::Del, nullptr, words[i]->getText(), cost));
     }
     QList<DfaNode*> order = automaton.getSortedNodes();
     std::reverse(order.begin(), order.end());
@@ -43,7 +45,12 @@ public:
   }
 
 private:
-  using Column = QVector<MatchPath>;
+  /// A cell's path, and its captures joined at each step.
+  struct Cell {
+    MatchPath path;
+    MatchPath::Variables texts;
+  };
+  using Column = QVector<Cell>;
 
   void visit(DfaNode* node) {
     if (!node->isActive() || table.value(node).isEmpty()) return;
@@ -51,9 +58,11 @@ private:
     for (const DfaLink& link : node->getLinks()) {
       if (link.getTarget() == node && link.getElement()) extend(Column(column), column, link);
     }
-    const MatchPath& last = column.last();
-    if (last.count > 0 && last.cost >= 0 && 1.0f - last.cost / float(last.count) > threshold)
+    const MatchPath& last = column.last().path;
+    if (last.count > 0 && last.cost >= 0 && 1.0f - last.cost / float(last.count) > threshold) {
+      EXPECT_EQ(capturedVariables(last), column.last().texts);
       addResult(result, node, last, last.cost / float(last.count));
+    }
     for (const DfaLink& link : node->getLinks()) {
       DfaNode* target = link.getTarget();
       if (target != node && target && target->isActive() && link.getElement()) extend(column, table[target], link);
@@ -65,37 +74,40 @@ private:
     DlgElement* element = link.getElement();
     const float ins = ApproximateMatcher::insertionCost(element);
     const bool zero = ApproximateMatcher::resetsCost(element);
-    relax(source[0], target[0], link, zero ? float(source[0].count + 2) : source[0].cost + ins,
+    relax(source[0], target[0], link, zero ? float(source[0].path.count + 2) : source[0].path.cost + ins,
           AlignmentStep(AlignmentOp::Ins, element, QString(), ins), true);
     for (int i = 0; i < words.size(); ++i) {
       const QString said = words[i]->getText();
       const float sub = ApproximateMatcher::substitutionCost(element, words[i]);
       const float del = ApproximateMatcher::deletionCost(words[i]);
       struct Way {
-        const MatchPath* from;
+        const Cell* from;
         float cost;
         AlignmentStep step;
         bool counted;
       };
-      Way best{&source[i], source[i].cost + sub,
+      Way best{&source[i], source[i].path.cost + sub,
                AlignmentStep(sub > 0 ? AlignmentOp::Sub : AlignmentOp::Match, element, said, sub), true};
-      if (source[i + 1].cost + ins < best.cost)
-        best = Way{&source[i + 1], source[i + 1].cost + ins, AlignmentStep(AlignmentOp::Ins, element, said, ins), true};
-      if (target[i].cost >= 0 && target[i].cost + del < best.cost)
-        best = Way{&target[i], target[i].cost + del, AlignmentStep(AlignmentOp::Del, element, said, del), false};
-      relax(*best.from, target[i + 1], link, zero ? float(best.from->count + 2) : best.cost, best.step, best.counted);
+      if (source[i + 1].path.cost + ins < best.cost)
+        best = Way{&source[i + 1], source[i + 1].path.cost + ins, AlignmentStep(AlignmentOp::Ins, element, said, ins),
+                   true};
+      if (target[i].path.cost >= 0 && target[i].path.cost + del < best.cost)
+        best = Way{&target[i], target[i].path.cost + del, AlignmentStep(AlignmentOp::Del, element, said, del), false};
+      relax(*best.from, target[i + 1], link, zero ? float(best.from->path.count + 2) : best.cost, best.step,
+            best.counted);
     }
   }
 
-  void relax(const MatchPath& source, MatchPath& target, const DfaLink& link, float cost, const AlignmentStep& step,
+  void relax(const Cell& source, Cell& target, const DfaLink& link, float cost, const AlignmentStep& step,
              bool counted) {
-    if (source.cost < 0 || (target.cost >= 0 && !(cost < target.cost))) return;
+    if (source.path.cost < 0 || (target.path.cost >= 0 && !(cost < target.path.cost))) return;
     DlgElement* element = link.getElement();
-    MatchPath path = source;
+    Cell cell{source.path, source.texts};
+    joinCaptures(cell, link.getEdge(), step.inputText());
+    MatchPath& path = cell.path;
     path.node = link.getTarget();
     path.cost = cost;
     path.steps.push(step);
-    recordCaptures(path, link.getEdge(), step.inputText(), true);
     if (counted && !element->isType(ElementKind::Open)) ++path.count;
     if (element->isType(ElementKind::Priority))
       path.priority = true;
@@ -103,7 +115,19 @@ private:
       path.exact = true;
     else if (element->isType(ElementKind::Context))
       path.context = element->instantiate().getParameters().value(0);
-    target = path;
+    target = cell;
+  }
+
+  /// Joins the value to the texts of the capture numbers that apply to the edge, with a blank
+  /// between words, as each step comes; stores the pieces in the cell's path.
+  void joinCaptures(Cell& cell, const DfaEdge& edge, const QString& value) {
+    const VariableHash tags = cell.path.captureTags(edge);
+    for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
+      if (it.value() <= 0) continue;
+      QString& text = cell.texts[it.key()][QString::number(int(it.value()))];
+      text = text.isEmpty() || value.isEmpty() ? text + value : text + ' ' + value;
+    }
+    recordCaptures(cell.path, edge, value, true);
   }
 
   float threshold;
@@ -171,6 +195,32 @@ TEST(EditDistanceDifferential, LongUtterancesGiveTheWholeTablesResult) {
     EXPECT_EQ(result->getRuleId(), c.winner);
     if (c.winner >= 0) {
       EXPECT_TRUE(result->contains(model.rules->get(slot)));
+    }
+  }
+}
+
+/// Captured open slots and concepts over utterances of random words: the cells' captures grow
+/// along whole stretches of the utterance (words taken, and words deleted after a captured
+/// element).
+TEST(EditDistanceDifferential, CapturedStretchesGiveTheWholeTablesTexts) {
+  rztest::MatchFixture model;
+  model.defineConcept("k", {"bim", "bam"});
+  QStringList entries;
+  for (int i = 0; i < 50; ++i) entries << "ent" + QString::number(i);
+  model.defineConcept("big", entries);
+  model.addRule("hop _*");
+  model.addRule("_* zot");
+  model.addRule("_* and _* or _*");
+  model.addRule("_* a _* a _* a _* a _* z");
+  model.addRule("_~k * ~k zot");
+  model.addRule("_~big and _~big");
+  rztest::Patterns draw(35);
+  const QStringList pool = entries.mid(0, 5) + QStringList{"hop", "zot", "and", "or", "a", "z", "bim", "bam", "dax"};
+  for (const int length : {10, 40, 300}) {
+    for (const float threshold : {0.5f, 0.0f, -1000.0f}) {
+      QStringList words;
+      for (int i = 0; i < length; ++i) words << pool[draw.draw(0, pool.size() - 1)];
+      expectSameResults(model, words.join(' '), threshold);
     }
   }
 }

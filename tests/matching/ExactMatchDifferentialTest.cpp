@@ -81,7 +81,25 @@ Readings readWildcard(const QStringList& words, int from, bool skipping) {
   return readings;
 }
 
-Readings read(const Part& part, const QStringList& words, int from, bool skipping) {
+/// The concepts the patterns name: name -> phrases, which may name concepts ("~name").
+using ConceptTable = QHash<QString, QStringList>;
+
+/// A phrase of words, concepts ("~name") and open slots ("*"), as a sequence.
+Part phrasePart(const QString& phrase) {
+  Part sequence{Part::Sequence, QString(), {}};
+  for (const QString& token : phrase.split(' ')) {
+    if (token == "*") {
+      sequence.parts.push_back(Part{Part::Wildcard, QString(), {}});
+    } else if (token.startsWith('~')) {
+      sequence.parts.push_back(Part{Part::Concept, token.mid(1), {}});
+    } else {
+      sequence.parts.push_back(Part{Part::Word, token, {}});
+    }
+  }
+  return sequence;
+}
+
+Readings read(const Part& part, const QStringList& words, int from, bool skipping, const ConceptTable& concepts) {
   Readings readings;
   switch (part.kind) {
     case Part::Word:
@@ -89,8 +107,8 @@ Readings read(const Part& part, const QStringList& words, int from, bool skippin
     case Part::Wildcard:
       return readWildcard(words, from, skipping);
     case Part::Concept:
-      for (const QString& phrase : Concepts.value(part.text)) {
-        const Readings more = readPhrase(phrase.split(' '), words, from, skipping);
+      for (const QString& phrase : concepts.value(part.text)) {
+        const Readings more = read(phrasePart(phrase), words, from, skipping, concepts);
         readings.insert(more.begin(), more.end());
       }
       break;
@@ -99,7 +117,7 @@ Readings read(const Part& part, const QStringList& words, int from, bool skippin
       [[fallthrough]];
     case Part::Alternative:
       for (const Part& child : part.parts) {
-        const Readings more = read(child, words, from, skipping);
+        const Readings more = read(child, words, from, skipping, concepts);
         readings.insert(more.begin(), more.end());
       }
       break;
@@ -108,7 +126,7 @@ Readings read(const Part& part, const QStringList& words, int from, bool skippin
       for (const Part& child : part.parts) {
         Readings next;
         for (const Reading& reading : readings) {
-          for (const Reading& more : read(child, words, reading.end, skipping))
+          for (const Reading& more : read(child, words, reading.end, skipping, concepts))
             next.insert({more.end, reading.words + more.words, reading.count + more.count});
         }
         readings.swap(next);
@@ -128,11 +146,11 @@ struct Expected {
 
 /// The exact walk files readings of the whole sentence; the word-skipping walk files every
 /// reading that took a word, whatever is left over.
-Expected expectedOf(const Part& pattern, const QStringList& words, bool skipping) {
+Expected expectedOf(const Part& pattern, const QStringList& words, bool skipping, const ConceptTable& concepts) {
   Expected expected;
   const Part rest{Part::Sequence, QString(), {pattern.parts.begin() + 1, pattern.parts.end()}};
-  for (const Reading& head : read(pattern.parts.front(), words, 0, skipping)) {
-    for (const Reading& tail : read(rest, words, head.end, skipping)) {
+  for (const Reading& head : read(pattern.parts.front(), words, 0, skipping, concepts)) {
+    for (const Reading& tail : read(rest, words, head.end, skipping, concepts)) {
       const bool files = skipping ? !(head.words + tail.words).isEmpty() : tail.end == words.size();
       if (!files) continue;
       const int count = head.count + tail.count;
@@ -164,9 +182,10 @@ bool capturesAreDistinct(const Part& pattern) {
 }
 
 /// Runs the exact or the word-skipping walk on the sentence and checks it against the readings.
-void checkWalk(rztest::MatchFixture& model, const Part& pattern, int rule, const QStringList& words, bool skipping) {
+void checkWalk(rztest::MatchFixture& model, const Part& pattern, int rule, const QStringList& words, bool skipping,
+               const ConceptTable& concepts) {
   SCOPED_TRACE((words.join(' ') + (skipping ? " (word-skipping)" : " (exact)")).toStdString());
-  const Expected expected = expectedOf(pattern, words, skipping);
+  const Expected expected = expectedOf(pattern, words, skipping, concepts);
   std::unique_ptr<FastMatcher> matcher(skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
                                                  : new FastMatcher(model.automaton(), model.rules));
   const boost::shared_ptr<MatchingResult> result = matcher->match(model.sentence(words.join(' ')));
@@ -178,6 +197,37 @@ void checkWalk(rztest::MatchFixture& model, const Part& pattern, int rule, const
   }
 }
 
+/// A model of the concepts and the pattern, its first part captured; both walks on the first
+/// `listedSentences` sentences the enumeration lists for the rule (none: the rule is not listed)
+/// and on `randomSentences` sentences of one to `longest` of the words, against the direct reading.
+void checkPattern(const Part& pattern, const ConceptTable& concepts, const QStringList& vocabulary,
+                  int listedSentences, int randomSentences, int longest, Patterns& draws) {
+  const QString text = rztest::capturedRuleText(pattern);
+  SCOPED_TRACE(text.toStdString());
+  rztest::MatchFixture model;
+  const int rule = model.addRule(text);
+  for (auto it = concepts.constBegin(); it != concepts.constEnd(); ++it) model.defineConcept(it.key(), it.value());
+  std::vector<QStringList> sentences;
+  const QStringList listed =
+      listedSentences > 0 ? rztest::sentencesOf(*model.rules->get(rule)->getNfa(), false) : QStringList();
+  for (int i = 0; i < listed.size() && i < listedSentences; ++i) {
+    QStringList words = listed[i].split(' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) continue;
+    words.replaceInStrings(QRegExp("^<\\.\\.\\.>$"), SlotWord);
+    ASSERT_GE(expectedOf(pattern, words, false, concepts).count, 0) << "listed but not read: " << listed[i].toStdString();
+    sentences.push_back(words);
+  }
+  for (int i = 0; i < randomSentences; ++i) {
+    QStringList words;
+    for (int length = draws.draw(1, longest); length > 0; --length) words << vocabulary[draws.draw(0, vocabulary.size() - 1)];
+    sentences.push_back(words);
+  }
+  for (const QStringList& words : sentences) {
+    checkWalk(model, pattern, rule, words, false, concepts);
+    checkWalk(model, pattern, rule, words, true, concepts);
+  }
+}
+
 /// Both walks against a direct reading of the pattern. The word-skipping walk's input limits
 /// are off, so that any word may be left out.
 TEST(ExactMatchDifferential, MatcherAgreesWithADirectWalkOfThePattern) {
@@ -186,27 +236,60 @@ TEST(ExactMatchDifferential, MatcherAgreesWithADirectWalkOfThePattern) {
   for (int seed = 0; seed < PatternCount; ++seed) {
     Patterns patterns(seed);
     const Part pattern = patterns.pattern();
-    const QString text = rztest::capturedRuleText(pattern);
-    SCOPED_TRACE(text.toStdString());
+    checkPattern(pattern, Concepts, Words, ListedSentences, RandomSentences, 4, patterns);
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
+/// Concepts nested four deep, c0 [a b "a b"] and ci [~c(i-1) xi "xi ~c(i-1)"], in rules of a
+/// few shapes (before, between and after open slots and words), against the direct reading on
+/// random sentences (the enumeration of such rules is long).
+TEST(ExactMatchDifferential, NestedConceptsAgreeWithADirectWalk) {
+  const int depth = 4;
+  ConceptTable nested{{"c0", {"a", "b", "a b"}}};
+  QStringList vocabulary{"a", "b", "z"};
+  for (int i = 1; i <= depth; ++i) {
+    const QString below = QString("~c%1").arg(i - 1);
+    const QString word = QString("x%1").arg(i);
+    nested.insert(QString("c%1").arg(i), {below, word, word + " " + below});
+    vocabulary << word;
+  }
+  const QStringList shapes{"~c4 ~c4", "* ~c4 ~c4", "~c4 *", "~c4 z ~c4", "~c4 ~c4 ~c4 ~c4", "z ~c4", "~c4 * ~c2"};
+  FastMatcher::setShortInputLimit(0);
+  FastMatcher::setLongInputLimit(0);
+  Patterns draws(35);
+  for (const QString& shape : shapes) {
+    const Part pattern = phrasePart(shape);
+    checkPattern(pattern, nested, vocabulary, 0, 150, 8, draws);
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
+/// Captured slots at the start, in the middle and at the end, and a captured concept before a
+/// slot, against longer random sentences: the captured texts are the words the reading took.
+TEST(ExactMatchDifferential, CapturedStretchesAreTheWordsTheReadingTook) {
+  FastMatcher::setShortInputLimit(0);
+  FastMatcher::setLongInputLimit(0);
+  const Part slot{Part::Wildcard, QString(), {}};
+  auto word = [](const char* text) { return Part{Part::Word, text, {}}; };
+  const Part patterns[] = {
+      {Part::Sequence, QString(), {slot, word("a")}},
+      {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("a"), slot, word("b")}}, word("c")}},
+      {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("c"), slot}}, word("b")}},
+      {Part::Sequence, QString(), {Part{Part::Sequence, QString(), {word("c"), slot}}}},
+      {Part::Sequence, QString(), {Part{Part::Concept, "colour", {}}, slot, Part{Part::Concept, "size", {}}, word("b")}},
+  };
+  Patterns draw(35);
+  for (const Part& pattern : patterns) {
+    SCOPED_TRACE(rztest::capturedRuleText(pattern).toStdString());
     rztest::MatchFixture model;
     for (auto it = Concepts.constBegin(); it != Concepts.constEnd(); ++it) model.defineConcept(it.key(), it.value());
-    const int rule = model.addRule(text);
-
-    std::vector<QStringList> sentences;
-    const QStringList listed = rztest::sentencesOf(*model.rules->get(rule)->getNfa(), false);
-    for (int i = 0; i < listed.size() && i < ListedSentences; ++i) {
-      QStringList words = listed[i].split(' ', Qt::SkipEmptyParts);
-      if (words.isEmpty()) continue;
-      words.replaceInStrings(QRegExp("^<\\.\\.\\.>$"), SlotWord);
-      ASSERT_GE(expectedOf(pattern, words, false).count, 0) << "listed but not read: " << listed[i].toStdString();
-      sentences.push_back(words);
-    }
-    for (int i = 0; i < RandomSentences; ++i) {
+    const int rule = model.addRule(rztest::capturedRuleText(pattern));
+    for (int i = 0; i < 40; ++i) {
       QStringList words;
-      for (int length = patterns.draw(1, 4); length > 0; --length) words << Words[patterns.draw(0, Words.size() - 1)];
-      sentences.push_back(words);
-    }
-    for (const QStringList& words : sentences) {
+      for (int length = draw.draw(1, 14); length > 0; --length) words << Words[draw.draw(0, Words.size() - 1)];
       checkWalk(model, pattern, rule, words, false);
       checkWalk(model, pattern, rule, words, true);
     }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QVector>
 #include <memory>
+#include <random>
 #include <utility>
 
 using namespace RZ::Dialog;
@@ -247,6 +248,104 @@ TEST(FastMatchers, LongUtterancesWithManyReadingsGetTheirResult) {
     EXPECT_FLOAT_EQ(result->getScore(), c.score);
     EXPECT_EQ(result->getVariables().value("1"), c.captured);
   }
+}
+
+/// Concepts nested `depth` deep: c0 is [a b "a b"], each ci is [~c(i-1) xi "xi ~c(i-1)"].
+void defineNestedConcepts(rztest::MatchFixture& model, int depth) {
+  model.defineConcept("c0", {"a", "b", "a b"});
+  for (int i = 1; i <= depth; ++i) {
+    const QString below = QString("~c%1").arg(i - 1);
+    model.defineConcept(QString("c%1").arg(i), {below, QString("x%1").arg(i), QString("x%1 ").arg(i) + below});
+  }
+}
+
+/// `count` words drawn from {a, b, z, x1..x20} by a fixed generator.
+QStringList randomConceptWords(int count) {
+  QStringList pool{"a", "b", "z"};
+  for (int i = 1; i <= 20; ++i) pool << QString("x%1").arg(i);
+  std::mt19937 engine(35);
+  QStringList words;
+  for (int i = 0; i < count; ++i) words << pool[std::uniform_int_distribution<int>(0, pool.size() - 1)(engine)];
+  return words;
+}
+
+TEST(FastMatchers, LongUtterancesThroughDeeplyNestedConceptsGetTheirResult) {
+  struct Case {
+    const char* rule;
+    QStringList words;
+    bool skipping;
+    int count;  // words the best reading takes; 0: no result
+    QString captured;
+  };
+  const QStringList noise = randomConceptWords(5000);
+  const QStringList tail = QString("z x20 x18 x7 a b x9 x2 b").split(' ');
+  const QString full = "x20 x19 x18 x17 x16 x15 x14 x13 x12 x11 x10 x9 x8 x7 x6 x5 x4 x3 x2 x1 a b";
+  const Case cases[] = {
+      // Every c20 reads x20 down to x1, then "a b": five thousand random words hold four of them.
+      {"~c20 ~c20 ~c20 ~c20", noise, true, 88, ""},
+      {"* ~c20 ~c20", noise + tail, false, 8, ""},
+      {"* _~c20 ~c20", noise + tail, false, 8, "x20 x18 x7 a b"},
+      {"* ~c20 ~c20", noise + QStringList{"z"}, false, 0, ""},
+      {"_~c20 *", full.split(' ') + noise, false, 22, full},
+      {"_~c20 z", noise, true, 23, full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    rztest::MatchFixture model;
+    const int rule = model.addRule(c.rule);
+    defineNestedConcepts(model, 20);
+    std::unique_ptr<FastMatcher> matcher(c.skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
+                                                    : new FastMatcher(model.automaton(), model.rules));
+    const boost::shared_ptr<MatchingResult> result = matcher->match(model.sentence(c.words.join(' ')));
+    ASSERT_EQ(result->getRuleId(), c.count > 0 ? rule : -1);
+    if (c.count == 0) continue;
+    EXPECT_FLOAT_EQ(result->getScore(), 0.1f / (float(c.count) + 0.1f));
+    EXPECT_EQ(result->getVariables().value("1"), c.captured);
+  }
+}
+
+/// Open slots and concepts that capture long stretches of a long utterance, in the exact and the
+/// word-skipping walks: the captured texts are the words said, joined once for the winner.
+TEST(FastMatchers, LongCapturesHoldEveryWordTheyTook) {
+  const int words = 1500;
+  const QStringList bims = repeated(words, "bim");
+  const QStringList stretch = repeated(200, "bim");
+  const QString bimText = bims.join(' ');
+  const QString stretchText = stretch.join(' ');
+  struct Case {
+    const char* rule;
+    QStringList said;
+    bool filed;
+    MatchingResult::Variables variables;
+  };
+  const QList<Case> cases = {
+      {"hop _*", QStringList{"hop"} + bims, true, {{"1", bimText}}},
+      {"_* zot", bims, false, {}},
+      {"_* zot", bims + QStringList{"zot"}, true, {{"1", bimText}}},
+      {"_* and _* or _*", bims + QStringList{"and"} + repeated(words, "bam") + QStringList{"or"} + repeated(words, "dax"), true,
+       {{"1", bimText}, {"2", repeated(words, "bam").join(' ')}, {"3", repeated(words, "dax").join(' ')}}},
+      {"_* a _* a _* a _* a _* z", stretch + QStringList{"a"} + stretch + QStringList{"a"} + stretch + QStringList{"a"} +
+                                       stretch + QStringList{"a"} + stretch + QStringList{"z"},
+       true, {{"1", stretchText}, {"2", stretchText}, {"3", stretchText}, {"4", stretchText}, {"5", stretchText}}},
+      {"_~k * ~k zot", QStringList{"bim"} + repeated(words, "dax") + QStringList{"bam", "zot"}, true, {{"1", "bim"}}},
+  };
+  FastMatcher::setShortInputLimit(0);
+  FastMatcher::setLongInputLimit(0);
+  for (const Case& c : cases) {
+    rztest::MatchFixture model;
+    model.defineConcept("k", {"bim", "bam"});
+    const int rule = model.addRule(c.rule);
+    for (const bool skipping : {false, true}) {
+      SCOPED_TRACE(std::string(c.rule) + (skipping ? " (word-skipping)" : " (exact)"));
+      std::unique_ptr<FastMatcher> matcher(skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
+                                                     : new FastMatcher(model.automaton(), model.rules));
+      const boost::shared_ptr<MatchingResult> result = matcher->match(model.sentence(c.said.join(' ')));
+      ASSERT_EQ(result->getRuleId(), c.filed ? rule : -1);
+      EXPECT_EQ(result->getVariables(), c.variables);
+    }
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
 }
 
 /// The word-skipping matcher with its limit flags shown.

@@ -100,11 +100,11 @@ TEST(Matcher, ConceptCapturesTakeTheTagsOfTheLinkThatEnteredTheConcept) {
   path.enterConcept(&back, &back, DfaEdge(model.pool.concept("colour"), VariableHash{{3, 2}}));
   matcher.recordCaptures(path, DfaEdge(model.pool.word("dark"), VariableHash{{9, 1}}), "dark", true);
   matcher.recordCaptures(path, DfaEdge(model.pool.word("red")), "red", true);
-  EXPECT_EQ(path.variables.value(3).value("2"), "dark red");
-  EXPECT_FALSE(path.variables.contains(9));
+  EXPECT_EQ(matcher.capturedVariables(path).value(3).value("2"), "dark red");
+  EXPECT_FALSE(matcher.capturedVariables(path).contains(9));
   path.leaveConcept();
   matcher.recordCaptures(path, DfaEdge(model.pool.word("car"), VariableHash{{3, 1}}), "car", true);
-  EXPECT_EQ(path.variables.value(3).value("1"), "car");
+  EXPECT_EQ(matcher.capturedVariables(path).value(3).value("1"), "car");
 }
 
 TEST(Matcher, FinishedPathsFileOnlyAcceptedActiveNonConceptRules) {

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace RZ::Dialog;
 using rztest::WikiTestServer;
@@ -140,6 +142,41 @@ TEST_F(Lookup, FailedRepliesAnswerFalseWithTheirLog) {
   }
 }
 
+/// A 200 reply whose head (status line, headers and the empty line) is `size` bytes long, made of
+/// header lines of 1,007 bytes and one shorter last header, followed by the page's XML.
+std::string replyWithHeadOf(std::size_t size) {
+  const std::string status = "HTTP/1.0 200 OK\r\n";
+  const std::string filler = "X-Filler: " + std::string(995, 'a') + "\r\n";
+  std::string head = status;
+  while (head.size() + filler.size() + 2 <= size) head += filler;
+  head += "X-Last: " + std::string(size - head.size() - 12, 'b') + "\r\n\r\n";
+  EXPECT_EQ(head.size(), size);
+  return head + WikiTestServer::pageXml(PersonPage);
+}
+
+TEST_F(Lookup, TheHeadIsBoundAsAWhole) {
+  struct Case {
+    std::string reply;
+    bool accepted;
+  };
+  const std::string oneLongLine = "HTTP/1.0 200 OK\r\nX-Long: " + std::string(WKHttp::HeaderLimit, 'c') + "\r\n\r\n";
+  const Case cases[] = {{replyWithHeadOf(60000), true},
+                        {replyWithHeadOf(WKHttp::HeaderLimit), true},
+                        {replyWithHeadOf(WKHttp::HeaderLimit + 1), false},
+                        {replyWithHeadOf(201400), false},  // 200 lines of 1,007 bytes
+                        {oneLongLine + WikiTestServer::pageXml(PersonPage), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.size());
+    WikiTestServer server(WikiTestServer::Mode::Reply);
+    server.setReply("Zaviru_Vazu", c.reply);
+    useServer(server);
+    rztest::LogCapture log;
+    WKParser reader(shared, nullptr);
+    EXPECT_EQ(ask(reader, "Zaviru Vazu"), c.accepted);
+    EXPECT_EQ(log.contains("Reply head longer than 65536 bytes"), !c.accepted);
+  }
+}
+
 TEST_F(Lookup, MissingPageAnswersFalse) {
   WikiTestServer server(WikiTestServer::Mode::Reply);
   server.setReply("Nope", "HTTP/1.0 200 OK\r\n\r\n<api><query><pages><page missing=\"\"/></pages></query></api>");
@@ -192,40 +229,121 @@ TEST_F(Lookup, SilentServerEndsFalseAfterTheExpiry) {
   EXPECT_TRUE(log.contains(": unable to connect to en.test.invalid"));
 }
 
+/// A name resolver for the look-ups of a test: every name answers the server's loopback address,
+/// but a look-up of `hanging` first blocks until `release` (a minute at the most). It counts what
+/// it is asked; its state outlives the test, as a thread left resolving may.
+class HangingResolver {
+public:
+  HangingResolver(const WikiTestServer& server, const std::string& hanging) : state(std::make_shared<State>()) {
+    state->port = static_cast<unsigned short>(std::stoi(server.port()));
+    state->hanging = hanging;
+    state->released = state->release.get_future().share();
+  }
+
+  WKEndpoint::Resolver resolver() const {
+    const std::shared_ptr<State> shared = state;
+    return [shared](const std::string& name, const std::string& service, boost::system::error_code&) {
+      {
+        std::lock_guard<std::mutex> hold(shared->lock);
+        shared->asked.push_back(name + ':' + service);
+      }
+      ++shared->running;
+      if (name == shared->hanging) shared->released.wait_for(std::chrono::minutes(1));
+      --shared->running;
+      ++shared->answered;
+      return std::vector<boost::asio::ip::tcp::endpoint>{{boost::asio::ip::address_v4::loopback(), shared->port}};
+    };
+  }
+
+  void release() { state->release.set_value(); }
+  /// The names asked, each with its service after a colon, in order.
+  std::vector<std::string> asked() const {
+    std::lock_guard<std::mutex> hold(state->lock);
+    return state->asked;
+  }
+  /// Resolutions under way now.
+  int running() const { return state->running; }
+  /// Resolutions that have answered.
+  int answered() const { return state->answered; }
+
+private:
+  struct State {
+    unsigned short port = 0;
+    std::string hanging;
+    std::promise<void> release;
+    std::shared_future<void> released;
+    mutable std::mutex lock;         // guards `asked`
+    std::vector<std::string> asked;  // as asked()
+    std::atomic<int> running{0};
+    std::atomic<int> answered{0};
+  };
+  std::shared_ptr<State> state;  // shared with the resolver it makes
+};
+
 TEST_F(Lookup, NamesAreResolvedWithinTheExpiry) {
   WikiTestServer server(WikiTestServer::Mode::Reply);
   server.setPage("Zaviru_Vazu", PersonPage);
   useServer(server);
-  const unsigned short port = static_cast<unsigned short>(std::stoi(server.port()));
-  // The resolver hangs until the test releases it (a minute at the most), then answers.
-  auto release = std::make_shared<std::promise<void>>();
-  const std::shared_future<void> released = release->get_future().share();
-  auto asked = std::make_shared<std::vector<std::string>>();
-  auto answered = std::make_shared<std::atomic<bool>>(false);
+  HangingResolver resolver(server, "slow.invalid");
   WKEndpoint endpoint = WKEndpoint::current();
-  endpoint.resolver = [=](const std::string& name, const std::string& service, boost::system::error_code&) {
-    asked->push_back(name + ':' + service);
-    if (name == "slow.invalid") released.wait_for(std::chrono::minutes(1));
-    *answered = true;
-    return std::vector<boost::asio::ip::tcp::endpoint>{{boost::asio::ip::address_v4::loopback(), port}};
-  };
+  endpoint.resolver = resolver.resolver();
   endpoint.address = "";
   endpoint.domain = "test.invalid";
   WKEndpoint::set(endpoint);
   WKParser reader(shared, nullptr);
   EXPECT_TRUE(ask(reader, "Zaviru Vazu"));
-  EXPECT_EQ(*asked, std::vector<std::string>({"en.test.invalid:" + server.port()}));
+  EXPECT_EQ(resolver.asked(), std::vector<std::string>({"en.test.invalid:" + server.port()}));
 
   endpoint.domain = "invalid";
   endpoint.expiryMilliseconds = 200;
   WKEndpoint::set(endpoint);
-  *answered = false;
   rztest::LogCapture log;
   EXPECT_FALSE(ask(reader, "Zaviru Vazu", "slow"));
-  EXPECT_FALSE(*answered);  // the resolver still hangs: the look-up did not wait for it
+  EXPECT_EQ(resolver.answered(), 1);  // the resolver still hangs: the look-up did not wait for it
   EXPECT_TRUE(log.contains("unable to connect to slow.invalid"));
   EXPECT_EQ(server.connections(), 1);
-  release->set_value();
+  resolver.release();
+}
+
+TEST_F(Lookup, OneResolutionOfANameRunsAtATimeAndItsAnswerReachesEveryLookUpWaitingOnIt) {
+  WikiTestServer server(WikiTestServer::Mode::Reply);
+  server.setPage("Zaviru_Vazu", PersonPage);
+  useServer(server);
+  HangingResolver resolver(server, "hang.test.invalid");
+  WKEndpoint endpoint = WKEndpoint::current();
+  endpoint.address = "";
+  endpoint.expiryMilliseconds = 50;
+  endpoint.resolver = resolver.resolver();
+  const std::string target = WKParser::requestTarget("Zaviru Vazu", "/w/api.php").toStdString();
+  std::string body;
+
+  // Each look-up gives up at its own expiry; the later ones wait on the first one's resolution.
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(WKHttp(endpoint).get("hang.test.invalid", target, body));
+  EXPECT_EQ(resolver.asked().size(), 1u);
+  EXPECT_EQ(resolver.running(), 1);
+
+  // Another name is resolved on its own.
+  EXPECT_TRUE(WKHttp(endpoint).get("other.test.invalid", target, body));
+  EXPECT_EQ(resolver.asked().size(), 2u);
+
+  // A look-up with a longer expiry waits on the hanging resolution and gets its answer.
+  rztest::LogCapture log;
+  endpoint.expiryMilliseconds = 60000;
+  auto waiter = std::async(std::launch::async, [endpoint, target]() {
+    std::string reply;
+    return WKHttp(endpoint).get("hang.test.invalid", target, reply) && reply.find("Zaviru") != std::string::npos;
+  });
+  const std::string joined = "Waiting for the resolution of hang.test.invalid already running";
+  for (int i = 0; i < 6000 && !log.contains(joined); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(log.contains(joined));
+  resolver.release();
+  EXPECT_TRUE(waiter.get());
+  EXPECT_EQ(resolver.asked().size(), 2u);
+  EXPECT_EQ(resolver.running(), 0);
+
+  // A finished resolution is not kept: the name is resolved again.
+  EXPECT_TRUE(WKHttp(endpoint).get("hang.test.invalid", target, body));
+  EXPECT_EQ(resolver.asked().size(), 3u);
 }
 
 TEST_F(Lookup, RefusedConnectionEndsFalse) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <random>
 
 using namespace RZ::Dialog;
 
@@ -72,6 +73,81 @@ TEST_F(PageElements, MissingLinkFileIsNeverWrittenThroughASymbolicLink) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().toStdString(), "untouched");
   EXPECT_TRUE(log.contains("Cannot append to "));
+}
+
+/// `word` and a blank, `count` times.
+QString repeated(const QString& word, int count) {
+  QString text;
+  for (int i = 0; i < count; ++i) text += word + ' ';
+  return text;
+}
+
+// A reply under the size bound may hold one name or value of some 149,000 words: it is gathered
+// whole (the time it takes is a benchmark's figure, WikiBench).
+TEST_F(PageElements, NamesAndValuesOfManyWordsAreGatheredWhole) {
+  const int words = 149000;
+  const QString xs = repeated("x", words);
+  WKParser reader(shared, nullptr);
+  QString focus;
+
+  EXPECT_FALSE(reader.parse("{{Infobox Ville|" + xs + "}}", &focus));
+  EXPECT_EQ(missingLinks(), ("Ville\t" + xs.trimmed() + "\t\n").toStdString());
+
+  EXPECT_TRUE(reader.parse(QString::fromUtf8("{{Infobox Personnalit\xC3\xA9 | nom = ") + xs + "}}", &focus));
+  EXPECT_EQ(memory->text("Dialog/People/name"), xs.toStdString());
+
+  // Each word of the box name holds the mark that is taken out of it.
+  EXPECT_TRUE(reader.parse("{{" + repeated("aInfobox", words / 4) + "| maire = M}}", &focus));
+  EXPECT_EQ(memory->text("Dialog/People/what"), std::string(words / 4, 'a'));
+}
+
+/// A box name by its plain definition: the words joined, and after each word that holds
+/// "Infobox", every "Infobox_" and then every "Infobox" taken out of the whole name.
+QString plainBoxName(const QStringList& words) {
+  QString name;
+  for (const QString& word : words) {
+    name += word;
+    if (word.contains("Infobox")) name.remove("Infobox_").remove("Infobox");
+  }
+  return name;
+}
+
+// Worked names, then names of random pieces of the mark, whole marks and marks nested in marks,
+// so that removals join pieces into new marks at the end of the name and further back.
+TEST_F(PageElements, BoxNamesLoseTheirMarksAsARemovalOverTheWholeNameWould) {
+  QList<QStringList> names = {
+      {"Infobox", "Artiste", "musical"},
+      {"Infobox_Ville"},
+      {"InfoInfoboxbox"},
+      {"Info", "Infobox"},
+      // A removal joins a new mark that begins before the part of the name it looked at; the
+      // next word's removal takes it out.
+      {"zzzzzzzzzzzz", "InfoInfoboInfoboInfobox", "x_xboxInfoboxzzzzzzzzzzzz", "Infobox"},
+  };
+  const QStringList pieces = {"Info", "box", "bo", "_", "Infobox", "Infobox_", "In", "fobox", "x", "InfoInfoboxbox"};
+  std::mt19937 random(37);
+  for (int round = 0; round < 3000; ++round) {
+    QStringList words;
+    for (int w = 1 + random() % 8; w > 0; --w) {
+      QString word;
+      for (int p = 1 + random() % 6; p > 0; --p) word += pieces[random() % pieces.size()];
+      words << word;
+    }
+    names << words;
+  }
+  QMap<QString, QString> results;
+  WKParser reader(nullptr, &results);
+  QString focus;
+  for (const QStringList& words : names) {
+    SCOPED_TRACE(words.join(' ').toStdString());
+    reader.parse("{{" + words.join(' ') + " | maire = M}}", &focus);
+    if (!words.join(' ').contains("Infobox")) {
+      EXPECT_TRUE(results.isEmpty());  // not an infobox: nothing stored
+      continue;
+    }
+    const QString name = plainBoxName(words);
+    EXPECT_EQ(results.value("Dialog/People/what"), name.isEmpty() ? "emptyboxname" : name);
+  }
 }
 
 TEST_F(PageElements, FieldOfAnUnknownBoxIsSearchedInEveryBox) {
