@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the model file's loader: the bytes become a file, which must either load
-// or be refused with an RZError. A model that loads is matched and answered once, so that what the
-// file handed to the model is used as well as read. The seed corpus holds a small saved model.
+// or be refused with an RZError. A model that loads is matched and answered once, then every rule
+// answers once and writes a bounded number of its sentences, so that what the file handed to the
+// model is used as well as read. The seed corpus holds a small saved model.
 #include "core/rules/MatchingResult.h"
+#include "core/rules/Rule.h"
 #include "model/DialogModel.h"
 #include "platform/Log.h"
 #include "value/RZError.h"
@@ -14,6 +16,9 @@
 namespace {
 
 using namespace RZ::Dialog;
+
+/// Sentences written per rule: enough to walk every kind of path, few enough for a large rule.
+const int sentencesPerRule = 20;
 
 /// The file the input is written to, in a folder made once per process.
 const std::string& modelPath() {
@@ -40,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const boost::shared_ptr<MatchingResult> result = model.match("i like red", "enu", ModelKind::Standard, 0, 0.0f);
     QList<OutputCommand> answer;
     if (!result->isEmpty()) model.getOutput(result, answer);
+    for (Rule* rule : model.getRules()) {
+      QList<OutputCommand> ruleAnswer;
+      model.getOutputOfRule(result, rule->getId(), ruleAnswer);
+      QStringList sentences;
+      rule->generateSentences(sentences, sentencesPerRule);
+    }
   } catch (const RZError&) {
   }
   return 0;

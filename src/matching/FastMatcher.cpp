@@ -83,7 +83,6 @@ int FastMatcher::getLongInputLimit() { return longInputLimit; }
 
 boost::shared_ptr<MatchingResult> FastMatcher::match(const TokenizedSentence& sentence) {
   result.reset(new MatchingResult());
-  filedPositions.clear();
   MatchPath path;
   path.input = sentence;
   path.node = automaton.getRoot();
@@ -149,11 +148,21 @@ void FastMatcher::xChooseLinks(const DfaNode* node, const QList<DlgElement*>& wi
   wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
 }
 
-bool FastMatcher::takesTie(const ModelRule* rule, const MatchPath& path, bool improves) {
+void FastMatcher::noteFiling(ModelRule* rule, const MatchPath& path, bool improves) {
   int& filed = filedPositions[rule];
-  if (!improves && path.position <= filed) return false;
+  if (improves) {
+    ties.remove(rule);
+  } else if (path.position > filed) {
+    ties.insert(rule, path);
+  } else {
+    return;
+  }
   filed = path.position;
-  return true;
+}
+
+void FastMatcher::xRetakeTies() {
+  for (auto it = ties.constBegin(); it != ties.constEnd(); ++it) retakePath(result, it.key(), it.value());
+  ties.clear();
 }
 
 bool FastMatcher::xTriedBefore(const Frame& frame) {
@@ -176,6 +185,8 @@ void FastMatcher::walk(const MatchPath& start) {
   waiting.clear();
   freeSlots.clear();
   arrivals = 0;
+  filedPositions.clear();
+  ties.clear();
   xQueue(start, false, 0, false);
   while (!ranks.empty()) {
     std::pop_heap(ranks.begin(), ranks.end());
@@ -185,6 +196,7 @@ void FastMatcher::walk(const MatchPath& start) {
     freeSlots.push_back(slot);
     xWalkFrame(frame);
   }
+  xRetakeTies();
 }
 
 void FastMatcher::xQueue(MatchPath path, bool atConcept, int concepts, bool filed) {

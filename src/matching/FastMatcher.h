@@ -119,8 +119,11 @@ private:
   bool xTriedBefore(const Frame& frame);
   /// Of two paths that tie on a rule's score, the one that took the input further is kept: the
   /// walk files shorter readings first (an open slot that has taken one word before the one that
-  /// took them all), and a reading of more of what was said is the better answer.
-  bool takesTie(const ModelRule* rule, const MatchPath& path, bool improves) override;
+  /// took them all), and a reading of more of what was said is the better answer. Such a path
+  /// waits in `ties` until the walk ends, so that its texts are made once.
+  void noteFiling(ModelRule* rule, const MatchPath& path, bool improves) override;
+  /// Records the paths waiting in `ties` in place of the first paths of their scores.
+  void xRetakeTies();
 
   WordLinkIndex wordLinks;    // word links of the large nodes met in this match
   WalkMemo tries;             // what the current walk has tried
@@ -128,7 +131,8 @@ private:
   std::vector<Frame> waiting; // the waiting frames, and free slots
   std::vector<int> freeSlots; // the slots of `waiting` free for a new frame
   long arrivals = 0;          // frames queued in this walk so far
-  QHash<const ModelRule*, int> filedPositions;  // input position of the path recorded per rule
+  QHash<const ModelRule*, int> filedPositions;  // input position of the path kept per rule
+  QHash<ModelRule*, MatchPath> ties;  // per rule, a path that ties with the recorded one and went further
 };
 
 }  // namespace Dialog

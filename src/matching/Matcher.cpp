@@ -50,20 +50,20 @@ void Matcher::addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode
   for (ModelRule* rule : ruleCandidates(node)) {
     if (!rule || !rule->isActive() || rule->getId() < 0 || isConceptDefinition(rule)) continue;
     const bool improves = result->improves(rule, score);
-    if (!improves && !result->ties(rule, score)) continue;  // spares the texts of a path that changes nothing
-    if (!takesTie(rule, path, improves)) continue;
-    const QHash<QString, QString> variables = collectVariables(path, rule->getId());
-    const bool flag = path.wildcardRules.contains(rule->getId());
-    if (improves) {
-      const int priority = path.priority ? 0 : rule->getPriority();
-      result->add(priority, score, rule, variables, flag, path.count, alignmentText(path), path.context);
-    } else {
-      result->retake(rule, variables, flag, path.count, alignmentText(path), path.context);
-    }
+    if (improves || result->ties(rule, score)) noteFiling(rule, path, improves);
+    if (!improves) continue;  // spares the texts of a path that changes nothing
+    const int priority = path.priority ? 0 : rule->getPriority();
+    result->add(priority, score, rule, collectVariables(path, rule->getId()),
+                path.wildcardRules.contains(rule->getId()), path.count, alignmentText(path), path.context);
   }
 }
 
-bool Matcher::takesTie(const ModelRule*, const MatchPath&, bool improves) { return improves; }
+void Matcher::retakePath(const boost::shared_ptr<MatchingResult>& result, ModelRule* rule, const MatchPath& path) const {
+  result->retake(rule, collectVariables(path, rule->getId()), path.wildcardRules.contains(rule->getId()), path.count,
+                 alignmentText(path), path.context);
+}
+
+void Matcher::noteFiling(ModelRule*, const MatchPath&, bool) {}
 
 bool Matcher::acceptsPath(const MatchPath& path) const {
   return (isExact() || !path.exact) && !path.inConcept();

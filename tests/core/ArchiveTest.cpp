@@ -272,6 +272,34 @@ TEST(CoreArchive, ALinkWithoutATargetIsRefused) {
   saved.destroy();
 }
 
+TEST(CoreArchive, ADeterministicCycleThroughTwoNodesIsRefusedAndALinkToItselfKept) {
+  // The sentence walk leaves aside a node's links back to itself, and no other cycle: a file with
+  // one would send it round for ever.
+  for (const bool cycle : {false, true}) {
+    DlgWord hello("hello");
+    auto* leaf = new DfaNode();
+    auto* root = new DfaNode();
+    root->addLink(&hello, leaf);
+    root->addLink(&hello, root);
+    if (cycle) leaf->addLink(&hello, root);
+    DFA saved(root);
+    std::istringstream in(save(saved));
+    ModelIArchive archive(in);
+    DFA loaded;
+    if (cycle) {
+      EXPECT_THROW(archive & loaded, boost::archive::archive_exception);
+      archive.abandon();
+    } else {
+      archive & loaded;
+      ASSERT_EQ(loaded.getRoot()->getLinkCount(), 2);
+      EXPECT_EQ(loaded.getRoot()->getLink(1).getTarget(), loaded.getRoot());
+      delete loaded.getRoot()->getLink(0).getElement();
+      loaded.destroy();
+    }
+    saved.destroy();
+  }
+}
+
 TEST(CoreArchive, SplitNodeKeepsItsBranchesInOrderPastEveryGrowth) {
   // Eleven words and the open exit of an optional group: the split's storage grows three times
   // while it is built and is filled from the file's list when read.

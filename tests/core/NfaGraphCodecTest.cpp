@@ -78,7 +78,10 @@ const Shape shapes[] = {
        NFA* option = NFA::optional({&third}, 70000);
        choice->concatenate(*option);
        delete option;
-       choice->loop();
+       // A loop as the builder makes one: around one labelled node, through a split of its own.
+       NFA repeat(&a, 7);
+       repeat.loop();
+       choice->concatenate(repeat);
        choice->addTerminal();
        return choice;
      }},
@@ -150,15 +153,24 @@ TEST(NfaGraphCodec, EveryCutOfARecordAndATrailingByteAreRefused) {
   EXPECT_THROW(NfaGraphCodec::decode(record + '\0', table), archive_exception);
 }
 
+/// A damaged record and what is wrong with it.
+struct DamagedRecord {
+  const char* what;
+  std::string record;
+};
+
+/// Expects every record refused, labelled with the table.
+void expectRefused(const std::vector<DamagedRecord>& records, const std::vector<DlgElement*>& table) {
+  for (const DamagedRecord& c : records)
+    EXPECT_THROW(NfaGraphCodec::decode(c.record, table), archive_exception) << c.what;
+}
+
 TEST(NfaGraphCodec, ValuesOutsideTheRecordAreRefused) {
   DlgWord a("a");
   const std::vector<DlgElement*> table{&a};
   // Record: node count, then per node its flags (kind in bits 0-1: 0 labelled, 1 split, 2
   // terminal) and fields, then the open ends' count and places.
-  const struct {
-    const char* what;
-    std::string record;
-  } cases[] = {
+  expectRefused({
       {"a node no node before it leads to", std::string("\x02\x02\x02\x00", 4)},
       {"a way past the last node", std::string("\x01\x00\x01\x02\x00", 5)},
       {"an element past the table", std::string("\x01\x00\x02\x00\x00", 5)},
@@ -170,8 +182,7 @@ TEST(NfaGraphCodec, ValuesOutsideTheRecordAreRefused) {
       {"a number of more than ten bytes", std::string(11, '\xff') + std::string("\x00", 1)},
       {"an open end past the last node", std::string("\x01\x02\x01\x01", 4)},
       {"branches beyond the record", std::string("\x01\x01\x7f\x00", 4)},
-  };
-  for (const auto& c : cases) EXPECT_THROW(NfaGraphCodec::decode(c.record, table), archive_exception) << c.what;
+  }, table);
   // The smallest sound records: no node, and one terminal node that is also an open end.
   const NfaGraphCodec::Graph none = NfaGraphCodec::decode(std::string("\x00\x00", 2), table);
   EXPECT_EQ(none.start, nullptr);
@@ -180,6 +191,28 @@ TEST(NfaGraphCodec, ValuesOutsideTheRecordAreRefused) {
   EXPECT_TRUE(one.start->isTerminal());
   EXPECT_EQ(one.openEnds.size(), 1);
   NFA::destroyFrom(one.start);
+}
+
+TEST(NfaGraphCodec, ACycleThatIsNotTheLoopOfALoopBackNodeIsRefused) {
+  DlgWord a("a");
+  const std::vector<DlgElement*> table{&a};
+  // Flags 0 labelled (label, way), 1 split (count, ways), 2 terminal, 4 a loop-back labelled node;
+  // a way is a place plus one.
+  expectRefused({
+      {"a split leading to itself", std::string("\x02\x01\x02\x01\x02\x02\x00", 7)},
+      {"two labelled nodes leading to each other", std::string("\x02\x00\x01\x02\x00\x01\x01\x00", 8)},
+      {"a loop-back node leading to a labelled node",
+       std::string("\x04\x00\x01\x02\x01\x02\x03\x04\x04\x01\x01\x02\x00", 13)},
+      {"a loop-back node that its split is not the only way into",
+       std::string("\x03\x01\x02\x02\x03\x04\x01\x01\x00\x01\x02\x00", 12)},
+  }, table);
+  // The loop a wildcard makes: a split to a loop-back node and on, the node back to the split.
+  const std::string wildcardLoop("\x03\x01\x02\x02\x03\x04\x01\x01\x02\x00", 10);
+  const NfaGraphCodec::Graph loop = NfaGraphCodec::decode(wildcardLoop, table);
+  ASSERT_NE(loop.start, nullptr);
+  EXPECT_TRUE(loop.start->getNextAt(0)->isLoopBack());
+  EXPECT_EQ(loop.start->getNextAt(0)->getNextAt(0), loop.start);
+  NFA::destroyFrom(loop.start);
 }
 
 }  // namespace

@@ -71,6 +71,20 @@ TEST(NfaTest, CloneEndsInOpenEnds) {
   rztest::destroyNfa(original);
 }
 
+TEST(NfaTest, CloneKeepsTheLoopsOfWildcards) {
+  ElementPool pool;
+  NFA* original = rztest::buildPattern(pool, "a * b", 1);
+  NFA* copy = original->clone(7);
+  QList<NfaNode*> originalNodes, copyNodes;
+  original->getNodes(originalNodes);
+  copy->getNodes(copyNodes);
+  ASSERT_EQ(copyNodes.size() + 1, originalNodes.size());  // the terminal became an open end
+  for (int i = 0; i < copyNodes.size(); ++i) EXPECT_EQ(copyNodes[i]->isLoopBack(), originalNodes[i]->isLoopBack()) << i;
+  EXPECT_NE(copy->toString(false).find("<--(*)--"), std::string::npos) << copy->toString(false);
+  rztest::destroyNfa(copy);
+  rztest::destroyNfa(original);
+}
+
 TEST(NfaTest, CaptureNumbers) {
   ElementPool pool;
   NFA* wildcard = rztest::buildPattern(pool, "_*");

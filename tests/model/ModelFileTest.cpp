@@ -64,6 +64,14 @@ const char* const goPlay =
     "u:(let us go) ^goto(play)\n"
     "u:(play) fine\n";
 
+/// A "^repeat" answer makes the next group opened a repeated one, here a group of a later rule
+/// that holds a wildcard: its copies hold copies of the wildcard's loop.
+const char* const repeatedWildcard =
+    "topic: ~again()\n"
+    "language: enu\n"
+    "u:(hello) ^repeat hi\n"
+    "u:([my *] end) bye\n";
+
 /// The rules that the small statistical model knows the words of.
 const char* const talk = "topic: ~talk()\nlanguage: enu\nu:(hello world) hi\nu:(rain) wet\n";
 
@@ -100,6 +108,10 @@ const std::vector<RoundTrip> roundTrips = {
      {{"go_enu.top", goPlay}},
      {"enu"},
      {{"enu", "play"}, {"enu", "let us go"}}},
+    {"a wildcard in a repeated group",
+     {{"again_enu.top", repeatedWildcard}},
+     {"enu"},
+     {{"enu", "my end"}, {"enu", "my name my name end"}, {"enu", "hello"}}},
     {"dynamic concept without values",
      {{"fruit_enu.top", fruit}},
      {"enu"},

@@ -18,6 +18,9 @@
 // ways out in the node records (and NfaNode's common fields started with a visited mark, written
 // false and ignored when read). An answer instantiator of version 1 keeps a one-element automaton
 // still to make as its element (a label of the table); version 0 wrote it made.
+// Reading refuses, in every version, an automaton whose walks would never end: a nondeterministic
+// one with a cycle that no loop-back node closes, a deterministic one with a cycle through more
+// than one node (GraphCycles.h).
 #pragma once
 
 #include "core/rules/ArchiveRegistry.h"
@@ -27,6 +30,7 @@
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaLink.h"
 #include "core/automata/DfaNode.h"
+#include "core/automata/GraphCycles.h"
 #include "core/automata/Marker.h"
 #include "core/automata/NFA.h"
 #include "core/automata/NfaBuilder.h"
@@ -87,6 +91,38 @@ inline void linkNfaNodes(const QList<NfaNode*>& nodes, const std::vector<int>& w
     for (NfaNode* way : next) node->addNext(way);
   }
   if (at != ways.size()) refuse("ways out of no automaton node");
+}
+
+/// Refuses the nondeterministic nodes reached from those of `from` when they hold a cycle that is
+/// not the loop of a loop-back node: a walk would go round it for ever.
+inline void refuseNfaCycles(const QList<NfaNode*>& from) {
+  const NumberedNodes<NfaNode> graph(from, [](NfaNode* node, const auto& visit) {
+    for (int i = 0; i < node->getNextCount(); ++i) visit(node->getNextAt(i));
+  });
+  const auto forEachWay = [&graph](std::size_t number, const auto& visit) {
+    const NfaNode* node = graph.nodes[number];
+    for (int i = 0; i < node->getNextCount(); ++i)
+      if (const NfaNode* next = node->getNextAt(i)) visit(graph.numberOf(next), !node->isLoopBack());
+  };
+  const auto isSplit = [&graph](std::size_t number) {
+    return graph.nodes[number]->isEpsilon() && !graph.nodes[number]->isTerminal();
+  };
+  if (hasOpenLoop(graph.nodes.size(), forEachWay, isSplit)) refuse("automaton cycle that no loop-back node closes");
+}
+
+/// Refuses the deterministic nodes reached from those of `from` when they hold a cycle other than
+/// a node's links back to itself, the only one the sentence walk leaves aside. A link that still
+/// waits for its target leads nowhere yet.
+inline void refuseDfaCycles(const QList<DfaNode*>& from) {
+  const NumberedNodes<DfaNode> graph(from, [](DfaNode* node, const auto& visit) {
+    for (const DfaLink& link : node->getLinks()) visit(link.getTarget());
+  });
+  const auto forEachWay = [&graph](std::size_t number, const auto& visit) {
+    const DfaNode* node = graph.nodes[number];
+    for (const DfaLink& link : node->getLinks())
+      if (link.getTarget()) visit(graph.numberOf(link.getTarget()), link.getTarget() != node);
+  };
+  if (hasCycle(graph.nodes.size(), forEachWay)) refuse("automaton cycle through more than one node");
 }
 
 /// The writer's part of the nondeterministic automata: the place of each label written so far.
@@ -202,18 +238,22 @@ NfaGraphCodec::Graph loadNfaRecord(Archive& ar) {
 }
 
 /// A nondeterministic automaton of an earlier version, whose nodes are objects of the archive.
+/// Its list links nodes that other automata may reach too, so the cycles are looked for from
+/// every node it lists as well as from its start.
 template <class Archive>
 void loadEarlierNfa(Archive& ar, NfaNode*& start, QList<NfaNode*>& openEnds, const unsigned int version) {
   nfaRecords(ar).nodesAreObjects = true;
+  QList<NfaNode*> listed;
   if (version == 1) {
-    QList<NfaNode*> nodes;
     std::vector<int> ways;
-    ar & nodes;
+    ar & listed;
     ar & ways;
-    linkNfaNodes(nodes, ways);
+    linkNfaNodes(listed, ways);
   }
   ar & start;
   ar & openEnds;
+  listed.append(start);
+  refuseNfaCycles(listed);
 }
 
 /// While a model file is read: the deterministic nodes read with links, and how many of their
@@ -267,9 +307,10 @@ void linkDfaNodes(Archive& ar, const QList<DfaNode*>& nodes, const std::vector<i
   if (at != targets.size()) refuse("targets of no link");
 }
 
-/// A deterministic automaton's graph: its nodes in depth-first post-order, then the links' targets.
+/// A deterministic automaton's graph: its nodes in depth-first post-order, then the links'
+/// targets. Answers the nodes.
 template <class Archive>
-void archiveDfaGraph(Archive& ar, const DFA& automaton) {
+QList<DfaNode*> archiveDfaGraph(Archive& ar, const DFA& automaton) {
   QList<DfaNode*> nodes;
   std::vector<int> targets;
   if constexpr (rzarchive::isSaving<Archive>()) {
@@ -279,6 +320,7 @@ void archiveDfaGraph(Archive& ar, const DFA& automaton) {
   ar & nodes;
   ar & targets;
   if constexpr (rzarchive::isLoading<Archive>()) linkDfaNodes(ar, nodes, targets);
+  return nodes;
 }
 
 /// After a whole model is read: a deterministic node that no automaton of the file lists (one of
@@ -399,10 +441,17 @@ void claimDfa(Archive& ar, const DFA& automaton) {
   for (const DfaNode* node : automaton.getSortedNodes()) rzarchive::claimOwnership(ar, node);
 }
 
+/// A list links nodes that other automata may reach too, so the cycles are looked for from every
+/// node it lists as well as from the root.
 template <class Archive>
 void serialize(Archive& ar, DFA& automaton, const unsigned int version) {
-  if (version > 0) automataarchive::archiveDfaGraph(ar, automaton);
+  QList<DfaNode*> listed;
+  if (version > 0) listed = automataarchive::archiveDfaGraph(ar, automaton);
   ar & automaton.root;
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    listed.append(automaton.root);
+    automataarchive::refuseDfaCycles(listed);
+  }
 }
 
 /// The links of class version 1: their count, then each link's edge; the automaton that lists

@@ -1,6 +1,7 @@
 // The compact record of an automaton's nodes.
 #include "core/automata/NfaGraphCodec.h"
 
+#include "core/automata/GraphCycles.h"
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNodeBasic.h"
 #include "core/automata/NfaNodeSplit.h"
@@ -119,6 +120,11 @@ public:
       graph.openEnds.append(made.at(place));
     }
     if (!in.atEnd()) refuse("bytes after the automaton record");
+    const auto forEachWay = [this](std::size_t place, const auto& visit) { forEachWayOf(place, visit); };
+    const auto isSplit = [this](std::size_t place) {
+      return made.at(place)->isEpsilon() && !made.at(place)->isTerminal();
+    };
+    if (hasOpenLoop(count, forEachWay, isSplit)) refuse("automaton cycle that no loop-back node closes");
     link();
     graph.start = count > 0 ? made.at(0) : nullptr;
     made.release();
@@ -127,6 +133,7 @@ public:
 
 private:
   void readNode() {
+    firstWays.push_back(ways.size());
     const std::uint8_t flags = in.byte();
     const std::uint8_t kind = flags & kindBits;
     if ((flags & ~knownFlags) != 0 || kind > terminal || ((flags & loopBackFlag) && kind != labelled))
@@ -171,6 +178,19 @@ private:
     return std::uint32_t(way);
   }
 
+  /// Calls `visit(target, counts)` with the place of each node that a way out of the node at
+  /// `place` names; `counts` is false for a loop-back node's way out, which closes a loop.
+  template <class Visit>
+  void forEachWayOf(std::size_t place, const Visit& visit) const {
+    const NfaNode* node = made.at(place);
+    if (node->isTerminal()) return;
+    std::size_t at = firstWays[place];
+    const std::size_t end = node->isEpsilon() ? at + 1 + ways[at] : at + 1;
+    if (node->isEpsilon()) ++at;
+    for (; at < end; ++at)
+      if (ways[at] > 0) visit(std::size_t(ways[at] - 1), !node->isLoopBack());
+  }
+
   void link() {
     std::size_t at = 0;
     for (std::size_t i = 0; i < made.size(); ++i) {
@@ -191,6 +211,7 @@ private:
   MadeNodes made;                    // the nodes read so far, by place
   std::vector<bool> reached;         // per place: a node read so far has a way to it
   std::vector<std::uint32_t> ways;   // per labelled node its way; per split its count, then each
+  std::vector<std::size_t> firstWays;  // per place: where its entries in `ways` start
   int ruleId = 0;                    // the rule id of the node read last
 };
 

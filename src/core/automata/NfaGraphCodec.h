@@ -15,7 +15,8 @@
 //
 // Reading trusts nothing: every place must lie in the list or the table, every node but the first
 // must be a way out of a node listed before it (so the nodes made are exactly those the start
-// reaches, and destroying the automaton frees them all), and the bytes must end with the record.
+// reaches, and destroying the automaton frees them all), every cycle must be the loop of a
+// loop-back node (GraphCycles.h), and the bytes must end with the record.
 #pragma once
 
 #include <QList>
@@ -49,7 +50,8 @@ public:
   /// each label's place as `placeOf` answers it, in node order. Throws std::logic_error when an
   /// open end is not reached from the start.
   static std::string encode(const NFA& automaton, const PlaceOf& placeOf);
-  /// Makes the nodes of a record, labelled with `elements`. A damaged record throws
+  /// Makes the nodes of a record, labelled with `elements`. A damaged record, one with a cycle
+  /// that passes through no loop-back node's way out among them, throws
   /// boost::archive::archive_exception and makes nothing.
   static Graph decode(const std::string& bytes, const Elements& elements);
 };

@@ -19,7 +19,11 @@ NfaNode* NfaNodeBasic::getNextAt(int) const { return next; }
 
 void NfaNodeBasic::addNext(NfaNode* node) { next = node; }
 
-NfaNode* NfaNodeBasic::clone(int ruleId) const { return new NfaNodeBasic(ruleId, element); }
+NfaNode* NfaNodeBasic::clone(int ruleId) const {
+  auto* copy = new NfaNodeBasic(ruleId, element);
+  copy->loopBack = loopBack;
+  return copy;
+}
 
 bool NfaNodeBasic::isLoopBack() const { return loopBack; }
 

@@ -24,6 +24,7 @@ public:
   int getNextCount() const override;
   NfaNode* getNextAt(int index) const override;
   void addNext(NfaNode* node) override;
+  /// A node of the same label and loop-back mark: the copy of a loop closes it alike.
   NfaNode* clone(int ruleId) const override;
   bool isLoopBack() const override;
   void setLoopBack(bool on) override;
