@@ -143,6 +143,15 @@ Vectors mergeRows(const Sentences& ruleWords, const Snapshot& snapshot, const Ve
   return merged;
 }
 
+/// Every folder a model was looked for in, for the message of a failed choice: the candidate,
+/// then the package's folder in each data folder, in search order.
+std::string lookedFor(const std::string& candidate, const std::string& packaged) {
+  std::string folders = candidate;
+  for (const std::string& folder : ku::path::dataPaths("dialog/" + packaged))
+    folders += " nor " + folder;
+  return folders;
+}
+
 }  // namespace
 
 StatisticalSimPrivate::StatisticalSimPrivate() : fMaxResults(kDefaultMaxResults) {}
@@ -163,9 +172,10 @@ bool StatisticalSimPrivate::xSetModel(const std::string& folder, const std::stri
   if (exists(candidate)) {
     fBasePath = candidate;
   } else {
-    const std::string found = ku::path::findData("dialog", "statisticalsim/data/" + language + "/", false);
+    const std::string packaged = "statisticalsim/data/" + language + "/";
+    const std::string found = ku::path::findData("dialog", packaged, false);
     if (found.empty() || !exists(found)) {
-      KU_LOG_ERROR(kCommandLog) << "SetModel(): Semantic model file not found: " << found;
+      KU_LOG_ERROR(kCommandLog) << "SetModel(): Semantic model file not found: " << lookedFor(candidate, packaged);
       return false;
     }
     fBasePath = found;
@@ -180,6 +190,7 @@ bool StatisticalSimPrivate::xSetModel(const std::string& folder, const std::stri
 
 bool StatisticalSimPrivate::xLoadModel() {
   xDropRows();
+  fRefusalLogged = false;
   fVocab = read_dictionary(fVocabFile);
   fIdf = read_idf(fIdfFile);
   const bool read = read_wordsense_model(fModelFile, fModel);
@@ -342,16 +353,27 @@ bool StatisticalSimPrivate::xRebuildIndex(Sentences texts) {
   return write_index(fIndex, fRuleWords, fRuleRow, fModelPath + "newindex");
 }
 
-int StatisticalSimPrivate::xMatchInput(const std::string& input, std::vector<ScoredRules>& results) {
+std::string StatisticalSimPrivate::xMatchRefusal() const {
   if (fVocab.empty() || fModel.dim == 0 || fActive_rules.empty()) {
-    KU_LOG_ERROR(kCommandLog) << "fVocab.size() " << fVocab.size() << "fModel.dim " << fModel.dim
-                              << "fActive_rules.size() " << fActive_rules.size();
+    std::ostringstream state;
+    state << "fVocab.size() " << fVocab.size() << "fModel.dim " << fModel.dim << "fActive_rules.size() "
+          << fActive_rules.size();
+    return state.str();
+  }
+  return fStemmer ? std::string() : std::string("No rule vectors loaded");
+}
+
+int StatisticalSimPrivate::xMatchInput(const std::string& input, std::vector<ScoredRules>& results) {
+  const std::string refusal = xMatchRefusal();
+  if (!refusal.empty()) {
+    // A model that cannot match says why once, not at every utterance of a dialog.
+    if (!fRefusalLogged) {
+      KU_LOG_ERROR(kCommandLog) << refusal;
+    }
+    fRefusalLogged = true;
     return -1;
   }
-  if (!fStemmer) {
-    KU_LOG_ERROR(kCommandLog) << "No rule vectors loaded";
-    return -1;
-  }
+  fRefusalLogged = false;
   WordList words;
   fStemmer->stem(input, words);
   WordList kept;

@@ -88,6 +88,9 @@ private:
   /// True when some rule of `ruleWords` holds a word; otherwise logs that the rebuild is refused,
   /// since it would replace the snapshot by one without rows.
   bool xAnyRuleWord(const Sentences& ruleWords) const;
+  /// Why a match cannot run (no dictionary, no word-sense model, no active rule, or no rule
+  /// vectors loaded); "" when it can.
+  std::string xMatchRefusal() const;
   /// Forgets what was built for the model files loaded before: the rows, rule words and their
   /// counts, the normaliser and the word-by-word table. The active rules stay.
   void xDropRows();
@@ -96,6 +99,9 @@ private:
   Sentences xRuleWords(const Sentences& texts, const Stemmer& stemmer, bool keepEmpty) const;
   /// Appends the sense vector of each list of `lists`, in key order, to `out`.
   bool xSenseVectors(const Sentences& lists, Vectors& out) const;
+
+  bool fRefusalLogged = false;  // a refused match was logged; again only after a match ran or the
+                                // model files loaded again
 };
 
 }  // namespace Dialog

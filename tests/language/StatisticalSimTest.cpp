@@ -541,7 +541,62 @@ TEST_F(ModelFolder, NoFolderAtAllKeepsThePathsAndSaysSo) {
   StatisticalSimPrivate sim;
   EXPECT_FALSE(sim.xSetModel(root.file("elsewhere"), "frf"));
   EXPECT_EQ(sim.fModelPath, "");
-  EXPECT_EQ(log.texts(ku::log::Level::Error), std::vector<std::string>{"SetModel(): Semantic model file not found: "});
+  // The line names where the model was looked for: the folder given, then the data package.
+  const std::string looked = root.file("elsewhere") + "/frf/ nor " + data.file("dialog/statisticalsim/data/frf/");
+  EXPECT_EQ(log.texts(ku::log::Level::Error),
+            std::vector<std::string>{"SetModel(): Semantic model file not found: " + looked});
+}
+
+TEST_F(ModelFolder, EveryDataFolderLookedInIsNamed) {
+  rztest::TempDir second;
+  rztest::ScopedEnv both{"KU_DATA_PATHS", data.path() + ":" + second.path()};
+  rztest::LogCapture log;
+  StatisticalSimPrivate sim;
+  EXPECT_FALSE(sim.xSetModel("", "jpj"));
+  EXPECT_EQ(log.texts(ku::log::Level::Error),
+            std::vector<std::string>{"SetModel(): Semantic model file not found: /jpj/ nor " +
+                                     data.file("dialog/statisticalsim/data/jpj/") + " nor " +
+                                     second.file("dialog/statisticalsim/data/jpj/")});
+}
+
+/// How many error lines of the log are `text`.
+long errorsSaying(const rztest::LogCapture& log, const std::string& text) {
+  const std::vector<std::string> errors = log.texts(ku::log::Level::Error);
+  return std::count(errors.begin(), errors.end(), text);
+}
+
+// A model that cannot match answers -1 to every match of a dialog, but says why once: again only
+// once its model files were loaded again, or once a match has run in between.
+TEST_F(ModelFolder, AModelThatCannotMatchSaysWhyOnce) {
+  root.write("enu/model/dictionary", "");
+  const std::string missing = "fVocab.size() 0fModel.dim 2fActive_rules.size() 1";
+  rztest::LogCapture log;
+  StatisticalSim sim;
+  sim.setModel(root.path(), "enu");
+  sim.activateRules({1});
+  std::vector<ScoredRules> results;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sim.matchInput("hello", results, "enu"), -1);
+  EXPECT_EQ(errorsSaying(log, missing), 1);
+  sim.loadModel();
+  EXPECT_EQ(sim.matchInput("hello", results, "enu"), -1);
+  EXPECT_EQ(errorsSaying(log, missing), 2);
+  EXPECT_TRUE(results.empty());
+}
+
+TEST_F(ModelFolder, NoActiveRuleIsSaidOnceForEachStretchOfRefusedMatches) {
+  const std::string none = "fVocab.size() 3fModel.dim 2fActive_rules.size() 0";
+  StatisticalSim sim;
+  rebuilt(sim);
+  rztest::LogCapture log;
+  sim.deactivateRules({1, 2, 3});
+  std::vector<ScoredRules> results;
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(sim.matchInput("hello", results, "enu"), -1);
+  EXPECT_EQ(errorsSaying(log, none), 1);
+  sim.activateRules({2});
+  EXPECT_EQ(sim.matchInput("hello", results, "enu"), 1);
+  sim.deactivateRules({2});
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(sim.matchInput("hello", results, "enu"), -1);
+  EXPECT_EQ(errorsSaying(log, none), 2);
 }
 
 TEST_F(ModelFolder, ALanguageFolderWithoutModelIsChosenButLoadsNothing) {
