@@ -11,6 +11,7 @@
 #include "model/SemanticModelSetup.h"
 #include "parser/DialogParser.h"
 #include "platform/Log.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <QStringList>
@@ -235,5 +236,65 @@ TEST(ModelMatchConcepts, ConceptsUsingTheLevelBelowSeveralTimesLoadAndAnswer) {
   }
 }
 
+// No statistical model ships: a host that switches the semantic model on without supplying its
+// folder is told every folder it was looked for in, and its statistical matches answer nothing
+// with one line saying why, not one line per match.
+TEST(ModelStatisticalMatch, AMissingModelFolderIsNamedAndItsRefusalSaidOnce) {
+  rztest::TempDir root;
+  rztest::ScopedEnv data("KU_DATA_PATHS", root.file("data"));
+  DialogModel::setSemanticModelPath(QString::fromStdString(root.file("models")), "enu");
+  DialogModel::setUseSemanticModel(true);
+  rztest::LogCapture log;
+  DialogModel model;
+  loadAndCompile(model, root, "talk_enu.top", "topic: ~talk()\nlanguage: enu\nu:(hello world) hi\nu:(rain) wet\n");
+  bool answered = false;
+  for (int i = 0; i < 3; ++i) answered |= !model.match("hello world", "enu", ModelKind::Standard, 3, 0.0f)->isEmpty();
+  DialogModel::setUseSemanticModel(false);
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(log.texts(ku::log::Level::Error),
+            std::vector<std::string>({"SetModel(): Semantic model file not found: " + root.file("models") + "/enu/ nor " +
+                                          root.file("data/dialog/statisticalsim/data/enu/"),
+                                      "fVocab.size() 0fModel.dim 0fActive_rules.size() 2"}));
+}
+
+// What the word-skipping, edit-distance and phonetic modes do not take, as the README tells a
+// host: in mode 2 the cost up to a concept is the count of elements before it plus 2, so a rule
+// ending with a concept never passes while one with the concept first passes on the words after
+// it; mode 1 takes no open slot out of a node with several ways on when the utterance has more
+// than 10 words; mode 4 takes no open slot at all.
+TEST(ModelMatchLimits, WhatModesOneTwoAndFourDoNotTake) {
+  rztest::TempDir folder;
+  DialogModel model;
+  loadAndCompile(model, folder, "limits_enu.top",
+                 "topic: ~limits()\nlanguage: enu\n"
+                 "concept:(pet) [cat dog]\n"                         // rule 0
+                 "u:(my pet is ~pet) pets\n"                         // 1
+                 "u:(~pet is my best friend in the world) friend\n"  // 2
+                 "u:(tell me * please) slot\n"                       // 3
+                 "u:(tell me the time) time\n"                       // 4
+                 "u:(my name is _*) nice to meet you\n");            // 5
+  model.setPhoneticMatching(true);
+  struct Case {
+    const char* input;
+    int mode;
+    float threshold;
+    int rule;
+  };
+  const Case cases[] = {
+      {"my pet is dog", 0, 0.0f, 1},
+      {"my pet is dog", 2, 0.0f, 5},  // similarity 1 - 5/4 for rule 1: below any threshold
+      {"dog is my best friend in the world", 2, 0.7f, 2},  // similarity 1 - 2/8
+      {"dog is my best friend in the world", 2, 0.8f, -1},
+      {"tell me a b c d e f g please", 1, 0.0f, 3},     // 10 words
+      {"tell me a b c d e f g h please", 1, 0.0f, -1},  // 11 words
+      {"tell me a b c d e f g h please", 0, 0.0f, 3},
+      {"my name is bob", 0, 0.0f, 5},
+      {"my name is bob", 4, 0.0f, -1},
+      {"tell me the time", 4, 0.0f, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(model.match(c.input, "enu", ModelKind::Standard, c.mode, c.threshold)->getRuleId(), c.rule)
+        << "mode " << c.mode << " at " << c.threshold << ": " << c.input;
+}
 
 }  // namespace
