@@ -107,6 +107,13 @@ ContentTester::ContentTester(bool keepTriggers) : modelLoaded(false), failures(0
 
 ContentTester::~ContentTester() = default;
 
+bool ContentTester::xMakeFolder(const QString& folder, const char* role) {
+  const QString reason = makeFolder(folder);
+  if (reason.isEmpty()) return true;
+  KU_LOG_ERROR(testerLog) << "Cannot create the " << role << " folder " << folder << ": " << reason;
+  return false;
+}
+
 bool ContentTester::generateSentences(const QString& language, QString prefix, int limit) {
   failures = 0;
   writtenTopics.clear();
@@ -115,11 +122,7 @@ bool ContentTester::generateSentences(const QString& language, QString prefix, i
     KU_LOG_WARNING(testerLog) << "No topic script of language " << language << " under "
                               << (rootDirectories.isEmpty() ? QString("no root folder") : rootDirectories.join(", "));
   } else {
-    const QString reason = makeFolder(prefix + language);
-    if (!reason.isEmpty()) {
-      KU_LOG_ERROR(testerLog) << "Cannot create the output folder " << prefix + language << ": " << reason;
-      ++failures;
-    }
+    if (!xMakeFolder(prefix + language, "output")) ++failures;
   }
   int total = 0;
   for (int i = 0; i < files.size(); ++i) {

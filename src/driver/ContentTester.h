@@ -95,8 +95,11 @@ public:
   /// Logs the "frf" counts of a few probe words and the topic of the rule winning "joue musique"
   /// ("end match (no rule)" when none does).
   void testWordFrequencies();
-  /// Writes the grammar "BNF" of the topics to folder + "BNF" + language + ".bnf".
-  void generateBNF(const QString& language, const QString& folder);
+  /// Writes the grammar "BNF" of the topics to folder + "BNF" + language + ".bnf" (`folder` is a
+  /// prefix), making the folder that path lies in and its parents when missing, as the run makes
+  /// its output folder. False, logged with the path, when the folder cannot be made or the file
+  /// cannot be written; an earlier file then stays as it was.
+  bool generateBNF(const QString& language, const QString& folder);
   /// Teaches the model's Markov generators and logs the time taken.
   void initMarkovGenerator();
   /// One Markov sentence of the language of at most `length` words, as its words (see
@@ -113,6 +116,9 @@ private:
     QStringList misses;  // one line per sentence that another rule won
   };
 
+  /// Makes the folder and its missing parents; false, logged as the `role` folder with the
+  /// system's reason, when that fails.
+  static bool xMakeFolder(const QString& folder, const char* role);
   /// Appends the scripts under `folder` with names ending in `suffix`, hidden entries and
   /// linked folders left out; reports a folder that cannot be read.
   void xListFolder(const QString& folder, const QString& suffix, QStringList& found);

@@ -12,6 +12,7 @@
 #include "value/RZError.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <iterator>
@@ -185,8 +186,9 @@ void ContentTester::testWordFrequencies() {
   KU_LOG_INFO(testerLog) << "end match " << (winner ? winner->getTopic() : QString("(no rule)"));
 }
 
-void ContentTester::generateBNF(const QString& language, const QString& folder) {
-  model.generateBNF("BNF", folder + "BNF" + language + ".bnf", topics);
+bool ContentTester::generateBNF(const QString& language, const QString& folder) {
+  const QString path = folder + "BNF" + language + ".bnf";
+  return xMakeFolder(QFileInfo(path).path(), "grammar") && model.generateBNF("BNF", path, topics);
 }
 
 void ContentTester::initMarkovGenerator() {

@@ -205,15 +205,15 @@ void DialogModel::setConcept(const QString& concept, const QString& language, co
   d->setConcept(concept, language, values);
 }
 
-void DialogModel::generateDOT(const QString& name, const QString& path) { d->generateDOT(name, path); }
+bool DialogModel::generateDOT(const QString& name, const QString& path) { return d->generateDOT(name, path); }
 
-void DialogModel::generateBNF(const QString& grammarName, const QString& path,
+bool DialogModel::generateBNF(const QString& grammarName, const QString& path,
                               QList<boost::shared_ptr<RuleTree>> trees) {
-  d->generateBNF(grammarName, path, trees);
+  return d->generateBNF(grammarName, path, trees);
 }
 
-void DialogModel::generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees) {
-  DialogModelPrivate::generatePot(path, trees);
+bool DialogModel::generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees) {
+  return DialogModelPrivate::generatePot(path, trees);
 }
 
 void DialogModel::initMarkovGenerators() { d->initMarkovGenerators(); }

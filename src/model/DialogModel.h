@@ -210,13 +210,16 @@ public:
   /// Writes the standard automaton of every compiled language into one DOT file: one digraph of
   /// the name holding one cluster per language ("cluster_" + its code). A language without a
   /// standard automaton is left out with an info line; when none has one, nothing is written and
-  /// an error is logged. Failures are logged; a failed write leaves an earlier file.
-  void generateDOT(const QString& name, const QString& path);
-  /// Writes the BNF+EM grammar of the trees; a failed write is logged and leaves an earlier file.
-  void generateBNF(const QString& grammarName, const QString& path, QList<boost::shared_ptr<RuleTree>> trees);
+  /// an error is logged. Failures are logged; a failed write leaves an earlier file. True when the
+  /// file was written.
+  bool generateDOT(const QString& name, const QString& path);
+  /// Writes the BNF+EM grammar of the trees; a failed write (its folder must exist) is logged and
+  /// leaves an earlier file. True when the file was written.
+  bool generateBNF(const QString& grammarName, const QString& path, QList<boost::shared_ptr<RuleTree>> trees);
   /// Writes the translation template of the trees' trigger rules and their sub-rules; nothing
   /// when there is no sentence (a warning). A failed write is logged and leaves an earlier file.
-  static void generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
+  /// True when the file was written.
+  static bool generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
 
   /// Teaches one Markov generator per language the example sentences of its rules.
   void initMarkovGenerators();

@@ -55,10 +55,12 @@ const int markovSentencesPerRule = 1000;
 /// The word that stands for an open slot in example sentences.
 const char* const openSlotWord = "<...>";
 
-/// Writes an export and logs its success with the time since the timer started.
-void writeExport(const QString& path, const QByteArray& bytes, const QString& what, const QElapsedTimer& timer) {
-  if (!ExportFile::write(path, bytes)) return;  // logged with the path
+/// Writes an export and logs its success with the time since the timer started; false when it
+/// was not written (logged with the path).
+bool writeExport(const QString& path, const QByteArray& bytes, const QString& what, const QElapsedTimer& timer) {
+  if (!ExportFile::write(path, bytes)) return false;
   KU_LOG_INFO(modelLog) << what << " generated to " << path << " (" << timer.elapsed() << " ms)";
+  return true;
 }
 
 /// The RZError of a refused setConcept.
@@ -288,9 +290,9 @@ void DialogModelPrivate::setConcept(const QString& concept, const QString& langu
   if (previous && previous != element->getNfa()) NfaDeleter()(previous);
 }
 
-void DialogModelPrivate::generateDOT(const QString& name, const QString& path) {
+bool DialogModelPrivate::generateDOT(const QString& name, const QString& path) {
   this->name = name;
-  if (dfaGroups.isEmpty()) return;
+  if (dfaGroups.isEmpty()) return false;
   KU_LOG_INFO(modelLog) << "Generating DOT " << name << "... ";
   QElapsedTimer timer;
   timer.start();
@@ -307,31 +309,31 @@ void DialogModelPrivate::generateDOT(const QString& name, const QString& path) {
   if (clusters.empty()) {
     KU_LOG_ERROR(modelLog) << "Cannot generate a BNF from an empy model";
     KU_LOG_ERROR(modelLog) << "Try to load a top file, first";
-    return;
+    return false;
   }
   const QString text = DfaToDotConverter::graphHead(name) + QString::fromStdString(clusters) + "}\n";
-  writeExport(path, text.toUtf8(), name, timer);
+  return writeExport(path, text.toUtf8(), name, timer);
 }
 
-void DialogModelPrivate::generateBNF(const QString& grammarName, const QString& path,
+bool DialogModelPrivate::generateBNF(const QString& grammarName, const QString& path,
                                      const QList<boost::shared_ptr<RuleTree>>& trees) {
   name = grammarName;
   KU_LOG_INFO(modelLog) << "Generating BNF " << grammarName << "... ";
   QElapsedTimer timer;
   timer.start();
-  writeExport(path, BnfBuilder::generateBNF(grammarName, trees).toUtf8(), grammarName, timer);
+  return writeExport(path, BnfBuilder::generateBNF(grammarName, trees).toUtf8(), grammarName, timer);
 }
 
-void DialogModelPrivate::generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees) {
+bool DialogModelPrivate::generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees) {
   KU_LOG_INFO(modelLog) << "Generating .pot ... ";
   QElapsedTimer timer;
   timer.start();
   const QString text = PotBuilder().generatePot(trees);
   if (text.isEmpty()) {
     KU_LOG_WARNING(modelLog) << "POT not generated";
-    return;
+    return false;
   }
-  writeExport(path, text.toUtf8(), ".pot", timer);
+  return writeExport(path, text.toUtf8(), ".pot", timer);
 }
 
 void DialogModelPrivate::initMarkovGenerators() {

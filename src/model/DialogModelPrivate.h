@@ -144,13 +144,14 @@ public:
 
   /// Writes the standard automaton of every compiled language into one DOT file at `path`, one
   /// digraph per language named by its code, in ascending order of the codes. A language without
-  /// one logs two errors and nothing is written; an uncompiled model writes nothing.
-  void generateDOT(const QString& name, const QString& path);
+  /// one logs two errors and nothing is written; an uncompiled model writes nothing. True when
+  /// the file was written, as for the two exports below.
+  bool generateDOT(const QString& name, const QString& path);
   /// Writes the BNF+EM grammar of the trees, named `grammarName`, at `path`.
-  void generateBNF(const QString& grammarName, const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
+  bool generateBNF(const QString& grammarName, const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
   /// Writes the translation template of the trees at `path`; an empty template is logged as a
   /// warning and writes nothing.
-  static void generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
+  static bool generatePot(const QString& path, const QList<boost::shared_ptr<RuleTree>>& trees);
 
   /// Makes one Markov generator per language, each taught the example sentences of the
   /// language's rules (at most markovSentencesPerRule per rule; sentences with an open slot are

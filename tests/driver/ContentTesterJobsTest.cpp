@@ -279,6 +279,48 @@ TEST_F(Jobs, GrammarFileNamedAfterTheLanguage) {
   EXPECT_TRUE(text.contains("musique")) << text.toStdString();  // the loaded topic's words
 }
 
+// The folder the grammar file lies in is made when missing, as the run makes its output folder;
+// the folder argument is a prefix, so without a final "/" the file lies in its parent.
+TEST_F(Jobs, GrammarFolderIsMadeWhenMissing) {
+  struct Case {
+    const char* folder;  // the argument, below the test's folder
+    const char* file;    // the grammar file written, below the test's folder
+  };
+  const Case cases[] = {{"new/deeper/", "new/deeper/BNFfrf.bnf"}, {"named/grammar-", "named/grammar-BNFfrf.bnf"}};
+  ContentTester tester(false);
+  prepare(tester, {{"musique_frf.top", music}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_TRUE(tester.generateBNF("frf", QString::fromStdString(folder.file(c.folder))));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.file(c.file))));
+  }
+}
+
+// A folder that cannot be made, or a file that cannot be written, is answered false and logged
+// with its path; nothing is written.
+TEST_F(Jobs, GrammarThatCannotBeWrittenIsAnsweredFalse) {
+  folder.write("plain", "a file, not a folder");
+  folder.write("taken/BNFfrf.bnf/inner", "x");  // the grammar's path is a folder
+  struct Case {
+    const char* folder;
+    const char* named;  // what the error names
+  };
+  const Case cases[] = {{"plain/sub/", "plain/sub"}, {"plain/", "plain"}, {"taken/", "taken/BNFfrf.bnf"}};
+  ContentTester tester(false);
+  prepare(tester, {{"musique_frf.top", music}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    rztest::LogCapture log;
+    EXPECT_FALSE(tester.generateBNF("frf", QString::fromStdString(folder.file(c.folder))));
+    const std::vector<std::string> errors = log.texts(ku::log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(folder.file(c.named)), std::string::npos) << errors[0];
+  }
+  QFile plain(QString::fromStdString(folder.file("plain")));
+  ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+  EXPECT_EQ(plain.readAll().toStdString(), "a file, not a folder");
+}
+
 TEST_F(Jobs, MarkovSentencesAfterTheGeneratorsLearn) {
   ContentTester tester(false);
   prepare(tester, {{"musique_frf.top", music}});

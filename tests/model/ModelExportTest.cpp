@@ -43,7 +43,7 @@ struct ExportingModel {
 TEST(ModelExport, GrammarWithoutTreesHoldsHeaderAndVoidStart) {
   ExportingModel m;
   const std::string path = m.folder.file("empty.bnf");
-  m.model.generateBNF("empty", QString::fromStdString(path), {});
+  EXPECT_TRUE(m.model.generateBNF("empty", QString::fromStdString(path), {}));
   EXPECT_EQ(contents(path), "#BNF+EMV1.1; \n!grammar \"empty\";\n!start <start>;\n<start>:<VOID>;\n");
   EXPECT_EQ(m.model.name(), "empty");
 }
@@ -53,7 +53,7 @@ TEST(ModelExport, GrammarOfLoadedTopics) {
   m.load("robot_enu.top", robot);
   const std::string path = m.folder.file("robot.bnf");
   rztest::LogCapture log;
-  m.model.generateBNF("robot", QString::fromStdString(path), m.model.getTopics("enu"));
+  EXPECT_TRUE(m.model.generateBNF("robot", QString::fromStdString(path), m.model.getTopics("enu")));
   EXPECT_EQ(contents(path),
             "#BNF+EMV1.1; \n!grammar \"robot\";\n!start <start>;\n"
             "!activatable<robot trig>;\n!activatable<robot sub r0>;\n"
@@ -68,7 +68,7 @@ TEST(ModelExport, TemplateOfLoadedTopicsPassesGettextsCheck) {
   ExportingModel m;
   m.load("robot_enu.top", robot);
   const std::string path = m.folder.file("robot.pot");
-  DialogModel::generatePot(QString::fromStdString(path), m.model.getTopics("enu"));
+  EXPECT_TRUE(DialogModel::generatePot(QString::fromStdString(path), m.model.getTopics("enu")));
   EXPECT_EQ(rztest::msgfmtCheck(path), "");
   EXPECT_NE(contents(path).find("msgctxt \"[HUMAN] Answer to: hello \\\" human \\\"\"\nmsgid \"fine\"\n"),
             std::string::npos)
@@ -80,13 +80,13 @@ TEST(ModelExport, AnEmptyTemplateWritesNoFile) {
   m.load("quiet_enu.top", "topic: ~quiet()\nlanguage: enu\nproposal: hello\n");
   const std::string path = m.folder.file("quiet.pot");
   rztest::LogCapture log;
-  DialogModel::generatePot(QString::fromStdString(path), m.model.getTopics("enu"));
+  EXPECT_FALSE(DialogModel::generatePot(QString::fromStdString(path), m.model.getTopics("enu")));
   EXPECT_EQ(log.texts(ku::log::Level::Warning), std::vector<std::string>{"POT not generated"});
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
 // An export into a folder that cannot hold it logs the path and leaves nothing; an export onto a
-// folder leaves the folder as it was. Neither claims success.
+// folder leaves the folder as it was. Neither claims success: both answer false.
 TEST(ModelExport, FailedWritesNameThePathAndKeepEarlierFiles) {
   ExportingModel m;
   m.load("robot_enu.top", robot);
@@ -94,8 +94,8 @@ TEST(ModelExport, FailedWritesNameThePathAndKeepEarlierFiles) {
   const std::string lost = m.folder.file("plain/robot.bnf");
   const std::string kept = m.folder.write("kept.pot/inner", "x");  // kept.pot is a folder
   rztest::LogCapture log;
-  m.model.generateBNF("robot", QString::fromStdString(lost), m.model.getTopics("enu"));
-  DialogModel::generatePot(QString::fromStdString(m.folder.file("kept.pot")), m.model.getTopics("enu"));
+  EXPECT_FALSE(m.model.generateBNF("robot", QString::fromStdString(lost), m.model.getTopics("enu")));
+  EXPECT_FALSE(DialogModel::generatePot(QString::fromStdString(m.folder.file("kept.pot")), m.model.getTopics("enu")));
   const std::vector<std::string> errors = log.texts(ku::log::Level::Error);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find(lost), std::string::npos) << errors[0];
@@ -110,7 +110,7 @@ TEST(ModelExport, PictureOfAnUncompiledModelWritesAndLogsNothing) {
   m.load("robot_enu.top", robot);
   const std::string path = m.folder.file("robot.dot");
   rztest::LogCapture log;
-  m.model.generateDOT("robot", QString::fromStdString(path));
+  EXPECT_FALSE(m.model.generateDOT("robot", QString::fromStdString(path)));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
   EXPECT_TRUE(log.records().empty());
   EXPECT_EQ(m.model.name(), "robot");
@@ -175,7 +175,7 @@ TEST(ModelExport, PictureLeavesOutLanguagesWithoutStandardAutomaton) {
     m.model.compile();
     const std::string path = m.folder.write("robot.dot", "digraph earlier {\n}\n");
     rztest::LogCapture log;
-    m.model.generateDOT("robot", QString::fromStdString(path));
+    EXPECT_EQ(m.model.generateDOT("robot", QString::fromStdString(path)), c.written);
     std::vector<std::string> info;
     for (const std::string& text : log.texts(ku::log::Level::Info))
       if (text.rfind("No picture", 0) == 0) info.push_back(text);
