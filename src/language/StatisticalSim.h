@@ -36,8 +36,8 @@ public:
 
   /// Chooses `folder`/`language`/ as the model folder, or else the data package's
   /// "statisticalsim/data/<language>/", and loads its model files as `loadModel` does. False for a
-  /// language outside `supportedLanguages`, when no folder is found, or when the model files do
-  /// not load.
+  /// language outside `supportedLanguages`, when no folder is found (logged with every folder
+  /// looked in), or when the model files do not load.
   bool setModel(std::string folder, std::string language);
   /// Loads the dictionary, idf and word-sense model of the chosen folder again; false when the
   /// word-sense model does not load or does not cover the dictionary. The rows and rule words
@@ -58,8 +58,9 @@ public:
   bool rebuildIndex(std::map<int, std::vector<std::string>> rules);
   /// Appends to `results`, best first, the scores of the active rules that have a row against the
   /// UTF-8 `input`, at most 21 entries. Answers 1, or -1 when the model cannot match (no dictionary,
-  /// no word-sense model, no active rule, or no rule vectors loaded since the model files were).
-  /// `language` is not used.
+  /// no word-sense model, no active rule, or no rule vectors loaded since the model files were),
+  /// logged once for a stretch of such answers: again only after a match ran or the model files
+  /// loaded again. `language` is not used.
   int matchInput(std::string input, std::vector<ScoredRules>& results, std::string language);
   void activateAllRules();
   void activateRules(std::set<int> ids);

@@ -1,6 +1,7 @@
 // The README's host program run on its topic script: the dialog it holds, utterance by answer,
-// shows the whole sequence of a host (parse, load, switch the triggers on, compile, match, answer,
-// carry out the assignments, the scope of sub-rules and a proposal); a script that does not parse
+// shows the whole sequence of a host (parse, load, switch the triggers on, compile, match, read
+// the captures, answer, carry out the assignments, the scope of sub-rules and a proposal, read a
+// variable back); a script that does not parse, names a missing include file or fails to load
 // stops it with the error and status 1. The code the README's "Using the library" gives is the
 // program's own, line for line, so that what a newcomer copies from it compiles.
 #include "support/TempDir.h"
@@ -35,10 +36,12 @@ TEST(HostExample, HoldsTheDialogOfItsTopic) {
   const HostRun run = runHost(RZ_SOURCE_DIR "/examples/host/colours_enu.top");
   EXPECT_EQ(run.status, 0) << run.log.toStdString();
   const QStringList dialog = {
+      "topic: colours",
       "user:  hello",
       "robot: hello human what is your favourite colour",
       // The captured colour is assigned by the host, and read back by a later answer.
       "user:  my favourite colour is blue",
+      "       (captured 1: blue)",
       "robot: I like blue too",
       "user:  what is my favourite colour",
       "robot: your favourite colour is blue",
@@ -53,17 +56,35 @@ TEST(HostExample, HoldsTheDialogOfItsTopic) {
       "robot: shall I guess your favourite colour",
       "user:  yes",
       "robot: it is blue",
+      "memory: fav is blue",
   };
   EXPECT_EQ(run.out.split('\n', Qt::SkipEmptyParts), dialog) << run.out.toStdString();
 }
 
-TEST(HostExample, AScriptThatDoesNotParseStopsIt) {
-  rztest::TempDir folder;
-  const std::string script = folder.write("broken_enu.top", "topic: ~broken()\nlanguage: enu\nu:(hello\n");
-  const HostRun run = runHost(QString::fromStdString(script));
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-  EXPECT_TRUE(run.log.contains(QString::fromStdString(script) + ":")) << run.log.toStdString();
+// Each failure before the dialog stops the host with the error, which names the script and, where
+// there is one, the line. A missing include file still lets the parse answer true: its error
+// record (at line -1) is what tells it.
+TEST(HostExample, AScriptThatFailsStopsIt) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* error;  // what the error line holds after the script's path
+  };
+  const Case cases[] = {
+      {"does not parse", "topic: ~broken()\nlanguage: enu\nu:(hello)) hi\nu:(bye) ok\n", ":3: unexpected"},
+      {"missing include", "topic: ~partial()\nlanguage: enu\ninclude: nowhere.top\nu:(hello) hi\n",
+       ": File nowhere.top incorrect"},
+      {"unknown concept", "topic: ~unknown()\nlanguage: enu\nu:(hello) hi\nu:(I like ~nothing) me too\n", ":4: getConcept::RZDialog Cannot find concept nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rztest::TempDir folder;
+    const std::string script = folder.write("failing_enu.top", c.script);
+    const HostRun run = runHost(QString::fromStdString(script));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.log.contains(QString::fromStdString(script) + c.error)) << run.log.toStdString();
+  }
 }
 
 /// The file's lines, each without the blanks around it.
