@@ -43,7 +43,8 @@ bool parseScript(const QString& path, QList<Instruction>& instructions) {
 
 /// Loads the instructions into the model and answers the topic's tree; none (with the error
 /// printed) when an instruction fails, such as one using an unknown concept.
-boost::shared_ptr<RuleTree> loadScript(DialogModel& model, const QString& path, const QList<Instruction>& instructions) {
+boost::shared_ptr<RuleTree> loadScript(DialogModel& model, const QString& path,
+                                       const QList<Instruction>& instructions) {
   try {
     return model.loadTopic(instructions);
   } catch (const InstructionError& error) {  // what() names no line: getLine() does

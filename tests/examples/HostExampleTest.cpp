@@ -74,7 +74,8 @@ TEST(HostExample, AScriptThatFailsStopsIt) {
       {"does not parse", "topic: ~broken()\nlanguage: enu\nu:(hello)) hi\nu:(bye) ok\n", ":3: unexpected"},
       {"missing include", "topic: ~partial()\nlanguage: enu\ninclude: nowhere.top\nu:(hello) hi\n",
        ": File nowhere.top incorrect"},
-      {"unknown concept", "topic: ~unknown()\nlanguage: enu\nu:(hello) hi\nu:(I like ~nothing) me too\n", ":4: getConcept::RZDialog Cannot find concept nothing"},
+      {"unknown concept", "topic: ~unknown()\nlanguage: enu\nu:(hello) hi\nu:(I like ~nothing) me too\n",
+       ":4: getConcept::RZDialog Cannot find concept nothing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
