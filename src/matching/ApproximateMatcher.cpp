@@ -202,15 +202,17 @@ void ApproximateMatcher::xExtendColumn(const AlignmentColumn& source, AlignmentC
     const float first = zero ? float(start->count + 2) : start->cost + ins;
     xRelaxCell(*start, target, 0, link, first, AlignmentStep(AlignmentOp::Ins, element, QString(), ins), true, bound);
   }
-  // Past the source's cells only the deletions chained from a cell this call changed can change
-  // anything: a target cell left as it was has already been extended by deletion.
+  // Past the source's cells under the bound only the deletions chained from a cell this call
+  // changed can change anything: a target cell left as it was has already been extended by
+  // deletion.
   // A source cell at the target's bound or above only gives cells there too, which are dropped.
   auto live = [&](int i) {
     const MatchPath* cell = source.reached(i);
     return cell && cell->cost < bound ? cell : nullptr;
   };
+  const std::pair<int, int> cheap = source.cheaperThan(bound);
   bool chained = false;
-  for (int i = std::max(0, source.first() - 1); i < wordCount && (i < source.end() || chained); ++i) {
+  for (int i = std::max(0, cheap.first - 1); i < wordCount && (i < cheap.second || chained); ++i) {
     const MatchPath* best = live(i);
     const MatchPath* skipped = live(i + 1);
     if (!best && !skipped && !chained) continue;  // a deletion alone was tried when its cell was set

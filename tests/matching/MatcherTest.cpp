@@ -170,6 +170,21 @@ TEST(Matchers, RecordsWithTheUsersWordsGoToPersonalDataCategories) {
   }
 }
 
+/// A matcher that looks links up and one that tries every link file the same rules with the same
+/// captures for each utterance.
+template <class Indexed, class Plain>
+void expectSameResults(rztest::MatchFixture& model, const QStringList& utterances) {
+  for (const QString& utterance : utterances) {
+    SCOPED_TRACE(utterance.toStdString());
+    Indexed indexed(model.automaton(), model.rules);
+    Plain plain(model.automaton(), model.rules);
+    const boost::shared_ptr<MatchingResult> fast = indexed.match(model.sentence(utterance));
+    const boost::shared_ptr<MatchingResult> slow = plain.match(model.sentence(utterance));
+    EXPECT_EQ(rztest::MatchFixture::ids(fast), rztest::MatchFixture::ids(slow));
+    EXPECT_EQ(fast->getVariables(), slow->getVariables());
+  }
+}
+
 /// The exact matcher trying every link in turn.
 class EveryLinkMatcher : public FastMatcher {
 public:
@@ -191,15 +206,7 @@ TEST(Matchers, LookingUpWordLinksFindsWhatTryingEveryLinkFinds) {
   const QStringList utterances{"hello there",  "hellos there", "xhello there",  "HELLO there", "hell there",
                                "helloo there", "a there",      "A there",       "ab there",    "paris x now",
                                "sun there",    "red there",    "robots y now",  "there",       "cars there"};
-  for (const QString& utterance : utterances) {
-    SCOPED_TRACE(utterance.toStdString());
-    FastMatcher indexed(model.automaton(), model.rules);
-    EveryLinkMatcher plain(model.automaton(), model.rules);
-    const boost::shared_ptr<MatchingResult> fast = indexed.match(model.sentence(utterance));
-    const boost::shared_ptr<MatchingResult> slow = plain.match(model.sentence(utterance));
-    EXPECT_EQ(rztest::MatchFixture::ids(fast), rztest::MatchFixture::ids(slow));
-    EXPECT_EQ(fast->getVariables(), slow->getVariables());
-  }
+  expectSameResults<FastMatcher, EveryLinkMatcher>(model, utterances);
 }
 
 /// The phonetic matcher trying every link in turn.
@@ -229,15 +236,7 @@ TEST(Matchers, LookingUpPhoneticLinksFindsWhatTryingEveryLinkFinds) {
   const QStringList utterances{"night now",  "knight now",   "note now", "nit now",       "tray now",
                                "train now",  "t now",        "mute now", "and now",       "red now",
                                "night train now", "note train", "t t now", "ant and now", "now now now"};
-  for (const QString& utterance : utterances) {
-    SCOPED_TRACE(utterance.toStdString());
-    PhoneticMatcher indexed(model.automaton(), model.rules);
-    EveryLinkPhoneticMatcher plain(model.automaton(), model.rules);
-    const boost::shared_ptr<MatchingResult> fast = indexed.match(model.sentence(utterance));
-    const boost::shared_ptr<MatchingResult> slow = plain.match(model.sentence(utterance));
-    EXPECT_EQ(rztest::MatchFixture::ids(fast), rztest::MatchFixture::ids(slow));
-    EXPECT_EQ(fast->getVariables(), slow->getVariables());
-  }
+  expectSameResults<PhoneticMatcher, EveryLinkPhoneticMatcher>(model, utterances);
 }
 
 /// `count` entries of a concept, "<prefix>0" on, each word with a phonetic form of its own.
