@@ -21,7 +21,7 @@
 //   M9  mode 2 with one long rule among short ones: 5,000 rules `u:(pi qj)` with or without one
 //       rule of 100 or 200 words, thresholds 0.5 and 0, against 10,000 or 50,000 random words.
 //   M10 a concept of 100,000 one-word values and `u:(_~big and _~big)`: three-word utterances in
-//       modes 0, 1 and 4 (time per match), and 10,000 or 50,000 random values.
+//       modes 0, 1 and 4 (time per match), and 10,000 or 50,000 random values (after one match).
 // M3 to M9 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
@@ -401,6 +401,8 @@ void M10_BigConcept(benchmark::State& state) {
     QStringList pool;
     for (int i = 0; i < 1000; ++i) pool << bigValue(i * 97);
     pool << "and";
+    // A first match builds what the compiled automaton keeps for every match after it.
+    compiled.match(pool.first() + " and " + pool.first(), "enu", ModelKind::Standard, mode, 0.5f);
     matchOnce(state, compiled, randomWords(pool, words).join(' '), mode);
     return;
   }

@@ -297,6 +297,7 @@ TEST(DfaTest, LinkTableFilesTheWordsOfItsNodeUntilTheLinksChange) {
   root->reset({});
   EXPECT_TRUE(root->getLinkTable().soundLengths().isEmpty());
   automaton.destroy();
+  delete end;  // no longer reached from the root
 }
 
 TEST(DfaTest, LinkTableAskedByTwoThreadsAtOnceIsOne) {

@@ -14,6 +14,8 @@ const QVector<int> noLinks;
 }  // namespace
 
 DfaLinkTable::DfaLinkTable(const std::vector<DfaLink>& links) {
+  byText.reserve(int(links.size()));
+  bySound.reserve(int(links.size()));
   for (int i = 0; i < int(links.size()); ++i) {
     const DlgElement* element = links[std::size_t(i)].getElement();
     const DlgWord* word = dynamic_cast<const DlgWord*>(element);
