@@ -8,13 +8,14 @@
 // A terminal node whose last cell has a low enough cost per counted element files its rules.
 //
 // Work and memory stay proportional to the cells that can still matter. Costs only grow along
-// a path, except over an element that resets them to the count + 2 (see resetsCost), and no path
-// through a node counts more elements than the longest one to a terminal still reachable from it;
-// so at each node a cell whose cost reaches that length times (1 - threshold) can never be filed,
-// nor win a cell against one that can, and is not kept. Behind a reset the cost no longer follows
-// from the cost before: a node keeps every cell when some reset still reachable from it can lead
-// to a cell cheap enough to count (its target's bound above the least cost a reset gives there).
-// A reset that cannot (a concept ending every rule it is in) bounds nothing.
+// a path, except over an element that resets them (see resetsCost), and a path counts no more
+// elements at a terminal than the longest way from the root to it; so at each node a cell whose
+// cost reaches (1 - threshold) times the longest such count among the terminals still reachable
+// from it can never be filed, nor win a cell against one that can, and is not kept. A reset makes
+// the cost the count + 2, whatever it was: when the least cost a reset can give (the fewest
+// elements counted before it, + 2) is under its target's bound, the target and every node that
+// reaches the reset keep every cell (a deletion at the target carries a cell's count, not its
+// cost, past the reset); a reset that cannot (a concept ending every rule it is in) bounds nothing.
 #pragma once
 
 #include "matching/AlignmentColumn.h"
