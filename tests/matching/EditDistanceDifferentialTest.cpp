@@ -217,10 +217,10 @@ QString scriptRule(rztest::Patterns& draw, int shape) {
 }
 
 /// Random scripts of several rules, some reaching concepts and one much longer than the others,
-/// against random utterances at thresholds from 0 to 0.9.
-TEST(EditDistanceDifferential, ScriptsWithConceptsAndOneLongRule) {
+/// against random utterances at thresholds from 0 to 0.9; `seeds` scripts from `firstSeed`.
+void expectSameResultsOnScripts(int firstSeed, int seeds) {
   const float thresholds[] = {0.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
-  for (int seed = 0; seed < 60; ++seed) {
+  for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
     rztest::Patterns draw(1000 + seed);
     rztest::MatchFixture model;
     for (auto it = rztest::Concepts.constBegin(); it != rztest::Concepts.constEnd(); ++it)
@@ -234,6 +234,28 @@ TEST(EditDistanceDifferential, ScriptsWithConceptsAndOneLongRule) {
       expectSameResults(model, words.join(' '), threshold);
     }
   }
+}
+
+TEST(EditDistanceDifferential, ScriptsWithConceptsAndOneLongRule) { expectSameResultsOnScripts(1000, 60); }
+
+/// With a free insertion every word resets the cost as a concept does; with dearer slots and
+/// cheaper deletions the cells a column keeps change.
+TEST(EditDistanceDifferential, CostSettingsGiveTheWholeTablesResult) {
+  struct Setting {
+    float deletion, insertion, substitution, wildcard;
+  };
+  const Setting settings[] = {{1.0f, 0.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 2.0f, 1.0f}, {1.0f, 0.5f, 0.0f, 0.0f}};
+  for (const Setting& setting : settings) {
+    ApproximateMatcher::setDeletionCost(setting.deletion);
+    ApproximateMatcher::setInsertionCost(setting.insertion);
+    ApproximateMatcher::setSubstitutionCost(setting.substitution);
+    ApproximateMatcher::setWildcardCost(setting.wildcard);
+    expectSameResultsOnScripts(2000, 20);
+  }
+  ApproximateMatcher::setDeletionCost(1.0f);
+  ApproximateMatcher::setInsertionCost(1.0f);
+  ApproximateMatcher::setSubstitutionCost(1.0f);
+  ApproximateMatcher::setWildcardCost(0.0f);
 }
 
 /// Many rules whose concept ends them, and words after a concept: whatever reaches the concept.
