@@ -16,7 +16,13 @@
 //       concepts against 10,000 and 50,000 words, in modes 0, 1 and 2.
 //   M7  loading a lexicon whose concept ci is [~c(i-1) "~c(i-1) ~c(i-1)" xi] for i up to 14, 16 and
 //       20, and a rule using the deepest (load_ms, peak_rss_mb).
-// M3 to M7 time one match or load per iteration; run each alone (--benchmark_filter) for its own
+//   M8  mode 2 with many rules that reach a concept: `concept:(k) [bim bam]` and 100, 1,000 or 5,000
+//       rules `u:(wi ~k)`, against w0 ... w99 then "bim" up to 10,000 or 50,000 words.
+//   M9  mode 2 with one long rule among short ones: 5,000 rules `u:(pi qj)` with or without one
+//       rule of 100 or 200 words, thresholds 0.5 and 0, against 10,000 or 50,000 random words.
+//   M10 a concept of 100,000 one-word values and `u:(_~big and _~big)`: three-word utterances in
+//       modes 0, 1 and 4 (time per match), and 10,000 or 50,000 random values (after one match).
+// M3 to M9 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
 
@@ -136,21 +142,25 @@ void M1_Compile4000Rules(benchmark::State& state) {
 }
 BENCHMARK(M1_Compile4000Rules)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void M2_MatchTenWords(benchmark::State& state) {
-  DialogModel& compiled = model();
-  const int mode = int(state.range(0));
-  QStringList inputs;
-  for (int n = 0; n < utterances; ++n) inputs << utterance(n);
+/// Matches the inputs in turn with the mode on the model, one per iteration, reporting the rate,
+/// the found share and peak_rss_mb.
+void matchInTurn(benchmark::State& state, DialogModel& compiled, const QStringList& inputs, int mode) {
   int next = 0;
   long long found = 0;
   for (auto _ : state) {
     const boost::shared_ptr<MatchingResult> result = compiled.match(inputs[next], "enu", ModelKind::Standard, mode, 0.5f);
     found += !result->isEmpty();
-    next = (next + 1) % utterances;
+    next = (next + 1) % inputs.size();
   }
   state.counters["matches_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["found_share"] = double(found) / double(state.iterations());
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
+}
+
+void M2_MatchTenWords(benchmark::State& state) {
+  QStringList inputs;
+  for (int n = 0; n < utterances; ++n) inputs << utterance(n);
+  matchInTurn(state, model(), inputs, int(state.range(0)));
 }
 BENCHMARK(M2_MatchTenWords)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
@@ -179,9 +189,10 @@ QString longUtterance(const QStringList& pool, int words, int filler) {
 
 /// Matches the input with the mode on the model (the time is the iteration's), reporting the
 /// found share and peak_rss_mb.
-void matchOnce(benchmark::State& state, DialogModel& compiled, const QString& input, int mode) {
+void matchOnce(benchmark::State& state, DialogModel& compiled, const QString& input, int mode,
+               float threshold = 0.5f) {
   long long found = 0;
-  for (auto _ : state) found += !compiled.match(input, "enu", ModelKind::Standard, mode, 0.5f)->isEmpty();
+  for (auto _ : state) found += !compiled.match(input, "enu", ModelKind::Standard, mode, threshold)->isEmpty();
   state.counters["found_share"] = double(found) / double(state.iterations());
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
@@ -326,5 +337,80 @@ void M7_LoadDoublingConcepts(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(M7_LoadDoublingConcepts)->Arg(14)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Arguments: rules `u:(wi ~k)`, words of the utterance w0 ... w99 then "bim" repeated; mode 2.
+void M8_RulesReachingAConcept(benchmark::State& state) {
+  const int rules = int(state.range(0));
+  QString text = "topic: ~reaching()\nlanguage: enu\nconcept:(k) [bim bam]\n";
+  for (int i = 0; i < rules; ++i) text += QString("u:(w%1 ~k) ok\n").arg(i);
+  std::unique_ptr<DialogModel> reaching(compiledScript(text));
+  QStringList said;
+  for (int i = 0; i < 100; ++i) said << QString("w%1").arg(i);
+  while (said.size() < state.range(1)) said << "bim";
+  matchOnce(state, *reaching, said.join(' '), 2);
+}
+BENCHMARK(M8_RulesReachingAConcept)
+    ->ArgsProduct({{100, 1000, 5000}, {10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: words of the long rule (0: none), threshold in tenths, words of the utterance; mode
+/// 2 over 5,000 rules `u:(pi qj)`.
+void M9_OneLongRuleAmongShortOnes(benchmark::State& state) {
+  const int longWords = int(state.range(0));
+  QString text = "topic: ~long()\nlanguage: enu\n";
+  for (int i = 0; i < 5000; ++i) text += QString("u:(p%1 q%2) ok\n").arg(i).arg(i * 7 % 5000);
+  QStringList pool;
+  for (int i = 0; i < 200; ++i) pool << QString("p%1").arg(i) << QString("q%1").arg(i * 7 % 5000) << QString("l%1").arg(i);
+  QStringList longRule;
+  for (int i = 0; i < longWords; ++i) longRule << QString("l%1").arg(i);
+  if (longWords > 0) text += "u:(" + longRule.join(' ') + ") ok\n";
+  std::unique_ptr<DialogModel> rules(compiledScript(text));
+  const QString input = randomWords(pool, int(state.range(2))).join(' ');
+  matchOnce(state, *rules, input, 2, float(state.range(1)) / 10.0f);
+}
+BENCHMARK(M9_OneLongRuleAmongShortOnes)
+    ->ArgsProduct({{0, 100, 200}, {5, 0}, {10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Value i of the big concept: five syllables, so that values also sound apart.
+QString bigValue(int i) {
+  QString value;
+  for (int k = 0; k < 5; ++k, i /= 10) value += syllables[i % 10];
+  return value + "x";
+}
+
+/// The concept of 100,000 values and `u:(_~big and _~big)`, compiled once.
+DialogModel& bigConcept() {
+  static DialogModel* loaded = [] {
+    QStringList values;
+    for (int i = 0; i < 100000; ++i) values << bigValue(i);
+    return compiledScript("topic: ~big()\nlanguage: enu\nconcept:(big) [" + values.join(' ') +
+                          "]\nu:(_~big and _~big) r $1\n");
+  }();
+  return *loaded;
+}
+
+/// Arguments: match mode, words (3: "vA and vB", the pairs in turn, many matches per run).
+void M10_BigConcept(benchmark::State& state) {
+  DialogModel& compiled = bigConcept();
+  const int mode = int(state.range(0));
+  const int words = int(state.range(1));
+  if (words > 3) {
+    QStringList pool;
+    for (int i = 0; i < 1000; ++i) pool << bigValue(i * 97);
+    pool << "and";
+    // A first match builds what the compiled automaton keeps for every match after it.
+    compiled.match(pool.first() + " and " + pool.first(), "enu", ModelKind::Standard, mode, 0.5f);
+    matchOnce(state, compiled, randomWords(pool, words).join(' '), mode);
+    return;
+  }
+  QStringList inputs;
+  for (int n = 0; n < utterances; ++n) inputs << bigValue(n * 1237) + " and " + bigValue(n * 4211 + 5);
+  matchInTurn(state, compiled, inputs, mode);
+}
+BENCHMARK(M10_BigConcept)->ArgsProduct({{0, 1, 4}, {3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(M10_BigConcept)->ArgsProduct({{0, 1, 4}, {10000, 50000}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "matching/MatchPath.h"
 
+#include <utility>
 #include <vector>
 
 namespace RZ {
@@ -28,10 +29,22 @@ public:
   const MatchPath* reached(int i) const;
   /// Cell i, held from now on: the run grows to take it in, with unreached cells between.
   MatchPath& cell(int i);
+  /// The indexes [first, end) of the reached cells that cost less than `bound`: from the first
+  /// such cell to the last one (cells between them may cost more); first == end when there is
+  /// none. After the first call since the column last changed, each call takes a time
+  /// logarithmic in the column's length.
+  std::pair<int, int> cheaperThan(float bound) const;
 
 private:
+  /// Builds `lowestUpTo` and `lowestFrom` for the cells held now.
+  void xSortCosts() const;
+
   int offset;                   // index of cells[0]
   std::vector<MatchPath> cells;  // the run of cells held, from `offset` on
+  mutable std::vector<float> lowestUpTo;  // per held cell, the lowest cost of the reached cells up
+                                          // to it (infinite for none); empty until asked for and
+                                          // after every change
+  mutable std::vector<float> lowestFrom;  // the same from each held cell to the last
 };
 
 }  // namespace Dialog

@@ -41,7 +41,7 @@ bool isFollowed(const DfaLink& link) { return link.getElement() && link.getTarge
 
 ApproximateMatcher::ApproximateMatcher(const DFA& automaton, const boost::shared_ptr<RuleManager>& ruleManager,
                                        float threshold)
-    : Matcher(automaton, ruleManager), wordCount(0), costBound(unbounded), threshold(threshold),
+    : Matcher(automaton, ruleManager), wordCount(0), threshold(threshold),
       result(new MatchingResult()) {}
 
 ApproximateMatcher::~ApproximateMatcher() = default;
@@ -86,48 +86,78 @@ boost::shared_ptr<MatchingResult> ApproximateMatcher::match(const TokenizedSente
   return result;
 }
 
+struct ApproximateMatcher::Counts {
+  int fewest;  // counted elements of the shortest way from the root, self-loops aside
+  int most;    // of the longest way, each self-loop of the node once
+};
+
 void ApproximateMatcher::xFindBounds(const QList<DfaNode*>& order) {
-  fullNodes.clear();
+  bounds.clear();
+  const bool growing = deletionSetting >= 0 && insertionSetting >= 0 && substitutionSetting >= 0 && wildcardSetting >= 0;
+  if (!growing) return;
+  QHash<const DfaNode*, int> resetSources;
+  const QHash<const DfaNode*, Counts> counts = xCountElements(order, resetSources);
   for (DfaNode* node : order) {
-    if (!node->isActive()) continue;
+    const auto counted = counts.constFind(node);
+    if (counted == counts.constEnd()) continue;  // never reached: no cell
+    float bound = node->isTerminal() ? xCostBound(counted->most) : 0.0f;
+    for (const DfaLink& link : node->getLinks()) {
+      if (link.getTarget() == node || !isFollowed(link)) continue;
+      const float beyond = bounds.value(link.getTarget(), unbounded);
+      if (!resetsCost(link.getElement()))
+        bound = std::max(bound, beyond);
+      else if (beyond == unbounded)
+        bound = unbounded;
+    }
+    // A reset gives a cell its source's count + 2, at least the fewest counted there + 2.
+    const auto reset = resetSources.constFind(node);
+    if (reset != resetSources.constEnd() && float(std::min(reset.value(), counted->fewest) + 2) < bound)
+      bound = unbounded;
+    bounds.insert(node, bound);
+  }
+}
+
+QHash<const DfaNode*, ApproximateMatcher::Counts> ApproximateMatcher::xCountElements(
+    const QList<DfaNode*>& order, QHash<const DfaNode*, int>& resetSources) const {
+  QHash<const DfaNode*, Counts> counts;
+  counts.insert(automaton.getRoot(), Counts{0, 0});
+  for (auto it = order.crbegin(); it != order.crend(); ++it) {
+    const DfaNode* node = *it;
+    const auto found = counts.find(node);
+    if (found == counts.end() || !node->isActive()) continue;
+    for (const DfaLink& link : node->getLinks()) {
+      if (link.getTarget() == node && link.getElement() && !isOpen(link.getElement())) ++found->most;
+    }
+    const Counts at = found.value();
     for (const DfaLink& link : node->getLinks()) {
       if (!isFollowed(link)) continue;
-      if (resetsCost(link.getElement()) || (link.getTarget() != node && fullNodes.contains(link.getTarget()))) {
-        fullNodes.insert(node);
-        break;
+      const DfaNode* target = link.getTarget();
+      if (resetsCost(link.getElement())) {
+        const auto source = resetSources.find(target);
+        if (source == resetSources.end())
+          resetSources.insert(target, at.fewest);
+        else
+          source.value() = std::min(source.value(), at.fewest);
+      }
+      if (target == node) continue;
+      const int step = isOpen(link.getElement()) ? 0 : 1;
+      const auto reached = counts.find(target);
+      if (reached == counts.end()) {
+        counts.insert(target, Counts{at.fewest + step, at.most + step});
+      } else {
+        reached->fewest = std::min(reached->fewest, at.fewest + step);
+        reached->most = std::max(reached->most, at.most + step);
       }
     }
   }
-  const bool growing = deletionSetting >= 0 && insertionSetting >= 0 && substitutionSetting >= 0 && wildcardSetting >= 0;
-  costBound = unbounded;
-  if (growing) {
-    costBound = float((1.0 - double(threshold)) * xLongestCount(order) * boundFactor + boundSlack);
-  }
+  return counts;
 }
 
-int ApproximateMatcher::xLongestCount(const QList<DfaNode*>& order) const {
-  QHash<const DfaNode*, int> counts;  // most counted elements on a way from the root
-  int longest = 0;
-  for (auto it = order.crbegin(); it != order.crend(); ++it) {
-    const DfaNode* node = *it;
-    if (!node->isActive()) continue;
-    int count = counts.value(node);
-    for (const DfaLink& link : node->getLinks()) {
-      if (link.getTarget() == node && link.getElement() && !isOpen(link.getElement())) ++count;
-    }
-    if (node->isTerminal()) longest = std::max(longest, count);
-    for (const DfaLink& link : node->getLinks()) {
-      if (link.getTarget() == node || !isFollowed(link)) continue;
-      int& reached = counts[link.getTarget()];
-      reached = std::max(reached, count + (isOpen(link.getElement()) ? 0 : 1));
-    }
-  }
-  return longest;
+float ApproximateMatcher::xCostBound(int count) const {
+  return float((1.0 - double(threshold)) * count * boundFactor + boundSlack);
 }
 
-float ApproximateMatcher::xBound(const DfaNode* target) const {
-  return fullNodes.contains(target) ? unbounded : costBound;
-}
+float ApproximateMatcher::xBound(const DfaNode* target) const { return bounds.value(target, unbounded); }
 
 void ApproximateMatcher::xInitialColumn() {
   DfaNode* root = automaton.getRoot();
@@ -172,17 +202,25 @@ void ApproximateMatcher::xExtendColumn(const AlignmentColumn& source, AlignmentC
     const float first = zero ? float(start->count + 2) : start->cost + ins;
     xRelaxCell(*start, target, 0, link, first, AlignmentStep(AlignmentOp::Ins, element, QString(), ins), true, bound);
   }
-  // Past the source's cells only the deletions chained from a cell this call changed can change
-  // anything: a target cell left as it was has already been extended by deletion.
+  // Past the source's cells under the bound only the deletions chained from a cell this call
+  // changed can change anything: a target cell left as it was has already been extended by
+  // deletion.
+  // A source cell at the target's bound or above only gives cells there too, which are dropped.
+  auto live = [&](int i) {
+    const MatchPath* cell = source.reached(i);
+    return cell && cell->cost < bound ? cell : nullptr;
+  };
+  const std::pair<int, int> cheap = source.cheaperThan(bound);
   bool chained = false;
-  for (int i = std::max(0, source.first() - 1); i < wordCount && (i < source.end() || chained); ++i) {
+  for (int i = std::max(0, cheap.first - 1); i < wordCount && (i < cheap.second || chained); ++i) {
+    const MatchPath* best = live(i);
+    const MatchPath* skipped = live(i + 1);
+    if (!best && !skipped && !chained) continue;  // a deletion alone was tried when its cell was set
     DlgElement* word = input[i];
     const float sub = substitutionCost(element, word);
-    const MatchPath* best = source.reached(i);
     float bestCost = best ? best->cost + sub : unbounded;
     AlignmentStep step(sub > 0 ? AlignmentOp::Sub : AlignmentOp::Match, element, word->getText(), sub);
     bool counted = true;
-    const MatchPath* skipped = source.reached(i + 1);
     if (skipped && (!best || skipped->cost + ins < bestCost)) {
       best = skipped;
       bestCost = skipped->cost + ins;

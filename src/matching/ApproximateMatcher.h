@@ -8,11 +8,14 @@
 // A terminal node whose last cell has a low enough cost per counted element files its rules.
 //
 // Work and memory stay proportional to the cells that can still matter. Costs only grow along
-// a path, except over an element that resets them (see resetsCost), and no path counts more
-// elements than the longest one of the automaton; so a cell whose cost reaches that length
-// times (1 - threshold) can never be filed, nor win a cell against one that can. Such cells are
-// not kept at nodes from which no resetting element is reachable; the other nodes keep every
-// cell, as the reset makes even a costly path cheap again.
+// a path, except over an element that resets them (see resetsCost), and a path counts no more
+// elements at a terminal than the longest way from the root to it; so at each node a cell whose
+// cost reaches (1 - threshold) times the longest such count among the terminals still reachable
+// from it can never be filed, nor win a cell against one that can, and is not kept. A reset makes
+// the cost the count + 2, whatever it was: when the least cost a reset can give (the fewest
+// elements counted before it, + 2) is under its target's bound, the target and every node that
+// reaches the reset keep every cell (a deletion at the target carries a cell's count, not its
+// cost, past the reset); a reset that cannot (a concept ending every rule it is in) bounds nothing.
 #pragma once
 
 #include "matching/AlignmentColumn.h"
@@ -20,7 +23,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 
 namespace RZ {
 namespace Dialog {
@@ -55,11 +57,18 @@ public:
   static void setWildcardCost(float cost);
 
 private:
-  /// Finds the nodes that keep every cell and the cost from which the others drop a cell; `order`
-  /// lists the nodes, each after every node it leads to.
+  /// The fewest and most elements a path from the root counts at a node.
+  struct Counts;
+
+  /// Finds, per node, the cost from which a cell of its column is dropped; `order` lists the
+  /// nodes, each after every node it leads to.
   void xFindBounds(const QList<DfaNode*>& order);
-  /// The most elements a path from the root counts at a terminal node; `order` as above.
-  int xLongestCount(const QList<DfaNode*>& order) const;
+  /// The fewest and most elements counted at each node the visit reaches, and, per node entered
+  /// by a resetting link, the fewest counted at the sources of those links; `order` as above.
+  QHash<const DfaNode*, Counts> xCountElements(const QList<DfaNode*>& order,
+                                               QHash<const DfaNode*, int>& resetSources) const;
+  /// The cost from which a cell that has counted `count` elements at a terminal is never filed.
+  float xCostBound(int count) const;
   /// The cost from which a cell of the target's column is dropped; infinite where all are kept.
   float xBound(const DfaNode* target) const;
   /// The root's column: cell i has skipped the first i words.
@@ -79,8 +88,8 @@ private:
   QList<DlgElement*> input;                // the utterance's words
   int wordCount;                           // their number (n)
   QHash<DfaNode*, AlignmentColumn> table;  // column of each node reached and not yet visited
-  QSet<const DfaNode*> fullNodes;          // nodes from which a resetting element is reachable
-  float costBound;                         // cost from which other nodes drop a cell
+  QHash<const DfaNode*, float> bounds;     // per node, the cost from which a cell is dropped;
+                                           // none: every cell is kept
   float threshold;                         // similarity a candidate must exceed
   boost::shared_ptr<MatchingResult> result;  // the result being filled
 };

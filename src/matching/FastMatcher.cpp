@@ -26,6 +26,12 @@ const int indexedLinkCount = 8;
 int shortInputLimit = 5;
 int longInputLimit = 10;
 
+/// Every link index of the node, ascending.
+void everyLink(const DfaNode* node, QVector<int>& links) {
+  links.resize(node->getLinkCount());
+  std::iota(links.begin(), links.end(), 0);
+}
+
 /// The first parameter of the element's output item, or "".
 QString firstParameter(DlgElement* element) { return element->instantiate().getParameters().value(0); }
 
@@ -139,10 +145,19 @@ bool FastMatcher::xRefusesOpenSlot(const DfaNode* node) const { return branchLim
 
 bool FastMatcher::usesWordLinkIndex() const { return true; }
 
-void FastMatcher::xChooseLinks(const DfaNode* node, const QList<DlgElement*>& window, QVector<int>& links) {
-  if (!usesWordLinkIndex() || node->getLinkCount() < indexedLinkCount) {
-    links.resize(node->getLinkCount());
-    std::iota(links.begin(), links.end(), 0);
+void FastMatcher::xChooseLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
+                               QVector<int>& links) {
+  if (node->getLinkCount() < indexedLinkCount) {
+    everyLink(node, links);
+    return;
+  }
+  xCandidateLinks(node, path, window, links);
+}
+
+void FastMatcher::xCandidateLinks(const DfaNode* node, const MatchPath&, const QList<DlgElement*>& window,
+                                  QVector<int>& links) {
+  if (!usesWordLinkIndex()) {
+    everyLink(node, links);
     return;
   }
   wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
@@ -220,7 +235,7 @@ void FastMatcher::xWalkFrame(const Frame& frame) {
   if (node && !xTriedBefore(frame)) {
     const QList<DlgElement*> window = inputWindow(frame.path.input.elements, frame.path.position);
     QVector<int> links;
-    xChooseLinks(node, window, links);
+    xChooseLinks(node, frame.path, window, links);
     for (int index : links) xFollowLink(frame, window, node->getLink(index));
     if (node->isTerminal() && frame.path.inConcept()) {
       MatchPath out = frame.path;

@@ -74,6 +74,11 @@ protected:
   /// True when the word links of large nodes are looked up by the next input word (the element
   /// decides by the word rule on input elements); true here.
   virtual bool usesWordLinkIndex() const;
+  /// Appends to `links`, ascending, the indexes of the links of a node of many links worth trying
+  /// from the path with the input window. Here: those the word links' index gives for the
+  /// window's word when usesWordLinkIndex, else every link.
+  virtual void xCandidateLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
+                               QVector<int>& links);
   /// After the walk of `path` (which has just entered or left a concept when `atConcept`): the
   /// same path at a later input position, to walk next, if any. None here.
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
@@ -88,6 +93,7 @@ protected:
   void displayLog();
 
   boost::shared_ptr<MatchingResult> result;  // the result being filled
+  WordLinkIndex wordLinks;  // the word links of the large nodes, and the input positions they take
   bool branchLimit;  // open-slot links are not followed out of a node with several links
   bool dropLimit;    // no word is dropped right after an open slot
 
@@ -108,8 +114,9 @@ private:
   /// Tries one link from the frame's node with the next input elements; a branch to follow is
   /// queued.
   void xFollowLink(const Frame& frame, const QList<DlgElement*>& window, const DfaLink& link);
-  /// The indexes of the node's links worth trying with the input window, ascending.
-  void xChooseLinks(const DfaNode* node, const QList<DlgElement*>& window, QVector<int>& links);
+  /// The indexes of the node's links worth trying from the path with the input window, ascending.
+  void xChooseLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
+                    QVector<int>& links);
   /// True when the branch limit keeps open-slot links of the node from being followed.
   bool xRefusesOpenSlot(const DfaNode* node) const;
   /// True when one of the node's links is not a plain word and may be followed.
@@ -125,7 +132,6 @@ private:
   /// Records the paths waiting in `ties` in place of the first paths of their scores.
   void xRetakeTies();
 
-  WordLinkIndex wordLinks;    // word links of the large nodes met in this match
   WalkMemo tries;             // what the current walk has tried
   std::vector<Rank> ranks;    // the ranks of the waiting frames, a heap: the next to walk on top
   std::vector<Frame> waiting; // the waiting frames, and free slots

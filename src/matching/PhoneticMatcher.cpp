@@ -62,6 +62,11 @@ bool PhoneticMatcher::xTakeInput(DlgElement* element, const QList<DlgElement*>&,
 
 bool PhoneticMatcher::usesWordLinkIndex() const { return false; }
 
+void PhoneticMatcher::xCandidateLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>&,
+                                      QVector<int>& links) {
+  wordLinks.soundCandidates(node, path.input.text, links);
+}
+
 QString PhoneticMatcher::xCaptureValue(DlgElement* element, const QString& captured) const {
   return captured.isEmpty() ? QString() : element->getText();
 }

@@ -34,6 +34,9 @@ protected:
                   QString& captured, float& distance) override;
   /// False: words take phonetic keys, which the word links' texts do not show.
   bool usesWordLinkIndex() const override;
+  /// The links the word links' index gives for the front of the path's phonetic key.
+  void xCandidateLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
+                       QVector<int>& links) override;
   /// The element's own written text when it took part of the key (the words said, as written
   /// in the pattern); "" for an element that took nothing, such as an assignment.
   QString xCaptureValue(DlgElement* element, const QString& captured) const override;

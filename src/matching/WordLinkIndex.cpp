@@ -1,6 +1,7 @@
-// The word links of a node by folded text.
+// The word links of a node by folded text or phonetic key, and the input positions they may take.
 #include "matching/WordLinkIndex.h"
 
+#include "core/automata/DfaLinkTable.h"
 #include "core/automata/DfaNode.h"
 #include "core/elements/DlgElement.h"
 
@@ -11,23 +12,9 @@ namespace RZ {
 namespace Dialog {
 
 namespace {
+
 /// Words up to this length take only themselves; longer ones also a token one character longer.
 const int shortWordLength = 3;
-}  // namespace
-
-const WordLinkIndex::NodeLinks& WordLinkIndex::xLinksOf(const DfaNode* node) {
-  auto found = nodes.constFind(node);
-  if (found != nodes.constEnd()) return found.value();
-  NodeLinks& links = nodes[node];
-  for (int i = 0; i < node->getLinkCount(); ++i) {
-    const DlgElement* element = node->getLink(i).getElement();
-    if (element && element->isType(ElementKind::Word))
-      links.words[element->getText().toCaseFolded()].append(i);
-    else
-      links.others.append(i);
-  }
-  return links;
-}
 
 /// The token without its first or last character, when a word of more than three characters may
 /// take it; none for shorter tokens.
@@ -36,30 +23,57 @@ QStringList shortenedForms(const QString& folded) {
   return {folded.mid(1), folded.left(folded.length() - 1)};
 }
 
+/// True when the node's link at the index is a word long enough to take a token one character
+/// longer.
+bool takesLongerTokens(const DfaNode* node, int index) {
+  return node->getLink(index).getElement()->getText().length() > shortWordLength;
+}
+
+/// Sorts the indexes and drops repeats.
+void sortOnce(QVector<int>& indexes) {
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+}
+
+}  // namespace
+
 void WordLinkIndex::candidates(const DfaNode* node, const DlgElement* token, QVector<int>& links) {
-  const NodeLinks& known = xLinksOf(node);
-  links += known.others;
+  const DfaLinkTable& table = node->getLinkTable();
+  links += table.otherLinks();
   if (token) {
     const QString folded = token->getText().toCaseFolded();
-    links += known.words.value(folded);
+    links += table.wordLinks(folded);
     for (const QString& shorter : shortenedForms(folded)) {
-      for (int index : known.words.value(shorter)) {
-        if (node->getLink(index).getElement()->getText().length() > shortWordLength) links.append(index);
+      for (int index : table.wordLinks(shorter)) {
+        if (takesLongerTokens(node, index)) links.append(index);
       }
     }
   }
-  std::sort(links.begin(), links.end());
-  links.erase(std::unique(links.begin(), links.end()), links.end());
+  sortOnce(links);
 }
 
-const QVector<int>& WordLinkIndex::otherLinks(const DfaNode* node) { return xLinksOf(node).others; }
+void WordLinkIndex::soundCandidates(const DfaNode* node, const QString& key, QVector<int>& links) {
+  const DfaLinkTable& table = node->getLinkTable();
+  links += table.otherLinks();
+  for (int length : table.soundLengths()) {
+    if (length > key.length()) break;
+    links += table.soundLinks(key.left(length));
+  }
+  sortOnce(links);
+}
+
+const QVector<int>& WordLinkIndex::otherLinks(const DfaNode* node) { return node->getLinkTable().otherLinks(); }
 
 void WordLinkIndex::xReadInput(const QList<DlgElement*>& input) {
   inputRead = true;
   for (int position = 0; position < input.size(); ++position) {
     const QString folded = input[position]->getText().toCaseFolded();
     exact[folded].append(position);
-    for (const QString& shorter : shortenedForms(folded)) shortened[shorter].append(position);
+    tokens.insert(folded);
+    for (const QString& shorter : shortenedForms(folded)) {
+      shortened[shorter].append(position);
+      tokens.insert(shorter);
+    }
   }
 }
 
@@ -67,19 +81,28 @@ const QVector<int>& WordLinkIndex::xWordPositionsOf(const DfaNode* node) {
   auto found = wordPositions.constFind(node);
   if (found != wordPositions.constEnd()) return found.value();
   QVector<int>& positions = wordPositions[node];
-  const NodeLinks& links = xLinksOf(node);
-  for (auto word = links.words.constBegin(); word != links.words.constEnd(); ++word) {
-    positions += exact.value(word.key());
-    for (int index : word.value()) {
-      if (node->getLink(index).getElement()->getText().length() > shortWordLength) {
-        positions += shortened.value(word.key());
-        break;
-      }
+  const DfaLinkTable& table = node->getLinkTable();
+  // The texts both the node and the input have: read from the smaller side, so that neither a
+  // node of many words nor a long input is gone through at every node.
+  const QHash<QString, QVector<int>>& words = table.wordsByText();
+  if (words.size() <= tokens.size()) {
+    for (auto word = words.constBegin(); word != words.constEnd(); ++word)
+      xAddPositionsOf(node, table, word.key(), positions);
+  } else {
+    for (const QString& token : tokens) {
+      if (words.contains(token)) xAddPositionsOf(node, table, token, positions);
     }
   }
-  std::sort(positions.begin(), positions.end());
-  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  sortOnce(positions);
   return positions;
+}
+
+void WordLinkIndex::xAddPositionsOf(const DfaNode* node, const DfaLinkTable& table, const QString& folded,
+                                    QVector<int>& positions) const {
+  positions += exact.value(folded);
+  const QVector<int>& links = table.wordLinks(folded);
+  if (std::any_of(links.begin(), links.end(), [&](int index) { return takesLongerTokens(node, index); }))
+    positions += shortened.value(folded);
 }
 
 int WordLinkIndex::nextWordPosition(const DfaNode* node, const QList<DlgElement*>& input, int from) {

@@ -1,21 +1,25 @@
 // Which links of a node can take the next input word. A compiled automaton's node may have
-// hundreds of word links (every rule's next word); trying each one in turn for every input
-// position dominates a match. The index files, per node and on first use, the word links by
-// their case-folded text, so that a token finds the few word links the word rule could accept it
-// for; every other link is always a candidate. The answer is only a filter: the matcher still
-// lets each candidate's element decide, in link order. The same filter, turned round, finds the
-// next input position at which any word link of a node may take the word, so that a walk which
-// drops words does not stop at every position in between.
+// hundreds of word links (every rule's next word), a concept's root thousands; trying each one in
+// turn for every input position dominates a match. Each node files its word links by their
+// case-folded text and by their phonetic form once for the automaton's life (DfaLinkTable, kept
+// by the node), so that a token finds the few word links the word rule could accept it for, and a
+// phonetic key the few whose phonetic form begins it; every other link is always a candidate. The
+// answer is only a filter: the matcher still lets each candidate's element decide, in link order.
+// The same filter, turned round, finds the next input position at which any word link of a node
+// may take the word, so that a walk which drops words does not stop at every position in
+// between; those positions depend on the input, and are what this index keeps, for one match.
 #pragma once
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
 namespace RZ {
 namespace Dialog {
 
+class DfaLinkTable;
 class DfaNode;
 class DlgElement;
 
@@ -26,6 +30,10 @@ public:
   /// text equals the token, or, for words of more than three characters, the token without its
   /// first or last character (case folded).
   void candidates(const DfaNode* node, const DlgElement* token, QVector<int>& links);
+  /// Appends to `links`, ascending, the indexes of the node's links that may take the front of the
+  /// phonetic `key`: the links whose element is not a word, and the word links whose phonetic
+  /// form begins the key (case-sensitive; an empty form begins any key).
+  void soundCandidates(const DfaNode* node, const QString& key, QVector<int>& links);
   /// The indexes of the node's links that are not plain words, ascending.
   const QVector<int>& otherLinks(const DfaNode* node);
   /// The first position from `from` on at which a word link of the node may take the element of
@@ -34,23 +42,19 @@ public:
   int nextWordPosition(const DfaNode* node, const QList<DlgElement*>& input, int from);
 
 private:
-  /// A node's links split into word links by folded text and the others.
-  struct NodeLinks {
-    QHash<QString, QVector<int>> words;  // link indexes by folded word text, ascending
-    QVector<int> others;                 // indexes of links that are not plain words, ascending
-  };
-
-  const NodeLinks& xLinksOf(const DfaNode* node);
   /// Files every input position by its folded token, and by the token without its first or last
   /// character when it is long enough to be taken by a word one character shorter.
   void xReadInput(const QList<DlgElement*>& input);
   /// The positions at which some word link of the node may take the input element, ascending.
   const QVector<int>& xWordPositionsOf(const DfaNode* node);
+  /// Adds to `positions` those at which the word links of one folded text may take the input.
+  void xAddPositionsOf(const DfaNode* node, const DfaLinkTable& table, const QString& folded,
+                       QVector<int>& positions) const;
 
-  QHash<const DfaNode*, NodeLinks> nodes;  // built on first use; the nodes are not owned
   bool inputRead = false;                  // `exact` and `shortened` hold the input
   QHash<QString, QVector<int>> exact;      // input positions by folded token, ascending
   QHash<QString, QVector<int>> shortened;  // positions by the token without one end character
+  QSet<QString> tokens;                    // the keys of `exact` and `shortened`
   QHash<const DfaNode*, QVector<int>> wordPositions;  // per node, built on first use
 };
 

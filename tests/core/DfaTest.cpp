@@ -6,10 +6,13 @@
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaDisplayer.h"
 #include "core/automata/DfaInstantiator.h"
+#include "core/automata/DfaLinkTable.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/DfaVisitor.h"
 #include "core/automata/OwnedDfa.h"
 #include "core/automata/OwnedNfa.h"
+#include "core/elements/DlgNumber.h"
+#include "core/elements/DlgOpen.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleManager.h"
 
@@ -259,6 +262,57 @@ TEST(DfaTest, SameWordTextDifferentElementsGiveTwoLinks) {
   EXPECT_EQ(automaton.display(), "0 --(a)--> 1\n0 --(a)--> 1\n");
   automaton.destroy();
   rztest::destroyNfa(both);
+}
+
+TEST(DfaTest, LinkTableFilesTheWordsOfItsNodeUntilTheLinksChange) {
+  DlgWord hello("Hello"), there("there"), hullo("hullo");
+  DlgNumber twelve("12");
+  DlgOpen slot("*");
+  hello.setPhonetic("HL");
+  hullo.setPhonetic("HL");
+  there.setPhonetic("0R");
+  DfaNode* root = new DfaNode();
+  DfaNode* end = new DfaNode({3});
+  root->addLink(&hello, end);
+  root->addLink(&slot, end);
+  root->addLink(&twelve, end);
+  root->addLink(&hullo, end);
+  DFA automaton(root);
+  const DFA copy = automaton;
+  const DfaLinkTable& table = root->getLinkTable();
+  EXPECT_EQ(&copy.getRoot()->getLinkTable(), &table);  // built once, whichever copy asks
+  EXPECT_EQ(table.wordLinks("hello"), QVector<int>{0});
+  EXPECT_EQ(table.wordLinks("12"), QVector<int>{2});
+  EXPECT_TRUE(table.wordLinks("Hello").isEmpty());  // texts are filed case-folded
+  EXPECT_EQ(table.soundLinks("HL"), (QVector<int>{0, 3}));
+  EXPECT_EQ(table.soundLinks("12"), QVector<int>{2});  // a word is its own form until given one
+  EXPECT_EQ(table.soundLengths(), QVector<int>{2});
+  EXPECT_EQ(table.otherLinks(), QVector<int>{1});
+  // Every change of the links gives a table of the new links.
+  root->addLink(&there, end);
+  EXPECT_EQ(root->getLinkTable().wordLinks("there"), QVector<int>{4});
+  root->setLink(0, &slot, end);
+  EXPECT_TRUE(root->getLinkTable().wordLinks("hello").isEmpty());
+  EXPECT_EQ(root->getLinkTable().otherLinks(), (QVector<int>{0, 1}));
+  root->reset({});
+  EXPECT_TRUE(root->getLinkTable().soundLengths().isEmpty());
+  automaton.destroy();
+  delete end;  // no longer reached from the root
+}
+
+TEST(DfaTest, LinkTableAskedByTwoThreadsAtOnceIsOne) {
+  ElementPool pool;
+  DfaNode* root = new DfaNode();
+  DfaNode* end = new DfaNode({1});
+  for (int i = 0; i < 2000; ++i) root->addLink(pool.word("w" + QString::number(i)), end);
+  DFA automaton(root);
+  auto ask = [root] { return &root->getLinkTable(); };
+  std::future<const DfaLinkTable*> first = std::async(std::launch::async, ask);
+  std::future<const DfaLinkTable*> second = std::async(std::launch::async, ask);
+  const DfaLinkTable* table = first.get();
+  EXPECT_EQ(second.get(), table);
+  EXPECT_EQ(table->wordLinks("w1999"), QVector<int>{1999});
+  automaton.destroy();
 }
 
 TEST(DfaTest, PrintedForms) {

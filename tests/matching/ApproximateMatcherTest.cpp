@@ -99,6 +99,37 @@ TEST(ApproximateMatcher, ACellKeepsTheMarkersOfThePathItHolds) {
   EXPECT_EQ(marked.match(model.sentence("hello robot"))->getCandidates().firstKey(), 0);
 }
 
+TEST(ApproximateMatcher, OneLongRuleAmongShortOnesStillMatches) {
+  rztest::MatchFixture model;
+  QList<int> shortRules;
+  for (int i = 0; i < 40; ++i) shortRules << model.addRule(QString("s%1 t%2").arg(i).arg(i * 7 % 40));
+  QStringList longWords;
+  for (int i = 0; i < 60; ++i) longWords << "l" + QString::number(i);
+  const int longRule = model.addRule(longWords.join(' '));
+  QStringList said = longWords;
+  for (int i = 5; i < 60; i += 12) said[i] = "other";  // five substitutions
+  ApproximateMatcher matcher(model.automaton(), model.rules, 0.5f);
+  EXPECT_NEAR(similarityOf(matcher.match(model.sentence(said.join(' '))), longRule), 1.0f - 5.0f / 60.0f, 1e-6);
+  ApproximateMatcher shortOne(model.automaton(), model.rules, 0.4f);
+  const boost::shared_ptr<MatchingResult> result = shortOne.match(model.sentence("s3 t21 and"));
+  EXPECT_NEAR(similarityOf(result, shortRules[3]), 0.5f, 1e-6);
+  EXPECT_EQ(similarityOf(result, longRule), -1.0f);
+}
+
+TEST(ApproximateMatcher, RulesReachingAConceptFileOnlyWhenWordsFollowIt) {
+  rztest::MatchFixture model;
+  model.defineConcept("k", {"bim", "bam"});
+  for (int i = 0; i < 20; ++i) model.addRule("w" + QString::number(i) + " ~k");
+  const int after = model.addRule("~k w4 w5 w6");
+  // The concept costs its predecessor's count + 2: 2 over 4 counted elements (w1 deleted before).
+  ApproximateMatcher matcher(model.automaton(), model.rules, 0.0f);
+  const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence("w1 bim w4 w5 w6"));
+  EXPECT_EQ(rztest::MatchFixture::ids(result), QList<int>{after});
+  EXPECT_NEAR(similarityOf(result, after), 1.0f - 2.0f / 4.0f, 1e-6);
+  ApproximateMatcher ended(model.automaton(), model.rules, 0.0f);
+  EXPECT_TRUE(ended.match(model.sentence("w1 bim"))->isEmpty());
+}
+
 TEST(ApproximateMatcher, ExactOnlyRulesAreRefused) {
   rztest::MatchFixture model;
   model.addRule("!exact good morning");

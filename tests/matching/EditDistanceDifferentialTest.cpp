@@ -199,6 +199,83 @@ TEST(EditDistanceDifferential, LongUtterancesGiveTheWholeTablesResult) {
   }
 }
 
+/// A random rule of the scripts below: a short pattern, or one that reaches a concept (at its end,
+/// where the reset cost leaves nothing to file, or with words after it), or a long run of words.
+QString scriptRule(rztest::Patterns& draw, int shape) {
+  auto words = [&](int count) {
+    QStringList said;
+    for (int i = 0; i < count; ++i) said << rztest::Words[draw.draw(0, 4)];
+    return said.join(' ');
+  };
+  switch (shape) {
+    case 0: return words(draw.draw(1, 2)) + " ~colour";
+    case 1: return "~size " + words(draw.draw(1, 4));
+    case 2: return words(1) + " { ~colour } " + words(draw.draw(1, 3));
+    case 3: return words(draw.draw(12, 30));
+    default: return rztest::capturedRuleText(draw.pattern());
+  }
+}
+
+/// Random scripts of several rules, some reaching concepts and one much longer than the others,
+/// against random utterances at thresholds from 0 to 0.9; `seeds` scripts from `firstSeed`.
+void expectSameResultsOnScripts(int firstSeed, int seeds) {
+  const float thresholds[] = {0.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
+  for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+    rztest::Patterns draw(1000 + seed);
+    rztest::MatchFixture model;
+    for (auto it = rztest::Concepts.constBegin(); it != rztest::Concepts.constEnd(); ++it)
+      model.defineConcept(it.key(), it.value());
+    for (int rules = draw.draw(2, 8); rules > 0; --rules) model.addRule(scriptRule(draw, draw.draw(0, 4)));
+    if (seed % 2) model.addRule(scriptRule(draw, 3));
+    for (const float threshold : thresholds) {
+      QStringList words;
+      for (int length = draw.draw(1, seed % 3 ? 8 : 40); length > 0; --length)
+        words << rztest::Words[draw.draw(0, rztest::Words.size() - 1)];
+      expectSameResults(model, words.join(' '), threshold);
+    }
+  }
+}
+
+TEST(EditDistanceDifferential, ScriptsWithConceptsAndOneLongRule) { expectSameResultsOnScripts(1000, 60); }
+
+/// With a free insertion every word resets the cost as a concept does; with dearer slots and
+/// cheaper deletions the cells a column keeps change.
+TEST(EditDistanceDifferential, CostSettingsGiveTheWholeTablesResult) {
+  struct Setting {
+    float deletion, insertion, substitution, wildcard;
+  };
+  const Setting settings[] = {{1.0f, 0.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 2.0f, 1.0f}, {1.0f, 0.5f, 0.0f, 0.0f}};
+  for (const Setting& setting : settings) {
+    ApproximateMatcher::setDeletionCost(setting.deletion);
+    ApproximateMatcher::setInsertionCost(setting.insertion);
+    ApproximateMatcher::setSubstitutionCost(setting.substitution);
+    ApproximateMatcher::setWildcardCost(setting.wildcard);
+    expectSameResultsOnScripts(2000, 20);
+  }
+  ApproximateMatcher::setDeletionCost(1.0f);
+  ApproximateMatcher::setInsertionCost(1.0f);
+  ApproximateMatcher::setSubstitutionCost(1.0f);
+  ApproximateMatcher::setWildcardCost(0.0f);
+}
+
+/// Many rules whose concept ends them, and words after a concept: whatever reaches the concept.
+TEST(EditDistanceDifferential, RulesReachingAConceptGiveTheWholeTablesResult) {
+  rztest::MatchFixture model;
+  model.defineConcept("k", {"bim", "bam"});
+  for (int i = 0; i < 30; ++i) model.addRule("w" + QString::number(i) + " ~k");
+  model.addRule("w3 ~k bim bim bim");
+  model.addRule("~k w4 w5 w6");
+  for (const float threshold : {0.0f, 0.3f, 0.5f, 0.9f}) {
+    for (const QString& tail : {QString("bim"), QString("bim bim bim"), QString("w4 w5 w6 bim"), QString("bam w4 w5")}) {
+      QStringList words;
+      for (int i = 0; i < 30; ++i) words << "w" + QString::number(i);
+      for (int i = 0; i < 20; ++i) words << tail;
+      expectSameResults(model, words.join(' '), threshold);
+      expectSameResults(model, "w3 " + tail, threshold);
+    }
+  }
+}
+
 /// Captured open slots and concepts over utterances of random words: the cells' captures grow
 /// along whole stretches of the utterance (words taken, and words deleted after a captured
 /// element).

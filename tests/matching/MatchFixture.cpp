@@ -25,7 +25,9 @@ int MatchFixture::defineConcept(const QString& name, const QStringList& phrases)
   rules->createRule(1, id + 1, RuleType::Concept, 0, ModelKind::Standard);
   DlgConcept* concept = pool.concept(name);
   concept->setRuleId(id);
+  NFA* previous = concept->getNfa();  // the pool frees only the concept's last definition
   DfaBuilder(rules).buildConcept(buildPhrases(pool, phrases, id), concept);
+  destroyNfa(previous);
   return id;
 }
 

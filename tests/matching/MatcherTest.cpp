@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 using namespace RZ::Dialog;
@@ -169,6 +170,21 @@ TEST(Matchers, RecordsWithTheUsersWordsGoToPersonalDataCategories) {
   }
 }
 
+/// A matcher that looks links up and one that tries every link file the same rules with the same
+/// captures for each utterance.
+template <class Indexed, class Plain>
+void expectSameResults(rztest::MatchFixture& model, const QStringList& utterances) {
+  for (const QString& utterance : utterances) {
+    SCOPED_TRACE(utterance.toStdString());
+    Indexed indexed(model.automaton(), model.rules);
+    Plain plain(model.automaton(), model.rules);
+    const boost::shared_ptr<MatchingResult> fast = indexed.match(model.sentence(utterance));
+    const boost::shared_ptr<MatchingResult> slow = plain.match(model.sentence(utterance));
+    EXPECT_EQ(rztest::MatchFixture::ids(fast), rztest::MatchFixture::ids(slow));
+    EXPECT_EQ(fast->getVariables(), slow->getVariables());
+  }
+}
+
 /// The exact matcher trying every link in turn.
 class EveryLinkMatcher : public FastMatcher {
 public:
@@ -190,15 +206,82 @@ TEST(Matchers, LookingUpWordLinksFindsWhatTryingEveryLinkFinds) {
   const QStringList utterances{"hello there",  "hellos there", "xhello there",  "HELLO there", "hell there",
                                "helloo there", "a there",      "A there",       "ab there",    "paris x now",
                                "sun there",    "red there",    "robots y now",  "there",       "cars there"};
-  for (const QString& utterance : utterances) {
-    SCOPED_TRACE(utterance.toStdString());
-    FastMatcher indexed(model.automaton(), model.rules);
-    EveryLinkMatcher plain(model.automaton(), model.rules);
-    const boost::shared_ptr<MatchingResult> fast = indexed.match(model.sentence(utterance));
-    const boost::shared_ptr<MatchingResult> slow = plain.match(model.sentence(utterance));
-    EXPECT_EQ(rztest::MatchFixture::ids(fast), rztest::MatchFixture::ids(slow));
-    EXPECT_EQ(fast->getVariables(), slow->getVariables());
+  expectSameResults<FastMatcher, EveryLinkMatcher>(model, utterances);
+}
+
+/// The phonetic matcher trying every link in turn.
+class EveryLinkPhoneticMatcher : public PhoneticMatcher {
+public:
+  using PhoneticMatcher::PhoneticMatcher;
+
+protected:
+  void xCandidateLinks(const DfaNode* node, const MatchPath&, const QList<DlgElement*>&, QVector<int>& links) override {
+    links.resize(node->getLinkCount());
+    std::iota(links.begin(), links.end(), 0);
   }
+};
+
+TEST(Matchers, LookingUpPhoneticLinksFindsWhatTryingEveryLinkFinds) {
+  rztest::MatchFixture model;
+  const QList<QPair<QString, QString>> keys = {{"night", "NT"}, {"knight", "NT"}, {"nit", "N"},  {"note", "NTT"},
+                                               {"train", "TRN"}, {"tray", "TR"},   {"t", "T"},    {"mute", ""},
+                                               {"and", "ANT"},   {"ant", "ANT"},   {"now", "N"},  {"red", "RT"}};
+  for (const auto& key : keys) {
+    model.pool.word(key.first)->setPhonetic(key.second);
+    model.addRule(key.first + " now");
+    model.addRule("_" + key.first + " * train");
+  }
+  model.addRule("~colour now");
+  model.defineConcept("colour", {"red", "night train"});
+  const QStringList utterances{"night now",  "knight now",   "note now", "nit now",       "tray now",
+                               "train now",  "t now",        "mute now", "and now",       "red now",
+                               "night train now", "note train", "t t now", "ant and now", "now now now"};
+  expectSameResults<PhoneticMatcher, EveryLinkPhoneticMatcher>(model, utterances);
+}
+
+/// `count` entries of a concept, "<prefix>0" on, each word with a phonetic form of its own.
+QStringList conceptEntries(rztest::MatchFixture& model, const QString& prefix, int count) {
+  QStringList entries;
+  for (int i = 0; i < count; ++i) {
+    entries << prefix + QString::number(i);
+    model.pool.word(entries.last())->setPhonetic(prefix.toUpper() + QString::number(i) + "X");
+  }
+  return entries;
+}
+
+/// The rules each walking matcher (exact, word-skipping, phonetic) files for the utterance.
+QList<QList<int>> walkingResults(rztest::MatchFixture& model, const QString& utterance) {
+  FastMatcher exact(model.automaton(), model.rules);
+  FastApproximateMatcher skipping(model.automaton(), model.rules);
+  PhoneticMatcher phonetic(model.automaton(), model.rules);
+  const TokenizedSentence sentence = model.sentence(utterance);
+  return {rztest::MatchFixture::ids(exact.match(sentence)), rztest::MatchFixture::ids(skipping.match(sentence)),
+          rztest::MatchFixture::ids(phonetic.match(sentence))};
+}
+
+TEST(Matchers, ABigConceptMatchesMatchAfterMatchWhileRulesAndConceptsChange) {
+  rztest::MatchFixture model;
+  model.pool.word("and")->setPhonetic("ANT");
+  model.defineConcept("big", conceptEntries(model, "ent", 300));
+  const int rule = model.addRule("_~big and _~big");
+  const QList<QList<int>> found{{rule}, {rule}, {rule}};
+  const QList<QList<int>> none{{}, {}, {}};
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(walkingResults(model, "ent5 and ent17"), found);
+    EXPECT_EQ(walkingResults(model, "ent5 and dax"), none);
+  }
+  PhoneticMatcher phonetic(model.automaton(), model.rules);
+  const boost::shared_ptr<MatchingResult> result = phonetic.match(model.sentence("ent299 and ent1"));
+  EXPECT_EQ(result->getVariables().value("1"), "ent299");
+  EXPECT_EQ(result->getVariables().value("2"), "ent1");
+  model.rules->get(rule)->setActive(false);
+  EXPECT_EQ(walkingResults(model, "ent5 and ent17"), none);
+  model.rules->get(rule)->setActive(true);
+  EXPECT_EQ(walkingResults(model, "ent5 and ent17"), found);
+  // The concept gets a new automaton: its words are those of the new one only.
+  model.defineConcept("big", conceptEntries(model, "new", 20));
+  EXPECT_EQ(walkingResults(model, "new5 and new17"), found);
+  EXPECT_EQ(walkingResults(model, "ent5 and ent17"), none);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace RZ::Dialog;
 
@@ -295,6 +296,38 @@ TEST(ModelMatchLimits, WhatModesOneTwoAndFourDoNotTake) {
   for (const Case& c : cases)
     EXPECT_EQ(model.match(c.input, "enu", ModelKind::Standard, c.mode, c.threshold)->getRuleId(), c.rule)
         << "mode " << c.mode << " at " << c.threshold << ": " << c.input;
+}
+
+TEST(ModelMatchConcepts, ABigConceptMatchesAcrossRecompilationAndCopies) {
+  rztest::TempDir folder;
+  auto model = std::make_unique<DialogModel>();
+  QStringList values;
+  for (int i = 0; i < 400; ++i) values << QString("val%1").arg(i);
+  model->setPhoneticMatching(true);
+  loadAndCompile(*model, folder, "big_enu.top",
+                 ("topic: ~big()\nlanguage: enu\nconcept:(big) [" + values.join(' ') +
+                  "]\nu:(_~big and _~big) r $1\n").toStdString());
+  auto expectMatches = [](DialogModel& matching) {
+    for (int mode : {0, 1, 4}) {
+      for (int round = 0; round < 2; ++round) {
+        const boost::shared_ptr<MatchingResult> result =
+            matching.match("val17 and val399", "enu", ModelKind::Standard, mode, 0.0f);
+        EXPECT_GE(result->getRuleId(), 0) << "mode " << mode;
+        if (mode != 4) {
+          EXPECT_EQ(result->getVariables().value("1"), "val17") << "mode " << mode;
+        }
+      }
+    }
+  };
+  expectMatches(*model);
+  model->compile();  // new automata: what the old ones kept went with them
+  expectMatches(*model);
+  DialogModel copy(*model);
+  expectMatches(copy);
+  model.reset();  // the copy keeps matching on the automata it shares
+  expectMatches(copy);
+  copy.compile();
+  expectMatches(copy);
 }
 
 }  // namespace

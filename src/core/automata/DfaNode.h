@@ -7,10 +7,13 @@
 #include "value/ArchiveAccess.h"
 
 #include <QList>
+#include <atomic>
 #include <vector>
 
 namespace RZ {
 namespace Dialog {
+
+class DfaLinkTable;
 
 class DfaNode {
 private:
@@ -46,15 +49,23 @@ public:
   void removeLinksWithoutTarget();
   /// Makes the node as new, ending the rules of these ids, and keeps the storage of its links.
   void reset(const QList<int>& terminals);
+  /// The node's links filed by word, built on the first call and kept until the links change;
+  /// owned by the node. Safe to call from several threads at once while the links stay as they
+  /// are.
+  const DfaLinkTable& getLinkTable() const;
   /// Counts one active rule more (true) or less (false).
   void updateActive(bool on);
   /// True while some registered rule is active.
   bool isActive() const { return activeCount > 0; }
 
 private:
+  /// Frees the table of the links, which no longer describes them.
+  void xForgetLinkTable();
+
   QList<int> terminals;        // ids of the rules whose pattern ends here, in the order found
   std::vector<DfaLink> links;  // outgoing transitions in creation order
   int activeCount;             // active rules registered with this node
+  mutable std::atomic<DfaLinkTable*> linkTable;  // owned; null until asked for, and after a change
 };
 
 }  // namespace Dialog
