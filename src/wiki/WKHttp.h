@@ -33,6 +33,10 @@ public:
 
   /// The request bytes sent for `target` to `host`.
   static std::string requestText(const std::string& host, const std::string& target);
+  /// The code of a status line (its line end taken off): "HTTP/" and the version's digits and
+  /// dots, one blank, and exactly three ASCII digits followed by a blank or the line's end. -1 for
+  /// any other line.
+  static int statusCode(const std::string& line);
 
 private:
   WKEndpoint endpoint;  // the settings in force when the exchange was made
