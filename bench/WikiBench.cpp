@@ -1,5 +1,6 @@
 // Speed of the wiki page walk over hostile pages: one template field whose name is N words long
-// ("{{a|" then "x " N times, "}}"), and a template whose name is N words each holding "Infobox".
+// ("{{a|" then "x " N times, "}}"), a template whose name is N words each holding "Infobox", and a
+// template whose first word nests D marks in one another that D later words take out one by one.
 // The time per word should stay flat as N grows: a name gathered word by word must not be copied
 // or scanned whole for every word. The page is walked by a reader without link tables, as the
 // look-up does once the reply is read.
@@ -42,7 +43,29 @@ void BM_LongBoxName(benchmark::State& state) {
   walk(state, page(QStringLiteral("{{"), QStringLiteral("aInfobox"), static_cast<int>(state.range(0))));
 }
 
+/// "{{", a word of `depth` marks nested in one another ("Inf" × depth, "Infobox", "obox" × depth),
+/// "x " `xs` times, "Infobox " `depth` times and "}}": the first word's removal joins the next
+/// nested mark, and each "Infobox" word's removal takes one out and joins the next, far from the
+/// end of the name.
+QString nestedMarks(int depth, int xs) {
+  const QString first = QStringLiteral("Inf").repeated(depth) + QStringLiteral("Infobox") +
+                        QStringLiteral("obox").repeated(depth) + ' ';
+  return page(QStringLiteral("{{") + first + QStringLiteral("x ").repeated(xs), QStringLiteral("Infobox"), depth);
+}
+
+void BM_NestedBoxMarks(benchmark::State& state) {
+  walk(state, nestedMarks(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
+
 BENCHMARK(BM_LongFieldName)->Arg(20000)->Arg(80000)->Arg(149000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongBoxName)->Arg(4000)->Arg(16000)->Arg(33000)->Unit(benchmark::kMillisecond);
+// Depth D with no "x" words, then the deepest nesting of a 299.6 KB page, under the body bound.
+BENCHMARK(BM_NestedBoxMarks)
+    ->Args({2500, 0})
+    ->Args({5000, 0})
+    ->Args({10000, 0})
+    ->Args({20000, 0})
+    ->Args({10000, 74800})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,8 @@
 // The model is then loaded, its rule rows rebuilt or read and an utterance matched: every score
 // must be a finite number within [-1, 1], every row must have the model's dimension, and a rebuild
 // that answers false must leave the snapshots as they were, while one that answers true must have
-// had a word-sense model, a dictionary and rows. The same calls are then made to a model that first
+// had a word-sense model, a dictionary and rows; a load that answers false must leave no normaliser,
+// row or rule word behind, so that matching answers -1. The same calls are then made to a model that first
 // held the rows of an unchanged folder of the fixture: it must answer exactly as the new model did.
 // The given files also go through the bare matrix, dictionary and idf readers.
 #include "language/MatrixFiles.h"
@@ -221,6 +222,15 @@ void checkRebuild(const StatisticalSimPrivate& sim, Rows rows, const Outcome& ou
     check(snapshots() == before, "a refused rebuild changed a snapshot");
 }
 
+/// A failed load leaves a model without rule vectors, which cannot match.
+void checkFailedLoad(const StatisticalSimPrivate& sim, Rows rows, const Outcome& outcome) {
+  if (rows == Rows::None || outcome.loaded)
+    return;
+  check(!sim.fStemmer && sim.fIndex.empty() && sim.fRuleRow.empty() && sim.fRuleWords.empty(),
+        "a failed load left rule vectors behind");
+  check(outcome.answer == -1 && outcome.results.empty(), "a model whose load failed still matched");
+}
+
 /// A model holding the rows of the unchanged fixture, every rule active.
 void holdPreviousRows(StatisticalSimPrivate& sim) {
   sim.xSetModel(root() + "/previous", "enu");
@@ -245,6 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome expected = chooseAndMatch(fresh, rows);
     checkRowsAndScores(fresh, expected);
     checkRebuild(fresh, rows, expected, before);
+    checkFailedLoad(fresh, rows, expected);
     layOut(files);
     StatisticalSimPrivate switched;
     holdPreviousRows(switched);

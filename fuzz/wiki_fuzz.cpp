@@ -3,7 +3,9 @@
 // request served by a loopback server. Whatever the bytes, all must end (no crash, no hang, no
 // sanitizer report); the grammar yields only the record names of its language, a walk with no
 // link table stores nothing, and a reply is taken only when its head (up to its first empty line)
-// is within the head bound, its body then being the bytes after the head, cut at the body bound.
+// is within the head bound and its status line is "HTTP/", a version of digits and dots, a blank
+// and the code 200 ending the line or followed by a blank, its body then being the bytes after the
+// head, cut at the body bound.
 #include "wiki/WKEndpoint.h"
 #include "wiki/WKGrammar.h"
 #include "wiki/WKHttp.h"
@@ -92,6 +94,17 @@ std::size_t headLength(const std::string& reply) {
   return std::string::npos;
 }
 
+/// True when the reply's first line, without its line end, is a status line of the code 200.
+bool statusIs200(const std::string& reply) {
+  std::string line = reply.substr(0, reply.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::size_t blank = line.find(' ');
+  if (line.compare(0, 5, "HTTP/") != 0 || blank == std::string::npos || blank == 5 ||
+      line.find_first_not_of("0123456789.", 5) != blank)
+    return false;
+  return line.compare(blank + 1, 3, "200") == 0 && (line.size() == blank + 4 || line[blank + 4] == ' ');
+}
+
 /// Sends a request whose reply is `reply`; aborts when a reply is taken that should not be, or
 /// with another body than its own.
 void exchange(ReplyServer& server, const std::string& reply) {
@@ -101,7 +114,7 @@ void exchange(ReplyServer& server, const std::string& reply) {
   serving.join();
   if (!taken) return;
   const std::size_t head = headLength(reply);
-  if (head == std::string::npos || head > RZ::Dialog::WKHttp::HeaderLimit) std::abort();
+  if (head == std::string::npos || head > RZ::Dialog::WKHttp::HeaderLimit || !statusIs200(reply)) std::abort();
   if (body != reply.substr(head, RZ::Dialog::WKHttp::BodyLimit)) std::abort();
 }
 

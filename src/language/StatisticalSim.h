@@ -48,13 +48,15 @@ public:
   /// with `rebuild`, computes the rows the snapshot lacks and writes "index". False when the file
   /// is missing or, with `rebuild`, no word-sense model or no dictionary is loaded, no rule holds a
   /// dictionary word, or the rows cannot be computed or written; "index" is then left as it was.
+  /// A failed load drops the rows, rule words and normaliser loaded before, so that the model
+  /// answers as one that never had rule vectors (`matchInput` -1); the active rules stay.
   bool loadDialogVectorsFromFile(std::string file, std::map<int, std::vector<std::string>> rules, bool rebuild);
   /// The same; `language` is not used (the model's own language applies).
   bool loadDialogVectorsFromFile(std::string file, std::map<int, std::vector<std::string>> rules,
                                  std::string language, bool rebuild);
   /// Computes every row afresh and writes "newindex"; false, writing nothing, when no word-sense
   /// model or no dictionary is loaded or no rule holds a dictionary word, and false when the rows
-  /// cannot be computed or written.
+  /// cannot be computed or written. A failed rebuild drops what a failed load does.
   bool rebuildIndex(std::map<int, std::vector<std::string>> rules);
   /// Appends to `results`, best first, the scores of the active rules that have a row against the
   /// UTF-8 `input`, at most 21 entries. Answers 1, or -1 when the model cannot match (no dictionary,

@@ -274,7 +274,19 @@ bool StatisticalSimPrivate::xAnyRuleWord(const Sentences& ruleWords) const {
   return false;
 }
 
+bool StatisticalSimPrivate::xKeptOrDropped(bool built) {
+  // Half-made rule vectors (a normaliser without rows, rows of the earlier rules) would answer an
+  // empty ranking instead of -1.
+  if (!built)
+    xDropRows();
+  return built;
+}
+
 bool StatisticalSimPrivate::xLoadDialogVectorsFromFile(const std::string& file, Sentences texts, bool rebuild) {
+  return xKeptOrDropped(xReadVectors(file, texts, rebuild));
+}
+
+bool StatisticalSimPrivate::xReadVectors(const std::string& file, const Sentences& texts, bool rebuild) {
   fStemmer.reset(new Stemmer(fLanguage));
   if (rebuild && !xCanRebuild())
     return false;
@@ -334,7 +346,9 @@ bool StatisticalSimPrivate::load_snapshot_ls2(const std::string& path, Vectors& 
   return true;
 }
 
-bool StatisticalSimPrivate::xRebuildIndex(Sentences texts) {
+bool StatisticalSimPrivate::xRebuildIndex(Sentences texts) { return xKeptOrDropped(xComputeIndex(texts)); }
+
+bool StatisticalSimPrivate::xComputeIndex(const Sentences& texts) {
   fStemmer.reset(new Stemmer(fLanguage));
   if (!xCanRebuild())
     return false;

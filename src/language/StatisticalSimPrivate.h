@@ -78,7 +78,7 @@ public:
   Sentences fRuleWords;                     // rule id -> its sorted distinct dictionary words
   RowMap fRuleRow;                          // rule id -> its row in fIndex; always a valid row
   int fMaxResults;                          // xMatchInput answers at most fMaxResults + 1 entries
-  std::unique_ptr<Stemmer> fStemmer;        // null until rule vectors are first loaded
+  std::unique_ptr<Stemmer> fStemmer;        // null while no rule vectors are loaded
   std::string fLanguage;                    // "enu", "frf" or "jpj"
 
 private:
@@ -94,6 +94,11 @@ private:
   /// Forgets what was built for the model files loaded before: the rows, rule words and their
   /// counts, the normaliser and the word-by-word table. The active rules stay.
   void xDropRows();
+  /// The bodies of xLoadDialogVectorsFromFile and xRebuildIndex, which may fail half-way.
+  bool xReadVectors(const std::string& file, const Sentences& texts, bool rebuild);
+  bool xComputeIndex(const Sentences& texts);
+  /// Answers `built`; when false, drops whatever the failed load made (xDropRows).
+  bool xKeptOrDropped(bool built);
   /// Rule id -> rule words (texts normalised, trimmed, kept when in the dictionary, made distinct
   /// and sorted). Rules without a word are left out unless `keepEmpty`.
   Sentences xRuleWords(const Sentences& texts, const Stemmer& stemmer, bool keepEmpty) const;

@@ -20,7 +20,6 @@
 #include <chrono>
 #include <future>
 #include <istream>
-#include <sstream>
 
 namespace RZ {
 namespace Dialog {
@@ -29,6 +28,15 @@ namespace {
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
+
+/// What a status line begins with, before the version's number.
+const std::string Version = "HTTP/";
+/// The digits of a status code.
+constexpr std::size_t CodeDigits = 3;
+
+/// An ASCII digit (not a digit of another script, whatever the locale).
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 using boost::system::error_code;
 
 const char* const Function = "RZ::Dialog::WKParser::request";
@@ -176,11 +184,8 @@ private:
 
   /// Checks the status line: an "HTTP/" version and the code 200.
   bool xStatusIsOk(const std::string& line) {
-    std::istringstream in(line);
-    std::string version;
-    unsigned int code = 0;
-    in >> version >> code;
-    if (!in || version.compare(0, 5, "HTTP/") != 0) return invalidResponse();
+    const int code = WKHttp::statusCode(line);
+    if (code < 0) return invalidResponse();
     if (code == 200) return true;
     KU_LOG_AT(ku::log::Level::Error, "Dialog.Wikipedia", Function) << "Response returned with status code " << code;
     return false;
@@ -215,6 +220,25 @@ WKHttp::WKHttp(const WKEndpoint& endpoint) : endpoint(endpoint) {}
 
 std::string WKHttp::requestText(const std::string& host, const std::string& target) {
   return "GET " + target + " HTTP/1.0\r\nHost: " + host + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+}
+
+// Read by hand rather than by a number parser, which would take signs, blanks and more digits
+// and wrap what overflows (-4294967096 would read as 200).
+int WKHttp::statusCode(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  if (line.compare(0, Version.size(), Version) != 0 || blank == std::string::npos || blank == Version.size())
+    return -1;
+  for (std::size_t i = Version.size(); i < blank; ++i)
+    if (!isDigit(line[i]) && line[i] != '.') return -1;
+  const std::size_t start = blank + 1;
+  if (line.size() < start + CodeDigits || (line.size() > start + CodeDigits && line[start + CodeDigits] != ' '))
+    return -1;
+  int code = 0;
+  for (std::size_t i = start; i < start + CodeDigits; ++i) {
+    if (!isDigit(line[i])) return -1;
+    code = code * 10 + (line[i] - '0');
+  }
+  return code;
 }
 
 bool WKHttp::get(const std::string& host, const std::string& target, std::string& body) const {

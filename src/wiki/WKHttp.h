@@ -25,14 +25,18 @@ public:
   /// Sends the request for `target` (a path and query, already encoded) to `host` and answers
   /// true with the reply body in `body` when the status is 200. Every failure is logged and
   /// answers false: no connection, expiry, a refused certificate ("Dialog", the error's message
-  /// and ": unable to connect to " host), a status line that is not HTTP or headers without
-  /// their empty line ("Dialog.Wikipedia", "Invalid response"), a head longer than HeaderLimit
-  /// ("Dialog.Wikipedia", "Reply head longer than 65536 bytes"), another status
+  /// and ": unable to connect to " host), a first line that is no status line (`statusCode`) or
+  /// headers without their empty line ("Dialog.Wikipedia", "Invalid response"), a head longer than
+  /// HeaderLimit ("Dialog.Wikipedia", "Reply head longer than 65536 bytes"), another status
   /// ("Dialog.Wikipedia", "Response returned with status code " and the code).
   bool get(const std::string& host, const std::string& target, std::string& body) const;
 
   /// The request bytes sent for `target` to `host`.
   static std::string requestText(const std::string& host, const std::string& target);
+  /// The code of a status line (its line end taken off): "HTTP/" and the version's digits and
+  /// dots, one blank, and exactly three ASCII digits followed by a blank or the line's end. -1 for
+  /// any other line.
+  static int statusCode(const std::string& line);
 
 private:
   WKEndpoint endpoint;  // the settings in force when the exchange was made

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "platform/Log.h"
 #include "platform/Path.h"
+#include "wiki/BoxName.h"
 #include "wiki/BoxVariable.h"
 #include "wiki/InfoBox.h"
 #include "wiki/WKBody.h"
@@ -43,28 +44,6 @@ QStringList linkFileLines(const char* name) {
   QFile file(QString::fromStdString(path));
   if (path.empty() || !file.open(QIODevice::ReadOnly)) return QStringList();
   return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-/// The mark of an infobox's template name, taken out of the box's name.
-const QLatin1String BoxMark("Infobox");
-/// The same mark joined to the next word.
-const QLatin1String JoinedBoxMark("Infobox_");
-
-/// Takes every "Infobox_", then every "Infobox", out of `name`, as a removal over the whole name
-/// would. `settled` is a length of the name's start where no mark begins, however the name goes
-/// on (at most the length less six); only what follows it (less six characters, where a mark
-/// could begin after a removal next to it) is looked at, so that a box name of many words is
-/// read in time that grows with its length, not its square. Moves `settled` on.
-void removeBoxMarks(QString& name, int& settled) {
-  const int reach = BoxMark.size() - 1;
-  const int from = std::max(0, settled - reach);
-  QString tail = name.mid(from);
-  tail.remove(JoinedBoxMark).remove(BoxMark);
-  name.truncate(from);
-  name += tail;
-  const int mark = name.indexOf(BoxMark, std::max(0, from - reach));
-  const int open = std::max(0, name.size() - reach);
-  settled = mark < 0 ? open : std::min(mark, open);
 }
 
 bool hasControlCharacter(const QString& text) {
@@ -235,18 +214,11 @@ void WKParser::xCloseVariable() {
 
 QString WKParser::readBoxName(const QList<Instruction>& records, int& i, InfoBox& box) {
   if (i + 1 >= records.size()) return QString();
-  QString name;
-  int settled = 0;
-  for (; i < records.size() && records[i].getName() == QLatin1String("word"); ++i) {
-    const QString word = records[i].getValue(0);
-    name += word;
-    if (word.contains(BoxMark)) {
-      box.setKind(QStringLiteral("Infobox"));
-      removeBoxMarks(name, settled);
-    }
-  }
+  BoxName name;
+  for (; i < records.size() && records[i].getName() == QLatin1String("word"); ++i)
+    if (name.append(records[i].getValue(0))) box.setKind(QStringLiteral("Infobox"));
   --i;
-  return name;
+  return name.text();
 }
 
 QString WKParser::readFieldName(const QList<Instruction>& records, int& i, BoxVariable& variable) {

@@ -444,11 +444,12 @@ TEST_P(ModelSwitch, AModelThatHeldRowsOfAnotherDimensionAnswersAsANewOne) {
 INSTANTIATE_TEST_SUITE_P(Calls, ModelSwitch, testing::Values(
     // No normaliser yet: matching answers -1.
     CallsAfterSwitch{"no_rows_loaded", nullptr, nullptr, -1, 0},
-    // No row for any rule: an empty ranking.
+    // A failed load leaves no normaliser either.
     CallsAfterSwitch{"no_snapshot", nullptr,
-                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }, 1, 0},
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }, -1, 0},
     CallsAfterSwitch{"no_snapshot_to_rebuild_from", nullptr,
-                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, true); }, 1, 0},
+                     [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, true); }, -1, 0},
+    // No row for any rule: an empty ranking.
     CallsAfterSwitch{"snapshot_of_the_old_dimension", kIndex,
                      [](StatisticalSim& sim) { return sim.loadDialogVectorsFromFile("index", kRules, false); }, 1, 0},
     // Rows of three components: rules 1 and 3 share one, rule 2 has the other.
@@ -489,13 +490,70 @@ TEST_F(ModelFolder, RebuildsAnswerFalseWhenTheSnapshotCannotBeWritten) {
   EXPECT_FALSE(sim.loadDialogVectorsFromFile("old", kRules, true));
 }
 
-TEST_F(ModelFolder, AMissingSnapshotAnswersFalseButReplacesTheNormaliser) {
-  StatisticalSimPrivate sim;
-  ASSERT_TRUE(sim.xSetModel(root.path(), "enu"));
-  EXPECT_FALSE(sim.xLoadDialogVectorsFromFile("nothing", kRules, false));
-  EXPECT_NE(sim.fStemmer, nullptr);
-  EXPECT_EQ(sim.fStemmer->language(), "enu");
+/// A load of rule vectors that fails in a good model folder, and what it finds there.
+struct FailedLoad {
+  const char* name;
+  void (*prepare)(const rztest::TempDir& root);  // lays the folder out after the earlier load
+  bool (*load)(StatisticalSimPrivate& sim);
+};
+
+void PrintTo(const FailedLoad& c, std::ostream* out) { *out << c.name; }
+
+class FailedVectorLoad : public ModelFolder, public testing::WithParamInterface<FailedLoad> {};
+
+// Whether or not rows were loaded before, a failed load leaves no normaliser, row or rule word
+// behind: the model answers as one that never had rule vectors.
+TEST_P(FailedVectorLoad, LeavesAModelWithoutRuleVectorsThatAnswersMinusOne) {
+  for (const bool rowsBefore : {false, true}) {
+    SCOPED_TRACE(rowsBefore ? "rows loaded before" : "no rows before");
+    QDir(QString::fromStdString(modelFile("index"))).removeRecursively();
+    root.write("enu/model/index", kIndex);
+    StatisticalSimPrivate sim;
+    ASSERT_TRUE(sim.xSetModel(root.path(), "enu"));
+    if (rowsBefore) {
+      ASSERT_TRUE(sim.xLoadDialogVectorsFromFile("index", kRules, false));
+    }
+    GetParam().prepare(root);
+    EXPECT_FALSE(GetParam().load(sim));
+    sim.xActivateRules({1, 2, 3});
+    std::vector<ScoredRules> results;
+    EXPECT_EQ(sim.xMatchInput("hello world", results), -1);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(sim.fStemmer, nullptr);
+    EXPECT_TRUE(sim.fIndex.empty());
+    EXPECT_TRUE(sim.fRuleRow.empty());
+    EXPECT_TRUE(sim.fRuleWords.empty());
+    EXPECT_TRUE(sim.fRuleVocab.empty());
+    EXPECT_TRUE(sim.xSpecificities("hello").empty());
+  }
 }
+
+const Rules kWordlessRules{{1, {"xyz"}}};
+
+void asLaidOut(const rztest::TempDir&) {}
+
+/// The snapshot "index" becomes a folder, so no snapshot can be written in its place.
+void indexAsFolder(const rztest::TempDir& root) {
+  root.write("enu/model/old", kIndex);
+  QFile::remove(QString::fromStdString(root.file("enu/model/index")));
+  QDir().mkpath(QString::fromStdString(root.file("enu/model/index")));
+  QDir().mkpath(QString::fromStdString(root.file("enu/model/newindex")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, FailedVectorLoad, testing::Values(
+    FailedLoad{"missing_snapshot", asLaidOut,
+               [](StatisticalSimPrivate& sim) { return sim.xLoadDialogVectorsFromFile("nothing", kRules, false); }},
+    FailedLoad{"missing_snapshot_to_rebuild_from", asLaidOut,
+               [](StatisticalSimPrivate& sim) { return sim.xLoadDialogVectorsFromFile("nothing", kRules, true); }},
+    FailedLoad{"rebuild_refused_without_rule_words", asLaidOut,
+               [](StatisticalSimPrivate& sim) { return sim.xLoadDialogVectorsFromFile("index", kWordlessRules, true); }},
+    FailedLoad{"rebuild_that_cannot_write_its_snapshot", indexAsFolder,
+               [](StatisticalSimPrivate& sim) { return sim.xLoadDialogVectorsFromFile("old", kRules, true); }},
+    FailedLoad{"full_rebuild_refused_without_rule_words", asLaidOut,
+               [](StatisticalSimPrivate& sim) { return sim.xRebuildIndex(kWordlessRules); }},
+    FailedLoad{"full_rebuild_that_cannot_write_its_snapshot", indexAsFolder,
+               [](StatisticalSimPrivate& sim) { return sim.xRebuildIndex(kRules); }}),
+    [](const testing::TestParamInfo<FailedLoad>& info) { return std::string(info.param.name); });
 
 TEST_F(ModelFolder, LoadingAndMatchingOnlyReadTheModelFolder) {
   root.write("enu/model/index", kIndex);

@@ -142,6 +142,65 @@ TEST_F(Lookup, FailedRepliesAnswerFalseWithTheirLog) {
   }
 }
 
+// A status code is exactly three ASCII digits after "HTTP/" and its version and one blank, and is
+// followed by a blank or the line's end (the line end itself is taken off before).
+TEST(StatusLine, TheCodeIsThreeDigitsEndedByABlankOrTheLineEnd) {
+  struct Case {
+    std::string line;
+    int code;  // -1: no status line
+  };
+  const Case cases[] = {
+      {"HTTP/1.0 200 OK", 200},
+      {"HTTP/1.1 200", 200},
+      {"HTTP/1.1 404 Not Found", 404},
+      {"HTTP/1.0 999 Whatever", 999},
+      {"HTTP/1.0 000 Zero", 0},
+      {"HTTP/1.0 200 ", 200},
+      {"HTTP/1.0 -4294967096 OK", -1},
+      {"HTTP/1.0 4294967496 OK", -1},
+      {std::string("HTTP/1.0 200\0", 13), -1},
+      {std::string("HTTP/1.0 20\0", 12), -1},
+      {"HTTP/1.0 2000 OK", -1},
+      {"HTTP/1.0 0200 OK", -1},
+      {"HTTP/1.0 20 OK", -1},
+      {"HTTP/1.0 +200 OK", -1},
+      {"HTTP/1.0 200OK", -1},
+      {"HTTP/1.0 200\tOK", -1},
+      {"HTTP/1.0 2e2 OK", -1},
+      {"HTTP/1.0 0x1 OK", -1},
+      {"HTTP/1.0  200 OK", -1},
+      {"HTTP/1.0\t200 OK", -1},
+      {" HTTP/1.0 200 OK", -1},
+      {"HTTP/1.0\t200 404 OK", -1},
+      {"HTTP/ 200 OK", -1},
+      {"HTTP/1.0x 200 OK", -1},
+      {"HTTP/1.0", -1},
+      {"HTTP/1.0 ", -1},
+      {"http/1.0 200 OK", -1},
+      {"SPDY/9 200 OK", -1},
+      {"HTTP/1.0 \xD9\xA2\xD9\xA0\xD9\xA0 OK", -1},  // Arabic-Indic digits are no ASCII digits
+      {"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    EXPECT_EQ(WKHttp::statusCode(c.line), c.code);
+  }
+}
+
+// A code that only reads as 200 when taken loosely is refused on the wire too.
+TEST_F(Lookup, AStatusLineWithALooseCodeIsAnInvalidResponse) {
+  for (const std::string& status : {std::string("HTTP/1.0 -4294967096 OK"), std::string("HTTP/1.0 200\0", 13)}) {
+    SCOPED_TRACE(testing::PrintToString(status));
+    WikiTestServer server(WikiTestServer::Mode::Reply);
+    server.setReply("Zaviru_Vazu", status + "\r\n\r\n" + WikiTestServer::pageXml(PersonPage));
+    useServer(server);
+    rztest::LogCapture log;
+    WKParser reader(shared, nullptr);
+    EXPECT_FALSE(ask(reader, "Zaviru Vazu"));
+    EXPECT_TRUE(log.contains("Invalid response"));
+  }
+}
+
 /// A 200 reply whose head (status line, headers and the empty line) is `size` bytes long, made of
 /// header lines of 1,007 bytes and one shorter last header, followed by the page's XML.
 std::string replyWithHeadOf(std::size_t size) {

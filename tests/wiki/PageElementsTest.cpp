@@ -1,6 +1,7 @@
 // The walk of a page's records: infobox fields stored under their linked keys, missing links
 // listed, value templates and links turned into words, sentences cut at full stops, and the state
 // each reader keeps to itself.
+#include "PlainBoxName.h"
 #include "WikiFixture.h"
 
 #include "support/LogCapture.h"
@@ -99,17 +100,14 @@ TEST_F(PageElements, NamesAndValuesOfManyWordsAreGatheredWhole) {
   // Each word of the box name holds the mark that is taken out of it.
   EXPECT_TRUE(reader.parse("{{" + repeated("aInfobox", words / 4) + "| maire = M}}", &focus));
   EXPECT_EQ(memory->text("Dialog/People/what"), std::string(words / 4, 'a'));
-}
 
-/// A box name by its plain definition: the words joined, and after each word that holds
-/// "Infobox", every "Infobox_" and then every "Infobox" taken out of the whole name.
-QString plainBoxName(const QStringList& words) {
-  QString name;
-  for (const QString& word : words) {
-    name += word;
-    if (word.contains("Infobox")) name.remove("Infobox_").remove("Infobox");
-  }
-  return name;
+  // 10,000 marks nested in the first word, 74,800 words "x", then 10,000 words each taking one
+  // nested mark out: a page of 299.6 KB.
+  const int depth = 10000;
+  const QString nested = QString("Inf").repeated(depth) + "Infobox" + QString("obox").repeated(depth);
+  const QString page = "{{" + nested + " " + repeated("x", 74800) + repeated("Infobox", depth) + "| maire = M}}";
+  EXPECT_TRUE(reader.parse(page, &focus));
+  EXPECT_EQ(memory->text("Dialog/People/what"), std::string(74800, 'x'));
 }
 
 // Worked names, then names of random pieces of the mark, whole marks and marks nested in marks,
@@ -123,18 +121,13 @@ TEST_F(PageElements, BoxNamesLoseTheirMarksAsARemovalOverTheWholeNameWould) {
       // A removal joins a new mark that begins before the part of the name it looked at; the
       // next word's removal takes it out.
       {"zzzzzzzzzzzz", "InfoInfoboInfoboInfobox", "x_xboxInfoboxzzzzzzzzzzzz", "Infobox"},
+      // Marks nested in marks: each later word's removal takes one level out.
+      {"InfInfInfoboxoboxobox", "x", "Infobox", "Infobox"},
+      {"InfInfInfoboxoboxobox", "x", "Infobox", "Infobox", "Infobox"},
   };
   const QStringList pieces = {"Info", "box", "bo", "_", "Infobox", "Infobox_", "In", "fobox", "x", "InfoInfoboxbox"};
   std::mt19937 random(37);
-  for (int round = 0; round < 3000; ++round) {
-    QStringList words;
-    for (int w = 1 + random() % 8; w > 0; --w) {
-      QString word;
-      for (int p = 1 + random() % 6; p > 0; --p) word += pieces[random() % pieces.size()];
-      words << word;
-    }
-    names << words;
-  }
+  for (int round = 0; round < 3000; ++round) names << rztest::randomWords(random, pieces, 8);
   QMap<QString, QString> results;
   WKParser reader(nullptr, &results);
   QString focus;
@@ -145,7 +138,7 @@ TEST_F(PageElements, BoxNamesLoseTheirMarksAsARemovalOverTheWholeNameWould) {
       EXPECT_TRUE(results.isEmpty());  // not an infobox: nothing stored
       continue;
     }
-    const QString name = plainBoxName(words);
+    const QString name = rztest::plainBoxName(words);
     EXPECT_EQ(results.value("Dialog/People/what"), name.isEmpty() ? "emptyboxname" : name);
   }
 }
