@@ -196,7 +196,8 @@ bool ContentTester::xWriteSentenceFile(const QString& script, const QString& out
   }
   PendingFile file(output);
   QList<const ModelRule*> skipped;
-  const qint64 count = file.file().isOpen() ? model.generateSentences(file.file(), file.path(), tree, limit, skipped) : -1;
+  const qint64 count =
+      file.file().isOpen() ? model.generateSentences(file.file(), file.path(), tree, limit, skipped) : -1;
   if (count < 0 || !file.commit()) {
     KU_LOG_ERROR(testerLog) << script << ": Cannot write the sentence file " << output
                             << (file.error().isEmpty() ? QString() : ": " + file.error());

@@ -76,9 +76,10 @@ public:
   /// stay alive beside the whole model; the list is left empty.
   boost::shared_ptr<RuleTree> loadTopic(QList<Instruction>&& instructions);
   /// Writes the tree's sentence file at `path`, at most `limit` lines per rule (every line when 0
-  /// or below), and answers the number of lines (a 64-bit count: a rule can list more than 2^31). A file that cannot be opened or written is
-  /// logged as an error and answers -1. A rule whose automaton passes the determinisation budget
-  /// gets no line and is logged as an error; the other rules are written.
+  /// or below), and answers the number of lines (a 64-bit count: a rule can list more than
+  /// 2^31). A file that cannot be opened or written is logged as an error and answers -1. A rule
+  /// whose automaton passes the determinisation budget, or that uses a concept left without
+  /// automaton for it, gets no line and is logged as an error; the other rules are written.
   qint64 generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit);
   /// The same lines written into `file`, already open for writing (and left open), whose path
   /// the log names, with the rules skipped for the determinisation budget appended to `skipped`
@@ -242,7 +243,8 @@ public:
   static void setScopeDepth(int depth);
   /// Process-wide: the most states one automaton may have (4,194,304 at start, with eight subset
   /// members per state to tell them apart); a rule past it is skipped or left without automaton.
-  /// Takes effect for the models made afterwards.
+  /// A number above DfaBuilder::MaxStateBudget counts as that. Takes effect for the models made
+  /// afterwards.
   static void setDeterminisationBudget(std::size_t states);
 
 private:

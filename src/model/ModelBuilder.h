@@ -119,8 +119,8 @@ public:
   /// none.
   DlgConcept* getConcept(const QString& name);
   /// Adds a reference to the concept; throws RZError for an unknown concept (or one whose only
-  /// definition was refused) or a concept defined in a broken topic. A reference that makes the concept being defined refer to itself refuses
-  /// that definition alone.
+  /// definition was refused) or a concept defined in a broken topic. A reference that makes the
+  /// concept being defined refer to itself refuses that definition alone.
   void addConcept(const QString& name);
   /// A rule defining the dynamic concept; replaces an earlier definition.
   void addDynamicConcept(int column, int line, const QString& name);

@@ -53,7 +53,8 @@ void DfaExpansion::xCountConcepts(std::vector<const DlgConcept*> pending) {
     }
     const DFA& automaton = concept->getDfa();
     concepts[concept] = xCount(automaton);
-    without[concept] = concept->getNfa() && !automaton.getRoot() ? concept : xFirstWithout(automaton.getNamedConcepts());
+    const bool unbuilt = concept->getNfa() && !automaton.getRoot();  // its definition passed the budget
+    without[concept] = unbuilt ? concept : xFirstWithout(automaton.getNamedConcepts());
     counting.erase(concept);
     pending.pop_back();
   }
