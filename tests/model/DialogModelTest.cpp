@@ -3,6 +3,7 @@
 // share their parts and compiled groups, clearing, and a failed load that leaves the model usable.
 #include "core/automata/DfaBuilder.h"
 #include "core/rules/DfaGroup.h"
+#include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/Rule.h"
 #include "core/rules/RuleTree.h"
@@ -155,6 +156,27 @@ TEST(DialogModel, SentenceFileCountsAreSixtyFourBit) {
   const boost::shared_ptr<RuleTree> tree;
   EXPECT_TRUE((std::is_same<decltype(model->generateSentences(QString(), tree, 0)), qint64>::value));
   EXPECT_TRUE((std::is_same<decltype(model->generateSentences(*file, QString(), tree, 0, *skipped)), qint64>::value));
+}
+
+TEST(DialogModel, AHostLearnsWhichRulesTheLastCompileLeftOut) {
+  std::string wide = "u:(";
+  for (int i = 0; i < 10; ++i) wide += "{[a b]} ";
+  wide += "a";
+  for (int i = 0; i < 10; ++i) wide += " [a b]";
+  DialogModel::setDeterminisationBudget(1000);
+  rztest::TempDir dir;
+  DialogModel model;
+  DialogModel::setDeterminisationBudget(RZ::Dialog::DfaBuilder::StateBudget);
+  model.loadTopic(parseScript(dir, "mixed_enu.top", "topic: ~mixed()\nlanguage: enu\nu:(hello) hi\n" + wide + ") r\n"))
+      ->activateAll();
+  EXPECT_TRUE(model.getSkippedRules().isEmpty());
+  model.compile();
+  const QMap<int, QString> skipped = model.getSkippedRules();
+  ASSERT_EQ(skipped.keys(), QList<int>({1}));
+  EXPECT_TRUE(skipped[1].startsWith("Leaving u model:standard app: topic:mixed lang:enu line:4 out of the compiled "
+                                    "automata"))
+      << skipped[1].toStdString();
+  EXPECT_EQ(model.match("hello", "enu", RZ::Dialog::ModelKind::Standard, 0, 0.0f)->getRuleId(), 0);
 }
 
 TEST(DialogModel, CharacterLanguageSentencesLoseTheirBlanks) {
