@@ -101,7 +101,7 @@ void sortByBytes(QStringList& paths) {
 
 }  // namespace
 
-ContentTester::ContentTester(bool keepTriggers) : modelLoaded(false), failures(0) {
+ContentTester::ContentTester(bool keepTriggers) : modelLoaded(false), failures(0), sentenceCount(0) {
   DialogModel::setPassiveTriggerRules(keepTriggers);
 }
 
@@ -124,12 +124,12 @@ bool ContentTester::generateSentences(const QString& language, QString prefix, i
   } else {
     if (!xMakeFolder(prefix + language, "output")) ++failures;
   }
-  int total = 0;
+  sentenceCount = 0;
   for (int i = 0; i < files.size(); ++i) {
     KU_LOG_INFO(testerLog) << i + 1 << "/" << files.size();
     bool written = false;
     try {
-      written = xGenerateFile(files.at(i), language, prefix, limit, total);
+      written = xGenerateFile(files.at(i), language, prefix, limit);
     } catch (const std::exception& error) {
       KU_LOG_ERROR(testerLog) << files.at(i) << ": " << describe(error);
     } catch (...) {
@@ -137,12 +137,13 @@ bool ContentTester::generateSentences(const QString& language, QString prefix, i
     }
     if (!written) ++failures;
   }
-  KU_LOG_INFO(testerLog) << total << " sentences generated";
+  KU_LOG_INFO(testerLog) << sentenceCount << " sentences generated";
   return failures == 0;
 }
 
-bool ContentTester::xGenerateFile(const QString& path, const QString& language, const QString& prefix, int limit,
-                                  int& total) {
+qint64 ContentTester::getSentenceCount() const { return sentenceCount; }
+
+bool ContentTester::xGenerateFile(const QString& path, const QString& language, const QString& prefix, int limit) {
   bool failed = false;
   if (!xIsScript(path, failed)) return !failed;
   QList<Instruction> instructions = parse(path);
@@ -165,7 +166,7 @@ bool ContentTester::xGenerateFile(const QString& path, const QString& language, 
     return false;
   }
   const QString output = prefix + language + "/" + topic + "_" + language + ".slm";
-  return xWriteSentenceFile(path, output, tree, limit, total);
+  return xWriteSentenceFile(path, output, tree, limit);
 }
 
 bool ContentTester::xIsScript(const QString& path, bool& failed) {
@@ -189,7 +190,7 @@ bool ContentTester::xIsScript(const QString& path, bool& failed) {
 }
 
 bool ContentTester::xWriteSentenceFile(const QString& script, const QString& output,
-                                       const boost::shared_ptr<RuleTree>& tree, int limit, int& total) {
+                                       const boost::shared_ptr<RuleTree>& tree, int limit) {
   const QString topic = tree->getName();
   const auto earlier = writtenTopics.constFind(topic);
   if (earlier != writtenTopics.constEnd()) {
@@ -198,7 +199,8 @@ bool ContentTester::xWriteSentenceFile(const QString& script, const QString& out
   }
   PendingFile file(output);
   QList<const ModelRule*> skipped;
-  const int count = file.file().isOpen() ? model.generateSentences(file.file(), file.path(), tree, limit, skipped) : -1;
+  const qint64 count =
+      file.file().isOpen() ? model.generateSentences(file.file(), file.path(), tree, limit, skipped) : -1;
   if (count < 0 || !file.commit()) {
     KU_LOG_ERROR(testerLog) << script << ": Cannot write the sentence file " << output
                             << (file.error().isEmpty() ? QString() : ": " + file.error());
@@ -206,7 +208,7 @@ bool ContentTester::xWriteSentenceFile(const QString& script, const QString& out
   }
   KU_LOG_INFO(testerLog) << output << " written";
   writtenTopics.insert(topic, script);
-  total += count;
+  sentenceCount += count;
   for (const ModelRule* rule : skipped)
     KU_LOG_ERROR(testerLog) << located(script, rule->getLine()) << ": " << rule->getSkippedMessage();
   return skipped.isEmpty();

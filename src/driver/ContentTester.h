@@ -57,6 +57,8 @@ public:
   /// generated". Answers true when every root could be read and every script found was parsed,
   /// loaded and had its sentence file written with every rule.
   bool generateSentences(const QString& language, QString prefix, int limit);
+  /// The lines that the last generateSentences wrote into sentence files (0 before any run).
+  qint64 getSentenceCount() const;
   /// Every script under the root folders whose name ends with the language code and ".top",
   /// hidden entries left out: "lexicon_" files first, later roots first and in reverse path
   /// order (byte order) within a root, then the others root by root in command-line order and
@@ -123,9 +125,8 @@ private:
   /// linked folders left out; reports a folder that cannot be read.
   void xListFolder(const QString& folder, const QString& suffix, QStringList& found);
   /// Reads, parses and loads one script and writes its topic's sentence file; false when the
-  /// file failed. Adds the lines written to `total`.
-  bool xGenerateFile(const QString& path, const QString& language, const QString& prefix, int limit,
-                     int& total);
+  /// file failed. Adds the lines written to sentenceCount.
+  bool xGenerateFile(const QString& path, const QString& language, const QString& prefix, int limit);
   /// True when the path is a regular script of acceptable size; a special file is skipped with
   /// a warning (`failed` stays false), anything else is an error (`failed` set).
   bool xIsScript(const QString& path, bool& failed);
@@ -133,7 +134,7 @@ private:
   /// or when it lacks a rule skipped for the determinisation budget (each reported with the
   /// script's path and the rule's line; the other rules are written).
   bool xWriteSentenceFile(const QString& script, const QString& output, const boost::shared_ptr<RuleTree>& tree,
-                          int limit, int& total);
+                          int limit);
   /// Appends the tree to the topics, or puts it in the place of the tree of the same language and
   /// topic name that it replaced in the model.
   void xKeepTopic(const boost::shared_ptr<RuleTree>& tree);
@@ -145,6 +146,7 @@ private:
   QList<boost::shared_ptr<RuleTree>> topics;    // trees loaded by execute or taken from a model
   bool modelLoaded;                             // built from an existing model: never loads again
   int failures;                                 // roots, folders and files failed in this run
+  qint64 sentenceCount;                         // lines written in this run; past 2^31 for a large corpus
   QHash<QString, QString> writtenTopics;        // topic name to the script that wrote its file
 };
 

@@ -62,7 +62,7 @@ QStringList otherLanguages(const DialogModel& model) {
 }  // namespace
 
 ContentTester::ContentTester(const DialogModel& existing, bool keepTriggers)
-    : model(existing), topics(existing.getTopics(frenchLanguage)), modelLoaded(true), failures(0) {
+    : model(existing), topics(existing.getTopics(frenchLanguage)), modelLoaded(true), failures(0), sentenceCount(0) {
   DialogModel::setPassiveTriggerRules(keepTriggers);
   const QStringList others = otherLanguages(model);
   if (!others.isEmpty()) {

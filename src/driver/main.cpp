@@ -2,12 +2,14 @@
 // script of the language found under the root folders. Exit status: 0 when everything was
 // written, 1 when some root or file failed (after all others were processed), 2 for a usage
 // error. The environment variable RZ_DETERMINISATION_BUDGET, when set, gives the most states one
-// rule's automaton may have.
+// rule's automaton may have: a whole number from 1 to DfaBuilder::MaxStateBudget in digits alone.
+#include "core/automata/DfaBuilder.h"
 #include "driver/ContentTester.h"
 #include "driver/PendingFile.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -24,13 +26,17 @@ const int usageError = 2;
 /// The environment variable that sets the determinisation budget.
 const char budgetVariable[] = "RZ_DETERMINISATION_BUDGET";
 
-/// Takes the determinisation budget from the environment when it is set; false when it is not a
-/// positive whole number.
+/// Takes the determinisation budget from the environment when it is set; false when it is not
+/// a whole number from 1 to DfaBuilder::MaxStateBudget written in digits alone: a blank or a sign
+/// is refused, as a mistyped value would otherwise pass for another.
 bool takeBudget() {
   if (!qEnvironmentVariableIsSet(budgetVariable)) return true;
+  const QString text = qEnvironmentVariable(budgetVariable);
+  if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+    return false;
   bool ok = false;
-  const qulonglong states = qEnvironmentVariable(budgetVariable).toULongLong(&ok);
-  if (!ok || states == 0) return false;
+  const qulonglong states = text.toULongLong(&ok);
+  if (!ok || states == 0 || states > RZ::Dialog::DfaBuilder::MaxStateBudget) return false;
   RZ::Dialog::DialogModel::setDeterminisationBudget(states);
   return true;
 }
@@ -59,7 +65,8 @@ int main(int argc, char** argv) {
     return usageError;
   }
   if (!takeBudget()) {
-    std::fprintf(stderr, "%s must be a positive whole number\n", budgetVariable);
+    std::fprintf(stderr, "%s must be a whole number from 1 to %llu, in digits alone (no blank or sign)\n",
+                 budgetVariable, static_cast<unsigned long long>(RZ::Dialog::DfaBuilder::MaxStateBudget));
     return usageError;
   }
   RZ::Dialog::PendingFile::removeOnInterrupt();

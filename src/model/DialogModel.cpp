@@ -14,6 +14,7 @@
 #include "matching/ApproximateMatcher.h"
 #include "matching/FastMatcher.h"
 #include "model/DialogModelPrivate.h"
+#include "model/ModelBuilder.h"
 
 #include <QTime>
 #include <utility>
@@ -44,12 +45,12 @@ boost::shared_ptr<RuleTree> DialogModel::loadTopic(QList<Instruction>&& instruct
   return d->loadTopic(std::move(instructions));
 }
 
-int DialogModel::generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit) {
+qint64 DialogModel::generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit) {
   return d->generateSentences(path, tree, limit);
 }
 
-int DialogModel::generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
-                                   int limit, QList<const ModelRule*>& skipped) {
+qint64 DialogModel::generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
+                                      int limit, QList<const ModelRule*>& skipped) {
   return d->generateSentences(file, path, tree, limit, skipped);
 }
 
@@ -157,6 +158,8 @@ void DialogModel::setTranslation(const QString& language, const QString& key, co
 }
 
 void DialogModel::compile() { d->compile(); }
+
+QMap<int, QString> DialogModel::getSkippedRules() const { return d->modelBuilder->getSkippedRules(); }
 
 boost::shared_ptr<MatchingResult> DialogModel::match(const QString& input, const QString& language, ModelKind model,
                                                      const int& mode, float threshold) {

@@ -16,6 +16,7 @@
 
 #include <QFileDevice>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
@@ -75,15 +76,16 @@ public:
   /// stay alive beside the whole model; the list is left empty.
   boost::shared_ptr<RuleTree> loadTopic(QList<Instruction>&& instructions);
   /// Writes the tree's sentence file at `path`, at most `limit` lines per rule (every line when 0
-  /// or below), and answers the number of lines. A file that cannot be opened or written is
-  /// logged as an error and answers -1. A rule whose automaton passes the determinisation budget
-  /// gets no line and is logged as an error; the other rules are written.
-  int generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit);
+  /// or below), and answers the number of lines (a 64-bit count: a rule can list more than
+  /// 2^31). A file that cannot be opened or written is logged as an error and answers -1. A rule
+  /// whose automaton passes the determinisation budget, or that uses a concept left without
+  /// automaton for it, gets no line and is logged as an error; the other rules are written.
+  qint64 generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit);
   /// The same lines written into `file`, already open for writing (and left open), whose path
   /// the log names, with the rules skipped for the determinisation budget appended to `skipped`
   /// instead of logged, for the caller to report. Answers -1 when the file could not be written.
-  int generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
-                        int limit, QList<const ModelRule*>& skipped);
+  qint64 generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
+                           int limit, QList<const ModelRule*>& skipped);
   /// The language's topic trees in ascending order of topic name.
   QList<boost::shared_ptr<RuleTree>> getTopics(const QString& language) const;
   /// Empties the model: new managers, builders, tokenizer and executor, no compiled automata, no
@@ -157,8 +159,14 @@ public:
   void setTranslation(const QString& language, const QString& key, const QString& text);
 
   /// Joins the rules of each language into one automaton per model kind; a second call
-  /// replaces the automata of the first. Topics loaded later need another call.
+  /// replaces the automata of the first. Topics loaded later need another call. A rule whose
+  /// automaton passes the determinisation budget, alone or joined with the other rules of its
+  /// language and model kind, is left out with an error naming its topic and line, and the
+  /// others are compiled (see getSkippedRules).
   void compile();
+  /// The rules that the last compile left out for the determinisation budget, by id, each with
+  /// the error logged for it; empty before any compile and in a model read from a model file.
+  QMap<int, QString> getSkippedRules() const;
   /// The rules of the language and model kind that accept the text. Modes: 0 exact, 1 words may
   /// be skipped, 2 weighted edit distance (normalised cost below 1 - threshold), 3 statistical
   /// (with the semantic model on), 4 phonetic (when switched on), any other value as 2. Never
@@ -238,7 +246,8 @@ public:
   static void setScopeDepth(int depth);
   /// Process-wide: the most states one automaton may have (4,194,304 at start, with eight subset
   /// members per state to tell them apart); a rule past it is skipped or left without automaton.
-  /// Takes effect for the models made afterwards.
+  /// A number above DfaBuilder::MaxStateBudget counts as that. Takes effect for the models made
+  /// afterwards.
   static void setDeterminisationBudget(std::size_t states);
 
 private:

@@ -69,13 +69,13 @@ RZError conceptError(const QString& description) {
 }
 
 /// Appends the lines of one rule to `buffer`, writing it out whenever it grows past the
-/// threshold; answers the number of lines, -1 when the rule's automaton passes the
-/// determinisation budget (no line is written for it).
-int writeRuleSentences(const ModelRule& rule, int limit, QFileDevice& file, QByteArray& buffer,
+/// threshold; answers the number of lines (counted in 64 bits: one rule can list more than 2^31),
+/// -1 when the rule's automaton passes the determinisation budget (no line is written for it).
+qint64 writeRuleSentences(const ModelRule& rule, int limit, QFileDevice& file, QByteArray& buffer,
                        const std::shared_ptr<DfaStatePool>& pool) {
   const QByteArray head = "(" + rule.toString().toUtf8() + ") ";
   const bool characters = Tokenizer::isCharacterLanguage(rule.getLanguage());
-  int lines = 0;
+  qint64 lines = 0;
   const bool listed = rule.appendSentences(limit, head, buffer, [&](int sentence) {
     if (characters) buffer.resize(std::remove(buffer.begin() + sentence, buffer.end(), ' ') - buffer.begin());
     buffer += '\n';
@@ -149,15 +149,15 @@ boost::shared_ptr<RuleTree> DialogModelPrivate::xLoad(const std::function<void()
   return ruleManager->getCurrentTree();
 }
 
-int DialogModelPrivate::generateSentences(const QString& path, const boost::shared_ptr<RuleTree>& tree,
-                                          int limit) {
+qint64 DialogModelPrivate::generateSentences(const QString& path, const boost::shared_ptr<RuleTree>& tree,
+                                             int limit) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     KU_LOG_ERROR(modelLog) << "Cannot open the sentence file " << path << ": " << file.errorString();
     return -1;
   }
   QList<const ModelRule*> skipped;
-  const int count = generateSentences(file, path, tree, limit, skipped);
+  const qint64 count = generateSentences(file, path, tree, limit, skipped);
   for (const ModelRule* rule : skipped) KU_LOG_ERROR(modelLog) << rule->getSkippedMessage();
   file.close();
   if (count >= 0 && file.error() != QFileDevice::NoError) {
@@ -167,25 +167,25 @@ int DialogModelPrivate::generateSentences(const QString& path, const boost::shar
   return count;
 }
 
-int DialogModelPrivate::generateSentences(QFileDevice& file, const QString& path,
-                                          const boost::shared_ptr<RuleTree>& tree, int limit,
-                                          QList<const ModelRule*>& skipped) {
+qint64 DialogModelPrivate::generateSentences(QFileDevice& file, const QString& path,
+                                             const boost::shared_ptr<RuleTree>& tree, int limit,
+                                             QList<const ModelRule*>& skipped) {
   KU_LOG_INFO(modelLog) << "Generating sentences from topic " << tree->getName() << " "
                         << tree->getLanguage() << "... ";
   QElapsedTimer timer;
   timer.start();
   QByteArray buffer;
   buffer.reserve(flushThreshold + flushThreshold / 4);  // reserved: emptying it keeps the storage
-  int count = 0;
+  qint64 count = 0;
   // The file's rules share one pool: what a listing learnt of the concepts serves the next.
   const std::shared_ptr<DfaStatePool> pool = std::make_shared<DfaStatePool>();
   for (RuleType type : writtenTypes) {
     for (Rule* rule : tree->getRules(type)) {
       const ModelRule* modelRule = dynamic_cast<const ModelRule*>(rule);
       if (!modelRule) continue;
-      const int lines = writeRuleSentences(*modelRule, limit, file, buffer, pool);
+      const qint64 lines = writeRuleSentences(*modelRule, limit, file, buffer, pool);
       if (lines < 0) skipped.append(modelRule);
-      count += std::max(lines, 0);
+      count += std::max<qint64>(lines, 0);
     }
   }
   file.write(buffer);
@@ -286,6 +286,11 @@ void DialogModelPrivate::setConcept(const QString& concept, const QString& langu
   OwnedNfa replacement(nfaBuilder->build(element->getRuleId(), alternatives));
   dfaBuilder->buildConcept(replacement.get(), element);
   replacement.release();  // the concept's from now on
+  if (dfaBuilder->isOverBudget()) {
+    KU_LOG_ERROR(modelLog) << "The values set for the concept " << concept << " in language " << language
+                           << " leave it without automaton: their automaton "
+                           << DfaBuilder::describeOverBudget(dfaBuilder->getStateBudget());
+  }
   ruleManager->resetOutputs();  // no answer state refers to the previous automaton any longer
   if (previous && previous != element->getNfa()) NfaDeleter()(previous);
 }

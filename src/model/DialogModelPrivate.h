@@ -77,11 +77,11 @@ public:
   /// 0 or below) and answers the number of lines written. A file that cannot be opened or
   /// written is logged as an error with its path and answers -1; nothing is enumerated for a
   /// file that cannot be opened. Each rule skipped for the determinisation budget is logged.
-  int generateSentences(const QString& path, const boost::shared_ptr<RuleTree>& tree, int limit);
+  qint64 generateSentences(const QString& path, const boost::shared_ptr<RuleTree>& tree, int limit);
   /// The same into a file open for writing at `path`, which stays open; the skipped rules are
   /// appended to `skipped` instead of logged. -1 when the file could not be written.
-  int generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
-                        int limit, QList<const ModelRule*>& skipped);
+  qint64 generateSentences(QFileDevice& file, const QString& path, const boost::shared_ptr<RuleTree>& tree,
+                           int limit, QList<const ModelRule*>& skipped);
 
   /// Replaces the managers, builders, tokenizer and executor by new empty ones, drops the compiled
   /// automata and the name. Topics loaded afterwards go into the new parts.
@@ -139,7 +139,8 @@ public:
   void getOutputOfRule(const boost::shared_ptr<MatchingResult>& result, int id, QList<OutputCommand>& output);
   /// Replaces the word list of the language's dynamic concept in the compiled model. Throws
   /// RZError, changing nothing, when the model is not compiled, when the language has no concept
-  /// of the name, or when the concept is not dynamic.
+  /// of the name, or when the concept is not dynamic. Values whose automaton passes the
+  /// determinisation budget leave the concept without automaton, logged as an error.
   void setConcept(const QString& concept, const QString& language, const QStringList& values);
 
   /// Writes the standard automaton of every compiled language into one DOT file at `path`, one

@@ -68,6 +68,7 @@ void DialogModelPrivate::compile() {
     clearCompiled();
   else
     compiled = true;
+  modelBuilder->clearSkippedRules();
   for (const QString& language : ruleManager->getLanguages()) {
     DfaGroup* group = new DfaGroup();
     boost::shared_ptr<DfaGroup> owned = ownGroup(group);

@@ -199,6 +199,7 @@ void ModelBuilder::bindConceptName(ModelRule* rule) {
   DlgConcept* concept = elementManager->defineConcept(name->getText(), languageCode);
   replacedDefinition = concept->getRuleId();
   conceptRefused = false;
+  refusedConcepts.erase(concept);
   concept->setRuleId(rule->getId());
 }
 
@@ -211,6 +212,7 @@ void ModelBuilder::bindConceptBody(ModelRule* rule) {
     NfaDeleter()(body);
     rule->setNfa(nullptr);
     concept->setRuleId(replacedDefinition);
+    if (replacedDefinition < 0) refusedConcepts.insert(concept);
     conceptRefused = false;
     return;
   }
@@ -335,10 +337,12 @@ int ModelBuilder::xLastRuleId() const {
 // Concepts.
 
 DlgConcept* ModelBuilder::getConcept(const QString& name) {
-  if (elementManager->hasConcept(name, languageCode)) {
-    brokenTopics.remove(topic);
-    return elementManager->getConcept(name, languageCode);
-  }
+  if (!elementManager->hasConcept(name, languageCode)) xConceptNotFound(name);
+  brokenTopics.remove(topic);
+  return elementManager->getConcept(name, languageCode);
+}
+
+void ModelBuilder::xConceptNotFound(const QString& name) {
   brokenTopics.insert(topic);
   throw RZError("getConcept", "RZDialog",
                 ("Cannot find concept " + name + " in language " + languageCode).toStdString());
@@ -346,8 +350,11 @@ DlgConcept* ModelBuilder::getConcept(const QString& name) {
 
 ModelRule* ModelBuilder::xGetConceptRule(DlgConcept* concept) {
   if (concept->getRuleId() < 0) {
+    // A concept whose only definition was refused is no more defined than an unknown one, and a
+    // rule that uses it must not load as if the reference were not there.
+    if (refusedConcepts.count(concept)) xConceptNotFound(concept->getText());
     KU_LOG_AT(ku::log::Level::Error, builderLog, "RZ::Dialog::ModelBuilder::xGetConceptRule")
-        << "the concept " << concept->getText() << "in " << languageCode << " is undefined";
+        << "the concept " << concept->getText() << " in " << languageCode << " is undefined";
     return nullptr;
   }
   ModelRule* defining = ruleManager->get(concept->getRuleId());

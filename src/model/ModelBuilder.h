@@ -14,12 +14,14 @@
 #include "value/ArchiveAccess.h"
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QStack>
 #include <QString>
 #include <QStringList>
 #include <boost/shared_ptr.hpp>
 #include <unordered_set>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -116,9 +118,9 @@ public:
   /// The concept of the name; throws RZError (and marks the topic broken) when the language has
   /// none.
   DlgConcept* getConcept(const QString& name);
-  /// Adds a reference to the concept; throws RZError for an unknown concept or a concept defined
-  /// in a broken topic. A reference that makes the concept being defined refer to itself refuses
-  /// that definition alone.
+  /// Adds a reference to the concept; throws RZError for an unknown concept (or one whose only
+  /// definition was refused) or a concept defined in a broken topic. A reference that makes the
+  /// concept being defined refer to itself refuses that definition alone.
   void addConcept(const QString& name);
   /// A rule defining the dynamic concept; replaces an earlier definition.
   void addDynamicConcept(int column, int line, const QString& name);
@@ -149,7 +151,9 @@ public:
   /// Builds the language's automaton of the kind into the group, replacing one held there.
   void compileKind(DfaGroup* group, const QString& language, ModelKind kind);
   /// One automaton over the eligible rules of the language and kind (an empty one when there
-  /// are none); rules that accept the empty input are logged as errors and kept.
+  /// are none); rules that accept the empty input are logged as errors and kept. A rule whose
+  /// automaton passes the determinisation budget, alone or joined with the others, is left out
+  /// with an error naming it and the budget (see getSkippedRules); the others are kept.
   DFA buildLanguageDfa(const QString& language, ModelKind kind);
   /// One automaton over the eligible rules of the kind in every language.
   DFA buildDfaOfKind(ModelKind kind);
@@ -164,6 +168,11 @@ public:
   void deleteAllNfas();
   /// True for a concept definition (a static or dynamic concept rule).
   static bool isConceptDefinition(const ModelRule* rule);
+  /// The rules that the automata built since clearSkippedRules left out for the determinisation
+  /// budget, by id, each with the error logged for it.
+  QMap<int, QString> getSkippedRules() const;
+  /// Forgets the rules left out so far (a new compilation starts).
+  void clearSkippedRules();
 
 private:
   bool takeStore();
@@ -177,7 +186,10 @@ private:
   void grammarAddWord(const QString& text);
   void grammarOpenGroup(BnfGroup kind, bool repeat);
   void grammarCloseGroup(BnfGroup kind);
-  /// The rule defining the concept; null (after an error line) when none does yet.
+  /// Marks the topic broken and throws the RZError of a concept the language does not have.
+  [[noreturn]] void xConceptNotFound(const QString& name);
+  /// The rule defining the concept; null (after an error line) when none does yet. Throws as
+  /// for an unknown concept when its only definition was refused.
   ModelRule* xGetConceptRule(DlgConcept* concept);
   /// True when the definition being built is refused: already, or now because the concept's
   /// definition reaches the concept the rule is defining (logged once, naming the script and line).
@@ -196,8 +208,18 @@ private:
   int xLastRuleId() const;
   /// Logs as an error the rules that end at the automaton's root (they accept empty input).
   void xCheckDfa(const DFA& dfa);
-  /// One automaton over the eligible rules of the list that have the kind.
+  /// One automaton over the eligible rules of the list that have the kind, leaving out those
+  /// that pass the determinisation budget.
   DFA xBuildEligible(const QList<ModelRule*>& rules, ModelKind kind);
+  /// Determinises each rule alone and leaves out (xSkip) those past the budget; answers the
+  /// state count of each rule kept, in the order of the list.
+  std::vector<std::size_t> xLeaveOutLargeRules(QList<ModelRule*>& rules);
+  /// The automaton joined over the rules' input automata; the DFA builder tells whether it
+  /// passed the budget.
+  DFA xJoin(const QList<ModelRule*>& rules);
+  /// Logs the rule as left out of the compiled automata (`how` says why its automaton passes
+  /// the budget) and records it in skippedRules.
+  void xSkip(const ModelRule* rule, const QString& how);
 
   QString topic;                                      // topic being loaded
   QString languageCode;                               // its language code
@@ -221,6 +243,10 @@ private:
   std::unordered_set<const DlgConcept*> referredTo;   // concepts some automaton refers to; never shrinks
   bool referencesKnown;                               // referredTo is complete: false once read from a
                                                       // model file, which does not hold it
+  std::unordered_set<const DlgConcept*> refusedConcepts;  // concepts whose only definition was refused;
+                                                          // not in the model file
+  QMap<int, QString> skippedRules;                    // rule id -> error, of the compilation under way or
+                                                      // last made; not in the model file
 };
 
 }  // namespace Dialog

@@ -1,7 +1,11 @@
 // The model builder's compilation of rule automata: the input automata of every eligible rule of
 // a language and model kind are joined into one subset construction, so one walk over an
 // utterance finds every matching rule of the kind at once. The DFA builder registers the new
-// nodes with their rules, so switching a rule on or off reaches the compiled automaton.
+// nodes with their rules, so switching a rule on or off reaches the compiled automaton. A rule
+// whose automaton passes the determinisation budget, alone or joined with the others, is left
+// out with an error and recorded, and the others are compiled: one rule never costs a whole
+// language its automaton. Each rule is determinised alone first, so one that passes the budget
+// by itself is found at the cost of its own automaton.
 #include "model/ModelBuilder.h"
 
 #include "core/automata/DfaBuilder.h"
@@ -64,15 +68,63 @@ void ModelBuilder::deleteAllNfas() {
 DFA ModelBuilder::xBuildEligible(const QList<ModelRule*>& rules, ModelKind kind) {
   // The trees hand their rules in no fixed order; taking them by id keeps the automaton's link
   // order, and so the order of tied candidates, the same from run to run.
-  QList<ModelRule*> ordered = rules;
-  std::sort(ordered.begin(), ordered.end(), [](const ModelRule* a, const ModelRule* b) { return a->getId() < b->getId(); });
-  NfaNodeSet start;
-  for (const ModelRule* rule : ordered) {
+  QList<ModelRule*> eligible;
+  for (ModelRule* rule : rules) {
     if (rule->getModel() == kind && !isConceptDefinition(rule) && rule->isLoaded() && rule->getNfa())
-      start.add(rule->getNfa()->getStart());
+      eligible.append(rule);
   }
+  std::sort(eligible.begin(), eligible.end(),
+            [](const ModelRule* a, const ModelRule* b) { return a->getId() < b->getId(); });
+  std::vector<std::size_t> states = xLeaveOutLargeRules(eligible);
+  DFA joined = xJoin(eligible);
+  // Rules that fit alone may pass the budget together: the largest goes until the others fit.
+  while (dfaBuilder->isOverBudget() && !eligible.isEmpty()) {
+    const int largest = int(std::max_element(states.begin(), states.end()) - states.begin());
+    xSkip(eligible.at(largest), "joined with the other rules of its language and model kind");
+    eligible.removeAt(largest);
+    states.erase(states.begin() + largest);
+    joined = xJoin(eligible);
+  }
+  return joined;
+}
+
+std::vector<std::size_t> ModelBuilder::xLeaveOutLargeRules(QList<ModelRule*>& rules) {
+  // A rule past the budget alone is found at the cost of its own automaton, not after the joined
+  // one has spent the whole budget; the probe registers nothing and reuses its nodes.
+  DfaBuilder probe;
+  probe.setBudget(dfaBuilder->getStateBudget(), dfaBuilder->getMemberBudget());
+  std::vector<std::size_t> states;
+  QList<ModelRule*> kept;
+  for (ModelRule* rule : rules) {
+    DFA alone = probe.build(rule->getNfa()->getStart());
+    if (probe.isOverBudget()) {
+      xSkip(rule, "alone");
+      continue;
+    }
+    states.push_back(probe.countLastStates());
+    probe.recycle(alone);
+    kept.append(rule);
+  }
+  rules = kept;
+  return states;
+}
+
+DFA ModelBuilder::xJoin(const QList<ModelRule*>& rules) {
+  NfaNodeSet start;
+  for (const ModelRule* rule : rules) start.add(rule->getNfa()->getStart());
   return dfaBuilder->xBuild(start);
 }
+
+void ModelBuilder::xSkip(const ModelRule* rule, const QString& how) {
+  const QString message = "Leaving " + rule->toString() + " out of the compiled automata: its automaton, " + how +
+                          ", " + DfaBuilder::describeOverBudget(dfaBuilder->getStateBudget());
+  KU_LOG_AT(ku::log::Level::Error, compileLog, "RZ::Dialog::ModelBuilder::xBuildEligible") << message;
+  skippedRules.insert(rule->getId(), message);
+}
+
+QMap<int, QString> ModelBuilder::getSkippedRules() const { return skippedRules; }
+
+void ModelBuilder::clearSkippedRules() { skippedRules.clear(); }
 
 void ModelBuilder::xCheckDfa(const DFA& dfa) {
   if (!dfa.getRoot() || dfa.getRoot()->getTerminals().isEmpty()) return;

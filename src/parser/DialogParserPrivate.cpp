@@ -59,6 +59,11 @@ bool DialogParserPrivate::parse(const QString& path, QList<Instruction>& instruc
   }
   const QString text = ScriptNormalizer::normalize(ScriptNormalizer::decode(file.readAll()));
   file.close();
+  if (ScriptNormalizer::isBlank(text)) {
+    // The grammar would report an unexpected end of input at a line past the last one.
+    errors.append(Error(QStringLiteral("The script is empty: it holds no statement"), QString(), -1, -1));
+    return false;
+  }
   ParserErrorCollector collector;
   QList<Instruction> parsed;
   TopicParseDriver driver;
@@ -118,8 +123,9 @@ bool DialogParserPrivate::findInclude(const Instruction& include,
     }
   }
   collector.reset();
+  // The line is the include statement's, so that the error can be located in the script.
   collector.setError(QStringLiteral("File ") + name + QStringLiteral(" incorrect"), name,
-                     include.getColumn(), -1);
+                     include.getColumn(), include.getLine());
   collector.commitError();
   return false;
 }

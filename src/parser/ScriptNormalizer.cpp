@@ -44,5 +44,18 @@ QString ScriptNormalizer::unpadCommas(const QString& normalized) {
   return text;
 }
 
+bool ScriptNormalizer::isBlank(const QString& text) {
+  bool comment = false;  // inside a comment, which ends with its line
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\n'))
+      comment = false;
+    else if (c == QLatin1Char('#'))
+      comment = true;
+    else if (!comment && c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace Dialog
 }  // namespace RZ

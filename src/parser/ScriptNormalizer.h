@@ -21,6 +21,9 @@ public:
   /// Undoes the comma padding of `normalize` in a run of normalised text that starts and ends
   /// outside any padding (a block token does).
   static QString unpadCommas(const QString& normalized);
+  /// True when the text holds nothing the scanner reads as a token: only blanks, tabs, carriage
+  /// returns and line breaks, and comments ("#" up to the line's end).
+  static bool isBlank(const QString& text);
 };
 
 }  // namespace Dialog

@@ -68,6 +68,25 @@ TEST(DfaTest, TwoRulesShareTheirPrefix) {
   automaton.destroy();
 }
 
+TEST(DfaTest, DefaultBudgetsPastTheLargestCountAsTheLargest) {
+  // Members are kept in proportion to the states: past the largest budget their count would wrap
+  // to a handful, and every automaton would be given up.
+  const struct {
+    std::size_t asked, taken;
+  } cases[] = {{1, 1},
+               {DfaBuilder::MaxStateBudget, DfaBuilder::MaxStateBudget},
+               {DfaBuilder::MaxStateBudget + 1, DfaBuilder::MaxStateBudget},
+               {std::size_t(-1), DfaBuilder::MaxStateBudget}};
+  for (const auto& c : cases) {
+    DfaBuilder::setDefaultBudget(c.asked);
+    DfaBuilder builder;
+    EXPECT_EQ(DfaBuilder::getDefaultBudget(), c.taken) << c.asked;
+    EXPECT_EQ(builder.getStateBudget(), c.taken) << c.asked;
+    EXPECT_EQ(builder.getMemberBudget(), c.taken * (DfaBuilder::MemberBudget / DfaBuilder::StateBudget)) << c.asked;
+  }
+  DfaBuilder::setDefaultBudget(DfaBuilder::StateBudget);
+}
+
 TEST(DfaTest, AutomatonPastTheBudgetIsGivenUp) {
   // "[a b]" n times after "{[a b]}" and "a": about 2^n states, each subset about 7n members.
   TwoRules fixture;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 using RZ::Dialog::ContentTester;
@@ -41,6 +44,25 @@ TEST(ContentTester, TopicNamesThatLeaveTheFolderAreRefused) {
                {"a..b", false},      {"../x", false},   {"a/b", false},     {"a\\b", false},
                {QString("a") + QChar(0) + "b", false},  {"/abs", false}};
   for (const auto& c : cases) EXPECT_EQ(ContentTester::isSafeTopicName(c.name), c.safe) << c.name.toStdString();
+}
+
+TEST(ContentTester, TheRunCountsItsLinesInSixtyFourBits) {
+  // A corpus can list more than 2^31 - 1 lines (a concept of 50 words six times in one rule):
+  // the count of the run, as that of a file and of a rule, holds them.
+  static_assert(std::is_same<decltype(std::declval<ContentTester>().getSentenceCount()), qint64>::value,
+                "the run's line count is 64-bit");
+  rztest::TempDir dir;
+  dir.write("in/a_enu.top", "topic: ~a()\nlanguage: enu\nu:([hello hi] robot) yes\n");
+  dir.write("in/b_enu.top", "topic: ~b()\nlanguage: enu\nu:(bye) yes\n");
+  const QString root = QString::fromStdString(dir.path());
+  RZ::Dialog::rootDirectories = QStringList({root + "/in"});
+  rztest::LogCapture log;
+  ContentTester tester(false);
+  EXPECT_EQ(tester.getSentenceCount(), 0);
+  EXPECT_TRUE(tester.generateSentences("enu", root + "/out/", -1));
+  RZ::Dialog::rootDirectories.clear();
+  EXPECT_EQ(tester.getSentenceCount(), 3);
+  EXPECT_TRUE(log.contains("3 sentences generated"));
 }
 
 }  // namespace

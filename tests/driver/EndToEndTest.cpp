@@ -166,6 +166,7 @@ TEST(EndToEnd, EveryFailureIsReportedAndTheGoodFilesAreWritten) {
   const std::string wide = "topic: ~wide()\nlanguage: enu\nu:(hello) hi\nu:(" + phraseOf(100) + ") ok\n";
   const std::string longConcept =
       "topic: ~long()\nlanguage: enu\nconcept:(long) [\"" + phraseOf(100) + "\" short]\nu:(hello) hi\n";
+  const std::string usesLong = longConcept + "u:(~long robot) ok\n";
   const QList<ToolCase> cases = {
       {"good files only", {}, {}, 0, {}, {}, false},
       {"syntax error",
@@ -209,6 +210,26 @@ TEST(EndToEnd, EveryFailureIsReportedAndTheGoodFilesAreWritten) {
          "determinisation budget of 64 states (raise it with the environment variable RZ_DETERMINISATION_BUDGET"},
         {"[error]", "long_enu.top:3: Skipping the sentences of concept long",
          "determinisation budget of 64 states (raise it"}},
+       false},
+      {"rule using a concept past the determinisation budget", {{Entry::File, "in/long_enu.top", usesLong.c_str(), 0}},
+       {}, 1, {{"long_enu.slm", {{"(u model:standard app: topic:long lang:enu line:4)", {"hello"}}}}},
+       {{"[error]", "The concept long at line 3", "left without automaton"},
+        {"[error]", "long_enu.top:3: Skipping the sentences of concept long"},
+        {"[error]", "long_enu.top:5: Skipping the sentences of u", "line:5: the concept long it uses has no automaton",
+         "determinisation budget of 64 states"}},
+       false},
+      {"missing include",
+       {{Entry::File, "in/utensils_enu.top", "topic: ~utensils()\nlanguage: enu\ninclude: forks_enu.top\nu:(fork) yes\n", 0}},
+       {}, 1, {}, {{"[error]", "utensils_enu.top:3: File forks_enu.top incorrect"}}, false},
+      {"empty script", {{Entry::File, "in/empty_enu.top", "", 0}}, {}, 1, {},
+       {{"[error]", "empty_enu.top: The script is empty: it holds no statement"}}, false},
+      {"script of comments only", {{Entry::File, "in/notes_enu.top", "# to do\n\n", 0}}, {}, 1, {},
+       {{"[error]", "notes_enu.top: The script is empty"}}, false},
+      {"rule using a refused concept",
+       {{Entry::File, "in/refused_enu.top", "topic: ~refused()\nlanguage: enu\nconcept:(r) [a \"a ~r\"]\nu:(~r z) ok\n", 0}},
+       {}, 1, {},
+       {{"[error]", "Concept r in language enu refers to itself"},
+        {"[error]", "refused_enu.top:4: Cannot find concept r in language enu"}},
        false},
   };
   for (const ToolCase& c : cases) {
@@ -424,6 +445,23 @@ TEST(EndToEnd, FewerThanTwoArgumentsOrNoLanguagePrintUsage) {
     const ToolRun run = runTool(QString::fromStdString(dir.path()), arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.log.startsWith("usage: ")) << run.log.toStdString();
+  }
+}
+
+TEST(EndToEnd, TheBudgetVariableTakesDigitsAloneWithinItsRange) {
+  const QString refusal = "RZ_DETERMINISATION_BUDGET must be a whole number from 1 to 2305843009213693951, in "
+                          "digits alone (no blank or sign)\n";
+  const struct {
+    const char* value;
+    bool accepted;
+  } cases[] = {{"1", true},     {"4194304", true},   {"2305843009213693951", true}, {"2305843009213693952", false},
+               {"99999999999999999999999", false},   {"0", false}, {"", false},   {" 12", false},
+               {"12 ", false},  {"+12", false},      {"-1", false}, {"1e6", false}};
+  rztest::TempDir dir;
+  for (const auto& c : cases) {
+    const ToolRun run = runTool(QString::fromStdString(dir.path()), {"enu", "out/"}, {{"RZ_DETERMINISATION_BUDGET", c.value}});
+    EXPECT_EQ(run.status, c.accepted ? 0 : 2) << "\"" << c.value << "\"";
+    EXPECT_EQ(run.log == refusal, !c.accepted) << "\"" << c.value << "\": " << run.log.toStdString();
   }
 }
 

@@ -1,6 +1,7 @@
 // The answer step of the model: the winner's captured variables as local variables and as
 // type-34 items, the winner's successive answers, and dynamic concepts set while the model runs.
 // The end-to-end cases load scripts through the parser, compile, match and answer.
+#include "core/automata/DfaBuilder.h"
 #include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/RuleTree.h"
@@ -113,6 +114,22 @@ TEST(Answer, SetConceptRefusals) {
   EXPECT_EQ(m.setConceptError("colours", {"green"}),
             "\tsetConcept::RZDialog\n\tThe concept colours in language enu is not a dynamic concept. You can set "
             "only dynamic concept");
+}
+
+TEST(Answer, DynamicConceptValuesPastTheBudgetAreReported) {
+  DialogModel::setDeterminisationBudget(20);
+  AnsweringModel m;
+  DialogModel::setDeterminisationBudget(RZ::Dialog::DfaBuilder::StateBudget);
+  m.load("fruit_enu.top", fruit);
+  m.model.compile();
+  QStringList values;
+  for (int i = 0; i < 30; ++i) values << QString("fruit%1 from far away").arg(i);
+  rztest::LogCapture log;
+  EXPECT_EQ(m.setConceptError("fruits", values), "");
+  EXPECT_EQ(log.texts(ku::log::Level::Error),
+            std::vector<std::string>{"The values set for the concept fruits in language enu leave it without automaton: "
+                                     "their automaton passes the determinisation budget of 20 states (raise it with the "
+                                     "environment variable RZ_DETERMINISATION_BUDGET, or split the rule)"});
 }
 
 TEST(Answer, ADynamicConceptSetAgainReplacesItsValues) {

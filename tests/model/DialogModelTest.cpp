@@ -3,6 +3,7 @@
 // share their parts and compiled groups, clearing, and a failed load that leaves the model usable.
 #include "core/automata/DfaBuilder.h"
 #include "core/rules/DfaGroup.h"
+#include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/Rule.h"
 #include "core/rules/RuleTree.h"
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <boost/weak_ptr.hpp>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 
@@ -107,6 +109,74 @@ TEST(DialogModel, RulesPastTheBudgetWithTheirConceptsSpeltOutAreSkippedAndTheOth
   EXPECT_EQ(skipped, expected);
   ASSERT_FALSE(expected.isEmpty());
   EXPECT_TRUE(expected[0].startsWith("Skipping the sentences of u model:standard app: topic:doubling lang:enu line:10"));
+}
+
+TEST(DialogModel, RulesThatUseAConceptLeftWithoutAutomatonAreSkippedOnceNamingIt) {
+  // Concept long passes the budget of 64 states; wrap uses it; the triggers on lines 5 and 6 use
+  // it directly and through wrap, the one on line 7 does not.
+  std::string phrase;
+  for (int i = 0; i < 100; ++i) phrase += (i ? " w" : "w") + std::to_string(i);
+  const std::string script = "topic: ~uses()\nlanguage: enu\nconcept:(long) [\"" + phrase + "\" short]\n"
+                             "concept:(wrap) [~long other]\nu:(~long robot) ok\nu:([~wrap hello] there) ok\n"
+                             "u:(plain) ok\n";
+  DialogModel::setDeterminisationBudget(64);
+  rztest::TempDir dir;
+  DialogModel model;
+  boost::shared_ptr<RuleTree> tree = model.loadTopic(parseScript(dir, "uses_enu.top", script));
+  const std::string path = dir.file("uses_enu.slm");
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  QList<const RZ::Dialog::ModelRule*> skipped;
+  const auto written = model.generateSentences(file, QString::fromStdString(path), tree, -1, skipped);
+  file.close();
+  QStringList messages;
+  for (const RZ::Dialog::ModelRule* rule : skipped) messages << rule->getSkippedMessage();
+  DialogModel::setDeterminisationBudget(RZ::Dialog::DfaBuilder::StateBudget);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(readLines(path), QStringList({"(u model:standard app: topic:uses lang:enu line:7) plain"}));
+  const QString usesLong = ": the concept long it uses has no automaton: its definition passes the determinisation "
+                           "budget of 64 states";
+  ASSERT_EQ(messages.size(), 4) << messages.join("\n").toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Skipping the sentences of u model:standard app: topic:uses lang:enu line:5" +
+                                     usesLong));
+  EXPECT_TRUE(messages[1].startsWith("Skipping the sentences of u model:standard app: topic:uses lang:enu line:6" +
+                                     usesLong));
+  EXPECT_TRUE(messages[2].startsWith("Skipping the sentences of concept long model:standard app: topic:uses lang:enu "
+                                     "line:3: its automaton passes the determinisation budget of 64 states"));
+  EXPECT_TRUE(messages[3].startsWith("Skipping the sentences of concept wrap model:standard app: topic:uses lang:enu "
+                                     "line:4" + usesLong));
+}
+
+TEST(DialogModel, SentenceFileCountsAreSixtyFourBit) {
+  // One rule can list more than 2^31 - 1 lines (a concept of 50 words six times): a count that
+  // wrapped would file the rule as skipped and the file as failed.
+  DialogModel* model = nullptr;
+  QFile* file = nullptr;
+  QList<const RZ::Dialog::ModelRule*>* skipped = nullptr;
+  const boost::shared_ptr<RuleTree> tree;
+  EXPECT_TRUE((std::is_same<decltype(model->generateSentences(QString(), tree, 0)), qint64>::value));
+  EXPECT_TRUE((std::is_same<decltype(model->generateSentences(*file, QString(), tree, 0, *skipped)), qint64>::value));
+}
+
+TEST(DialogModel, AHostLearnsWhichRulesTheLastCompileLeftOut) {
+  std::string wide = "u:(";
+  for (int i = 0; i < 10; ++i) wide += "{[a b]} ";
+  wide += "a";
+  for (int i = 0; i < 10; ++i) wide += " [a b]";
+  DialogModel::setDeterminisationBudget(1000);
+  rztest::TempDir dir;
+  DialogModel model;
+  DialogModel::setDeterminisationBudget(RZ::Dialog::DfaBuilder::StateBudget);
+  model.loadTopic(parseScript(dir, "mixed_enu.top", "topic: ~mixed()\nlanguage: enu\nu:(hello) hi\n" + wide + ") r\n"))
+      ->activateAll();
+  EXPECT_TRUE(model.getSkippedRules().isEmpty());
+  model.compile();
+  const QMap<int, QString> skipped = model.getSkippedRules();
+  ASSERT_EQ(skipped.keys(), QList<int>({1}));
+  EXPECT_TRUE(skipped[1].startsWith("Leaving u model:standard app: topic:mixed lang:enu line:4 out of the compiled "
+                                    "automata"))
+      << skipped[1].toStdString();
+  EXPECT_EQ(model.match("hello", "enu", RZ::Dialog::ModelKind::Standard, 0, 0.0f)->getRuleId(), 0);
 }
 
 TEST(DialogModel, CharacterLanguageSentencesLoseTheirBlanks) {

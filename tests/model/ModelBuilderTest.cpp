@@ -105,8 +105,33 @@ TEST(ModelBuilder, ConceptThatNoRuleDefinesIsDroppedWithAnErrorLine) {
   model.load("t_enu.top", "topic: ~t()\nlanguage: enu\nu:(~ghost robot) hello\n");
   const std::vector<std::string> errors = log.texts(ku::log::Level::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "the concept ghostin enu is undefined");
+  EXPECT_EQ(errors[0], "the concept ghost in enu is undefined");
   EXPECT_EQ(rztest::ModelFixture::sentences(rule(model, 0)), QSet<QString>({"robot"}));
+}
+
+TEST(ModelBuilder, AReferenceToARefusedConceptEndsTheLoadAsAnUnknownConceptDoes) {
+  struct Case {
+    const char* title;
+    const char* lexicon;  // concepts loaded first
+    const char* name;     // the concept the rule refers to
+  };
+  const QList<Case> cases = {
+      {"unknown concept", "", "nosuch"},
+      {"concept whose only definition reaches itself", "concept:(r) [a \"a ~r\"]\n", "r"},
+      {"refused in another topic", "concept:(s) [b ~s]\n", "s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    rztest::ModelFixture model;
+    model.load("lexicon_enu.top", std::string("topic: ~lexicon()\nlanguage: enu\n") + c.lexicon);
+    const int first = model.rules->getCount();
+    const std::string script = std::string("topic: ~t()\nlanguage: enu\nu:(~") + c.name + " z) ok\nu:(z) other\n";
+    EXPECT_EQ(model.tryLoad("t_enu.top", script),
+              errorText("getConcept", std::string("Cannot find concept ") + c.name + " in language enu"));
+    EXPECT_TRUE(model.builder->getBrokenTopics().contains("t"));
+    ASSERT_EQ(model.rules->getCount(), first + 1) << "the load ends at the rule";
+    EXPECT_TRUE(rztest::ModelFixture::sentences(rule(model, first)).isEmpty()) << "\"z\" alone is not its sentence";
+  }
 }
 
 TEST(ModelBuilder, ReferencesMarkTheConceptAndWhatItRefersTo) {

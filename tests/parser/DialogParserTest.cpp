@@ -112,7 +112,7 @@ TEST_F(DialogParserTest, MissingIncludeIsReportedAndTheParseStillSucceeds) {
   ASSERT_EQ(result.errors.size(), 1);
   EXPECT_EQ(result.errors[0].getMessage(), "File gone_enu.top incorrect");
   EXPECT_EQ(result.errors[0].getColumn(), 36);
-  EXPECT_EQ(result.errors[0].getLine(), -1);
+  EXPECT_EQ(result.errors[0].getLine(), 3);
 }
 
 TEST_F(DialogParserTest, OverloadNamingAnotherTopicIsLoggedAndAnswersFalse) {
@@ -161,7 +161,10 @@ const InputCase inputCases[] = {
      "newTopic t | LANGUAGE enu | TRIGGER u: | word a | word , | word b | ANSWER \"\" | word c | word d"},
     {"truncated UTF-8", "topic: ~t()\nlanguage: enu\nu:(a) caf\xC3", true,
      "newTopic t | LANGUAGE enu | TRIGGER u: | word a | ANSWER \"\" | word caf\xEF\xBF\xBD"},
-    {"empty file", "", false, " unexpected \"\" at line 2 (character 0) "},
+    {"empty file", "", false, "The script is empty: it holds no statement"},
+    {"byte-order mark alone", "\xEF\xBB\xBF", false, "The script is empty: it holds no statement"},
+    {"blanks and comments only", " \n\t# no statement, u:(a) b\r\n\n#", false, "The script is empty: it holds no statement"},
+    {"a comment then a statement", "# greetings\ntopic: ~t()\nlanguage: enu\n", true, "newTopic t | LANGUAGE enu"},
     {"NUL byte", std::string("topic: ~t()\nlanguage: enu\nu:(a) b\0 c\nu:(d) e\n", 44), false,
      " unexpected \"\\0\" at line 3 (character 8) "},
     {"random bytes", "\x93\x11\xFE\x7F%$\x02~\xA5(\xE2\x82", false,

@@ -82,7 +82,7 @@ TEST_F(ScriptsTest, MissingIncludeIsTheOnlyErrorAndTheTopicOverloadsItself) {
   EXPECT_EQ(error.getMessage(), "File missing_enu.top incorrect");
   EXPECT_EQ(error.getToken(), "missing_enu.top");
   EXPECT_EQ(error.getColumn(), 105);
-  EXPECT_EQ(error.getLine(), -1);
+  EXPECT_EQ(error.getLine(), 6);
 }
 
 }  // namespace

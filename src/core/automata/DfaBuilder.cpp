@@ -7,6 +7,7 @@
 #include "core/automata/NfaNodeSet.h"
 #include "core/elements/DlgConcept.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace RZ {
@@ -90,6 +91,7 @@ void DfaBuilder::setBudget(std::size_t states, std::size_t members) {
 }
 
 void DfaBuilder::setDefaultBudget(std::size_t states) {
+  states = std::min(states, MaxStateBudget);
   defaultStateBudget = states;
   defaultMemberBudget = states * (MemberBudget / StateBudget);
 }

@@ -72,8 +72,16 @@ public:
   void setBudget(std::size_t states, std::size_t members);
   /// The states one automaton of this builder may have.
   std::size_t getStateBudget() const { return stateBudget; }
+  /// The subset members one determinisation of this builder may keep.
+  std::size_t getMemberBudget() const { return memberBudget; }
+  /// The states of the last automaton built; 0 when it was given up or empty.
+  std::size_t countLastStates() const { return overBudget ? 0 : determinizer.countMade(); }
+  /// The largest state budget: past it the subset members, kept in the default proportion to the
+  /// states, could not be counted.
+  static constexpr std::size_t MaxStateBudget = std::size_t(-1) / (MemberBudget / StateBudget);
   /// Process-wide: builders made afterwards may make `states` states (instead of StateBudget) and
-  /// keep subset members in the default proportion to them.
+  /// keep subset members in the default proportion to them; a larger number than MaxStateBudget
+  /// counts as MaxStateBudget.
   static void setDefaultBudget(std::size_t states);
   /// The states one automaton of the builders made now may have.
   static std::size_t getDefaultBudget();

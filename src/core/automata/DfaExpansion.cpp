@@ -20,12 +20,24 @@ std::size_t add(std::size_t a, std::size_t b) { return a > most - b ? most : a +
 }  // namespace
 
 std::size_t DfaExpansion::countStates(const DFA& automaton) {
-  xCountConcepts(automaton);
+  xCountConcepts(automaton.getNamedConcepts());
   return xCount(automaton);
 }
 
-void DfaExpansion::xCountConcepts(const DFA& automaton) {
-  std::vector<const DlgConcept*> pending = automaton.getNamedConcepts();
+const DlgConcept* DfaExpansion::findConceptWithoutAutomaton(const std::vector<const DlgConcept*>& named) {
+  xCountConcepts(named);
+  return xFirstWithout(named);
+}
+
+const DlgConcept* DfaExpansion::xFirstWithout(const std::vector<const DlgConcept*>& named) const {
+  for (const DlgConcept* concept : named) {
+    const auto found = without.find(concept);
+    if (found != without.end() && found->second) return found->second;
+  }
+  return nullptr;
+}
+
+void DfaExpansion::xCountConcepts(std::vector<const DlgConcept*> pending) {
   while (!pending.empty()) {
     const DlgConcept* concept = pending.back();
     if (concepts.count(concept) != 0) {
@@ -39,7 +51,10 @@ void DfaExpansion::xCountConcepts(const DFA& automaton) {
       }
       continue;
     }
-    concepts[concept] = xCount(concept->getDfa());
+    const DFA& automaton = concept->getDfa();
+    concepts[concept] = xCount(automaton);
+    const bool unbuilt = concept->getNfa() && !automaton.getRoot();  // its definition passed the budget
+    without[concept] = unbuilt ? concept : xFirstWithout(automaton.getNamedConcepts());
     counting.erase(concept);
     pending.pop_back();
   }

@@ -5,7 +5,9 @@
 // doubles that size at every level while each automaton stays small. The count runs over each
 // automaton once, deepest concepts first, and stops growing at the largest size_t; the counts of
 // the concepts are kept from one call to the next, so the rules of one sentence file count each
-// concept once.
+// concept once. The same walk notes, for each concept, the first concept below it (or itself)
+// that was left without automaton (its definition passed the determinisation budget), through
+// which a listing finds no path.
 #pragma once
 
 #include "core/automata/DFA.h"
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -27,15 +30,25 @@ public:
   /// size_t when they are more. A concept met again inside itself, which a listing does not
   /// enter, counts nothing. The concepts' automata must not change while this object is used.
   std::size_t countStates(const DFA& automaton);
+  /// The first of these concepts, or of those they name level after level, that has a
+  /// definition but no automaton; null when every one has its automaton. Each concept is walked
+  /// once for the object's life, as for countStates.
+  const DlgConcept* findConceptWithoutAutomaton(const std::vector<const DlgConcept*>& named);
 
 private:
   /// The states of the automaton; every concept it names is counted already (or under way).
   std::size_t xCount(const DFA& automaton) const;
-  /// Counts the concepts that the automaton names, and those that they name, deepest first.
-  void xCountConcepts(const DFA& automaton);
+  /// Counts the concepts of the list, and those that they name, deepest first.
+  void xCountConcepts(std::vector<const DlgConcept*> pending);
+  /// The first concept of the list that lacks its automaton or names one that does; every
+  /// concept of the list is counted already.
+  const DlgConcept* xFirstWithout(const std::vector<const DlgConcept*>& named) const;
 
   std::unordered_map<const DlgConcept*, std::size_t> concepts;  // the spelt-out states of each concept
   std::unordered_set<const DlgConcept*> counting;               // concepts whose count is under way
+  std::unordered_map<const DlgConcept*, const DlgConcept*> without;  // each counted concept -> the first
+                                                                     // concept without automaton it
+                                                                     // reaches (itself included), or null
 };
 
 }  // namespace Dialog

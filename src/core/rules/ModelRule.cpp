@@ -5,12 +5,15 @@
 #include "core/rules/ModelRule.h"
 
 #include "core/automata/DfaBuilder.h"
+#include "core/automata/DfaExpansion.h"
 #include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/DfaStatePool.h"
 #include "core/automata/NFA.h"
+#include "core/automata/NfaNode.h"
 #include "core/automata/OwnedDfa.h"
 #include "core/automata/OwnedNfa.h"
+#include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElement.h"
 #include "core/elements/Tokenizer.h"
 #include "core/rules/ActivationListener.h"
@@ -183,14 +186,33 @@ void ModelRule::forEachSentence(int count, const std::function<void(const QStrin
 }
 
 QString ModelRule::getSkippedMessage() const {
-  return "Skipping the sentences of " + toString() + ": its automaton " +
-         DfaBuilder::describeOverBudget(DfaBuilder::getDefaultBudget());
+  const QString budget = DfaBuilder::describeOverBudget(DfaBuilder::getDefaultBudget());
+  DfaExpansion expansion;
+  if (const DlgConcept* concept = expansion.findConceptWithoutAutomaton(xNamedConcepts()))
+    return "Skipping the sentences of " + toString() + ": the concept " + concept->getText() +
+           " it uses has no automaton: its definition " + budget;
+  return "Skipping the sentences of " + toString() + ": its automaton " + budget;
+}
+
+std::vector<const DlgConcept*> ModelRule::xNamedConcepts() const {
+  std::vector<const DlgConcept*> named;
+  if (!input) return named;
+  QList<NfaNode*> nodes;
+  input->getNodes(nodes);
+  for (const NfaNode* node : nodes) {
+    const DlgElement* element = node->getElement();
+    if (element && element->isConcept()) named.push_back(static_cast<const DlgConcept*>(element));
+  }
+  return named;
 }
 
 bool ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
                                 const std::function<void(int)>& lineEnd,
                                 const std::shared_ptr<DfaStatePool>& pool) const {
   if (repeat || !input) return true;
+  // A concept left without automaton takes every path through it: the rule is reported, not
+  // listed short.
+  if (pool->getExpansion().findConceptWithoutAutomaton(xNamedConcepts())) return false;
   DfaBuilder& builder = pool->getBuilder();
   const OwnedDfa automaton(builder.build(input->getStart()), builder);
   if (builder.isOverBudget()) return false;
@@ -198,7 +220,7 @@ bool ModelRule::appendSentences(int count, const QByteArray& lineStart, QByteArr
   // than the budget allows one automaton.
   if (pool->getExpansion().countStates(automaton.get()) > builder.getStateBudget()) return false;
   DfaInstantiator instantiator(automaton.get(), true, pool);
-  int added = 0;
+  qint64 added = 0;  // past 2^31 when there is no limit
   while (count <= 0 || added < count) {
     const int line = bytes.size();
     bytes += lineStart;

@@ -15,11 +15,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
 
 class DfaNode;
+class DlgConcept;
 class DfaStatePool;
 class NFA;
 
@@ -85,11 +87,13 @@ public:
   /// UTF-8 bytes, after which `lineEnd` gets the offset of the sentence in `bytes` to end the line.
   /// The listing takes its states from the pool, which the rules of one file can share. False,
   /// with nothing written or logged, when the automaton passes the determinisation budget, alone
-  /// or with its concepts spelt out: the caller reports the skipped rule.
+  /// or with its concepts spelt out, or uses a concept left without automaton for the budget:
+  /// the caller reports the skipped rule.
   bool appendSentences(int count, const QByteArray& lineStart, QByteArray& bytes,
                        const std::function<void(int)>& lineEnd, const std::shared_ptr<DfaStatePool>& pool) const;
   /// The error text of a rule whose sentences are skipped for the determinisation budget: it
-  /// names the budget that listings take (DfaBuilder::getDefaultBudget) and how to raise it.
+  /// names the budget that listings take (DfaBuilder::getDefaultBudget) and how to raise it,
+  /// and the concept it uses that was left without automaton, when that is why.
   QString getSkippedMessage() const;
   void setEventsRaised(bool raised) override;
   bool hasSubRules() const override;
@@ -169,6 +173,9 @@ public:
   static bool isPassiveTriggerRules();
 
 private:
+  /// The concepts that the input pattern names (repeats included); none without one.
+  std::vector<const DlgConcept*> xNamedConcepts() const;
+
   /// The fields that most rules leave empty, kept apart so that a rule without them does not
   /// pay for them.
   struct Rare {
