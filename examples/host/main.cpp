@@ -31,7 +31,7 @@ void report(const QString& path, int line, const QString& message) {
 
 /// The instructions of the script at `path`; false (with the errors printed) when it does not
 /// parse or names an include file that no search folder holds (parse answers true then, with an
-/// error at line -1), or cannot be read (logged by the parser).
+/// error at the include's line), or cannot be read (logged by the parser).
 bool parseScript(const QString& path, QList<Instruction>& instructions) {
   DialogParser parser;
   QList<Error> errors;

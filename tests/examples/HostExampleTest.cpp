@@ -63,7 +63,7 @@ TEST(HostExample, HoldsTheDialogOfItsTopic) {
 
 // Each failure before the dialog stops the host with the error, which names the script and, where
 // there is one, the line. A missing include file still lets the parse answer true: its error
-// record (at line -1) is what tells it.
+// record (at the include's line) is what tells it.
 TEST(HostExample, AScriptThatFailsStopsIt) {
   struct Case {
     const char* name;
@@ -73,7 +73,7 @@ TEST(HostExample, AScriptThatFailsStopsIt) {
   const Case cases[] = {
       {"does not parse", "topic: ~broken()\nlanguage: enu\nu:(hello)) hi\nu:(bye) ok\n", ":3: unexpected"},
       {"missing include", "topic: ~partial()\nlanguage: enu\ninclude: nowhere.top\nu:(hello) hi\n",
-       ": File nowhere.top incorrect"},
+       ":3: File nowhere.top incorrect"},
       {"unknown concept", "topic: ~unknown()\nlanguage: enu\nu:(hello) hi\nu:(I like ~nothing) me too\n",
        ":4: getConcept::RZDialog Cannot find concept nothing"},
   };
