@@ -286,4 +286,29 @@ TEST_F(CraftedModelFile, SkippedAndDeepestLevelsLoad) {
   }
 }
 
+/// The text of a file of the repository.
+std::string sourceFile(const std::string& path) {
+  return rztest::fileBytes(std::string(RZ_SOURCE_DIR) + "/" + path).toStdString();
+}
+
+/// The examples' models, each saved whole, load with every check passed.
+TEST_F(CraftedModelFile, ExampleModelsLoad) {
+  const rztest::Scripts examples[] = {
+      {{"lexicon_enu.top", sourceFile("examples/en/lexicon_enu.top")},
+       {"robot_enu.top", sourceFile("examples/en/robot_enu.top")}},
+      {{"lexicon_frf.top", sourceFile("examples/fr/lexicon_frf.top")},
+       {"robot_frf.top", sourceFile("examples/fr/robot_frf.top")}},
+      {{"colours_enu.top", sourceFile("examples/host/colours_enu.top")}},
+  };
+  for (const rztest::Scripts& scripts : examples) {
+    ASSERT_FALSE(scripts.front().second.empty());
+    DialogModel model;
+    rztest::loadScripts(model, folder, scripts);
+    ASSERT_GT(model.getRules().size(), 1) << scripts.front().first;
+    const std::string path = folder.file("example.bin");
+    model.save(path.c_str());
+    EXPECT_EQ(loadError(rztest::fileBytes(path)), "") << scripts.front().first;
+  }
+}
+
 }  // namespace
