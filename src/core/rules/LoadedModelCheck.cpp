@@ -1,11 +1,13 @@
 // The checks of a whole model file that no single record can make.
 #include "core/rules/LoadedModelCheck.h"
 
+#include "core/automata/AddressIndex.h"
 #include "core/automata/GraphCycles.h"
 #include "core/elements/DlgConcept.h"
 #include "core/rules/ModelRule.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 
 namespace RZ {

@@ -13,9 +13,7 @@
 // numbered and taken in topological order (GraphCycles.h).
 #pragma once
 
-#include "core/automata/AddressIndex.h"
-
-#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace RZ {
