@@ -103,6 +103,16 @@ std::vector<Patch> levelPatch(const ModelRule& rule, int level) {
   return {{ruleHeader(rule, rule.getLevel(), rule.getParentId()), ruleHeader(rule, level, rule.getParentId())}};
 }
 
+/// The rule manager's count of rules replaced by `count` in the file: the count follows the last
+/// rule, and the empty scope's record follows it (ten bytes of zeros, then the topic tree).
+Craft ruleCount(int count) {
+  return [count](DialogModel& model) {
+    const QByteArray scope(6, '\0');
+    const int rules = model.getRules().size();
+    return std::vector<Patch>{{ints({rules, 0}) + scope, ints({count, 0}) + scope}};
+  };
+}
+
 /// The root of the concept's automaton counted active `distinctCount` times more; the file then
 /// holds `written` for that count unless it is left as it is (`written` 0).
 Craft activeCountOff(int written) {
@@ -199,6 +209,8 @@ const CraftedRow craftedRows[] = {
      [](DialogModel& model) { return levelPatch(*rulesOf(model)[2], highest); }},
     {"a rule level of the most negative int", subRuleScript,
      [](DialogModel& model) { return levelPatch(*rulesOf(model)[2], lowest); }},
+    {"a rule count of the most negative int", subRuleScript, ruleCount(lowest)},
+    {"a rule count past the rules", subRuleScript, ruleCount(4)},
     {"an activity count unlike the active rules", conceptScript, activeCountOff(0)},
     {"an activity count of the most negative int", conceptScript, activeCountOff(lowest)},
     {"an activity count of -1", conceptScript, activeCountOff(-1)},
