@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the model file's loader: the bytes become a file, which must either load
-// or be refused with an RZError. A model that loads is matched and answered once, then every rule
-// answers once and writes a bounded number of its sentences, so that what the file handed to the
-// model is used as well as read. The seed corpus holds a small saved model.
+// or be refused with an RZError. A model that loads is matched in the exact, word-skipping,
+// edit-distance and phonetic modes, and each answer is carried out as a host's loop does: the
+// answer, then the scope update with the answering rule, then the scope cleared. Then every rule
+// answers once the same way and writes a bounded number of its sentences, so that what the file
+// handed to the model is used as well as read. The seed corpus holds small saved models.
 #include "core/rules/MatchingResult.h"
 #include "core/rules/Rule.h"
 #include "model/DialogModel.h"
@@ -19,6 +21,10 @@ using namespace RZ::Dialog;
 
 /// Sentences written per rule: enough to walk every kind of path, few enough for a large rule.
 const int sentencesPerRule = 20;
+/// The matching modes tried: exact, words skipped, edit distance, phonetic.
+const int matchingModes[] = {0, 1, 2, 4};
+/// The edit-distance matcher's threshold: an utterance a little off still matches.
+const float threshold = 0.5f;
 
 /// The file the input is written to, in a folder made once per process.
 const std::string& modelPath() {
@@ -33,6 +39,12 @@ const std::string& modelPath() {
   return path;
 }
 
+/// After a rule answered: the scope moved to that rule, then cleared again.
+void followAnswer(DialogModel& model, int id) {
+  model.updateScope(id);
+  model.clearScope();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,12 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     DialogModel model(modelPath().c_str());
-    const boost::shared_ptr<MatchingResult> result = model.match("i like red", "enu", ModelKind::Standard, 0, 0.0f);
-    QList<OutputCommand> answer;
-    if (!result->isEmpty()) model.getOutput(result, answer);
+    model.setPhoneticMatching(true);
+    boost::shared_ptr<MatchingResult> result;
+    for (const int mode : matchingModes) {
+      result = model.match("i like red", "enu", ModelKind::Standard, mode, threshold);
+      if (result->isEmpty()) continue;
+      QList<OutputCommand> answer;
+      model.getOutput(result, answer);
+      followAnswer(model, result->getRuleId());
+    }
     for (Rule* rule : model.getRules()) {
-      QList<OutputCommand> ruleAnswer;
-      model.getOutputOfRule(result, rule->getId(), ruleAnswer);
+      QList<OutputCommand> answer;
+      model.getOutputOfRule(result, rule->getId(), answer);
+      followAnswer(model, rule->getId());
       QStringList sentences;
       rule->generateSentences(sentences, sentencesPerRule);
     }

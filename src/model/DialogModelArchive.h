@@ -75,7 +75,8 @@ inline boost::shared_ptr<StatisticalSim> ownStatisticalSim(StatisticalSim* model
 
 }  // namespace modelarchive
 
-/// The model: its private part as a tracked pointer. Loading replaces the part the model held.
+/// The model: its private part as a tracked pointer. Loading replaces the part the model held,
+/// once what only the whole file tells was checked.
 template <class Archive>
 void serialize(Archive& ar, DialogModel& model, const unsigned int /*version*/) {
   DialogModelPrivate* part = model.d.get();
@@ -83,6 +84,8 @@ void serialize(Archive& ar, DialogModel& model, const unsigned int /*version*/) 
   rzarchive::claimOwnership(ar, part);
   if constexpr (Archive::is_loading::value) {
     automataarchive::dropPendingDfaLinks(ar);
+    if (const char* fault = loadedModelCheck(ar).findFault()) rulesarchive::refuse(fault);
+    loadedModelCheck(ar) = LoadedModelCheck();  // what it noted is not needed any more
     model.d.reset(part);
   }
 }

@@ -45,11 +45,16 @@ bool derivesFrom(const boost::serialization::extended_type_info& derived,
   return boost::serialization::void_upcast(derived, base, probe + sizeof(probe) / 2) != nullptr;
 }
 
-/// Pushes a frame for the time of one read; pops it however the read ends.
+/// Pushes a frame for the time of one read; pops it however the read ends. Refuses a read nested
+/// deeper than ModelIArchive::deepestNesting before it begins.
 template <class Frame>
 class FrameScope {
 public:
-  FrameScope(std::vector<Frame>& frames, const Frame& frame) : frames(frames) { frames.push_back(frame); }
+  FrameScope(std::vector<Frame>& frames, const Frame& frame) : frames(frames) {
+    if (frames.size() >= ModelIArchive::deepestNesting)
+      refuse(archive_exception::other_exception, "records nested too deep");
+    frames.push_back(frame);
+  }
   ~FrameScope() { frames.pop_back(); }
   FrameScope(const FrameScope&) = delete;
   FrameScope& operator=(const FrameScope&) = delete;

@@ -68,6 +68,15 @@ class ModelIArchive
   using TypeInfo = boost::serialization::extended_type_info;
 
 public:
+  /// The most records one read may nest, each inside the one before: objects inside objects,
+  /// pointers to objects read where they are first met. The library reads a nested record by
+  /// recursion, a few hundred bytes of stack each (a few kilobytes under the sanitizers). The
+  /// models the program writes nest a few dozen (rules under rules, automata naming concepts
+  /// whose automata name others, each record first met inside the one before), so this leaves
+  /// them ample room while a crafted file's chain of records is refused well before the stack
+  /// runs out.
+  static const std::size_t deepestNesting = 1000;
+
   /// Reads from `in` at its current position; with flags 0 the header is read and checked here
   /// (an archive_exception when it is not the library's). The stream must outlive the archive.
   explicit ModelIArchive(std::istream& in, unsigned int flags = 0);

@@ -73,6 +73,15 @@ int loadCount(Archive& ar) {
   return count;
 }
 
+/// Archives an int that later arithmetic or indexing relies on; loading refuses a value outside
+/// [lowest, highest] (`what` names the value in the refusal).
+template <class Archive>
+void archiveInRange(Archive& ar, int& value, int lowest, int highest, const char* what) {
+  ar & value;
+  if (isLoading<Archive>() && (value < lowest || value > highest))
+    throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error, what);
+}
+
 /// Writes a value from where it is stored; the archive only reads it.
 template <class Archive, class T>
 void saveInPlace(Archive& ar, const T& value) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "core/rules/ArchiveRegistry.h"
+#include "core/rules/LoadedModelCheck.h"
 #include "core/automata/DFA.h"
 #include "core/automata/DfaBuilder.h"
 #include "core/automata/DfaEdge.h"
@@ -48,6 +49,7 @@
 #include <boost/serialization/version.hpp>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -481,7 +483,8 @@ void serialize(Archive& ar, DfaNode& node, const unsigned int version) {
     archiveLinkEdges(ar, node.links);
     if constexpr (rzarchive::isLoading<Archive>()) automataarchive::awaitTargets(ar, node);
   }
-  ar & node.activeCount;
+  rzarchive::archiveInRange(ar, node.activeCount, 0, std::numeric_limits<int>::max(), "activity count out of range");
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCount(&node, node.activeCount);
   ar & node.terminals;
 }
 

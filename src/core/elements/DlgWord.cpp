@@ -3,12 +3,16 @@
 
 #include "core/elements/WordRule.h"
 
+#include <limits>
+
 namespace RZ {
 namespace Dialog {
 
 DlgWord::DlgWord(const QString& text) : DlgElement(text), frequency(0), phonetic(text) {}
 
-void DlgWord::incrementFrequency() { ++frequency; }
+void DlgWord::incrementFrequency() {
+  if (frequency < std::numeric_limits<int>::max()) ++frequency;
+}
 
 QString DlgWord::getPhonetic() const { return phonetic; }
 

@@ -18,7 +18,7 @@ public:
   /// A word with frequency 0 whose phonetic key is its text.
   explicit DlgWord(const QString& text);
 
-  /// Raises the frequency by one.
+  /// Raises the frequency by one; it stays at the largest int once there.
   void incrementFrequency();
   QString getPhonetic() const;
   void setPhonetic(const QString& key);

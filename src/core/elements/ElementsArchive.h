@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/rules/ArchiveRegistry.h"
+#include "core/rules/LoadedModelCheck.h"
 #include "core/automata/AutomataArchive.h"
 #include "core/elements/DlgAffectation.h"
 #include "core/elements/DlgAnimatedSpeech.h"
@@ -44,6 +45,7 @@
 #include <boost/serialization/assume_abstract.hpp>
 #include <boost/serialization/export.hpp>
 #include <boost/serialization/version.hpp>
+#include <limits>
 #include <vector>
 
 namespace RZ {
@@ -56,7 +58,7 @@ void serialize(Archive&, DataManager&, const unsigned int) {}
 template <class Archive>
 void serialize(Archive& ar, DlgWord& word, const unsigned int) {
   ar & word.text;
-  ar & word.frequency;
+  rzarchive::archiveInRange(ar, word.frequency, 0, std::numeric_limits<int>::max(), "word frequency out of range");
   ar & word.phonetic;
 }
 
@@ -77,6 +79,7 @@ void serialize(Archive& ar, DlgConcept& concept, const unsigned int) {
   ar & concept.dfa;
   claimDfa(ar, concept.dfa);
   ar & concept.nfa;
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteConcept(&concept);
 }
 
 template <class Archive>
@@ -279,7 +282,9 @@ void serialize(Archive& ar, DlgElementManager& manager, const unsigned int) {
   ar & manager.priority;
   ar & manager.exact;
   ar & manager.functions;
-  ar & manager.count;
+  // Each element takes far more than two bytes, so no process makes half the range of int of
+  // them: the rest of the range is room for the elements made after loading.
+  rzarchive::archiveInRange(ar, manager.count, 0, std::numeric_limits<int>::max() / 2, "element count out of range");
   if constexpr (rzarchive::isLoading<Archive>()) {
     for (DlgElement* element : manager.ownedElements()) rzarchive::claimOwnership(ar, element);
   }

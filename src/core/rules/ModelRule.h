@@ -30,6 +30,10 @@ private:
   RZ_ARCHIVE_ACCESS(ModelRule);
 
 public:
+  /// The deepest level a rule takes: 0 for a top rule, 1 to 7 for the sub-rules u1: to u7:, 1 to
+  /// 8 for the case rules c1: to c8:.
+  static const int deepestLevel = 8;
+
   /// What the model-file loader starts from: numbers 0, flags false except `loaded`, no NFA.
   ModelRule();
   /// A loaded rule without parent; its priority computed. Concept rules start active, and so do

@@ -10,6 +10,7 @@
 #include "core/elements/ElementsArchive.h"
 #include "core/rules/ActivationListener.h"
 #include "core/rules/DfaGroup.h"
+#include "core/rules/LoadedModelCheck.h"
 #include "core/rules/ModelRule.h"
 #include "core/rules/Rule.h"
 #include "core/rules/RuleManager.h"
@@ -25,6 +26,50 @@
 
 namespace RZ {
 namespace Dialog {
+
+namespace rulesarchive {
+
+/// Refuses the file being read.
+[[noreturn]] inline void refuse(const char* what) {
+  throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception, what);
+}
+
+/// Refuses sub-rules that are missing, that name another parent, or that were not made after
+/// their parent (a sub-rule goes under a rule made before it): ids that only grow down the
+/// sub-rule lists keep them free of cycles. How deep they go is judged once every rule is read
+/// (LoadedModelCheck).
+inline void refuseStrangeSubRules(int id, const QList<ModelRule*>& subRules) {
+  for (const ModelRule* sub : subRules) {
+    if (sub == nullptr || sub->getParentId() != id || sub->getId() <= id) refuse("sub-rule out of place");
+  }
+}
+
+/// Refuses rules that are not numbered by their place in the manager's list, or a count that is
+/// not theirs: rules are looked up by id in that list.
+inline void refuseMisnumberedRules(const QList<ModelRule*>& rules, int count) {
+  if (count != rules.size()) refuse("rule count unlike the rules");
+  for (int i = 0; i < rules.size(); ++i)
+    if (rules[i] == nullptr || rules[i]->getId() != i) refuse("rule out of its place");
+}
+
+/// Refuses a stack of the rules a new sub-rule may go under that holds no rule, or more rules
+/// than there are levels: a rule of each level at most.
+template <class Stack>
+void refuseStrangeLevelStack(const Stack& stack) {
+  if (stack.size() > ModelRule::deepestLevel + 1 || stack.contains(nullptr)) refuse("rule stack out of order");
+}
+
+/// Notes that an active rule registers with its automaton groups (among its listeners) and its
+/// deterministic nodes: each count must hold it.
+template <class Archive>
+void expectActive(Archive& ar, const QList<ActivationListener*>& listeners, const QList<DfaNode*>& nodes) {
+  LoadedModelCheck& check = loadedModelCheck(ar);
+  for (ActivationListener* listener : listeners)
+    if (auto* group = dynamic_cast<DfaGroup*>(listener)) check.expectActive(group);
+  for (const DfaNode* node : nodes) check.expectActive(node);
+}
+
+}  // namespace rulesarchive
 
 /// Version 1: the answer's instantiator is written inside the rule's record.
 template <class Archive>
@@ -46,9 +91,13 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int version) {
   ar & rule.column;
   ar & rule.line;
   ar & rule.type;
-  ar & rule.level;
+  rzarchive::archiveInRange(ar, rule.level, 0, ModelRule::deepestLevel, "rule level out of range");
   ar & rule.parentId;
   ar & rule.subRules;
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    rulesarchive::refuseStrangeSubRules(rule.id, rule.subRules);
+    loadedModelCheck(ar).noteRule(&rule);
+  }
   ar & rule.active;
   ar & rule.loaded;
   // The rule keeps its first listener apart from the others; the file holds them as one list.
@@ -56,6 +105,9 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int version) {
   ar & listeners;
   if constexpr (rzarchive::isLoading<Archive>()) rule.xSetListeners(listeners);
   rare(&ModelRule::Rare::dfaNodes);
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    if (rule.active) rulesarchive::expectActive(ar, listeners, rule.xRareOrEmpty().dfaNodes);
+  }
   if (version > 0)
     archiveInstantiatorFields(ar, rule.output);
   else
@@ -66,14 +118,9 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int version) {
   ar & grammar;
   if constexpr (rzarchive::isLoading<Archive>()) rule.xStoreGrammar(grammar);
   ar & rule.used;
-  ar & rule.priority;
   // A priority is never negative, and a rule in focus counts one more: anything else is damage,
   // which matching would negate or increment past the range of int.
-  if constexpr (rzarchive::isLoading<Archive>()) {
-    if (rule.priority < 0 || rule.priority == std::numeric_limits<int>::max())
-      throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
-                                              "priority out of range");
-  }
+  rzarchive::archiveInRange(ar, rule.priority, 0, std::numeric_limits<int>::max() - 1, "priority out of range");
   ar & rule.repeat;
   ar & rule.model;
   rare(&ModelRule::Rare::events);
@@ -91,11 +138,13 @@ void serialize(Archive& ar, RuleTree& tree, const unsigned int) {
   ar & tree.unused;
   ar & tree.topicListeners;
   ar & tree.grammarListeners;
-  ar & tree.triggerGrammarCount;
-  ar & tree.privateGrammarCount;
+  // -1 while not counted yet.
+  const int most = std::numeric_limits<int>::max();
+  rzarchive::archiveInRange(ar, tree.triggerGrammarCount, -1, most, "grammar count out of range");
+  rzarchive::archiveInRange(ar, tree.privateGrammarCount, -1, most, "grammar count out of range");
   ar & tree.active;
   ar & tree.focused;
-  ar & tree.dynamicGrammarCount;
+  rzarchive::archiveInRange(ar, tree.dynamicGrammarCount, -1, most, "grammar count out of range");
   ar & tree.dynamicRules;
   ar & tree.dynamicConcepts;
   ar & tree.pronunciations;
@@ -104,6 +153,7 @@ void serialize(Archive& ar, RuleTree& tree, const unsigned int) {
 template <class Archive>
 void serialize(Archive& ar, Scope& scope, const unsigned int) {
   ar & scope.current;
+  if (rzarchive::isLoading<Archive>() && scope.current.contains(nullptr)) rulesarchive::refuse("scope without its rule");
   ar & scope.keepNext;
 }
 
@@ -112,9 +162,11 @@ void serialize(Archive& ar, RuleManager& manager, const unsigned int) {
   ar & manager.rules;
   for (ModelRule* rule : manager.rules) rzarchive::claimOwnership(ar, rule);
   ar & manager.count;
+  if constexpr (rzarchive::isLoading<Archive>()) rulesarchive::refuseMisnumberedRules(manager.rules, manager.count);
   ar & manager.scope;
   ar & manager.currentTree;
   ar & static_cast<QVector<ModelRule*>&>(manager.levelStack);
+  if constexpr (rzarchive::isLoading<Archive>()) rulesarchive::refuseStrangeLevelStack(manager.levelStack);
   ar & manager.activeStates;
   ar & manager.trees;
 }
@@ -123,7 +175,8 @@ template <class Archive>
 void serialize(Archive& ar, DfaGroup& group, const unsigned int) {
   ar & group.dfas;
   for (const DFA& automaton : group.dfas) claimDfa(ar, automaton);
-  ar & group.activeCount;
+  rzarchive::archiveInRange(ar, group.activeCount, 0, std::numeric_limits<int>::max(), "activity count out of range");
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCount(&group, group.activeCount);
 }
 
 }  // namespace Dialog
