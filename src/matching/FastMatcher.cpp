@@ -1,6 +1,6 @@
-// The exact walk. A frame is one path waiting in the queue; it is walked one step (its links,
-// its way out of a concept, its follow-up are queued) and its rules are filed at once. The queue
-// is a heap of small ranks pointing at the frames, which wait in slots reused once walked.
+// The exact walk. A frame is one call of the recursive walk: its path and how far its walk has
+// gone (the next link to try, the way out of a concept, the follow-up); a path's rules are filed
+// when its frame is popped, once its own branches are walked.
 #include "matching/FastMatcher.h"
 
 #include "core/automata/DfaLink.h"
@@ -10,7 +10,6 @@
 #include "core/rules/MatchingResult.h"
 #include "platform/Log.h"
 
-#include <algorithm>
 #include <numeric>
 
 namespace RZ {
@@ -45,28 +44,30 @@ QList<DlgElement*> inputWindow(const QList<DlgElement*>& elements, int position)
 }  // namespace
 
 struct FastMatcher::Frame {
-  MatchPath path;
-  bool atConcept;  // the path has just entered or left a concept
-  int concepts;    // the memo's id of the path's entered concepts
-  bool filed;      // the path's rules are filed once it is walked
-};
+  Frame(MatchPath start, bool atConcept, int concepts, bool filed)
+      : path(std::move(start)), atConcept(atConcept), concepts(concepts), filed(filed),
+        filedPosition(path.position), window(inputWindow(path.input.elements, path.position)) {}
 
-struct FastMatcher::Rank {
-  int position;    // the path's input position
-  int textLength;  // the length of the path's input text
-  int count;       // the path's count
-  float cost;      // the path's cost
-  long arrival;    // the number of frames queued before this one
-  int slot;        // where the frame waits in `waiting`
-
-  /// True when the frame of this rank is walked after the other's.
-  bool operator<(const Rank& other) const {
-    if (position != other.position) return position > other.position;
-    if (textLength != other.textLength) return textLength < other.textLength;
-    if (count != other.count) return count < other.count;
-    if (cost != other.cost) return cost > other.cost;
-    return arrival > other.arrival;
+  /// Walks the same path again from a later input position.
+  void goOn(MatchPath later) {
+    path = std::move(later);
+    nextLink = 0;
+    links.clear();
+    linksChosen = false;
+    window = inputWindow(path.input.elements, path.position);
+    exitTried = false;
   }
+
+  MatchPath path;
+  bool atConcept;            // the path has just entered or left a concept
+  int concepts;              // the memo's id of the path's entered concepts
+  bool filed;                // the path's rules are filed once its walk is over
+  int filedPosition;         // the input position the path is filed with
+  int nextLink = 0;          // position in `links` of the next link to try
+  QVector<int> links;        // indexes of the links of path.node to try, ascending
+  bool linksChosen = false;  // `links` is filled
+  QList<DlgElement*> window; // the next input elements, shown to every link's element
+  bool exitTried = false;    // the way out of a finished concept was tried
 };
 
 FastMatcher::FastMatcher(const DFA& automaton, const boost::shared_ptr<RuleManager>& ruleManager)
@@ -148,23 +149,6 @@ void FastMatcher::xChooseLinks(const DfaNode* node, const QList<DlgElement*>& wi
   wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
 }
 
-void FastMatcher::noteFiling(ModelRule* rule, const MatchPath& path, bool improves) {
-  int& filed = filedPositions[rule];
-  if (improves) {
-    ties.remove(rule);
-  } else if (path.position > filed) {
-    ties.insert(rule, path);
-  } else {
-    return;
-  }
-  filed = path.position;
-}
-
-void FastMatcher::xRetakeTies() {
-  for (auto it = ties.constBegin(); it != ties.constEnd(); ++it) retakePath(result, it.key(), it.value());
-  ties.clear();
-}
-
 bool FastMatcher::xTriedBefore(const Frame& frame) {
   const MatchPath& path = frame.path;
   WalkMemo::State state;
@@ -181,59 +165,57 @@ bool FastMatcher::xTriedBefore(const Frame& frame) {
 
 void FastMatcher::walk(const MatchPath& start) {
   tries.clear();
-  ranks.clear();
-  waiting.clear();
-  freeSlots.clear();
-  arrivals = 0;
-  filedPositions.clear();
-  ties.clear();
-  xQueue(start, false, 0, false);
-  while (!ranks.empty()) {
-    std::pop_heap(ranks.begin(), ranks.end());
-    const int slot = ranks.back().slot;
-    ranks.pop_back();
-    const Frame frame = std::move(waiting[slot]);
-    freeSlots.push_back(slot);
-    xWalkFrame(frame);
-  }
-  xRetakeTies();
-}
-
-void FastMatcher::xQueue(MatchPath path, bool atConcept, int concepts, bool filed) {
-  const Rank rank{path.position, path.input.text.size(), path.count, path.cost, arrivals++, 0};
-  Frame frame{std::move(path), atConcept, concepts, filed};
-  if (freeSlots.empty()) {
-    waiting.push_back(std::move(frame));
-    ranks.push_back(rank);
-    ranks.back().slot = waiting.size() - 1;
-  } else {
-    waiting[freeSlots.back()] = std::move(frame);
-    ranks.push_back(rank);
-    ranks.back().slot = freeSlots.back();
-    freeSlots.pop_back();
-  }
-  std::push_heap(ranks.begin(), ranks.end());
-}
-
-void FastMatcher::xWalkFrame(const Frame& frame) {
-  DfaNode* node = frame.path.node;
-  if (node && !xTriedBefore(frame)) {
-    const QList<DlgElement*> window = inputWindow(frame.path.input.elements, frame.path.position);
-    QVector<int> links;
-    xChooseLinks(node, window, links);
-    for (int index : links) xFollowLink(frame, window, node->getLink(index));
-    if (node->isTerminal() && frame.path.inConcept()) {
-      MatchPath out = frame.path;
-      out.leaveConcept();
-      xQueue(std::move(out), true, tries.leaveConcept(frame.concepts), true);
+  std::vector<Frame> stack;
+  stack.emplace_back(start, false, 0, false);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    DfaNode* node = frame.path.node;
+    if (!node) {
+      xFinish(stack);
+      continue;
+    }
+    if (!frame.linksChosen) {
+      if (xTriedBefore(frame)) {
+        xFinish(stack);
+        continue;
+      }
+      frame.linksChosen = true;
+      xChooseLinks(node, frame.window, frame.links);
+    }
+    if (frame.nextLink < frame.links.size()) {
+      xFollowLink(stack, node->getLink(frame.links[frame.nextLink++]));
+      continue;
+    }
+    if (!frame.exitTried) {
+      frame.exitTried = true;
+      if (node->isTerminal() && frame.path.inConcept()) {
+        MatchPath out = frame.path;
+        out.leaveConcept();
+        const int concepts = tries.leaveConcept(frame.concepts);
+        stack.emplace_back(std::move(out), true, concepts, true);
+        continue;
+      }
     }
     MatchPath later;
-    if (followUp(frame.path, frame.atConcept, later)) xQueue(std::move(later), false, frame.concepts, false);
+    if (followUp(frame.path, frame.atConcept, later)) {
+      frame.goOn(std::move(later));
+      continue;
+    }
+    xFinish(stack);
   }
-  if (frame.filed && isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
 }
 
-void FastMatcher::xFollowLink(const Frame& frame, const QList<DlgElement*>& window, const DfaLink& link) {
+void FastMatcher::xFinish(std::vector<Frame>& stack) {
+  Frame& frame = stack.back();
+  if (frame.filed) {
+    frame.path.position = frame.filedPosition;
+    if (isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
+  }
+  stack.pop_back();
+}
+
+void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
+  Frame& frame = stack.back();
   DfaNode* node = frame.path.node;
   DfaNode* target = link.getTarget();
   DlgElement* element = link.getElement();
@@ -243,14 +225,15 @@ void FastMatcher::xFollowLink(const Frame& frame, const QList<DlgElement*>& wind
     if (!inner.getRoot()) return;
     MatchPath into = frame.path;
     into.enterConcept(inner.getRoot(), target, link.getEdge());
-    xQueue(std::move(into), true, tries.enterConcept(frame.concepts, target), false);
+    const int concepts = tries.enterConcept(frame.concepts, target);
+    stack.emplace_back(std::move(into), true, concepts, false);
     return;
   }
   QString captured;
   int taken = 0;
   QString text = frame.path.input.text;
   float distance = 0.0f;
-  if (!xTakeInput(element, window, taken, text, captured, distance)) return;
+  if (!xTakeInput(element, frame.window, taken, text, captured, distance)) return;
   const bool open = element->isType(ElementKind::Open);
   if (open && xRefusesOpenSlot(node)) return;
   MatchPath next = frame.path;
@@ -272,7 +255,8 @@ void FastMatcher::xFollowLink(const Frame& frame, const QList<DlgElement*>& wind
   next.node = target;
   next.position += taken;
   next.input.text = text;
-  xQueue(std::move(next), false, frame.concepts, true);
+  const int concepts = frame.concepts;
+  stack.emplace_back(std::move(next), false, concepts, true);
 }
 
 void FastMatcher::displayLog() {

@@ -1,14 +1,15 @@
-// The exact matcher: a walk of the compiled automaton in which each link's element takes words
-// from the front of the utterance; concept links lead into the concept's own automaton and back.
-// Every way of reading the utterance through the automaton is tried (each branch works on its own
-// copy of the path), and the rules of a terminal node reached with the whole utterance used up
-// are filed. The walk takes its paths from a queue in the order of their input position (then
-// the most words counted first), so that of the paths that reach a node at one position in one
-// state the best comes first; it remembers them (WalkMemo) and skips a path that cannot file a
-// better score, so its work grows with the utterance times the nodes, not with its number of
-// readings. Neither a long rule nor deeply nested concepts reach the call stack. Subclasses
-// change what an element takes, when the input counts as used up, and what is walked after a
-// path (a dropped word).
+// The exact matcher: a depth-first walk of the compiled automaton in which each link's element
+// takes words from the front of the utterance; concept links lead into the concept's own
+// automaton and back. Every way of reading the utterance through the automaton is tried, in the
+// order of a plain recursive walk: a node's links in link order, then its way out of a finished
+// concept, then (in the word-skipping walk) the same path with a word dropped; a path is filed
+// once its own branches are walked, and a result keeps the first path filed of equal scores, so
+// the reading chosen on ties is the recursive walk's. The walk remembers, per node, state and
+// input position, the costs and counts it has walked (WalkMemo) and skips a path that cannot
+// file a better score than the one walked there before it, whose whole branch has been filed
+// already; a skipped path is still filed itself. Neither a long rule nor deeply nested concepts
+// reach the call stack: the walk keeps its own stack of frames. Subclasses change what an element
+// takes, when the input counts as used up, and what is walked after a path (a dropped word).
 #pragma once
 
 #include "matching/Matcher.h"
@@ -92,22 +93,13 @@ protected:
   bool dropLimit;    // no word is dropped right after an open slot
 
 private:
-  /// One path waiting to be walked.
+  /// One path being walked and where its walk stands.
   struct Frame;
-  /// Where a waiting frame stands in the order of the walk: the lowest input position first,
-  /// then the longest text left, the most words counted, the lowest cost, the first queued.
-  struct Rank;
 
-  /// Puts a path on the queue; `atConcept` when it has just entered or left a concept, `concepts`
-  /// the memo's id of its entered concepts, `filed` when its rules are to be filed once walked.
-  void xQueue(MatchPath path, bool atConcept, int concepts, bool filed);
-  /// Walks the frame's path one step, unless a path at least as good was walked from its node,
-  /// state and position: every link, the way out of a finished concept and the follow-up are
-  /// queued. Then files its rules when it is to be filed.
-  void xWalkFrame(const Frame& frame);
-  /// Tries one link from the frame's node with the next input elements; a branch to follow is
-  /// queued.
-  void xFollowLink(const Frame& frame, const QList<DlgElement*>& window, const DfaLink& link);
+  /// Files the top frame's path when it is to be filed, and pops the frame.
+  void xFinish(std::vector<Frame>& stack);
+  /// Tries one link from the frame's node; a branch to follow is pushed on the stack.
+  void xFollowLink(std::vector<Frame>& stack, const DfaLink& link);
   /// The indexes of the node's links worth trying with the input window, ascending.
   void xChooseLinks(const DfaNode* node, const QList<DlgElement*>& window, QVector<int>& links);
   /// True when the branch limit keeps open-slot links of the node from being followed.
@@ -117,22 +109,9 @@ private:
   /// True when a path at least as good was walked from the frame's node, state and position;
   /// otherwise remembers the frame's path as walked.
   bool xTriedBefore(const Frame& frame);
-  /// Of two paths that tie on a rule's score, the one that took the input further is kept: the
-  /// walk files shorter readings first (an open slot that has taken one word before the one that
-  /// took them all), and a reading of more of what was said is the better answer. Such a path
-  /// waits in `ties` until the walk ends, so that its texts are made once.
-  void noteFiling(ModelRule* rule, const MatchPath& path, bool improves) override;
-  /// Records the paths waiting in `ties` in place of the first paths of their scores.
-  void xRetakeTies();
 
-  WordLinkIndex wordLinks;    // word links of the large nodes met in this match
-  WalkMemo tries;             // what the current walk has tried
-  std::vector<Rank> ranks;    // the ranks of the waiting frames, a heap: the next to walk on top
-  std::vector<Frame> waiting; // the waiting frames, and free slots
-  std::vector<int> freeSlots; // the slots of `waiting` free for a new frame
-  long arrivals = 0;          // frames queued in this walk so far
-  QHash<const ModelRule*, int> filedPositions;  // input position of the path kept per rule
-  QHash<ModelRule*, MatchPath> ties;  // per rule, a path that ties with the recorded one and went further
+  WordLinkIndex wordLinks;  // word links of the large nodes met in this match
+  WalkMemo tries;           // what the current walk has tried
 };
 
 }  // namespace Dialog

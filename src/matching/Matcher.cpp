@@ -49,21 +49,12 @@ void Matcher::addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode
   if (!node || !node->isTerminal() || !acceptsPath(path)) return;
   for (ModelRule* rule : ruleCandidates(node)) {
     if (!rule || !rule->isActive() || rule->getId() < 0 || isConceptDefinition(rule)) continue;
-    const bool improves = result->improves(rule, score);
-    if (improves || result->ties(rule, score)) noteFiling(rule, path, improves);
-    if (!improves) continue;  // spares the texts of a path that changes nothing
+    if (!result->improves(rule, score)) continue;  // spares the texts of a path that changes nothing
     const int priority = path.priority ? 0 : rule->getPriority();
     result->add(priority, score, rule, collectVariables(path, rule->getId()),
                 path.wildcardRules.contains(rule->getId()), path.count, alignmentText(path), path.context);
   }
 }
-
-void Matcher::retakePath(const boost::shared_ptr<MatchingResult>& result, ModelRule* rule, const MatchPath& path) const {
-  result->retake(rule, collectVariables(path, rule->getId()), path.wildcardRules.contains(rule->getId()), path.count,
-                 alignmentText(path), path.context);
-}
-
-void Matcher::noteFiling(ModelRule*, const MatchPath&, bool) {}
 
 bool Matcher::acceptsPath(const MatchPath& path) const {
   return (isExact() || !path.exact) && !path.inConcept();

@@ -46,7 +46,7 @@ public:
 
   /// Files the rules ending at the node (active, not concept definitions, valid ids) with the
   /// path's variables, text, count and context, when the node is terminal and the path accepted.
-  /// A path whose score ties with the one recorded changes nothing; noteFiling is told of it.
+  /// A path whose score is no lower than the one recorded changes nothing (its texts are not made).
   void addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode* node, const MatchPath& path,
                  float score);
   /// True when the path is outside every concept and, unless this matcher is exact, passed no
@@ -71,13 +71,6 @@ public:
   static bool isRepeatedSlot(const DlgElement* element, const DlgElement* before);
 
 protected:
-  /// Told of each rule whose recorded score a path lowers (`improves`: addResult records the
-  /// path) or ties (the first path recorded stays). Nothing here.
-  virtual void noteFiling(ModelRule* rule, const MatchPath& path, bool improves);
-  /// Replaces what the result recorded of the rule's path (texts, variables, count, flag and
-  /// context) by the path's, leaving the rule's score and listing.
-  void retakePath(const boost::shared_ptr<MatchingResult>& result, ModelRule* rule, const MatchPath& path) const;
-
   DFA automaton;                             // shares the caller's nodes; never destroyed here
   bool noSpace;                              // join captured words without a blank
   boost::shared_ptr<RuleManager> ruleManager;  // resolves rule ids

@@ -4,14 +4,15 @@
 // their past differs, and the score of a finished path grows with its cost and falls with its
 // word count, so a path whose cost is no lower and whose count is no higher than one tried before
 // can only file rules at scores already filed (a result keeps the first of equal scores): its
-// walk is skipped. The walk takes its paths in the order of their input positions, so only the
-// tries at the current position are kept: a state holds the (cost, count) pairs tried there, and
-// the memory stays that of one position however long the utterance.
+// walk is skipped. This bounds the walk by nodes x positions x the distinct (cost, count) pairs,
+// instead of the number of ways the utterance can be read. Positions are kept as merged spans,
+// so a state walked at every position of a long utterance costs a few bytes.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <map>
 #include <utility>
 
 namespace RZ {
@@ -43,19 +44,21 @@ public:
   /// The id of the concept stack `concepts` with its innermost concept left; 0 stays 0.
   int leaveConcept(int concepts) const;
   /// True when a path in this state at `position` with a cost no lower and a count no higher
-  /// was tried before; otherwise remembers this one and answers false. Positions never go down
-  /// from one call to the next (what was tried at earlier positions is forgotten).
+  /// was tried before; otherwise remembers this one and answers false.
   bool tried(const State& state, int position, float cost, int count);
 
 private:
-  /// One (cost, count) tried in a state, and where.
-  struct Try {
+  /// The positions tried with one (cost, count): spans first -> last, disjoint and not adjacent.
+  struct Tries {
     float cost;
     int count;
-    int position;
+    std::map<int, int> spans;
+
+    bool has(int position) const;
+    void add(int position);
   };
 
-  QHash<State, QVector<Try>> states;          // what was tried, per state
+  QHash<State, QVector<Tries>> states;        // what was tried, per state
   QHash<QPair<int, const DfaNode*>, int> ids;  // concept stack ids: (outer stack, return node) -> id
   QVector<int> outer;                          // outer[id - 1]: the stack id below stack id
 };
