@@ -16,6 +16,12 @@
 //       concepts against 10,000 and 50,000 words, in modes 0, 1 and 2.
 //   M7  loading a lexicon whose concept ci is [~c(i-1) "~c(i-1) ~c(i-1)" xi] for i up to 14, 16 and
 //       20, and a rule using the deepest (load_ms, peak_rss_mb).
+//   M8  a capture shared by many rules: R rules `u:(_* wi) r $1` against "bim" repeated, then w0,
+//       in modes 0 and 1.
+//   M9  many rules ending in an open slot: R rules `u:(wi *)` (or `wi _*`, `wi _* w(i+1)`) against
+//       w0 ... w(R-1), then "bim" repeated, in modes 0 and 1.
+//   M10 matching through the doubling lexicon of M7: `u:(~cD z)` against "a" repeated, then "z",
+//       in modes 0, 1 and 4.
 // M3 to M7 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
@@ -326,5 +332,49 @@ void M7_LoadDoublingConcepts(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(M7_LoadDoublingConcepts)->Arg(14)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// R rules of the pattern, in which %1 stands for wi and %2 for w(i+1).
+QString numberedRules(const QString& pattern, int rules) {
+  QString text = "topic: ~many()\nlanguage: enu\n";
+  for (int i = 0; i < rules; ++i) text += "u:(" + pattern.arg("w" + QString::number(i), "w" + QString::number(i + 1)) + ") r $1\n";
+  return text;
+}
+
+/// Arguments: match mode, rules, words.
+void M8_CapturesSharedByManyRules(benchmark::State& state) {
+  std::unique_ptr<DialogModel> rules(compiledScript(numberedRules("_* %1", int(state.range(1)))));
+  matchOnce(state, *rules, longUtterance({"bim"}, int(state.range(2)) - 1, 0) + " w0", int(state.range(0)));
+}
+BENCHMARK(M8_CapturesSharedByManyRules)
+    ->ArgsProduct({{0, 1}, {100, 1000}, {10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: match mode, shape (0 `wi *`, 1 `wi _*`, 2 `wi _* w(i+1)`), rules, words.
+void M9_RulesEndingInASlot(benchmark::State& state) {
+  const char* const shapes[] = {"%1 *", "%1 _*", "%1 _* %2"};
+  const int count = int(state.range(2));
+  std::unique_ptr<DialogModel> rules(compiledScript(numberedRules(shapes[state.range(1)], count)));
+  QStringList said;
+  for (int i = 0; i < count; ++i) said << "w" + QString::number(i);
+  const QString input = said.join(' ') + " " + longUtterance({"bim"}, int(state.range(3)) - count, 0);
+  matchOnce(state, *rules, input, int(state.range(0)));
+}
+BENCHMARK(M9_RulesEndingInASlot)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {100, 1000}, {10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: match mode, depth, words.
+void M10_MatchDoublingConcepts(benchmark::State& state) {
+  std::unique_ptr<DialogModel> lexicon(
+      compiledScript(conceptLevels(int(state.range(1)), "[%2 \"%2 %2\" x%1]", "~cD z")));
+  matchOnce(state, *lexicon, longUtterance({"a"}, int(state.range(2)) - 1, 0) + " z", int(state.range(0)));
+}
+BENCHMARK(M10_MatchDoublingConcepts)
+    ->ArgsProduct({{0, 1, 4}, {16, 20}, {11}})
+    ->ArgsProduct({{0, 1, 4}, {10}, {11, 1000, 10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -37,5 +37,7 @@ bool FastApproximateMatcher::followUp(const MatchPath& path, bool atConcept, Mat
   return true;
 }
 
+bool FastApproximateMatcher::followsUpAfterSlot() const { return !dropLimit; }
+
 }  // namespace Dialog
 }  // namespace RZ

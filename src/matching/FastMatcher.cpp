@@ -121,6 +121,8 @@ bool FastMatcher::xMatchElement(DlgElement* element, QList<DlgElement*>& input, 
 
 bool FastMatcher::followUp(const MatchPath&, bool, MatchPath&) { return false; }
 
+bool FastMatcher::followsUpAfterSlot() const { return false; }
+
 int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
   const DfaNode* node = path.node;
   if (from >= path.input.elements.size()) return -1;
@@ -165,6 +167,7 @@ bool FastMatcher::xTriedBefore(const Frame& frame) {
 
 void FastMatcher::walk(const MatchPath& start) {
   tries.clear();
+  slotSteps.clear();
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
@@ -183,7 +186,7 @@ void FastMatcher::walk(const MatchPath& start) {
       xChooseLinks(node, frame.window, frame.links);
     }
     if (frame.nextLink < frame.links.size()) {
-      xFollowLink(stack, node->getLink(frame.links[frame.nextLink++]));
+      xFollowLink(stack, frame.links[frame.nextLink++]);
       continue;
     }
     if (!frame.exitTried) {
@@ -214,9 +217,10 @@ void FastMatcher::xFinish(std::vector<Frame>& stack) {
   stack.pop_back();
 }
 
-void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
+void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   Frame& frame = stack.back();
   DfaNode* node = frame.path.node;
+  const DfaLink& link = node->getLink(index);
   DfaNode* target = link.getTarget();
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
@@ -250,13 +254,57 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, const DfaLink& link) {
   const MatchPath& path = frame.path;
   if (!(open && path.endsWithOpenSlot() && isRepeatedSlot(element, path.steps.last().element)))
     next.steps.push(AlignmentStep(AlignmentOp::Match, element, captured, 0.0f));
-  if (!captured.isEmpty() || element->isType(ElementKind::Affectation))
-    recordCaptures(next, link.getEdge(), xCaptureValue(element, captured), true);
+  QString value = xCaptureValue(element, captured);
   next.node = target;
   next.position += taken;
   next.input.text = text;
+  if (open && xMayStretchSlot(frame, index)) xStretchSlot(element, next, value);
+  if (!captured.isEmpty() || element->isType(ElementKind::Affectation)) recordCaptures(next, link.getEdge(), value, true);
   const int concepts = frame.concepts;
   stack.emplace_back(std::move(next), false, concepts, true);
+}
+
+bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {
+  const DfaNode* node = frame.path.node;
+  const DfaLink& link = node->getLink(index);
+  if (!usesWordLinkIndex() || followsUpAfterSlot() || link.getTarget() != node) return false;
+  if (!isRepeatedSlot(link.getElement(), link.getElement())) return false;
+  if (node->isTerminal() && frame.path.inConcept()) return false;
+  for (int other : wordLinks.otherLinks(node)) {
+    if (other != index) return false;
+  }
+  return true;
+}
+
+void FastMatcher::xStretchSlot(DlgElement* slot, MatchPath& next, QString& value) {
+  const QList<DlgElement*>& input = next.input.elements;
+  while (next.position < input.size()) {
+    const int useful = wordLinks.nextWordPosition(next.node, input, next.position);
+    if (useful == next.position) return;
+    const int stop = useful < 0 ? input.size() : useful;
+    while (next.position < stop) {
+      const SlotStep& step = xSlotStep(slot, input, next.position);
+      if (!step.taken) return;
+      next.position += step.length;
+      next.cost += step.distance;
+      MatchPath::Capture piece{VariableHash(), 0, QString(), step.value, true};
+      xJoin(value, piece);
+    }
+  }
+}
+
+const FastMatcher::SlotStep& FastMatcher::xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position) {
+  std::vector<SlotStep>& steps = slotSteps[slot];
+  if (steps.empty()) steps.resize(input.size());
+  SlotStep& step = steps[position];
+  if (!step.known) {
+    step.known = true;
+    QString text;
+    QString captured;
+    step.taken = xTakeInput(slot, inputWindow(input, position), step.length, text, captured, step.distance);
+    step.value = xCaptureValue(slot, captured);
+  }
+  return step;
 }
 
 void FastMatcher::displayLog() {

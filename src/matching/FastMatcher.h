@@ -78,6 +78,8 @@ protected:
   /// After the walk of `path` (which has just entered or left a concept when `atConcept`): the
   /// same path at a later input position, to walk next, if any. None here.
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
+  /// True when followUp may give a path whose last step was an open slot; false here.
+  virtual bool followsUpAfterSlot() const;
   /// The first input position from `from` on at which a path like this one, at its node, may
   /// take a word, follow a link that takes none, or leave its concept: positions before it
   /// would be walked in vain. -1 when there is none.
@@ -95,11 +97,31 @@ protected:
 private:
   /// One path being walked and where its walk stands.
   struct Frame;
+  /// What an open slot takes at one input position.
+  struct SlotStep {
+    bool known = false;  // filled
+    bool taken = false;  // the slot took something there
+    int length = 0;      // input elements taken
+    float distance = 0.0f;
+    QString value;       // the capture value of what it took
+  };
 
   /// Files the top frame's path when it is to be filed, and pops the frame.
   void xFinish(std::vector<Frame>& stack);
-  /// Tries one link from the frame's node; a branch to follow is pushed on the stack.
-  void xFollowLink(std::vector<Frame>& stack, const DfaLink& link);
+  /// Tries the link of that index from the frame's node; a branch to follow is pushed on the stack.
+  void xFollowLink(std::vector<Frame>& stack, int index);
+  /// True when the slot link of that index loops on the frame's node and nothing but it can act
+  /// there at a later position, until a word link of the node may take the word: no other link
+  /// that is not a plain word, no way out of a concept, no dropped word after a slot.
+  bool xMayStretchSlot(const Frame& frame, int index);
+  /// Takes the looping slot on at once over the positions where nothing else can act: `next`,
+  /// which has just taken one step on it, moves on to the next position where a word link of
+  /// the node may take the word, or to the end; `value` receives what the further steps took,
+  /// joined as captures join. The recursive walk would walk each of those positions and file a
+  /// path there that ties with the one it filed first, at the farthest position.
+  void xStretchSlot(DlgElement* slot, MatchPath& next, QString& value);
+  /// What the slot takes at the position (worked out once per match).
+  const SlotStep& xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position);
   /// The indexes of the node's links worth trying with the input window, ascending.
   void xChooseLinks(const DfaNode* node, const QList<DlgElement*>& window, QVector<int>& links);
   /// True when the branch limit keeps open-slot links of the node from being followed.
@@ -112,6 +134,7 @@ private:
 
   WordLinkIndex wordLinks;  // word links of the large nodes met in this match
   WalkMemo tries;           // what the current walk has tried
+  QHash<const DlgElement*, std::vector<SlotStep>> slotSteps;  // per open slot, by input position
 };
 
 }  // namespace Dialog

@@ -11,6 +11,18 @@ MatchPath::MatchPath() : cost(-1.0f), count(0), position(0), node(nullptr), prio
 
 int MatchPath::remaining() const { return input.elements.size() - position; }
 
+bool MatchPath::isWildcardRule(int ruleId) const {
+  for (const VariableHash& tags : wildcardTags) {
+    if (tags.contains(ruleId)) return true;
+  }
+  return false;
+}
+
+void MatchPath::addWildcardTags(const VariableHash& tags) {
+  if (tags.isEmpty() || (!wildcardTags.isEmpty() && wildcardTags.last().isSharedWith(tags))) return;
+  wildcardTags.append(tags);
+}
+
 float MatchPath::score() const { return (cost + 2.0f) * 0.1f / (float(count) + 0.1f); }
 
 void MatchPath::enterConcept(DfaNode* root, DfaNode* returnNode, const DfaEdge& edge) {

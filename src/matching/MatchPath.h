@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QVector>
 #include <QString>
 
 namespace RZ {
@@ -28,13 +29,15 @@ public:
   /// Captured variables: rule id -> name -> value.
   using Variables = QHash<int, QHash<QString, QString>>;
 
-  /// One piece of text a step stored under a rule's variable; the pieces of one variable, in
-  /// order, make its value.
+  /// One piece of text a step stored: under the capture number of every rule of its tags, or,
+  /// without tags, under one rule's named variable. The pieces of one variable, in order, make
+  /// its value; one piece serves every rule that captures the step.
   struct Capture {
-    int ruleId;     // the rule the variable belongs to
-    QString name;   // the variable's name: a capture number, or an assignment's name
-    QString value;  // what the step stored
-    bool append;    // joined to what the variable held with a blank (else without)
+    VariableHash tags;  // capture number per rule id (those above 0 are stored); may be empty
+    int ruleId;         // without tags: the rule the variable belongs to
+    QString name;       // without tags: the variable's name (an assignment's)
+    QString value;      // what the step stored
+    bool append;        // joined to what the variable held with a blank (else without)
   };
 
   /// One concept automaton the path has entered and not left.
@@ -63,13 +66,18 @@ public:
   VariableHash captureTags(const DfaEdge& edge) const;
   /// The number of input elements left.
   int remaining() const;
+  /// True when an open slot captured text for the rule on this path.
+  bool isWildcardRule(int ruleId) const;
+  /// Notes that an open slot with these capture tags captured text (once for a run of steps
+  /// with the same tags, however many rules they name).
+  void addWildcardTags(const VariableHash& tags);
 
   float cost;                  // summed distance; negative for a cell no path reached yet
   SharedStack<Capture> captures;  // the pieces stored, the last on top
   int count;                   // pattern elements passed that count as words
   TokenizedSentence input;     // the utterance (the phonetic matcher: the key still to take)
   int position;                // input elements already taken; the rest is what is left
-  QSet<int> wildcardRules;     // rules for which an open slot captured text on this path
+  QVector<VariableHash> wildcardTags;  // capture tags of the open slots that captured text here
   SharedStack<int> finishedConcepts;  // concept rules whose automaton the path walked to an end
   SharedStack<AlignmentStep> steps;  // the steps taken, the last on top
   DfaNode* node;               // the current node; null on construction

@@ -52,7 +52,7 @@ void Matcher::addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode
     if (!result->improves(rule, score)) continue;  // spares the texts of a path that changes nothing
     const int priority = path.priority ? 0 : rule->getPriority();
     result->add(priority, score, rule, collectVariables(path, rule->getId()),
-                path.wildcardRules.contains(rule->getId()), path.count, alignmentText(path), path.context);
+                path.isWildcardRule(rule->getId()), path.count, alignmentText(path), path.context);
   }
 }
 
@@ -68,33 +68,35 @@ QList<ModelRule*> Matcher::ruleCandidates(const DfaNode* node) const {
 
 void Matcher::recordCaptures(MatchPath& path, const DfaEdge& edge, const QString& value, bool append) const {
   const VariableHash tags = path.captureTags(edge);
-  for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
-    if (it.value() > 0) path.captures.push({it.key(), QString::number(int(it.value())), value, append});
-  }
+  if (!tags.isEmpty()) path.captures.push({tags, 0, QString(), value, append});
   DlgElement* element = edge.getElement();
   if (element && element->isType(ElementKind::Affectation)) {
     DlgAffectation* affectation = static_cast<DlgAffectation*>(element);
     const QPair<QString, QString> assignment = affectation->getNameAndValue();
-    path.captures.push({affectation->getRuleId(), assignment.first, assignment.second, append});
+    path.captures.push({VariableHash(), affectation->getRuleId(), assignment.first, assignment.second, append});
   }
-  if (element && element->isType(ElementKind::Open)) {
-    for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) path.wildcardRules.insert(it.key());
-  }
+  if (element && element->isType(ElementKind::Open)) path.addWildcardTags(tags);
 }
 
 MatchPath::Variables Matcher::capturedVariables(const MatchPath& path) const {
   MatchPath::Variables variables;
-  for (const MatchPath::Capture& piece : path.captures.toList()) storeCapture(variables, piece);
+  for (const MatchPath::Capture& piece : path.captures.toList()) {
+    if (piece.tags.isEmpty()) storeCapture(variables, piece.ruleId, piece.name, piece);
+    for (auto it = piece.tags.constBegin(); it != piece.tags.constEnd(); ++it) {
+      if (it.value() > 0) storeCapture(variables, it.key(), QString::number(int(it.value())), piece);
+    }
+  }
   return variables;
 }
 
-void Matcher::storeCapture(MatchPath::Variables& variables, const MatchPath::Capture& piece) const {
-  QHash<QString, QString>& ruleVariables = variables[piece.ruleId];
-  if (piece.name != conceptNameVariable) {
-    xJoin(ruleVariables[piece.name], piece);  // grows in place: the whole store stays linear
+void Matcher::storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name,
+                           const MatchPath::Capture& piece) const {
+  QHash<QString, QString>& ruleVariables = variables[ruleId];
+  if (name != conceptNameVariable) {
+    xJoin(ruleVariables[name], piece);  // grows in place: the whole store stays linear
     return;
   }
-  QString old = ruleVariables.take(piece.name);
+  QString old = ruleVariables.take(name);
   xJoin(old, piece);
   ruleVariables[conceptNameVariable + QString::number(conceptNameCount(variables) + 1)] = old;
 }

@@ -54,9 +54,9 @@ public:
   bool acceptsPath(const MatchPath& path) const;
   /// The rules of the node's terminal ids, in order; null for an id that names no rule.
   QList<ModelRule*> ruleCandidates(const DfaNode* node) const;
-  /// Stores `value` under every capture number that applies to the edge taken, and an
-  /// assignment's name and value; marks the rules of a capturing open slot. Constant time: the
-  /// pieces are joined by capturedVariables.
+  /// Stores `value` under every capture number that applies to the edge taken (one piece,
+  /// however many rules capture it), and an assignment's name and value; marks the rules of a
+  /// capturing open slot. Constant time: the pieces are joined by capturedVariables.
   void recordCaptures(MatchPath& path, const DfaEdge& edge, const QString& value, bool append) const;
   /// The path's captured variables, per rule: its pieces joined in the order stored. Time and
   /// memory linear in the pieces' length.
@@ -71,17 +71,19 @@ public:
   static bool isRepeatedSlot(const DlgElement* element, const DlgElement* before);
 
 protected:
+  /// Appends the piece's value to `text`, with a blank as storeCapture says.
+  void xJoin(QString& text, const MatchPath::Capture& piece) const;
+
   DFA automaton;                             // shares the caller's nodes; never destroyed here
   bool noSpace;                              // join captured words without a blank
   boost::shared_ptr<RuleManager> ruleManager;  // resolves rule ids
 
 private:
-  /// Appends the piece's value to its rule's variable, with a blank when the piece appends, the
-  /// language is not noSpace and both are not empty. "Dialog/ConceptName" is numbered: the n-th
-  /// such capture on the path, over every rule, becomes "Dialog/ConceptName<n>".
-  void storeCapture(MatchPath::Variables& variables, const MatchPath::Capture& piece) const;
-  /// Appends the piece's value to `text`, with a blank as storeCapture says.
-  void xJoin(QString& text, const MatchPath::Capture& piece) const;
+  /// Appends the piece's value to the rule's variable of that name, with a blank when the piece
+  /// appends, the language is not noSpace and both are not empty. "Dialog/ConceptName" is
+  /// numbered: the n-th such capture on the path, over every rule, becomes "Dialog/ConceptName<n>".
+  void storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name,
+                    const MatchPath::Capture& piece) const;
 };
 
 }  // namespace Dialog
