@@ -39,5 +39,7 @@ bool FastApproximateMatcher::followUp(const MatchPath& path, bool atConcept, Mat
 
 bool FastApproximateMatcher::followsUpAfterSlot() const { return !dropLimit; }
 
+bool FastApproximateMatcher::dropsWords() const { return true; }
+
 }  // namespace Dialog
 }  // namespace RZ

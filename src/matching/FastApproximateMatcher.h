@@ -30,6 +30,8 @@ protected:
   bool followUp(const MatchPath& path, bool atConcept, MatchPath& next) override;
   /// True unless the drop limit is set.
   bool followsUpAfterSlot() const override;
+  /// True.
+  bool dropsWords() const override;
 };
 
 }  // namespace Dialog

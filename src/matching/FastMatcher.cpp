@@ -44,8 +44,8 @@ QList<DlgElement*> inputWindow(const QList<DlgElement*>& elements, int position)
 }  // namespace
 
 struct FastMatcher::Frame {
-  Frame(MatchPath start, bool atConcept, int concepts, bool filed)
-      : path(std::move(start)), atConcept(atConcept), concepts(concepts), filed(filed),
+  Frame(MatchPath start, bool atConcept, int call, bool filed)
+      : path(std::move(start)), atConcept(atConcept), call(call), filed(filed),
         filedPosition(path.position), window(inputWindow(path.input.elements, path.position)) {}
 
   /// Walks the same path again from a later input position.
@@ -60,7 +60,7 @@ struct FastMatcher::Frame {
 
   MatchPath path;
   bool atConcept;            // the path has just entered or left a concept
-  int concepts;              // the memo's id of the path's entered concepts
+  int call;                  // the concept walk the path belongs to (0: the root's)
   bool filed;                // the path's rules are filed once its walk is over
   int filedPosition;         // the input position the path is filed with
   int nextLink = 0;          // position in `links` of the next link to try
@@ -68,6 +68,10 @@ struct FastMatcher::Frame {
   bool linksChosen = false;  // `links` is filled
   QList<DlgElement*> window; // the next input elements, shown to every link's element
   bool exitTried = false;    // the way out of a finished concept was tried
+  bool first = false;        // the first frame of its concept walk
+  int entered = 0;           // the concept walk whose exits the frame goes on with (0: none)
+  int nextExit = 0;          // the next of those exits
+  DfaNode* returnNode = nullptr;  // where those exits go on
 };
 
 FastMatcher::FastMatcher(const DFA& automaton, const boost::shared_ptr<RuleManager>& ruleManager)
@@ -123,6 +127,8 @@ bool FastMatcher::followUp(const MatchPath&, bool, MatchPath&) { return false; }
 
 bool FastMatcher::followsUpAfterSlot() const { return false; }
 
+bool FastMatcher::dropsWords() const { return false; }
+
 int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
   const DfaNode* node = path.node;
   if (from >= path.input.elements.size()) return -1;
@@ -155,7 +161,7 @@ bool FastMatcher::xTriedBefore(const Frame& frame) {
   const MatchPath& path = frame.path;
   WalkMemo::State state;
   state.node = path.node;
-  state.concepts = frame.concepts;
+  state.call = frame.call;
   state.textLength = path.input.text.size();
   state.atConcept = frame.atConcept;
   state.afterSlot = path.endsWithOpenSlot();
@@ -168,6 +174,8 @@ bool FastMatcher::xTriedBefore(const Frame& frame) {
 void FastMatcher::walk(const MatchPath& start) {
   tries.clear();
   slotSteps.clear();
+  conceptWalks.clear();
+  conceptWalkIds.clear();
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
@@ -185,6 +193,7 @@ void FastMatcher::walk(const MatchPath& start) {
       frame.linksChosen = true;
       xChooseLinks(node, frame.window, frame.links);
     }
+    if (frame.entered && xFollowExit(stack)) continue;
     if (frame.nextLink < frame.links.size()) {
       xFollowLink(stack, frame.links[frame.nextLink++]);
       continue;
@@ -194,9 +203,12 @@ void FastMatcher::walk(const MatchPath& start) {
       if (node->isTerminal() && frame.path.inConcept()) {
         MatchPath out = frame.path;
         out.leaveConcept();
-        const int concepts = tries.leaveConcept(frame.concepts);
-        stack.emplace_back(std::move(out), true, concepts, true);
-        continue;
+        if (dropsWords()) {
+          const int call = tries.leaveConcept(frame.call);
+          stack.emplace_back(std::move(out), true, call, true);
+          continue;
+        }
+        xAddExit(frame.call, std::move(out));
       }
     }
     MatchPath later;
@@ -210,6 +222,7 @@ void FastMatcher::walk(const MatchPath& start) {
 
 void FastMatcher::xFinish(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
+  if (frame.first) conceptWalks[frame.call - 1].done = true;
   if (frame.filed) {
     frame.path.position = frame.filedPosition;
     if (isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
@@ -225,12 +238,11 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
   if (element->isConcept()) {
-    const DFA inner = static_cast<DlgConcept*>(element)->getDfa();
-    if (!inner.getRoot()) return;
-    MatchPath into = frame.path;
-    into.enterConcept(inner.getRoot(), target, link.getEdge());
-    const int concepts = tries.enterConcept(frame.concepts, target);
-    stack.emplace_back(std::move(into), true, concepts, false);
+    if (dropsWords()) {
+      xEnterDirectly(stack, index);
+    } else {
+      xEnterConcept(stack, index);
+    }
     return;
   }
   QString captured;
@@ -252,7 +264,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   // A run of open slots keeps its first step only: the others never show, and a long run
   // would make every path that walks it hold a step per word.
   const MatchPath& path = frame.path;
-  if (!(open && path.endsWithOpenSlot() && isRepeatedSlot(element, path.steps.last().element)))
+  if (!(open && isRepeatedSlot(element, path.lastElement())))
     next.steps.push(AlignmentStep(AlignmentOp::Match, element, captured, 0.0f));
   QString value = xCaptureValue(element, captured);
   next.node = target;
@@ -260,8 +272,90 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   next.input.text = text;
   if (open && xMayStretchSlot(frame, index)) xStretchSlot(element, next, value);
   if (!captured.isEmpty() || element->isType(ElementKind::Affectation)) recordCaptures(next, link.getEdge(), value, true);
-  const int concepts = frame.concepts;
-  stack.emplace_back(std::move(next), false, concepts, true);
+  const int call = frame.call;
+  stack.emplace_back(std::move(next), false, call, true);
+}
+
+void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
+  Frame& frame = stack.back();
+  const DfaLink& link = frame.path.node->getLink(index);
+  DfaNode* root = static_cast<DlgConcept*>(link.getElement())->getDfa().getRoot();
+  if (!root) return;
+  const MatchPath& path = frame.path;
+  const ConceptEntry entry{root, path.position, path.input.text, path.lastElement(), path.priority, path.exact,
+                           path.context, path.captureTags(link.getEdge())};
+  frame.returnNode = link.getTarget();
+  frame.nextExit = 0;
+  auto known = conceptWalkIds.find(entry);
+  if (known != conceptWalkIds.end()) {
+    frame.entered = conceptWalks[known->second - 1].done ? known->second : 0;
+    return;
+  }
+  conceptWalks.emplace_back();
+  const int walk = int(conceptWalks.size());
+  conceptWalkIds.emplace(entry, walk);
+  frame.entered = walk;
+  MatchPath into;
+  into.cost = 0.0f;
+  into.input = path.input;
+  into.position = path.position;
+  into.priority = path.priority;
+  into.exact = path.exact;
+  into.context = path.context;
+  into.before = entry.before;
+  into.node = root;
+  into.returnStack.push(MatchPath::ConceptFrame{nullptr, entry.tags});
+  stack.emplace_back(std::move(into), true, walk, false);
+  stack.back().first = true;
+}
+
+void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
+  Frame& frame = stack.back();
+  const DfaLink& link = frame.path.node->getLink(index);
+  const DFA inner = static_cast<DlgConcept*>(link.getElement())->getDfa();
+  if (!inner.getRoot()) return;
+  MatchPath into = frame.path;
+  into.enterConcept(inner.getRoot(), link.getTarget(), link.getEdge());
+  const int call = tries.enterConcept(frame.call, link.getTarget());
+  stack.emplace_back(std::move(into), true, call, false);
+}
+
+bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
+  Frame& frame = stack.back();
+  const QVector<MatchPath>& exits = conceptWalks[frame.entered - 1].exits;
+  if (frame.nextExit >= exits.size()) {
+    frame.entered = 0;
+    return false;
+  }
+  MatchPath next = frame.path;
+  next.takeExit(exits[frame.nextExit++], frame.returnNode);
+  const int call = frame.call;
+  stack.emplace_back(std::move(next), true, call, true);
+  return true;
+}
+
+void FastMatcher::xAddExit(int walk, MatchPath out) {
+  ConceptWalk& concept = conceptWalks[walk - 1];
+  for (auto it = concept.exitsAt.constFind(out.position); it != concept.exitsAt.constEnd() && it.key() == out.position; ++it) {
+    const MatchPath& earlier = concept.exits[it.value()];
+    if (earlier.input.text.size() == out.input.text.size() && earlier.lastElement() == out.lastElement() &&
+        earlier.priority == out.priority && earlier.exact == out.exact && earlier.context == out.context &&
+        earlier.cost <= out.cost && earlier.count >= out.count)
+      return;
+  }
+  concept.exitsAt.insert(out.position, concept.exits.size());
+  concept.exits.append(std::move(out));
+}
+
+bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {
+  return root == other.root && position == other.position && text == other.text && before == other.before &&
+         priority == other.priority && exact == other.exact && context == other.context && tags == other.tags;
+}
+
+std::size_t FastMatcher::ConceptEntryHash::operator()(const ConceptEntry& entry) const {
+  uint seed = ::qHash(entry.root) ^ ::qHash(entry.position, 17) ^ ::qHash(entry.text.size(), 31) ^ ::qHash(entry.before, 7);
+  for (auto it = entry.tags.constBegin(); it != entry.tags.constEnd(); ++it) seed += ::qHash(it.key()) ^ uint(it.value());
+  return seed;
 }
 
 bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {

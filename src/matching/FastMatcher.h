@@ -17,7 +17,9 @@
 #include "matching/WordLinkIndex.h"
 
 #include <QList>
+#include <QMultiHash>
 #include <QVector>
+#include <unordered_map>
 #include <vector>
 
 namespace ku {
@@ -80,6 +82,11 @@ protected:
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
   /// True when followUp may give a path whose last step was an open slot; false here.
   virtual bool followsUpAfterSlot() const;
+  /// True when followUp may drop words; false here. Such a walk enters a concept's automaton
+  /// with each path (the memo tells paths apart by the concepts they are inside), since a word
+  /// may be dropped after any step inside, so that a concept's walk from one entry could leave
+  /// it at every later position; a walk that drops none walks a concept once per entry.
+  virtual bool dropsWords() const;
   /// The first input position from `from` on at which a path like this one, at its node, may
   /// take a word, follow a link that takes none, or leave its concept: positions before it
   /// would be walked in vain. -1 when there is none.
@@ -97,6 +104,33 @@ protected:
 private:
   /// One path being walked and where its walk stands.
   struct Frame;
+  /// What a concept's walk from one entry depends on: the concept's automaton, the input
+  /// position and text, the element of the last step before it (an open slot forbids a dropped
+  /// word, a run of slots keeps its first step), the markers passed and the capture numbers the
+  /// concept's words are stored under.
+  struct ConceptEntry {
+    const DfaNode* root;
+    int position;
+    QString text;
+    const DlgElement* before;
+    bool priority;
+    bool exact;
+    QString context;
+    VariableHash tags;
+
+    bool operator==(const ConceptEntry& other) const;
+  };
+  struct ConceptEntryHash {
+    std::size_t operator()(const ConceptEntry& entry) const;
+  };
+  /// One walk of a concept's automaton from one entry, made once and followed by every path that
+  /// enters the concept so: the paths out of it, in the order of the walk, each without what
+  /// came before the entry (cost and count from 0, no steps, no captures).
+  struct ConceptWalk {
+    QVector<MatchPath> exits;
+    QMultiHash<int, int> exitsAt;  // indexes of the exits by input position
+    bool done = false;             // the walk is over; while not, a path entering it gets no exit
+  };
   /// What an open slot takes at one input position.
   struct SlotStep {
     bool known = false;  // filled
@@ -106,8 +140,23 @@ private:
     QString value;       // the capture value of what it took
   };
 
-  /// Files the top frame's path when it is to be filed, and pops the frame.
+  /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
+  /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);
+  /// Follows the concept link of that index from the top frame into the concept's automaton,
+  /// the path carrying the link's target to come back to.
+  void xEnterDirectly(std::vector<Frame>& stack, int index);
+  /// Follows the concept link of that index from the top frame: the walk of the concept from
+  /// this entry is made first, unless it was made before; the frame then goes on from the
+  /// link's target with each of its exits in turn.
+  void xEnterConcept(std::vector<Frame>& stack, int index);
+  /// Pushes the top frame's path going on with the next exit of the concept it entered; false
+  /// when there is none left.
+  bool xFollowExit(std::vector<Frame>& stack);
+  /// Adds a path out of the concept to its walk, unless an earlier exit at the same position, in
+  /// the same state, has a cost no higher and a count no lower: the paths going on from this one
+  /// could only file scores already filed.
+  void xAddExit(int walk, MatchPath out);
   /// Tries the link of that index from the frame's node; a branch to follow is pushed on the stack.
   void xFollowLink(std::vector<Frame>& stack, int index);
   /// True when the slot link of that index loops on the frame's node and nothing but it can act
@@ -135,6 +184,8 @@ private:
   WordLinkIndex wordLinks;  // word links of the large nodes met in this match
   WalkMemo tries;           // what the current walk has tried
   QHash<const DlgElement*, std::vector<SlotStep>> slotSteps;  // per open slot, by input position
+  std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
+  std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
 };
 
 }  // namespace Dialog

@@ -7,7 +7,8 @@
 namespace RZ {
 namespace Dialog {
 
-MatchPath::MatchPath() : cost(-1.0f), count(0), position(0), node(nullptr), priority(false), exact(false) {}
+MatchPath::MatchPath()
+    : cost(-1.0f), count(0), position(0), node(nullptr), priority(false), exact(false), before(nullptr) {}
 
 int MatchPath::remaining() const { return input.elements.size() - position; }
 
@@ -42,9 +43,25 @@ void MatchPath::leaveConcept() {
 }
 
 bool MatchPath::endsWithOpenSlot() const {
-  if (steps.isEmpty()) return false;
-  const DlgElement* element = steps.last().element;
+  const DlgElement* element = lastElement();
   return element && element->isType(ElementKind::Open);
+}
+
+const DlgElement* MatchPath::lastElement() const { return steps.isEmpty() ? before : steps.last().element; }
+
+void MatchPath::takeExit(const MatchPath& out, DfaNode* returnNode) {
+  position = out.position;
+  input.text = out.input.text;
+  priority = out.priority;
+  exact = out.exact;
+  context = out.context;
+  cost += out.cost;
+  count += out.count;
+  steps.pushAll(out.steps);
+  captures.pushAll(out.captures);
+  for (const VariableHash& tags : out.wildcardTags) addWildcardTags(tags);
+  finishedConcepts.pushAll(out.finishedConcepts);
+  node = returnNode;
 }
 
 VariableHash MatchPath::captureTags(const DfaEdge& edge) const {

@@ -23,6 +23,7 @@ namespace RZ {
 namespace Dialog {
 
 class DfaNode;
+class DlgElement;
 
 class MatchPath {
 public:
@@ -61,6 +62,13 @@ public:
   void leaveConcept();
   /// True when the last step's element is an open slot; false without steps.
   bool endsWithOpenSlot() const;
+  /// The element of the last step, or, without steps, `before`.
+  const DlgElement* lastElement() const;
+  /// Takes on what a walk of a concept's automaton, entered by this path, gathered on its way out
+  /// (`out`, which started without steps, cost 0 and count 0, with this path's input, markers and
+  /// last element): its position, text, markers, cost, count, steps, captures, open-slot tags
+  /// and finished concepts. The node becomes `returnNode`.
+  void takeExit(const MatchPath& out, DfaNode* returnNode);
   /// The capture numbers that apply to a link taken now: those of the link that entered the
   /// innermost concept when it had any, else the link's own.
   VariableHash captureTags(const DfaEdge& edge) const;
@@ -85,6 +93,7 @@ public:
   bool exact;                  // passed an exact-only marker
   QString context;             // first parameter of the last context element passed
   SharedStack<ConceptFrame> returnStack;  // entered concept automata, the innermost on top
+  const DlgElement* before;    // the element of the last step taken before `steps` began, or null
 };
 
 }  // namespace Dialog

@@ -5,7 +5,7 @@ namespace RZ {
 namespace Dialog {
 
 bool WalkMemo::State::operator==(const State& other) const {
-  return node == other.node && concepts == other.concepts && textLength == other.textLength &&
+  return node == other.node && call == other.call && textLength == other.textLength &&
          atConcept == other.atConcept && afterSlot == other.afterSlot && exact == other.exact &&
          priority == other.priority && context == other.context;
 }
@@ -13,7 +13,7 @@ bool WalkMemo::State::operator==(const State& other) const {
 uint qHash(const WalkMemo::State& state, uint seed) {
   const uint flags = uint(state.atConcept) | uint(state.afterSlot) << 1 | uint(state.exact) << 2 |
                      uint(state.priority) << 3;
-  seed = ::qHash(state.node, seed) ^ ::qHash(state.concepts, seed * 31 + 7);
+  seed = ::qHash(state.node, seed) ^ ::qHash(state.call, seed * 31 + 7);
   seed = ::qHash(state.textLength, seed) ^ ::qHash(flags, seed * 17 + 3);
   return state.context.isEmpty() ? seed : ::qHash(state.context, seed);
 }

@@ -25,7 +25,7 @@ public:
   /// The state of a path that decides its future, apart from the input position.
   struct State {
     const DfaNode* node = nullptr;
-    int concepts = 0;         // the entered concepts, as given by enterConcept (0: none)
+    int call = 0;             // the concept walk it belongs to, or its stack of entered concepts (0: none)
     int textLength = 0;       // length of the input text still to take (the phonetic walk)
     bool atConcept = false;   // has just entered or left a concept: no word is dropped now
     bool afterSlot = false;   // the last step was an open slot
