@@ -1,6 +1,8 @@
 // The exact walk. A frame is one call of the recursive walk: its path and how far its walk has
-// gone (the next link to try, the way out of a concept, the follow-up); a path's rules are filed
-// when its frame is popped, once its own branches are walked.
+// gone (the next link to try, the exits of a concept it goes on with, the way out of a concept,
+// the follow-up); a path's rules are filed when its frame is popped, once its own branches are
+// walked. A concept's walk from one entry is a run of frames of its own on the same stack, above
+// the frame that entered it; its first frame's end marks the walk done.
 #include "matching/FastMatcher.h"
 
 #include "core/automata/DfaLink.h"

@@ -4,12 +4,19 @@
 // order of a plain recursive walk: a node's links in link order, then its way out of a finished
 // concept, then (in the word-skipping walk) the same path with a word dropped; a path is filed
 // once its own branches are walked, and a result keeps the first path filed of equal scores, so
-// the reading chosen on ties is the recursive walk's. The walk remembers, per node, state and
-// input position, the costs and counts it has walked (WalkMemo) and skips a path that cannot
-// file a better score than the one walked there before it, whose whole branch has been filed
-// already; a skipped path is still filed itself. Neither a long rule nor deeply nested concepts
-// reach the call stack: the walk keeps its own stack of frames. Subclasses change what an element
-// takes, when the input counts as used up, and what is walked after a path (a dropped word).
+// the reading chosen on ties is the recursive walk's. What bounds the work:
+// - the walk remembers, per node, state and input position, the costs and counts it has walked
+//   (WalkMemo) and skips a path that cannot file a better score than the one walked there before
+//   it, whose whole branch has been filed already (a skipped path is still filed itself);
+// - what a concept's walk yields does not depend on who entered it: walked once per entry (the
+//   position and the few things the inner walk reads), its exits are kept in the walk's order,
+//   relative to the entry, and every path that enters the concept so goes on with each in turn
+//   (the word-skipping walk, which may drop a word after any step inside, enters with each path);
+// - an open slot looping on a node where nothing else can act is taken on at once to the next
+//   position where something can.
+// Neither a long rule nor deeply nested concepts reach the call stack: the walk keeps its own
+// stack of frames. Subclasses change what an element takes, when the input counts as used up, and
+// what is walked after a path (a dropped word).
 #pragma once
 
 #include "matching/Matcher.h"

@@ -78,12 +78,15 @@ void Matcher::recordCaptures(MatchPath& path, const DfaEdge& edge, const QString
   if (element && element->isType(ElementKind::Open)) path.addWildcardTags(tags);
 }
 
-MatchPath::Variables Matcher::capturedVariables(const MatchPath& path) const {
+MatchPath::Variables Matcher::capturedVariables(const MatchPath& path) const { return xStoreCaptures(path, nullptr); }
+
+MatchPath::Variables Matcher::xStoreCaptures(const MatchPath& path, const QSet<int>* rules) const {
   MatchPath::Variables variables;
   for (const MatchPath::Capture& piece : path.captures.toList()) {
     if (piece.tags.isEmpty()) storeCapture(variables, piece.ruleId, piece.name, piece);
     for (auto it = piece.tags.constBegin(); it != piece.tags.constEnd(); ++it) {
-      if (it.value() > 0) storeCapture(variables, it.key(), QString::number(int(it.value())), piece);
+      if (it.value() > 0 && (!rules || rules->contains(it.key())))
+        storeCapture(variables, it.key(), QString::number(int(it.value())), piece);
     }
   }
   return variables;
@@ -107,9 +110,12 @@ void Matcher::xJoin(QString& text, const MatchPath::Capture& piece) const {
 }
 
 QHash<QString, QString> Matcher::collectVariables(const MatchPath& path, int ruleId) const {
-  const MatchPath::Variables variables = capturedVariables(path);
+  const QList<int> finished = path.finishedConcepts.toList();
+  QSet<int> rules(finished.begin(), finished.end());
+  rules.insert(ruleId);
+  const MatchPath::Variables variables = xStoreCaptures(path, &rules);
   QHash<QString, QString> collected = variables.value(ruleId);
-  for (int conceptId : path.finishedConcepts.toList()) {
+  for (int conceptId : finished) {
     const QHash<QString, QString> captured = variables.value(conceptId);
     for (auto it = captured.constBegin(); it != captured.constEnd(); ++it) collected.insert(it.key(), it.value());
   }

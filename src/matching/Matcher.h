@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <boost/shared_ptr.hpp>
 #include <string>
@@ -79,6 +80,9 @@ protected:
   boost::shared_ptr<RuleManager> ruleManager;  // resolves rule ids
 
 private:
+  /// The path's captured variables: every assignment, and the captures of the given rules only
+  /// (of every rule without them).
+  MatchPath::Variables xStoreCaptures(const MatchPath& path, const QSet<int>* rules) const;
   /// Appends the piece's value to the rule's variable of that name, with a blank when the piece
   /// appends, the language is not noSpace and both are not empty. "Dialog/ConceptName" is
   /// numbered: the n-th such capture on the path, over every rule, becomes "Dialog/ConceptName<n>".

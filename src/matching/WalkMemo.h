@@ -1,12 +1,13 @@
 // What an exact walk has already tried. Two paths that stand at the same node, at the same input
-// position and in the same state (the concepts they are inside, the markers they passed, whether
-// they may drop a word now) have the same future: the same links will take the same words. Only
-// their past differs, and the score of a finished path grows with its cost and falls with its
-// word count, so a path whose cost is no lower and whose count is no higher than one tried before
-// can only file rules at scores already filed (a result keeps the first of equal scores): its
-// walk is skipped. This bounds the walk by nodes x positions x the distinct (cost, count) pairs,
-// instead of the number of ways the utterance can be read. Positions are kept as merged spans,
-// so a state walked at every position of a long utterance costs a few bytes.
+// position and in the same state (the concept walk they belong to or the concepts they are
+// inside, the markers they passed, whether they may drop a word now) have the same future: the
+// same links will take the same words. Only their past differs, and the score of a finished path
+// grows with its cost and falls with its word count, so a path whose cost is no lower and whose
+// count is no higher than one the depth-first walk tried before (whose whole branch has been
+// walked and filed since) can only file rules at scores already filed (a result keeps the first of
+// equal scores): its walk is skipped. This bounds the walk by nodes x positions x the distinct
+// (cost, count) pairs, instead of the number of ways the utterance can be read. Positions are
+// kept as merged spans, so a state walked at every position of a long utterance costs a few bytes.
 #pragma once
 
 #include <QHash>
