@@ -176,6 +176,7 @@ bool FastMatcher::xTriedBefore(const Frame& frame) {
 void FastMatcher::walk(const MatchPath& start) {
   tries.clear();
   slotSteps.clear();
+  slotRuns.clear();
   conceptWalks.clear();
   conceptWalkIds.clear();
   std::vector<Frame> stack;
@@ -272,7 +273,10 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   next.node = target;
   next.position += taken;
   next.input.text = text;
-  if (open && xMayStretchSlot(frame, index)) xStretchSlot(element, next, value);
+  if (open && xMayStretchSlot(frame, index)) {
+    const bool stored = !next.captureTags(link.getEdge()).isEmpty();  // else the value is not kept
+    xStretchSlot(element, next, stored ? &value : nullptr);
+  }
   if (!captured.isEmpty() || element->isType(ElementKind::Affectation)) recordCaptures(next, link.getEdge(), value, true);
   const int call = frame.call;
   stack.emplace_back(std::move(next), false, call, true);
@@ -372,21 +376,39 @@ bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {
   return true;
 }
 
-void FastMatcher::xStretchSlot(DlgElement* slot, MatchPath& next, QString& value) {
+void FastMatcher::xStretchSlot(DlgElement* slot, MatchPath& next, QString* value) {
   const QList<DlgElement*>& input = next.input.elements;
   while (next.position < input.size()) {
     const int useful = wordLinks.nextWordPosition(next.node, input, next.position);
     if (useful == next.position) return;
     const int stop = useful < 0 ? input.size() : useful;
-    while (next.position < stop) {
-      const SlotStep& step = xSlotStep(slot, input, next.position);
-      if (!step.taken) return;
-      next.position += step.length;
-      next.cost += step.distance;
-      MatchPath::Capture piece{VariableHash(), 0, QString(), step.value, true};
-      xJoin(value, piece);
+    const SlotRun& run = xSlotRun(slot, input, next.position, stop);
+    for (int at = next.position; value && at < run.end; at += xSlotStep(slot, input, at).length) {
+      xJoin(*value, MatchPath::Capture{VariableHash(), 0, QString(), xSlotStep(slot, input, at).value, true});
     }
+    next.position = run.end;
+    next.cost += run.distance;
+    if (run.end < stop) return;
   }
+}
+
+const FastMatcher::SlotRun& FastMatcher::xSlotRun(DlgElement* slot, const QList<DlgElement*>& input, int from, int stop) {
+  QHash<int, SlotRun>& runs = slotRuns[qMakePair(static_cast<const DlgElement*>(slot), stop)];
+  std::vector<int> walked;  // positions whose run is not known yet, in turn
+  int at = from;
+  while (at < stop && !runs.contains(at)) {
+    const SlotStep& step = xSlotStep(slot, input, at);
+    if (!step.taken) break;
+    walked.push_back(at);
+    at += step.length;
+  }
+  SlotRun reached = runs.value(at, SlotRun{at, 0.0f});
+  for (auto it = walked.rbegin(); it != walked.rend(); ++it) {
+    reached.distance += xSlotStep(slot, input, *it).distance;
+    runs.insert(*it, reached);
+  }
+  if (walked.empty() && !runs.contains(from)) runs.insert(from, reached);
+  return runs[from];
 }
 
 const FastMatcher::SlotStep& FastMatcher::xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position) {

@@ -138,6 +138,11 @@ private:
     QMultiHash<int, int> exitsAt;  // indexes of the exits by input position
     bool done = false;             // the walk is over; while not, a path entering it gets no exit
   };
+  /// Where a run of an open slot's steps ends, and the distance its steps add.
+  struct SlotRun {
+    int end;
+    float distance;
+  };
   /// What an open slot takes at one input position.
   struct SlotStep {
     bool known = false;  // filled
@@ -172,10 +177,13 @@ private:
   bool xMayStretchSlot(const Frame& frame, int index);
   /// Takes the looping slot on at once over the positions where nothing else can act: `next`,
   /// which has just taken one step on it, moves on to the next position where a word link of
-  /// the node may take the word, or to the end; `value` receives what the further steps took,
-  /// joined as captures join. The recursive walk would walk each of those positions and file a
-  /// path there that ties with the one it filed first, at the farthest position.
-  void xStretchSlot(DlgElement* slot, MatchPath& next, QString& value);
+  /// the node may take the word, or to the end; `value`, when given, receives what the further
+  /// steps took, joined as captures join. The recursive walk would walk each of those positions
+  /// and file a path there that ties with the one it filed first, at the farthest position.
+  void xStretchSlot(DlgElement* slot, MatchPath& next, QString* value);
+  /// Where the slot's steps from `from` lead: the first position they reach from `stop` on, or
+  /// where the slot takes nothing; worked out once per match for each position and stop.
+  const SlotRun& xSlotRun(DlgElement* slot, const QList<DlgElement*>& input, int from, int stop);
   /// What the slot takes at the position (worked out once per match).
   const SlotStep& xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position);
   /// The indexes of the node's links worth trying with the input window, ascending.
@@ -191,6 +199,7 @@ private:
   WordLinkIndex wordLinks;  // word links of the large nodes met in this match
   WalkMemo tries;           // what the current walk has tried
   QHash<const DlgElement*, std::vector<SlotStep>> slotSteps;  // per open slot, by input position
+  QHash<QPair<const DlgElement*, int>, QHash<int, SlotRun>> slotRuns;  // per slot and stop, by start
   std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
   std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
 };
