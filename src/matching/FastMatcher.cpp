@@ -333,11 +333,27 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
     frame.entered = 0;
     return false;
   }
+  const MatchPath& exit = exits[frame.nextExit++];
+  if (xExitTried(frame, exit)) return true;
   MatchPath next = frame.path;
-  next.takeExit(exits[frame.nextExit++], frame.returnNode);
+  next.takeExit(exit, frame.returnNode);
   const int call = frame.call;
   stack.emplace_back(std::move(next), true, call, true);
   return true;
+}
+
+bool FastMatcher::xExitTried(const Frame& frame, const MatchPath& exit) const {
+  const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
+  WalkMemo::State state;
+  state.node = frame.returnNode;
+  state.call = frame.call;
+  state.textLength = exit.input.text.size();
+  state.atConcept = true;
+  state.afterSlot = last && last->isType(ElementKind::Open);
+  state.exact = exit.exact;
+  state.priority = exit.priority;
+  state.context = exit.context;
+  return tries.wasTried(state, exit.position, frame.path.cost + exit.cost, frame.path.count + exit.count);
 }
 
 void FastMatcher::xAddExit(int walk, MatchPath out) {

@@ -162,9 +162,12 @@ private:
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
   void xEnterConcept(std::vector<Frame>& stack, int index);
-  /// Pushes the top frame's path going on with the next exit of the concept it entered; false
+  /// Pushes the top frame's path going on with the next exit of the concept it entered, unless
+  /// a path at least as good went on from there (it was filed, and its branch walked); false
   /// when there is none left.
   bool xFollowExit(std::vector<Frame>& stack);
+  /// True when a path at least as good as the frame's path going on with the exit was walked.
+  bool xExitTried(const Frame& frame, const MatchPath& exit) const;
   /// Adds a path out of the concept to its walk, unless an earlier exit at the same position, in
   /// the same state, has a cost no higher and a count no lower: the paths going on from this one
   /// could only file scores already filed.

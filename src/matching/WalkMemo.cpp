@@ -36,10 +36,10 @@ int WalkMemo::enterConcept(int concepts, const DfaNode* returnNode) {
 int WalkMemo::leaveConcept(int concepts) const { return concepts > 0 ? outer.at(concepts - 1) : 0; }
 
 bool WalkMemo::tried(const State& state, int position, float cost, int count) {
+  if (wasTried(state, position, cost, count)) return true;
   QVector<Tries>& all = states[state];
   Tries* same = nullptr;
   for (Tries& tries : all) {
-    if (tries.cost <= cost && tries.count >= count && tries.has(position)) return true;
     if (tries.cost == cost && tries.count == count) same = &tries;
   }
   if (!same) {
@@ -47,6 +47,15 @@ bool WalkMemo::tried(const State& state, int position, float cost, int count) {
     same = &all.last();
   }
   same->add(position);
+  return false;
+}
+
+bool WalkMemo::wasTried(const State& state, int position, float cost, int count) const {
+  const auto found = states.constFind(state);
+  if (found == states.constEnd()) return false;
+  for (const Tries& tries : found.value()) {
+    if (tries.cost <= cost && tries.count >= count && tries.has(position)) return true;
+  }
   return false;
 }
 

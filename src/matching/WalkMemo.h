@@ -47,6 +47,9 @@ public:
   /// True when a path in this state at `position` with a cost no lower and a count no higher
   /// was tried before; otherwise remembers this one and answers false.
   bool tried(const State& state, int position, float cost, int count);
+  /// True when a path in this state at `position` with a cost no lower and a count no higher
+  /// was tried before; remembers nothing.
+  bool wasTried(const State& state, int position, float cost, int count) const;
 
 private:
   /// The positions tried with one (cost, count): spans first -> last, disjoint and not adjacent.
