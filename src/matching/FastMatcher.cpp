@@ -12,6 +12,7 @@
 #include "core/rules/MatchingResult.h"
 #include "platform/Log.h"
 
+#include <functional>
 #include <numeric>
 
 namespace RZ {
@@ -375,7 +376,11 @@ bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {
 }
 
 std::size_t FastMatcher::ConceptEntryHash::operator()(const ConceptEntry& entry) const {
-  uint seed = ::qHash(entry.root) ^ ::qHash(entry.position, 17) ^ ::qHash(entry.text.size(), 31) ^ ::qHash(entry.before, 7);
+  std::size_t seed = std::hash<const void*>()(entry.root);
+  for (std::size_t part : {std::size_t(entry.position), std::size_t(entry.text.size()),
+                           std::hash<const void*>()(entry.before), std::size_t(::qHash(entry.context))}) {
+    seed = seed * 1000003u ^ part;
+  }
   for (auto it = entry.tags.constBegin(); it != entry.tags.constEnd(); ++it) seed += ::qHash(it.key()) ^ uint(it.value());
   return seed;
 }
