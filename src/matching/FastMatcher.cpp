@@ -25,6 +25,10 @@ const ku::log::CategoryHandle fastLog = ku::log::addCategory("Dialog.FastMatcher
 /// Nodes with this many links or more have their word links looked up instead of tried in turn.
 const int indexedLinkCount = 8;
 
+/// An open slot is stretched at once only when more input elements than this are left: over a
+/// short utterance, looking up where its node's word links may act costs more than the steps.
+const int stretchedInputLength = 16;
+
 int shortInputLimit = 5;
 int longInputLimit = 10;
 
@@ -389,6 +393,7 @@ bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {
   const DfaNode* node = frame.path.node;
   const DfaLink& link = node->getLink(index);
   if (!usesWordLinkIndex() || followsUpAfterSlot() || link.getTarget() != node) return false;
+  if (frame.path.remaining() <= stretchedInputLength) return false;
   if (!isRepeatedSlot(link.getElement(), link.getElement())) return false;
   if (node->isTerminal() && frame.path.inConcept()) return false;
   for (int other : wordLinks.otherLinks(node)) {

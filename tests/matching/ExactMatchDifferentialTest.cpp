@@ -383,7 +383,8 @@ TokenizedSentence punctuatedSentence(rztest::MatchFixture& model, const QStringL
 
 /// Thousands of random scripts and utterances, in the exact, word-skipping and phonetic walks,
 /// against the recursive walk, entry for entry; one script in three with a low long-input limit,
-/// so that open slots out of branching nodes are refused.
+/// so that open slots out of branching nodes are refused, and one in five also with a long
+/// utterance in the exact walk.
 TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
   const int scripts = 2500;
   const int utterances = 8;
@@ -408,6 +409,11 @@ TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
       expectReferenceResult<FastMatcher>(model, sentence);
       expectReferenceResult<FastApproximateMatcher>(model, sentence);
       expectReferenceResult<PhoneticMatcher>(model, sentence);
+    }
+    if (seed % 5 == 0) {  // a long one, over which open slots are taken on at once (exact walk)
+      const QStringList said = draws.utterance(24) + draws.utterance(24);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectReferenceResult<FastMatcher>(model, punctuatedSentence(model, said));
     }
   }
   FastMatcher::setLongInputLimit(10);
