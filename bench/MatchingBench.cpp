@@ -22,7 +22,13 @@
 //       rule of 100 or 200 words, thresholds 0.5 and 0, against 10,000 or 50,000 random words.
 //   M10 a concept of 100,000 one-word values and `u:(_~big and _~big)`: three-word utterances in
 //       modes 0, 1 and 4 (time per match), and 10,000 or 50,000 random values (after one match).
-// M3 to M9 time one match or load per iteration; run each alone (--benchmark_filter) for its own
+//   M11 a capture shared by many rules: R rules `u:(_* wi) r $1` against "bim" repeated, then w0,
+//       in modes 0 and 1.
+//   M12 many rules ending in an open slot: R rules `u:(wi *)` (or `wi _*`, `wi _* w(i+1)`) against
+//       w0 ... w(R-1), then "bim" repeated, in modes 0 and 1.
+//   M13 matching through the doubling lexicon of M7: `u:(~cD z)` against "a" repeated, then "z",
+//       in modes 0, 1 and 4.
+// M3 to M13 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
 
@@ -412,5 +418,48 @@ void M10_BigConcept(benchmark::State& state) {
 }
 BENCHMARK(M10_BigConcept)->ArgsProduct({{0, 1, 4}, {3}})->Unit(benchmark::kMillisecond);
 BENCHMARK(M10_BigConcept)->ArgsProduct({{0, 1, 4}, {10000, 50000}})->Unit(benchmark::kMillisecond)->Iterations(1);
+/// R rules of the pattern, in which %1 stands for wi and %2 for w(i+1).
+QString numberedRules(const QString& pattern, int rules) {
+  QString text = "topic: ~many()\nlanguage: enu\n";
+  for (int i = 0; i < rules; ++i) text += "u:(" + pattern.arg("w" + QString::number(i), "w" + QString::number(i + 1)) + ") r $1\n";
+  return text;
+}
+
+/// Arguments: match mode, rules, words.
+void M11_CapturesSharedByManyRules(benchmark::State& state) {
+  std::unique_ptr<DialogModel> rules(compiledScript(numberedRules("_* %1", int(state.range(1)))));
+  matchOnce(state, *rules, longUtterance({"bim"}, int(state.range(2)) - 1, 0) + " w0", int(state.range(0)));
+}
+BENCHMARK(M11_CapturesSharedByManyRules)
+    ->ArgsProduct({{0, 1}, {100, 1000}, {10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: match mode, shape (0 `wi *`, 1 `wi _*`, 2 `wi _* w(i+1)`), rules, words.
+void M12_RulesEndingInASlot(benchmark::State& state) {
+  const char* const shapes[] = {"%1 *", "%1 _*", "%1 _* %2"};
+  const int count = int(state.range(2));
+  std::unique_ptr<DialogModel> rules(compiledScript(numberedRules(shapes[state.range(1)], count)));
+  QStringList said;
+  for (int i = 0; i < count; ++i) said << "w" + QString::number(i);
+  const QString input = said.join(' ') + " " + longUtterance({"bim"}, int(state.range(3)) - count, 0);
+  matchOnce(state, *rules, input, int(state.range(0)));
+}
+BENCHMARK(M12_RulesEndingInASlot)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {100, 1000}, {10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: match mode, depth, words.
+void M13_MatchDoublingConcepts(benchmark::State& state) {
+  std::unique_ptr<DialogModel> lexicon(
+      compiledScript(conceptLevels(int(state.range(1)), "[%2 \"%2 %2\" x%1]", "~cD z")));
+  matchOnce(state, *lexicon, longUtterance({"a"}, int(state.range(2)) - 1, 0) + " z", int(state.range(0)));
+}
+BENCHMARK(M13_MatchDoublingConcepts)
+    ->ArgsProduct({{0, 1, 4}, {16, 20}, {11}})
+    ->ArgsProduct({{0, 1, 4}, {10}, {11, 1000, 10000, 50000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -37,5 +37,9 @@ bool FastApproximateMatcher::followUp(const MatchPath& path, bool atConcept, Mat
   return true;
 }
 
+bool FastApproximateMatcher::followsUpAfterSlot() const { return !dropLimit; }
+
+bool FastApproximateMatcher::dropsWords() const { return true; }
+
 }  // namespace Dialog
 }  // namespace RZ

@@ -28,6 +28,10 @@ protected:
   /// fewer than two words are left, or the limit forbids a drop right after an open slot. The
   /// words its node can do nothing with are dropped at once.
   bool followUp(const MatchPath& path, bool atConcept, MatchPath& next) override;
+  /// True unless the drop limit is set.
+  bool followsUpAfterSlot() const override;
+  /// True.
+  bool dropsWords() const override;
 };
 
 }  // namespace Dialog

@@ -1,6 +1,8 @@
-// The exact walk. A frame is one path waiting in the queue; it is walked one step (its links,
-// its way out of a concept, its follow-up are queued) and its rules are filed at once. The queue
-// is a heap of small ranks pointing at the frames, which wait in slots reused once walked.
+// The exact walk. A frame is one call of the recursive walk: its path and how far its walk has
+// gone (the next link to try, the exits of a concept it goes on with, the way out of a concept,
+// the follow-up); a path's rules are filed when its frame is popped, once its own branches are
+// walked. A concept's walk from one entry is a run of frames of its own on the same stack, above
+// the frame that entered it; its first frame's end marks the walk done.
 #include "matching/FastMatcher.h"
 
 #include "core/automata/DfaLink.h"
@@ -10,7 +12,7 @@
 #include "core/rules/MatchingResult.h"
 #include "platform/Log.h"
 
-#include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace RZ {
@@ -22,6 +24,10 @@ const ku::log::CategoryHandle fastLog = ku::log::addCategory("Dialog.FastMatcher
 
 /// Nodes with this many links or more have their word links looked up instead of tried in turn.
 const int indexedLinkCount = 8;
+
+/// An open slot is stretched at once only when more input elements than this are left: over a
+/// short utterance, looking up where its node's word links may act costs more than the steps.
+const int stretchedInputLength = 16;
 
 int shortInputLimit = 5;
 int longInputLimit = 10;
@@ -51,28 +57,34 @@ QList<DlgElement*> inputWindow(const QList<DlgElement*>& elements, int position)
 }  // namespace
 
 struct FastMatcher::Frame {
-  MatchPath path;
-  bool atConcept;  // the path has just entered or left a concept
-  int concepts;    // the memo's id of the path's entered concepts
-  bool filed;      // the path's rules are filed once it is walked
-};
+  Frame(MatchPath start, bool atConcept, int call, bool filed)
+      : path(std::move(start)), atConcept(atConcept), call(call), filed(filed),
+        filedPosition(path.position), window(inputWindow(path.input.elements, path.position)) {}
 
-struct FastMatcher::Rank {
-  int position;    // the path's input position
-  int textLength;  // the length of the path's input text
-  int count;       // the path's count
-  float cost;      // the path's cost
-  long arrival;    // the number of frames queued before this one
-  int slot;        // where the frame waits in `waiting`
-
-  /// True when the frame of this rank is walked after the other's.
-  bool operator<(const Rank& other) const {
-    if (position != other.position) return position > other.position;
-    if (textLength != other.textLength) return textLength < other.textLength;
-    if (count != other.count) return count < other.count;
-    if (cost != other.cost) return cost > other.cost;
-    return arrival > other.arrival;
+  /// Walks the same path again from a later input position.
+  void goOn(MatchPath later) {
+    path = std::move(later);
+    nextLink = 0;
+    links.clear();
+    linksChosen = false;
+    window = inputWindow(path.input.elements, path.position);
+    exitTried = false;
   }
+
+  MatchPath path;
+  bool atConcept;            // the path has just entered or left a concept
+  int call;                  // the concept walk the path belongs to (0: the root's)
+  bool filed;                // the path's rules are filed once its walk is over
+  int filedPosition;         // the input position the path is filed with
+  int nextLink = 0;          // position in `links` of the next link to try
+  QVector<int> links;        // indexes of the links of path.node to try, ascending
+  bool linksChosen = false;  // `links` is filled
+  QList<DlgElement*> window; // the next input elements, shown to every link's element
+  bool exitTried = false;    // the way out of a finished concept was tried
+  bool first = false;        // the first frame of its concept walk
+  int entered = 0;           // the concept walk whose exits the frame goes on with (0: none)
+  int nextExit = 0;          // the next of those exits
+  DfaNode* returnNode = nullptr;  // where those exits go on
 };
 
 FastMatcher::FastMatcher(const DFA& automaton, const boost::shared_ptr<RuleManager>& ruleManager)
@@ -126,6 +138,10 @@ bool FastMatcher::xMatchElement(DlgElement* element, QList<DlgElement*>& input, 
 
 bool FastMatcher::followUp(const MatchPath&, bool, MatchPath&) { return false; }
 
+bool FastMatcher::followsUpAfterSlot() const { return false; }
+
+bool FastMatcher::dropsWords() const { return false; }
+
 int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
   const DfaNode* node = path.node;
   if (from >= path.input.elements.size()) return -1;
@@ -163,28 +179,11 @@ void FastMatcher::xCandidateLinks(const DfaNode* node, const MatchPath&, const Q
   wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
 }
 
-void FastMatcher::noteFiling(ModelRule* rule, const MatchPath& path, bool improves) {
-  int& filed = filedPositions[rule];
-  if (improves) {
-    ties.remove(rule);
-  } else if (path.position > filed) {
-    ties.insert(rule, path);
-  } else {
-    return;
-  }
-  filed = path.position;
-}
-
-void FastMatcher::xRetakeTies() {
-  for (auto it = ties.constBegin(); it != ties.constEnd(); ++it) retakePath(result, it.key(), it.value());
-  ties.clear();
-}
-
 bool FastMatcher::xTriedBefore(const Frame& frame) {
   const MatchPath& path = frame.path;
   WalkMemo::State state;
   state.node = path.node;
-  state.concepts = frame.concepts;
+  state.call = frame.call;
   state.textLength = path.input.text.size();
   state.atConcept = frame.atConcept;
   state.afterSlot = path.endsWithOpenSlot();
@@ -196,76 +195,84 @@ bool FastMatcher::xTriedBefore(const Frame& frame) {
 
 void FastMatcher::walk(const MatchPath& start) {
   tries.clear();
-  ranks.clear();
-  waiting.clear();
-  freeSlots.clear();
-  arrivals = 0;
-  filedPositions.clear();
-  ties.clear();
-  xQueue(start, false, 0, false);
-  while (!ranks.empty()) {
-    std::pop_heap(ranks.begin(), ranks.end());
-    const int slot = ranks.back().slot;
-    ranks.pop_back();
-    const Frame frame = std::move(waiting[slot]);
-    freeSlots.push_back(slot);
-    xWalkFrame(frame);
-  }
-  xRetakeTies();
-}
-
-void FastMatcher::xQueue(MatchPath path, bool atConcept, int concepts, bool filed) {
-  const Rank rank{path.position, path.input.text.size(), path.count, path.cost, arrivals++, 0};
-  Frame frame{std::move(path), atConcept, concepts, filed};
-  if (freeSlots.empty()) {
-    waiting.push_back(std::move(frame));
-    ranks.push_back(rank);
-    ranks.back().slot = waiting.size() - 1;
-  } else {
-    waiting[freeSlots.back()] = std::move(frame);
-    ranks.push_back(rank);
-    ranks.back().slot = freeSlots.back();
-    freeSlots.pop_back();
-  }
-  std::push_heap(ranks.begin(), ranks.end());
-}
-
-void FastMatcher::xWalkFrame(const Frame& frame) {
-  DfaNode* node = frame.path.node;
-  if (node && !xTriedBefore(frame)) {
-    const QList<DlgElement*> window = inputWindow(frame.path.input.elements, frame.path.position);
-    QVector<int> links;
-    xChooseLinks(node, frame.path, window, links);
-    for (int index : links) xFollowLink(frame, window, node->getLink(index));
-    if (node->isTerminal() && frame.path.inConcept()) {
-      MatchPath out = frame.path;
-      out.leaveConcept();
-      xQueue(std::move(out), true, tries.leaveConcept(frame.concepts), true);
+  slotSteps.clear();
+  slotRuns.clear();
+  conceptWalks.clear();
+  conceptWalkIds.clear();
+  std::vector<Frame> stack;
+  stack.emplace_back(start, false, 0, false);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    DfaNode* node = frame.path.node;
+    if (!node) {
+      xFinish(stack);
+      continue;
+    }
+    if (!frame.linksChosen) {
+      if (xTriedBefore(frame)) {
+        xFinish(stack);
+        continue;
+      }
+      frame.linksChosen = true;
+      xChooseLinks(node, frame.path, frame.window, frame.links);
+    }
+    if (frame.entered && xFollowExit(stack)) continue;
+    if (frame.nextLink < frame.links.size()) {
+      xFollowLink(stack, frame.links[frame.nextLink++]);
+      continue;
+    }
+    if (!frame.exitTried) {
+      frame.exitTried = true;
+      if (node->isTerminal() && frame.path.inConcept()) {
+        MatchPath out = frame.path;
+        out.leaveConcept();
+        if (dropsWords()) {
+          const int call = tries.leaveConcept(frame.call);
+          stack.emplace_back(std::move(out), true, call, true);
+          continue;
+        }
+        xAddExit(frame.call, std::move(out));
+      }
     }
     MatchPath later;
-    if (followUp(frame.path, frame.atConcept, later)) xQueue(std::move(later), false, frame.concepts, false);
+    if (followUp(frame.path, frame.atConcept, later)) {
+      frame.goOn(std::move(later));
+      continue;
+    }
+    xFinish(stack);
   }
-  if (frame.filed && isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
 }
 
-void FastMatcher::xFollowLink(const Frame& frame, const QList<DlgElement*>& window, const DfaLink& link) {
+void FastMatcher::xFinish(std::vector<Frame>& stack) {
+  Frame& frame = stack.back();
+  if (frame.first) conceptWalks[frame.call - 1].done = true;
+  if (frame.filed) {
+    frame.path.position = frame.filedPosition;
+    if (isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
+  }
+  stack.pop_back();
+}
+
+void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
+  Frame& frame = stack.back();
   DfaNode* node = frame.path.node;
+  const DfaLink& link = node->getLink(index);
   DfaNode* target = link.getTarget();
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
   if (element->isConcept()) {
-    const DFA inner = static_cast<DlgConcept*>(element)->getDfa();
-    if (!inner.getRoot()) return;
-    MatchPath into = frame.path;
-    into.enterConcept(inner.getRoot(), target, link.getEdge());
-    xQueue(std::move(into), true, tries.enterConcept(frame.concepts, target), false);
+    if (dropsWords()) {
+      xEnterDirectly(stack, index);
+    } else {
+      xEnterConcept(stack, index);
+    }
     return;
   }
   QString captured;
   int taken = 0;
   QString text = frame.path.input.text;
   float distance = 0.0f;
-  if (!xTakeInput(element, window, taken, text, captured, distance)) return;
+  if (!xTakeInput(element, frame.window, taken, text, captured, distance)) return;
   const bool open = element->isType(ElementKind::Open);
   if (open && xRefusesOpenSlot(node)) return;
   MatchPath next = frame.path;
@@ -280,14 +287,183 @@ void FastMatcher::xFollowLink(const Frame& frame, const QList<DlgElement*>& wind
   // A run of open slots keeps its first step only: the others never show, and a long run
   // would make every path that walks it hold a step per word.
   const MatchPath& path = frame.path;
-  if (!(open && path.endsWithOpenSlot() && isRepeatedSlot(element, path.steps.last().element)))
+  if (!(open && isRepeatedSlot(element, path.lastElement())))
     next.steps.push(AlignmentStep(AlignmentOp::Match, element, captured, 0.0f));
-  if (!captured.isEmpty() || element->isType(ElementKind::Affectation))
-    recordCaptures(next, link.getEdge(), xCaptureValue(element, captured), true);
+  QString value = xCaptureValue(element, captured);
   next.node = target;
   next.position += taken;
   next.input.text = text;
-  xQueue(std::move(next), false, frame.concepts, true);
+  if (open && xMayStretchSlot(frame, index)) {
+    const bool stored = !next.captureTags(link.getEdge()).isEmpty();  // else the value is not kept
+    xStretchSlot(element, next, stored ? &value : nullptr);
+  }
+  if (!captured.isEmpty() || element->isType(ElementKind::Affectation)) recordCaptures(next, link.getEdge(), value, true);
+  const int call = frame.call;
+  stack.emplace_back(std::move(next), false, call, true);
+}
+
+void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
+  Frame& frame = stack.back();
+  const DfaLink& link = frame.path.node->getLink(index);
+  DfaNode* root = static_cast<DlgConcept*>(link.getElement())->getDfa().getRoot();
+  if (!root) return;
+  const MatchPath& path = frame.path;
+  const ConceptEntry entry{root, path.position, path.input.text, path.lastElement(), path.priority, path.exact,
+                           path.context, path.captureTags(link.getEdge())};
+  frame.returnNode = link.getTarget();
+  frame.nextExit = 0;
+  auto known = conceptWalkIds.find(entry);
+  if (known != conceptWalkIds.end()) {
+    frame.entered = conceptWalks[known->second - 1].done ? known->second : 0;
+    return;
+  }
+  conceptWalks.emplace_back();
+  const int walk = int(conceptWalks.size());
+  conceptWalkIds.emplace(entry, walk);
+  frame.entered = walk;
+  MatchPath into;
+  into.cost = 0.0f;
+  into.input = path.input;
+  into.position = path.position;
+  into.priority = path.priority;
+  into.exact = path.exact;
+  into.context = path.context;
+  into.before = entry.before;
+  into.node = root;
+  into.returnStack.push(MatchPath::ConceptFrame{nullptr, entry.tags});
+  stack.emplace_back(std::move(into), true, walk, false);
+  stack.back().first = true;
+}
+
+void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
+  Frame& frame = stack.back();
+  const DfaLink& link = frame.path.node->getLink(index);
+  const DFA inner = static_cast<DlgConcept*>(link.getElement())->getDfa();
+  if (!inner.getRoot()) return;
+  MatchPath into = frame.path;
+  into.enterConcept(inner.getRoot(), link.getTarget(), link.getEdge());
+  const int call = tries.enterConcept(frame.call, link.getTarget());
+  stack.emplace_back(std::move(into), true, call, false);
+}
+
+bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
+  Frame& frame = stack.back();
+  const QVector<MatchPath>& exits = conceptWalks[frame.entered - 1].exits;
+  if (frame.nextExit >= exits.size()) {
+    frame.entered = 0;
+    return false;
+  }
+  const MatchPath& exit = exits[frame.nextExit++];
+  if (xExitTried(frame, exit)) return true;
+  MatchPath next = frame.path;
+  next.takeExit(exit, frame.returnNode);
+  const int call = frame.call;
+  stack.emplace_back(std::move(next), true, call, true);
+  return true;
+}
+
+bool FastMatcher::xExitTried(const Frame& frame, const MatchPath& exit) const {
+  const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
+  WalkMemo::State state;
+  state.node = frame.returnNode;
+  state.call = frame.call;
+  state.textLength = exit.input.text.size();
+  state.atConcept = true;
+  state.afterSlot = last && last->isType(ElementKind::Open);
+  state.exact = exit.exact;
+  state.priority = exit.priority;
+  state.context = exit.context;
+  return tries.wasTried(state, exit.position, frame.path.cost + exit.cost, frame.path.count + exit.count);
+}
+
+void FastMatcher::xAddExit(int walk, MatchPath out) {
+  ConceptWalk& concept = conceptWalks[walk - 1];
+  for (auto it = concept.exitsAt.constFind(out.position); it != concept.exitsAt.constEnd() && it.key() == out.position; ++it) {
+    const MatchPath& earlier = concept.exits[it.value()];
+    if (earlier.input.text.size() == out.input.text.size() && earlier.lastElement() == out.lastElement() &&
+        earlier.priority == out.priority && earlier.exact == out.exact && earlier.context == out.context &&
+        earlier.cost <= out.cost && earlier.count >= out.count)
+      return;
+  }
+  concept.exitsAt.insert(out.position, concept.exits.size());
+  concept.exits.append(std::move(out));
+}
+
+bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {
+  return root == other.root && position == other.position && text == other.text && before == other.before &&
+         priority == other.priority && exact == other.exact && context == other.context && tags == other.tags;
+}
+
+std::size_t FastMatcher::ConceptEntryHash::operator()(const ConceptEntry& entry) const {
+  std::size_t seed = std::hash<const void*>()(entry.root);
+  for (std::size_t part : {std::size_t(entry.position), std::size_t(entry.text.size()),
+                           std::hash<const void*>()(entry.before), std::size_t(::qHash(entry.context))}) {
+    seed = seed * 1000003u ^ part;
+  }
+  for (auto it = entry.tags.constBegin(); it != entry.tags.constEnd(); ++it) seed += ::qHash(it.key()) ^ uint(it.value());
+  return seed;
+}
+
+bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {
+  const DfaNode* node = frame.path.node;
+  const DfaLink& link = node->getLink(index);
+  if (!usesWordLinkIndex() || followsUpAfterSlot() || link.getTarget() != node) return false;
+  if (frame.path.remaining() <= stretchedInputLength) return false;
+  if (!isRepeatedSlot(link.getElement(), link.getElement())) return false;
+  if (node->isTerminal() && frame.path.inConcept()) return false;
+  for (int other : wordLinks.otherLinks(node)) {
+    if (other != index) return false;
+  }
+  return true;
+}
+
+void FastMatcher::xStretchSlot(DlgElement* slot, MatchPath& next, QString* value) {
+  const QList<DlgElement*>& input = next.input.elements;
+  while (next.position < input.size()) {
+    const int useful = wordLinks.nextWordPosition(next.node, input, next.position);
+    if (useful == next.position) return;
+    const int stop = useful < 0 ? input.size() : useful;
+    const SlotRun& run = xSlotRun(slot, input, next.position, stop);
+    for (int at = next.position; value && at < run.end; at += xSlotStep(slot, input, at).length) {
+      xJoin(*value, MatchPath::Capture{VariableHash(), 0, QString(), xSlotStep(slot, input, at).value, true});
+    }
+    next.position = run.end;
+    next.cost += run.distance;
+    if (run.end < stop) return;
+  }
+}
+
+const FastMatcher::SlotRun& FastMatcher::xSlotRun(DlgElement* slot, const QList<DlgElement*>& input, int from, int stop) {
+  QHash<int, SlotRun>& runs = slotRuns[qMakePair(static_cast<const DlgElement*>(slot), stop)];
+  std::vector<int> walked;  // positions whose run is not known yet, in turn
+  int at = from;
+  while (at < stop && !runs.contains(at)) {
+    const SlotStep& step = xSlotStep(slot, input, at);
+    if (!step.taken) break;
+    walked.push_back(at);
+    at += step.length;
+  }
+  SlotRun reached = runs.value(at, SlotRun{at, 0.0f});
+  for (auto it = walked.rbegin(); it != walked.rend(); ++it) {
+    reached.distance += xSlotStep(slot, input, *it).distance;
+    runs.insert(*it, reached);
+  }
+  if (walked.empty() && !runs.contains(from)) runs.insert(from, reached);
+  return runs[from];
+}
+
+const FastMatcher::SlotStep& FastMatcher::xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position) {
+  std::vector<SlotStep>& steps = slotSteps[slot];
+  if (steps.empty()) steps.resize(input.size());
+  SlotStep& step = steps[position];
+  if (!step.known) {
+    step.known = true;
+    QString text;
+    QString captured;
+    step.taken = xTakeInput(slot, inputWindow(input, position), step.length, text, captured, step.distance);
+    step.value = xCaptureValue(slot, captured);
+  }
+  return step;
 }
 
 void FastMatcher::displayLog() {

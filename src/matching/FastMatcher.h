@@ -1,14 +1,22 @@
-// The exact matcher: a walk of the compiled automaton in which each link's element takes words
-// from the front of the utterance; concept links lead into the concept's own automaton and back.
-// Every way of reading the utterance through the automaton is tried (each branch works on its own
-// copy of the path), and the rules of a terminal node reached with the whole utterance used up
-// are filed. The walk takes its paths from a queue in the order of their input position (then
-// the most words counted first), so that of the paths that reach a node at one position in one
-// state the best comes first; it remembers them (WalkMemo) and skips a path that cannot file a
-// better score, so its work grows with the utterance times the nodes, not with its number of
-// readings. Neither a long rule nor deeply nested concepts reach the call stack. Subclasses
-// change what an element takes, when the input counts as used up, and what is walked after a
-// path (a dropped word).
+// The exact matcher: a depth-first walk of the compiled automaton in which each link's element
+// takes words from the front of the utterance; concept links lead into the concept's own
+// automaton and back. Every way of reading the utterance through the automaton is tried, in the
+// order of a plain recursive walk: a node's links in link order, then its way out of a finished
+// concept, then (in the word-skipping walk) the same path with a word dropped; a path is filed
+// once its own branches are walked, and a result keeps the first path filed of equal scores, so
+// the reading chosen on ties is the recursive walk's. What bounds the work:
+// - the walk remembers, per node, state and input position, the costs and counts it has walked
+//   (WalkMemo) and skips a path that cannot file a better score than the one walked there before
+//   it, whose whole branch has been filed already (a skipped path is still filed itself);
+// - what a concept's walk yields does not depend on who entered it: walked once per entry (the
+//   position and the few things the inner walk reads), its exits are kept in the walk's order,
+//   relative to the entry, and every path that enters the concept so goes on with each in turn
+//   (the word-skipping walk, which may drop a word after any step inside, enters with each path);
+// - an open slot looping on a node where nothing else can act is taken on at once to the next
+//   position where something can.
+// Neither a long rule nor deeply nested concepts reach the call stack: the walk keeps its own
+// stack of frames. Subclasses change what an element takes, when the input counts as used up, and
+// what is walked after a path (a dropped word).
 #pragma once
 
 #include "matching/Matcher.h"
@@ -16,7 +24,9 @@
 #include "matching/WordLinkIndex.h"
 
 #include <QList>
+#include <QMultiHash>
 #include <QVector>
+#include <unordered_map>
 #include <vector>
 
 namespace ku {
@@ -82,6 +92,13 @@ protected:
   /// After the walk of `path` (which has just entered or left a concept when `atConcept`): the
   /// same path at a later input position, to walk next, if any. None here.
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
+  /// True when followUp may give a path whose last step was an open slot; false here.
+  virtual bool followsUpAfterSlot() const;
+  /// True when followUp may drop words; false here. Such a walk enters a concept's automaton
+  /// with each path (the memo tells paths apart by the concepts they are inside), since a word
+  /// may be dropped after any step inside, so that a concept's walk from one entry could leave
+  /// it at every later position; a walk that drops none walks a concept once per entry.
+  virtual bool dropsWords() const;
   /// The first input position from `from` on at which a path like this one, at its node, may
   /// take a word, follow a link that takes none, or leave its concept: positions before it
   /// would be walked in vain. -1 when there is none.
@@ -98,22 +115,86 @@ protected:
   bool dropLimit;    // no word is dropped right after an open slot
 
 private:
-  /// One path waiting to be walked.
+  /// One path being walked and where its walk stands.
   struct Frame;
-  /// Where a waiting frame stands in the order of the walk: the lowest input position first,
-  /// then the longest text left, the most words counted, the lowest cost, the first queued.
-  struct Rank;
+  /// What a concept's walk from one entry depends on: the concept's automaton, the input
+  /// position and text, the element of the last step before it (an open slot forbids a dropped
+  /// word, a run of slots keeps its first step), the markers passed and the capture numbers the
+  /// concept's words are stored under.
+  struct ConceptEntry {
+    const DfaNode* root;
+    int position;
+    QString text;
+    const DlgElement* before;
+    bool priority;
+    bool exact;
+    QString context;
+    VariableHash tags;
 
-  /// Puts a path on the queue; `atConcept` when it has just entered or left a concept, `concepts`
-  /// the memo's id of its entered concepts, `filed` when its rules are to be filed once walked.
-  void xQueue(MatchPath path, bool atConcept, int concepts, bool filed);
-  /// Walks the frame's path one step, unless a path at least as good was walked from its node,
-  /// state and position: every link, the way out of a finished concept and the follow-up are
-  /// queued. Then files its rules when it is to be filed.
-  void xWalkFrame(const Frame& frame);
-  /// Tries one link from the frame's node with the next input elements; a branch to follow is
-  /// queued.
-  void xFollowLink(const Frame& frame, const QList<DlgElement*>& window, const DfaLink& link);
+    bool operator==(const ConceptEntry& other) const;
+  };
+  struct ConceptEntryHash {
+    std::size_t operator()(const ConceptEntry& entry) const;
+  };
+  /// One walk of a concept's automaton from one entry, made once and followed by every path that
+  /// enters the concept so: the paths out of it, in the order of the walk, each without what
+  /// came before the entry (cost and count from 0, no steps, no captures).
+  struct ConceptWalk {
+    QVector<MatchPath> exits;
+    QMultiHash<int, int> exitsAt;  // indexes of the exits by input position
+    bool done = false;             // the walk is over; while not, a path entering it gets no exit
+  };
+  /// Where a run of an open slot's steps ends, and the distance its steps add.
+  struct SlotRun {
+    int end;
+    float distance;
+  };
+  /// What an open slot takes at one input position.
+  struct SlotStep {
+    bool known = false;  // filled
+    bool taken = false;  // the slot took something there
+    int length = 0;      // input elements taken
+    float distance = 0.0f;
+    QString value;       // the capture value of what it took
+  };
+
+  /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
+  /// concept's walk ends that walk.
+  void xFinish(std::vector<Frame>& stack);
+  /// Follows the concept link of that index from the top frame into the concept's automaton,
+  /// the path carrying the link's target to come back to.
+  void xEnterDirectly(std::vector<Frame>& stack, int index);
+  /// Follows the concept link of that index from the top frame: the walk of the concept from
+  /// this entry is made first, unless it was made before; the frame then goes on from the
+  /// link's target with each of its exits in turn.
+  void xEnterConcept(std::vector<Frame>& stack, int index);
+  /// Pushes the top frame's path going on with the next exit of the concept it entered, unless
+  /// a path at least as good went on from there (it was filed, and its branch walked); false
+  /// when there is none left.
+  bool xFollowExit(std::vector<Frame>& stack);
+  /// True when a path at least as good as the frame's path going on with the exit was walked.
+  bool xExitTried(const Frame& frame, const MatchPath& exit) const;
+  /// Adds a path out of the concept to its walk, unless an earlier exit at the same position, in
+  /// the same state, has a cost no higher and a count no lower: the paths going on from this one
+  /// could only file scores already filed.
+  void xAddExit(int walk, MatchPath out);
+  /// Tries the link of that index from the frame's node; a branch to follow is pushed on the stack.
+  void xFollowLink(std::vector<Frame>& stack, int index);
+  /// True when the slot link of that index loops on the frame's node and nothing but it can act
+  /// there at a later position, until a word link of the node may take the word: no other link
+  /// that is not a plain word, no way out of a concept, no dropped word after a slot.
+  bool xMayStretchSlot(const Frame& frame, int index);
+  /// Takes the looping slot on at once over the positions where nothing else can act: `next`,
+  /// which has just taken one step on it, moves on to the next position where a word link of
+  /// the node may take the word, or to the end; `value`, when given, receives what the further
+  /// steps took, joined as captures join. The recursive walk would walk each of those positions
+  /// and file a path there that ties with the one it filed first, at the farthest position.
+  void xStretchSlot(DlgElement* slot, MatchPath& next, QString* value);
+  /// Where the slot's steps from `from` lead: the first position they reach from `stop` on, or
+  /// where the slot takes nothing; worked out once per match for each position and stop.
+  const SlotRun& xSlotRun(DlgElement* slot, const QList<DlgElement*>& input, int from, int stop);
+  /// What the slot takes at the position (worked out once per match).
+  const SlotStep& xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position);
   /// The indexes of the node's links worth trying from the path with the input window, ascending.
   void xChooseLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
                     QVector<int>& links);
@@ -124,21 +205,12 @@ private:
   /// True when a path at least as good was walked from the frame's node, state and position;
   /// otherwise remembers the frame's path as walked.
   bool xTriedBefore(const Frame& frame);
-  /// Of two paths that tie on a rule's score, the one that took the input further is kept: the
-  /// walk files shorter readings first (an open slot that has taken one word before the one that
-  /// took them all), and a reading of more of what was said is the better answer. Such a path
-  /// waits in `ties` until the walk ends, so that its texts are made once.
-  void noteFiling(ModelRule* rule, const MatchPath& path, bool improves) override;
-  /// Records the paths waiting in `ties` in place of the first paths of their scores.
-  void xRetakeTies();
 
-  WalkMemo tries;             // what the current walk has tried
-  std::vector<Rank> ranks;    // the ranks of the waiting frames, a heap: the next to walk on top
-  std::vector<Frame> waiting; // the waiting frames, and free slots
-  std::vector<int> freeSlots; // the slots of `waiting` free for a new frame
-  long arrivals = 0;          // frames queued in this walk so far
-  QHash<const ModelRule*, int> filedPositions;  // input position of the path kept per rule
-  QHash<ModelRule*, MatchPath> ties;  // per rule, a path that ties with the recorded one and went further
+  WalkMemo tries;           // what the current walk has tried
+  QHash<const DlgElement*, std::vector<SlotStep>> slotSteps;  // per open slot, by input position
+  QHash<QPair<const DlgElement*, int>, QHash<int, SlotRun>> slotRuns;  // per slot and stop, by start
+  std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
+  std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
 };
 
 }  // namespace Dialog

@@ -7,9 +7,22 @@
 namespace RZ {
 namespace Dialog {
 
-MatchPath::MatchPath() : cost(-1.0f), count(0), position(0), node(nullptr), priority(false), exact(false) {}
+MatchPath::MatchPath()
+    : cost(-1.0f), count(0), position(0), node(nullptr), priority(false), exact(false), before(nullptr) {}
 
 int MatchPath::remaining() const { return input.elements.size() - position; }
+
+bool MatchPath::isWildcardRule(int ruleId) const {
+  for (const VariableHash& tags : wildcardTags) {
+    if (tags.contains(ruleId)) return true;
+  }
+  return false;
+}
+
+void MatchPath::addWildcardTags(const VariableHash& tags) {
+  if (tags.isEmpty() || (!wildcardTags.isEmpty() && wildcardTags.last().isSharedWith(tags))) return;
+  wildcardTags.append(tags);
+}
 
 float MatchPath::score() const { return (cost + 2.0f) * 0.1f / (float(count) + 0.1f); }
 
@@ -30,9 +43,25 @@ void MatchPath::leaveConcept() {
 }
 
 bool MatchPath::endsWithOpenSlot() const {
-  if (steps.isEmpty()) return false;
-  const DlgElement* element = steps.last().element;
+  const DlgElement* element = lastElement();
   return element && element->isType(ElementKind::Open);
+}
+
+const DlgElement* MatchPath::lastElement() const { return steps.isEmpty() ? before : steps.last().element; }
+
+void MatchPath::takeExit(const MatchPath& out, DfaNode* returnNode) {
+  position = out.position;
+  input.text = out.input.text;
+  priority = out.priority;
+  exact = out.exact;
+  context = out.context;
+  cost += out.cost;
+  count += out.count;
+  steps.pushAll(out.steps);
+  captures.pushAll(out.captures);
+  for (const VariableHash& tags : out.wildcardTags) addWildcardTags(tags);
+  finishedConcepts.pushAll(out.finishedConcepts);
+  node = returnNode;
 }
 
 VariableHash MatchPath::captureTags(const DfaEdge& edge) const {

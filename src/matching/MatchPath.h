@@ -5,7 +5,9 @@
 // the concept are captured under those numbers, so the shared concept automaton is never written.
 // Captures are kept as the pieces each step stored, in a stack shared between copies, and joined
 // into texts only when a finished path is filed: a capture over thousands of words costs each
-// path a constant, not a text of its own.
+// path a constant, not a text of its own. A path may also stand for what a walk of a concept's
+// automaton gathered from its entry on (cost and count from 0, no steps before it): a path that
+// entered the concept takes it on as a whole (takeExit).
 #pragma once
 
 #include "core/automata/DfaEdge.h"
@@ -16,25 +18,29 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QVector>
 #include <QString>
 
 namespace RZ {
 namespace Dialog {
 
 class DfaNode;
+class DlgElement;
 
 class MatchPath {
 public:
   /// Captured variables: rule id -> name -> value.
   using Variables = QHash<int, QHash<QString, QString>>;
 
-  /// One piece of text a step stored under a rule's variable; the pieces of one variable, in
-  /// order, make its value.
+  /// One piece of text a step stored: under the capture number of every rule of its tags, or,
+  /// without tags, under one rule's named variable. The pieces of one variable, in order, make
+  /// its value; one piece serves every rule that captures the step.
   struct Capture {
-    int ruleId;     // the rule the variable belongs to
-    QString name;   // the variable's name: a capture number, or an assignment's name
-    QString value;  // what the step stored
-    bool append;    // joined to what the variable held with a blank (else without)
+    VariableHash tags;  // capture number per rule id (those above 0 are stored); may be empty
+    int ruleId;         // without tags: the rule the variable belongs to
+    QString name;       // without tags: the variable's name (an assignment's)
+    QString value;      // what the step stored
+    bool append;        // joined to what the variable held with a blank (else without)
   };
 
   /// One concept automaton the path has entered and not left.
@@ -58,18 +64,30 @@ public:
   void leaveConcept();
   /// True when the last step's element is an open slot; false without steps.
   bool endsWithOpenSlot() const;
+  /// The element of the last step, or, without steps, `before`.
+  const DlgElement* lastElement() const;
+  /// Takes on what a walk of a concept's automaton, entered by this path, gathered on its way out
+  /// (`out`, which started without steps, cost 0 and count 0, with this path's input, markers and
+  /// last element): its position, text, markers, cost, count, steps, captures, open-slot tags
+  /// and finished concepts. The node becomes `returnNode`.
+  void takeExit(const MatchPath& out, DfaNode* returnNode);
   /// The capture numbers that apply to a link taken now: those of the link that entered the
   /// innermost concept when it had any, else the link's own.
   VariableHash captureTags(const DfaEdge& edge) const;
   /// The number of input elements left.
   int remaining() const;
+  /// True when an open slot captured text for the rule on this path.
+  bool isWildcardRule(int ruleId) const;
+  /// Notes that an open slot with these capture tags captured text (once for a run of steps
+  /// with the same tags, however many rules they name).
+  void addWildcardTags(const VariableHash& tags);
 
   float cost;                  // summed distance; negative for a cell no path reached yet
   SharedStack<Capture> captures;  // the pieces stored, the last on top
   int count;                   // pattern elements passed that count as words
   TokenizedSentence input;     // the utterance (the phonetic matcher: the key still to take)
   int position;                // input elements already taken; the rest is what is left
-  QSet<int> wildcardRules;     // rules for which an open slot captured text on this path
+  QVector<VariableHash> wildcardTags;  // capture tags of the open slots that captured text here
   SharedStack<int> finishedConcepts;  // concept rules whose automaton the path walked to an end
   SharedStack<AlignmentStep> steps;  // the steps taken, the last on top
   DfaNode* node;               // the current node; null on construction
@@ -77,6 +95,7 @@ public:
   bool exact;                  // passed an exact-only marker
   QString context;             // first parameter of the last context element passed
   SharedStack<ConceptFrame> returnStack;  // entered concept automata, the innermost on top
+  const DlgElement* before;    // the element of the last step taken before `steps` began, or null
 };
 
 }  // namespace Dialog

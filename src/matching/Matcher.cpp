@@ -49,21 +49,12 @@ void Matcher::addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode
   if (!node || !node->isTerminal() || !acceptsPath(path)) return;
   for (ModelRule* rule : ruleCandidates(node)) {
     if (!rule || !rule->isActive() || rule->getId() < 0 || isConceptDefinition(rule)) continue;
-    const bool improves = result->improves(rule, score);
-    if (improves || result->ties(rule, score)) noteFiling(rule, path, improves);
-    if (!improves) continue;  // spares the texts of a path that changes nothing
+    if (!result->improves(rule, score)) continue;  // spares the texts of a path that changes nothing
     const int priority = path.priority ? 0 : rule->getPriority();
     result->add(priority, score, rule, collectVariables(path, rule->getId()),
-                path.wildcardRules.contains(rule->getId()), path.count, alignmentText(path), path.context);
+                path.isWildcardRule(rule->getId()), path.count, alignmentText(path), path.context);
   }
 }
-
-void Matcher::retakePath(const boost::shared_ptr<MatchingResult>& result, ModelRule* rule, const MatchPath& path) const {
-  result->retake(rule, collectVariables(path, rule->getId()), path.wildcardRules.contains(rule->getId()), path.count,
-                 alignmentText(path), path.context);
-}
-
-void Matcher::noteFiling(ModelRule*, const MatchPath&, bool) {}
 
 bool Matcher::acceptsPath(const MatchPath& path) const {
   return (isExact() || !path.exact) && !path.inConcept();
@@ -77,33 +68,38 @@ QList<ModelRule*> Matcher::ruleCandidates(const DfaNode* node) const {
 
 void Matcher::recordCaptures(MatchPath& path, const DfaEdge& edge, const QString& value, bool append) const {
   const VariableHash tags = path.captureTags(edge);
-  for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) {
-    if (it.value() > 0) path.captures.push({it.key(), QString::number(int(it.value())), value, append});
-  }
+  if (!tags.isEmpty()) path.captures.push({tags, 0, QString(), value, append});
   DlgElement* element = edge.getElement();
   if (element && element->isType(ElementKind::Affectation)) {
     DlgAffectation* affectation = static_cast<DlgAffectation*>(element);
     const QPair<QString, QString> assignment = affectation->getNameAndValue();
-    path.captures.push({affectation->getRuleId(), assignment.first, assignment.second, append});
+    path.captures.push({VariableHash(), affectation->getRuleId(), assignment.first, assignment.second, append});
   }
-  if (element && element->isType(ElementKind::Open)) {
-    for (auto it = tags.constBegin(); it != tags.constEnd(); ++it) path.wildcardRules.insert(it.key());
-  }
+  if (element && element->isType(ElementKind::Open)) path.addWildcardTags(tags);
 }
 
-MatchPath::Variables Matcher::capturedVariables(const MatchPath& path) const {
+MatchPath::Variables Matcher::capturedVariables(const MatchPath& path) const { return xStoreCaptures(path, nullptr); }
+
+MatchPath::Variables Matcher::xStoreCaptures(const MatchPath& path, const QSet<int>* rules) const {
   MatchPath::Variables variables;
-  for (const MatchPath::Capture& piece : path.captures.toList()) storeCapture(variables, piece);
+  for (const MatchPath::Capture& piece : path.captures.toList()) {
+    if (piece.tags.isEmpty()) storeCapture(variables, piece.ruleId, piece.name, piece);
+    for (auto it = piece.tags.constBegin(); it != piece.tags.constEnd(); ++it) {
+      if (it.value() > 0 && (!rules || rules->contains(it.key())))
+        storeCapture(variables, it.key(), QString::number(int(it.value())), piece);
+    }
+  }
   return variables;
 }
 
-void Matcher::storeCapture(MatchPath::Variables& variables, const MatchPath::Capture& piece) const {
-  QHash<QString, QString>& ruleVariables = variables[piece.ruleId];
-  if (piece.name != conceptNameVariable) {
-    xJoin(ruleVariables[piece.name], piece);  // grows in place: the whole store stays linear
+void Matcher::storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name,
+                           const MatchPath::Capture& piece) const {
+  QHash<QString, QString>& ruleVariables = variables[ruleId];
+  if (name != conceptNameVariable) {
+    xJoin(ruleVariables[name], piece);  // grows in place: the whole store stays linear
     return;
   }
-  QString old = ruleVariables.take(piece.name);
+  QString old = ruleVariables.take(name);
   xJoin(old, piece);
   ruleVariables[conceptNameVariable + QString::number(conceptNameCount(variables) + 1)] = old;
 }
@@ -114,9 +110,12 @@ void Matcher::xJoin(QString& text, const MatchPath::Capture& piece) const {
 }
 
 QHash<QString, QString> Matcher::collectVariables(const MatchPath& path, int ruleId) const {
-  const MatchPath::Variables variables = capturedVariables(path);
+  const QList<int> finished = path.finishedConcepts.toList();
+  QSet<int> rules(finished.begin(), finished.end());
+  rules.insert(ruleId);
+  const MatchPath::Variables variables = xStoreCaptures(path, &rules);
   QHash<QString, QString> collected = variables.value(ruleId);
-  for (int conceptId : path.finishedConcepts.toList()) {
+  for (int conceptId : finished) {
     const QHash<QString, QString> captured = variables.value(conceptId);
     for (auto it = captured.constBegin(); it != captured.constEnd(); ++it) collected.insert(it.key(), it.value());
   }

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <boost/shared_ptr.hpp>
 #include <string>
@@ -46,7 +47,7 @@ public:
 
   /// Files the rules ending at the node (active, not concept definitions, valid ids) with the
   /// path's variables, text, count and context, when the node is terminal and the path accepted.
-  /// A path whose score ties with the one recorded changes nothing; noteFiling is told of it.
+  /// A path whose score is no lower than the one recorded changes nothing (its texts are not made).
   void addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode* node, const MatchPath& path,
                  float score);
   /// True when the path is outside every concept and, unless this matcher is exact, passed no
@@ -54,9 +55,9 @@ public:
   bool acceptsPath(const MatchPath& path) const;
   /// The rules of the node's terminal ids, in order; null for an id that names no rule.
   QList<ModelRule*> ruleCandidates(const DfaNode* node) const;
-  /// Stores `value` under every capture number that applies to the edge taken, and an
-  /// assignment's name and value; marks the rules of a capturing open slot. Constant time: the
-  /// pieces are joined by capturedVariables.
+  /// Stores `value` under every capture number that applies to the edge taken (one piece,
+  /// however many rules capture it), and an assignment's name and value; marks the rules of a
+  /// capturing open slot. Constant time: the pieces are joined by capturedVariables.
   void recordCaptures(MatchPath& path, const DfaEdge& edge, const QString& value, bool append) const;
   /// The path's captured variables, per rule: its pieces joined in the order stored. Time and
   /// memory linear in the pieces' length.
@@ -71,24 +72,22 @@ public:
   static bool isRepeatedSlot(const DlgElement* element, const DlgElement* before);
 
 protected:
-  /// Told of each rule whose recorded score a path lowers (`improves`: addResult records the
-  /// path) or ties (the first path recorded stays). Nothing here.
-  virtual void noteFiling(ModelRule* rule, const MatchPath& path, bool improves);
-  /// Replaces what the result recorded of the rule's path (texts, variables, count, flag and
-  /// context) by the path's, leaving the rule's score and listing.
-  void retakePath(const boost::shared_ptr<MatchingResult>& result, ModelRule* rule, const MatchPath& path) const;
+  /// Appends the piece's value to `text`, with a blank as storeCapture says.
+  void xJoin(QString& text, const MatchPath::Capture& piece) const;
 
   DFA automaton;                             // shares the caller's nodes; never destroyed here
   bool noSpace;                              // join captured words without a blank
   boost::shared_ptr<RuleManager> ruleManager;  // resolves rule ids
 
 private:
-  /// Appends the piece's value to its rule's variable, with a blank when the piece appends, the
-  /// language is not noSpace and both are not empty. "Dialog/ConceptName" is numbered: the n-th
-  /// such capture on the path, over every rule, becomes "Dialog/ConceptName<n>".
-  void storeCapture(MatchPath::Variables& variables, const MatchPath::Capture& piece) const;
-  /// Appends the piece's value to `text`, with a blank as storeCapture says.
-  void xJoin(QString& text, const MatchPath::Capture& piece) const;
+  /// The path's captured variables: every assignment, and the captures of the given rules only
+  /// (of every rule without them).
+  MatchPath::Variables xStoreCaptures(const MatchPath& path, const QSet<int>* rules) const;
+  /// Appends the piece's value to the rule's variable of that name, with a blank when the piece
+  /// appends, the language is not noSpace and both are not empty. "Dialog/ConceptName" is
+  /// numbered: the n-th such capture on the path, over every rule, becomes "Dialog/ConceptName<n>".
+  void storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name,
+                    const MatchPath::Capture& piece) const;
 };
 
 }  // namespace Dialog

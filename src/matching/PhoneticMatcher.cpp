@@ -50,7 +50,7 @@ bool PhoneticMatcher::isUsableKey(const QString& key) {
 }
 
 bool PhoneticMatcher::isInputConsumed(const MatchPath& path) const {
-  return path.input.text.isEmpty() && path.wildcardRules.isEmpty();
+  return path.input.text.isEmpty() && path.wildcardTags.isEmpty();
 }
 
 ku::log::Category* PhoneticMatcher::logCategory() const { return phoneticLog; }

@@ -1,17 +1,19 @@
 // What an exact walk has already tried. Two paths that stand at the same node, at the same input
-// position and in the same state (the concepts they are inside, the markers they passed, whether
-// they may drop a word now) have the same future: the same links will take the same words. Only
-// their past differs, and the score of a finished path grows with its cost and falls with its
-// word count, so a path whose cost is no lower and whose count is no higher than one tried before
-// can only file rules at scores already filed (a result keeps the first of equal scores): its
-// walk is skipped. The walk takes its paths in the order of their input positions, so only the
-// tries at the current position are kept: a state holds the (cost, count) pairs tried there, and
-// the memory stays that of one position however long the utterance.
+// position and in the same state (the concept walk they belong to or the concepts they are
+// inside, the markers they passed, whether they may drop a word now) have the same future: the
+// same links will take the same words. Only their past differs, and the score of a finished path
+// grows with its cost and falls with its word count, so a path whose cost is no lower and whose
+// count is no higher than one the depth-first walk tried before (whose whole branch has been
+// walked and filed since) can only file rules at scores already filed (a result keeps the first of
+// equal scores): its walk is skipped. This bounds the walk by nodes x positions x the distinct
+// (cost, count) pairs, instead of the number of ways the utterance can be read. Positions are
+// kept as merged spans, so a state walked at every position of a long utterance costs a few bytes.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <map>
 #include <utility>
 
 namespace RZ {
@@ -24,7 +26,7 @@ public:
   /// The state of a path that decides its future, apart from the input position.
   struct State {
     const DfaNode* node = nullptr;
-    int concepts = 0;         // the entered concepts, as given by enterConcept (0: none)
+    int call = 0;             // the concept walk it belongs to, or its stack of entered concepts (0: none)
     int textLength = 0;       // length of the input text still to take (the phonetic walk)
     bool atConcept = false;   // has just entered or left a concept: no word is dropped now
     bool afterSlot = false;   // the last step was an open slot
@@ -43,19 +45,24 @@ public:
   /// The id of the concept stack `concepts` with its innermost concept left; 0 stays 0.
   int leaveConcept(int concepts) const;
   /// True when a path in this state at `position` with a cost no lower and a count no higher
-  /// was tried before; otherwise remembers this one and answers false. Positions never go down
-  /// from one call to the next (what was tried at earlier positions is forgotten).
+  /// was tried before; otherwise remembers this one and answers false.
   bool tried(const State& state, int position, float cost, int count);
+  /// True when a path in this state at `position` with a cost no lower and a count no higher
+  /// was tried before; remembers nothing.
+  bool wasTried(const State& state, int position, float cost, int count) const;
 
 private:
-  /// One (cost, count) tried in a state, and where.
-  struct Try {
+  /// The positions tried with one (cost, count): spans first -> last, disjoint and not adjacent.
+  struct Tries {
     float cost;
     int count;
-    int position;
+    std::map<int, int> spans;
+
+    bool has(int position) const;
+    void add(int position);
   };
 
-  QHash<State, QVector<Try>> states;          // what was tried, per state
+  QHash<State, QVector<Tries>> states;        // what was tried, per state
   QHash<QPair<int, const DfaNode*>, int> ids;  // concept stack ids: (outer stack, return node) -> id
   QVector<int> outer;                          // outer[id - 1]: the stack id below stack id
 };

@@ -1,13 +1,20 @@
-// The exact and word-skipping matchers against a direct walk of the pattern: for a few hundred
-// small random patterns (words, or-groups, optional groups, concepts and wildcards, the first part
-// captured), every sentence the enumeration lists for the rule and random sentences are matched
-// to it exactly when the direct walk reads them (word by word, or with words left out), at the
-// score of the reading that passes the most elements, with a capture such a reading gives.
+// The exact, word-skipping and phonetic matchers against two slow references. A direct walk of
+// the pattern: for a few hundred small random patterns (words, or-groups, optional groups,
+// concepts and wildcards, the first part captured), every sentence the enumeration lists for the
+// rule and random sentences are matched to it exactly when the direct walk reads them (word by
+// word, or with words left out), at the score of the reading that passes the most elements. And
+// the plain recursive walk of the automaton (ReferenceWalk.h): on those patterns and on thousands
+// of random scripts of several rules, every candidate entry, the variables, text, word count,
+// flag and context of every rule filed are the recursive walk's.
 #include "matching/MatchFixture.h"
 
+#include "core/elements/DlgPunctuation.h"
 #include "matching/FastApproximateMatcher.h"
 #include "matching/FastMatcher.h"
+#include "matching/PhoneticMatcher.h"
 #include "matching/RandomPatterns.h"
+#include "matching/ReferenceWalk.h"
+#include "platform/Log.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -181,6 +188,31 @@ bool capturesAreDistinct(const Part& pattern) {
   return !labelsOf(pattern.parts.front()).intersects(rest);
 }
 
+/// Expects the found result to be the reference's: the same candidate entries (priority, score,
+/// rules in order), and for every rule listed the same variables, text, word count, flag and
+/// context.
+void expectSameResult(const boost::shared_ptr<MatchingResult>& found, const boost::shared_ptr<MatchingResult>& expected) {
+  ASSERT_EQ(found->getCandidates(), expected->getCandidates());
+  QList<Rule*> rules;
+  expected->getRules(rules);
+  for (Rule* rule : rules) {
+    SCOPED_TRACE(rule->getId());
+    EXPECT_EQ(found->getRuleVariables(rule), expected->getRuleVariables(rule));
+    EXPECT_EQ(found->getRuleText(rule), expected->getRuleText(rule));
+    EXPECT_EQ(found->getRuleWordCount(rule), expected->getRuleWordCount(rule));
+    EXPECT_EQ(found->isRuleFlagged(rule), expected->isRuleFlagged(rule));
+    EXPECT_EQ(found->getRuleContext(rule), expected->getRuleContext(rule));
+  }
+}
+
+/// The result of the matcher and of the recursive walk of the same kind on the sentence.
+template <typename Walk>
+void expectReferenceResult(rztest::MatchFixture& model, const TokenizedSentence& sentence) {
+  Walk matcher(model.automaton(), model.rules);
+  rztest::ReferenceWalk<Walk> reference(model.automaton(), model.rules);
+  expectSameResult(matcher.match(sentence), reference.match(sentence));
+}
+
 /// Runs the exact or the word-skipping walk on the sentence and checks it against the readings.
 void checkWalk(rztest::MatchFixture& model, const Part& pattern, int rule, const QStringList& words, bool skipping,
                const ConceptTable& concepts) {
@@ -194,6 +226,11 @@ void checkWalk(rztest::MatchFixture& model, const Part& pattern, int rule, const
   EXPECT_FLOAT_EQ(result->getScore(), 1.0f * 0.1f / (float(expected.count) + 0.1f));
   if (capturesAreDistinct(pattern)) {
     EXPECT_EQ(expected.captures.count(result->getVariables().value("1")), 1u);
+  }
+  if (skipping) {
+    expectReferenceResult<FastApproximateMatcher>(model, model.sentence(words.join(' ')));
+  } else {
+    expectReferenceResult<FastMatcher>(model, model.sentence(words.join(' ')));
   }
 }
 
@@ -284,6 +321,101 @@ TEST(ExactMatchDifferential, CapturedStretchesAreTheWordsTheReadingTook) {
   Patterns draw(35);
   for (const Part& pattern : patterns) checkPattern(pattern, Concepts, Words, 0, 40, 14, draw);
   FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
+/// Random scripts of one to three rules and two concepts over a few words that repeat and contain
+/// each other (so that long words take longer tokens at a distance, and phonetic keys split in
+/// several ways), with open slots, options, choices, quoted sequences, captures and markers.
+class ScriptDraws {
+public:
+  explicit ScriptDraws(unsigned seed) : engine(seed) {}
+
+  int draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); }
+
+  QString word() { return vocabulary[draw(0, vocabulary.size() - 1)]; }
+
+  /// One to `longest` tokens of the rule notation; `concepts` names the concepts it may use.
+  QString sequence(int longest, int depth, const QStringList& concepts) {
+    QStringList tokens;
+    for (int i = draw(1, longest); i > 0; --i) tokens << token(depth, concepts);
+    return tokens.join(' ');
+  }
+
+  /// An utterance of one to `longest` words, now and then a question mark after one.
+  QStringList utterance(int longest) {
+    QStringList said;
+    for (int i = draw(1, longest); i > 0; --i) {
+      said << word();
+      if (draw(0, 7) == 0) said << "?";
+    }
+    return said;
+  }
+
+private:
+  QString token(int depth, const QStringList& concepts) {
+    const QString captured = draw(0, 3) == 0 ? "_" : "";
+    const int choice = draw(0, depth < 2 ? 13 : 8);
+    if (choice <= 3) return captured + word();
+    if (choice == 4) return captured + "*";
+    if (choice == 5 && !concepts.isEmpty()) return captured + "~" + concepts[draw(0, concepts.size() - 1)];
+    if (choice == 6) return draw(0, 1) ? "!priority" : "!exact";
+    if (choice <= 8) return word();
+    const char* open = choice <= 10 ? "[" : choice <= 12 ? "{" : "(";
+    const char* close = choice <= 10 ? "]" : choice <= 12 ? "}" : ")";
+    return captured + open + " " + sequence(3, depth + 1, concepts) + " " + close;
+  }
+
+  std::mt19937 engine;
+  const QStringList vocabulary{"a", "b", "a", "c", "ab", "abcd", "abcde"};
+};
+
+/// The sentence of the words; "?" is a punctuation element.
+TokenizedSentence punctuatedSentence(rztest::MatchFixture& model, const QStringList& said) {
+  TokenizedSentence sentence;
+  sentence.text = said.join(' ');
+  for (const QString& token : said) {
+    sentence.elements.append(token == "?" ? static_cast<DlgElement*>(model.pool.own(new DlgPunctuation(token)))
+                                          : model.pool.word(token));
+  }
+  return sentence;
+}
+
+/// Thousands of random scripts and utterances, in the exact, word-skipping and phonetic walks,
+/// against the recursive walk, entry for entry; one script in three with a low long-input limit,
+/// so that open slots out of branching nodes are refused, and one in five also with a long
+/// utterance in the exact walk.
+TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
+  const int scripts = 2500;
+  const int utterances = 8;
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = 0; seed < scripts; ++seed) {
+    ScriptDraws draws(seed);
+    rztest::MatchFixture model;
+    QStringList texts;
+    for (int i = draws.draw(1, 3); i > 0; --i) texts << draws.sequence(4, 0, {"k1", "k2"});
+    for (const QString& text : texts) model.addRule(text);
+    QStringList inner, outer;
+    for (int i = draws.draw(1, 3); i > 0; --i) inner << draws.sequence(2, 2, {});
+    for (int i = draws.draw(1, 3); i > 0; --i) outer << draws.sequence(2, 2, {"k1"});
+    model.defineConcept("k1", inner);
+    model.defineConcept("k2", outer);
+    SCOPED_TRACE((texts.join(" / ") + " with k1 " + inner.join(", ") + ", k2 " + outer.join(", ")).toStdString());
+    FastMatcher::setLongInputLimit(seed % 3 == 0 ? 4 : 10);
+    for (int u = 0; u < utterances; ++u) {
+      const QStringList said = draws.utterance(7);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      const TokenizedSentence sentence = punctuatedSentence(model, said);
+      expectReferenceResult<FastMatcher>(model, sentence);
+      expectReferenceResult<FastApproximateMatcher>(model, sentence);
+      expectReferenceResult<PhoneticMatcher>(model, sentence);
+    }
+    if (seed % 5 == 0) {  // a long one, over which open slots are taken on at once (exact walk)
+      const QStringList said = draws.utterance(24) + draws.utterance(24);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectReferenceResult<FastMatcher>(model, punctuatedSentence(model, said));
+    }
+  }
   FastMatcher::setLongInputLimit(10);
 }
 

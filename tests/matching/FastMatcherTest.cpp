@@ -9,6 +9,8 @@
 #include "matching/EventMatcher.h"
 #include "matching/FastApproximateMatcher.h"
 #include "matching/FastMatcher.h"
+#include "matching/PhoneticMatcher.h"
+#include "matching/ReferenceWalk.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +405,72 @@ TEST(EventMatcher, ARaisedEventPassesItsRules) {
   sentence.elements = {other};
   other->setRaised(true, QTime::currentTime());
   EXPECT_TRUE(EventMatcher(model.automaton(), model.rules).match(sentence)->isEmpty());
+}
+
+/// Expects the matcher of that kind to answer what the recursive walk answers, and answers it.
+template <typename Walk>
+boost::shared_ptr<MatchingResult> sameAsRecursiveWalk(rztest::MatchFixture& model, const QStringList& words) {
+  const TokenizedSentence sentence = model.sentence(words.join(' '));
+  const boost::shared_ptr<MatchingResult> found = Walk(model.automaton(), model.rules).match(sentence);
+  const boost::shared_ptr<MatchingResult> expected = rztest::ReferenceWalk<Walk>(model.automaton(), model.rules).match(sentence);
+  EXPECT_EQ(found->getCandidates(), expected->getCandidates());
+  QList<Rule*> rules;
+  expected->getRules(rules);
+  for (Rule* rule : rules) {
+    EXPECT_EQ(found->getRuleVariables(rule), expected->getRuleVariables(rule)) << rule->getId();
+    EXPECT_EQ(found->getRuleText(rule), expected->getRuleText(rule)) << rule->getId();
+  }
+  return found;
+}
+
+/// `count` rules of the pattern, in which %1 stands for wi.
+void numberedRules(rztest::MatchFixture& model, const QString& pattern, int count) {
+  for (int i = 0; i < count; ++i) model.addRule(pattern.arg(QString("w%1").arg(i)));
+}
+
+/// Many rules sharing a captured open slot, many rules ending in an open slot, and concepts that
+/// use the level below twice: what the recursive walk answers, in the exact and word-skipping
+/// walks (and the phonetic one for the concepts).
+TEST(FastMatchers, SharedSlotsSlotEndingsAndDoublingConceptsGetTheRecursiveWalksResult) {
+  const QStringList bims = repeated(150, "bim");
+  {
+    rztest::MatchFixture model;
+    numberedRules(model, "_* %1", 40);
+    const QStringList words = bims + QStringList{"w0"};
+    EXPECT_EQ(sameAsRecursiveWalk<FastMatcher>(model, words)->getVariables().value("1"), bims.join(' '));
+    EXPECT_EQ(sameAsRecursiveWalk<FastApproximateMatcher>(model, words)->getVariables().value("1"), "bim");
+  }
+  {
+    rztest::MatchFixture model;
+    numberedRules(model, "%1 *", 40);
+    QStringList words;
+    for (int i = 0; i < 40; ++i) words << QString("w%1").arg(i);
+    words += bims;
+    EXPECT_EQ(sameAsRecursiveWalk<FastMatcher>(model, words)->getRuleCount(), 1);
+    EXPECT_EQ(sameAsRecursiveWalk<FastApproximateMatcher>(model, words)->getRuleCount(), 40);
+  }
+  for (const int depth : {4, 20}) {
+    SCOPED_TRACE(depth);
+    rztest::MatchFixture model;
+    const int rule = model.addRule("_~c" + QString::number(depth) + " z");
+    model.defineConcept("c0", {"a", "b", "a b"});
+    for (int i = 1; i <= depth; ++i) {
+      const QString below = QString("~c%1").arg(i - 1);
+      model.defineConcept(QString("c%1").arg(i), {below, below + " " + below, QString("x%1").arg(i)});
+    }
+    const QStringList words = repeated(10, "a") + QStringList{"z"};
+    if (depth > 4) {  // the recursive walk would take every one of the readings in turn
+      const boost::shared_ptr<MatchingResult> result = FastMatcher(model.automaton(), model.rules).match(model.sentence(words.join(' ')));
+      ASSERT_EQ(result->getRuleId(), rule);
+      EXPECT_FLOAT_EQ(result->getScore(), 0.1f / 11.1f);
+      EXPECT_EQ(result->getVariables().value("1"), repeated(10, "a").join(' '));
+      EXPECT_EQ(PhoneticMatcher(model.automaton(), model.rules).match(model.sentence(words.join(' ')))->getRuleId(), rule);
+      continue;
+    }
+    EXPECT_EQ(sameAsRecursiveWalk<FastMatcher>(model, words)->getRuleId(), rule);
+    EXPECT_EQ(sameAsRecursiveWalk<FastApproximateMatcher>(model, words)->getRuleId(), rule);
+    EXPECT_EQ(sameAsRecursiveWalk<PhoneticMatcher>(model, words)->getRuleId(), rule);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "matching/FastMatcher.h"
 #include "matching/Matcher.h"
 #include "matching/PhoneticMatcher.h"
+#include "matching/ReferenceWalk.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>
@@ -250,13 +251,24 @@ QStringList conceptEntries(rztest::MatchFixture& model, const QString& prefix, i
 }
 
 /// The rules each walking matcher (exact, word-skipping, phonetic) files for the utterance.
+/// The rules that the exact, word-skipping and phonetic walks (or their recursive references)
+/// list for the utterance, entry for entry.
+template <template <typename> class As>
 QList<QList<int>> walkingResults(rztest::MatchFixture& model, const QString& utterance) {
-  FastMatcher exact(model.automaton(), model.rules);
-  FastApproximateMatcher skipping(model.automaton(), model.rules);
-  PhoneticMatcher phonetic(model.automaton(), model.rules);
+  As<FastMatcher> exact(model.automaton(), model.rules);
+  As<FastApproximateMatcher> skipping(model.automaton(), model.rules);
+  As<PhoneticMatcher> phonetic(model.automaton(), model.rules);
   const TokenizedSentence sentence = model.sentence(utterance);
   return {rztest::MatchFixture::ids(exact.match(sentence)), rztest::MatchFixture::ids(skipping.match(sentence)),
           rztest::MatchFixture::ids(phonetic.match(sentence))};
+}
+
+template <typename Walk>
+using Itself = Walk;
+
+/// What the matchers list for the utterance.
+QList<QList<int>> walkingResults(rztest::MatchFixture& model, const QString& utterance) {
+  return walkingResults<Itself>(model, utterance);
 }
 
 TEST(Matchers, ABigConceptMatchesMatchAfterMatchWhileRulesAndConceptsChange) {
@@ -264,7 +276,10 @@ TEST(Matchers, ABigConceptMatchesMatchAfterMatchWhileRulesAndConceptsChange) {
   model.pool.word("and")->setPhonetic("ANT");
   model.defineConcept("big", conceptEntries(model, "ent", 300));
   const int rule = model.addRule("_~big and _~big");
-  const QList<QList<int>> found{{rule}, {rule}, {rule}};
+  // "ent1" takes "ent17" one letter short before "ent17" takes it whole, so the walks that read
+  // words list the rule under both scores.
+  const QList<QList<int>> found = walkingResults<rztest::ReferenceWalk>(model, "ent5 and ent17");
+  ASSERT_EQ(found, (QList<QList<int>>{{rule, rule}, {rule, rule}, {rule}}));
   const QList<QList<int>> none{{}, {}, {}};
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(walkingResults(model, "ent5 and ent17"), found);

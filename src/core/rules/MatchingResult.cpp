@@ -26,11 +26,6 @@ void MatchingResult::add(int priority, float score, Rule* rule, const Variables&
                          int wordCount, const QString& text, const QString& pathContext) {
   if (!updateScore(rule, score)) return;
   addCandidate(priority, score, rule);
-  retake(rule, captured, flag, wordCount, text, pathContext);
-}
-
-void MatchingResult::retake(Rule* rule, const Variables& captured, bool flag, int wordCount, const QString& text,
-                            const QString& pathContext) {
   texts[rule] = text;
   wordCounts[rule] = wordCount;
   if (!captured.isEmpty()) variables[rule] = captured;
@@ -54,11 +49,6 @@ bool MatchingResult::updateScore(Rule* rule, float score) {
 bool MatchingResult::improves(Rule* rule, float score) const {
   auto it = scores.constFind(rule);
   return it == scores.constEnd() || it.value() > score;
-}
-
-bool MatchingResult::ties(Rule* rule, float score) const {
-  auto it = scores.constFind(rule);
-  return it != scores.constEnd() && it.value() == score;
 }
 
 bool MatchingResult::isEmpty() const { return candidates.isEmpty(); }
@@ -105,6 +95,14 @@ MatchingResult::Variables MatchingResult::getVariables() { return variables.valu
 
 MatchingResult::Variables MatchingResult::getRuleVariables(Rule* rule) const { return variables.value(rule); }
 
+QString MatchingResult::getRuleText(Rule* rule) const { return texts.value(rule); }
+
+int MatchingResult::getRuleWordCount(Rule* rule) const { return wordCounts.value(rule); }
+
+bool MatchingResult::isRuleFlagged(Rule* rule) const { return flagged.contains(rule); }
+
+QString MatchingResult::getRuleContext(Rule* rule) const { return contexts.value(rule); }
+
 bool MatchingResult::hasResolvedVariables() {
   if (isEmpty()) return false;
   for (const QString& value : getVariables()) {
@@ -113,11 +111,11 @@ bool MatchingResult::hasResolvedVariables() {
   return true;
 }
 
-QString MatchingResult::getText() { return texts.value(getRule()); }
+QString MatchingResult::getText() { return getRuleText(getRule()); }
 
-int MatchingResult::getWordCount() { return wordCounts.value(getRule()); }
+int MatchingResult::getWordCount() { return getRuleWordCount(getRule()); }
 
-bool MatchingResult::isFlagged() { return flagged.contains(getRule()); }
+bool MatchingResult::isFlagged() { return isRuleFlagged(getRule()); }
 
 QList<QPair<Rule*, QString>> MatchingResult::getTexts() const {
   QList<QPair<Rule*, QString>> result;
@@ -128,7 +126,7 @@ QList<QPair<Rule*, QString>> MatchingResult::getTexts() const {
   return result;
 }
 
-QString MatchingResult::getContext() { return contexts.value(getRule()); }
+QString MatchingResult::getContext() { return getRuleContext(getRule()); }
 
 void MatchingResult::merge(const boost::shared_ptr<MatchingResult>& other) {
   if (!other) return;

@@ -38,12 +38,6 @@ public:
   bool updateScore(Rule* rule, float score);
   /// True when the rule has no score yet or a greater one: add would record the path.
   bool improves(Rule* rule, float score) const;
-  /// True when the rule's recorded score is this one.
-  bool ties(Rule* rule, float score) const;
-  /// Replaces what is recorded of the rule's path (as add does: variables only when some were
-  /// captured), leaving its scores and listing as they are.
-  void retake(Rule* rule, const Variables& variables, bool flag, int wordCount, const QString& text,
-              const QString& context);
   bool isEmpty() const;
   /// The winner, drawn at the first question among the best-tied candidates and fixed from then
   /// on; null when empty.
@@ -63,6 +57,11 @@ public:
   /// The winner's captured variables.
   Variables getVariables();
   Variables getRuleVariables(Rule* rule) const;
+  /// What is recorded of the rule's path: its text, word count, flag and context.
+  QString getRuleText(Rule* rule) const;
+  int getRuleWordCount(Rule* rule) const;
+  bool isRuleFlagged(Rule* rule) const;
+  QString getRuleContext(Rule* rule) const;
   /// False when empty or when a value of the winner's variables holds "<...>".
   bool hasResolvedVariables();
   /// The winner's recorded text.
