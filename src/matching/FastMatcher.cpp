@@ -199,6 +199,7 @@ void FastMatcher::walk(const MatchPath& start) {
   slotRuns.clear();
   conceptWalks.clear();
   conceptWalkIds.clear();
+  startsWithSlot.clear();
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
@@ -308,7 +309,9 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   DfaNode* root = static_cast<DlgConcept*>(link.getElement())->getDfa().getRoot();
   if (!root) return;
   const MatchPath& path = frame.path;
-  const ConceptEntry entry{root, path.position, path.input.text, path.lastElement(), path.priority, path.exact,
+  const DlgElement* last = path.lastElement();
+  const DlgElement* before = isRepeatedSlot(last, last) && xMayStartWithSlot(root) ? last : nullptr;
+  const ConceptEntry entry{root, path.position, path.input.text, before, path.priority, path.exact,
                            path.context, path.captureTags(link.getEdge())};
   frame.returnNode = link.getTarget();
   frame.nextExit = 0;
@@ -333,6 +336,25 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   into.returnStack.push(MatchPath::ConceptFrame{nullptr, entry.tags});
   stack.emplace_back(std::move(into), true, walk, false);
   stack.back().first = true;
+}
+
+bool FastMatcher::xMayStartWithSlot(const DfaNode* root) {
+  auto known = startsWithSlot.constFind(root);
+  if (known != startsWithSlot.constEnd()) return known.value();
+  startsWithSlot.insert(root, true);  // a concept met again on the way is taken to start so
+  bool slot = false;
+  for (int index = 0; index < root->getLinkCount() && !slot; ++index) {
+    const DlgElement* element = root->getLink(index).getElement();
+    if (!element) continue;
+    if (element->isConcept()) {
+      const DfaNode* inner = static_cast<const DlgConcept*>(element)->getDfa().getRoot();
+      slot = inner && xMayStartWithSlot(inner);
+    } else {
+      slot = isRepeatedSlot(element, element);
+    }
+  }
+  startsWithSlot.insert(root, slot);
+  return slot;
 }
 
 void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {

@@ -118,9 +118,10 @@ private:
   /// One path being walked and where its walk stands.
   struct Frame;
   /// What a concept's walk from one entry depends on: the concept's automaton, the input
-  /// position and text, the element of the last step before it (an open slot forbids a dropped
-  /// word, a run of slots keeps its first step), the markers passed and the capture numbers the
-  /// concept's words are stored under.
+  /// position and text, the element of the last step before it when that is a "*" and the
+  /// concept's walk may begin with one (a run of those keeps its first step; else null, as no
+  /// step of the walk looks at it), the markers passed and the capture numbers the concept's
+  /// words are stored under.
   struct ConceptEntry {
     const DfaNode* root;
     int position;
@@ -168,6 +169,9 @@ private:
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
   void xEnterConcept(std::vector<Frame>& stack, int index);
+  /// True when a first step of a walk from the concept root (through the concepts it may enter
+  /// before any step) may be a "*". A concept met again while this is worked out counts as true.
+  bool xMayStartWithSlot(const DfaNode* root);
   /// Pushes the top frame's path going on with the next exit of the concept it entered, unless
   /// a path at least as good went on from there (it was filed, and its branch walked); false
   /// when there is none left.
@@ -211,6 +215,7 @@ private:
   QHash<QPair<const DlgElement*, int>, QHash<int, SlotRun>> slotRuns;  // per slot and stop, by start
   std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
   std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
+  QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
 };
 
 }  // namespace Dialog
