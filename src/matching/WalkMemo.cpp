@@ -1,6 +1,8 @@
 // The tries of a walk, by state and (cost, count), as spans of positions.
 #include "matching/WalkMemo.h"
 
+#include <algorithm>
+
 namespace RZ {
 namespace Dialog {
 
@@ -20,6 +22,8 @@ uint qHash(const WalkMemo::State& state, uint seed) {
 
 void WalkMemo::clear() {
   states.clear();
+  pool.clear();
+  spans.clear();
   ids.clear();
   outer.clear();
 }
@@ -36,46 +40,69 @@ int WalkMemo::enterConcept(int concepts, const DfaNode* returnNode) {
 int WalkMemo::leaveConcept(int concepts) const { return concepts > 0 ? outer.at(concepts - 1) : 0; }
 
 bool WalkMemo::tried(const State& state, int position, float cost, int count) {
-  if (wasTried(state, position, cost, count)) return true;
-  QVector<Tries>& all = states[state];
-  Tries* same = nullptr;
-  for (Tries& tries : all) {
-    if (tries.cost == cost && tries.count == count) same = &tries;
+  auto found = states.find(state);
+  if (found == states.end()) {
+    states.insert(state, int(pool.size()));
+    pool.push_back(Tries{cost, count, -1, position, position, -1});
+    return false;
   }
-  if (!same) {
-    all.append(Tries{cost, count, {}});
-    same = &all.last();
+  int same = -1;
+  int last = -1;
+  for (int index = found.value(); index >= 0; index = pool[std::size_t(index)].next) {
+    const Tries& tries = pool[std::size_t(index)];
+    if (tries.cost <= cost && tries.count >= count && has(tries, position)) return true;
+    if (tries.cost == cost && tries.count == count) same = index;
+    last = index;
   }
-  same->add(position);
+  if (same < 0) {
+    pool[std::size_t(last)].next = int(pool.size());
+    pool.push_back(Tries{cost, count, -1, position, position, -1});
+    return false;
+  }
+  add(same, position);
   return false;
 }
 
 bool WalkMemo::wasTried(const State& state, int position, float cost, int count) const {
   const auto found = states.constFind(state);
   if (found == states.constEnd()) return false;
-  for (const Tries& tries : found.value()) {
-    if (tries.cost <= cost && tries.count >= count && tries.has(position)) return true;
+  for (int index = found.value(); index >= 0; index = pool[std::size_t(index)].next) {
+    const Tries& tries = pool[std::size_t(index)];
+    if (tries.cost <= cost && tries.count >= count && has(tries, position)) return true;
   }
   return false;
 }
 
-bool WalkMemo::Tries::has(int position) const {
-  auto after = spans.upper_bound(position);
-  return after != spans.begin() && std::prev(after)->second >= position;
+bool WalkMemo::has(const Tries& tries, int position) const {
+  if (tries.more < 0) return tries.first <= position && position <= tries.last;
+  const std::map<int, int>& all = spans[std::size_t(tries.more)];
+  auto after = all.upper_bound(position);
+  return after != all.begin() && std::prev(after)->second >= position;
 }
 
-void WalkMemo::Tries::add(int position) {
-  auto after = spans.upper_bound(position);
-  const bool joinsAfter = after != spans.end() && after->first == position + 1;
-  if (after != spans.begin() && std::prev(after)->second == position - 1) {
+void WalkMemo::add(int index, int position) {
+  Tries& tries = pool[std::size_t(index)];
+  if (tries.more < 0) {
+    if (position >= tries.first - 1 && position <= tries.last + 1) {
+      tries.first = std::min(tries.first, position);
+      tries.last = std::max(tries.last, position);
+      return;
+    }
+    tries.more = int(spans.size());
+    spans.push_back({{tries.first, tries.last}});
+  }
+  std::map<int, int>& all = spans[std::size_t(tries.more)];
+  auto after = all.upper_bound(position);
+  const bool joinsAfter = after != all.end() && after->first == position + 1;
+  if (after != all.begin() && std::prev(after)->second == position - 1) {
     auto before = std::prev(after);
     before->second = joinsAfter ? after->second : position;
-    if (joinsAfter) spans.erase(after);
+    if (joinsAfter) all.erase(after);
     return;
   }
   const int last = joinsAfter ? after->second : position;
-  if (joinsAfter) spans.erase(after);
-  spans.emplace(position, last);
+  if (joinsAfter) all.erase(after);
+  all.emplace(position, last);
 }
 
 }  // namespace Dialog

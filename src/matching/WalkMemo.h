@@ -15,6 +15,7 @@
 #include <QVector>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -52,17 +53,25 @@ public:
   bool wasTried(const State& state, int position, float cost, int count) const;
 
 private:
-  /// The positions tried with one (cost, count): spans first -> last, disjoint and not adjacent.
+  /// The positions tried with one (cost, count), and the next (cost, count) of the same state.
+  /// One span first -> last is kept in place; more go to a map of spans first -> last, disjoint.
   struct Tries {
     float cost;
     int count;
-    std::map<int, int> spans;
-
-    bool has(int position) const;
-    void add(int position);
+    int next;   // index of the state's next Tries in `pool`, or -1
+    int first;  // the span, while there is no map
+    int last;
+    int more;   // index of the map of spans in `spans`, or -1
   };
 
-  QHash<State, QVector<Tries>> states;        // what was tried, per state
+  /// True when the Tries of that index hold the position.
+  bool has(const Tries& tries, int position) const;
+  /// Adds the position to the Tries of that index.
+  void add(int index, int position);
+
+  QHash<State, int> states;                    // what was tried, per state: its first Tries in `pool`
+  std::vector<Tries> pool;                     // the Tries of every state, chained per state
+  std::vector<std::map<int, int>> spans;       // the spans of Tries that hold more than one
   QHash<QPair<int, const DfaNode*>, int> ids;  // concept stack ids: (outer stack, return node) -> id
   QVector<int> outer;                          // outer[id - 1]: the stack id below stack id
 };
