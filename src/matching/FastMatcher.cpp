@@ -38,6 +38,9 @@ void everyLink(const DfaNode* node, QVector<int>& links) {
   std::iota(links.begin(), links.end(), 0);
 }
 
+/// A piece of text joined to a capture with a blank.
+MatchPath::Capture joinedPiece(const QString& value) { return MatchPath::Capture{VariableHash(), 0, QString(), value, true}; }
+
 /// The first parameter of the element's output item, or "".
 QString firstParameter(DlgElement* element) { return element->instantiate().getParameters().value(0); }
 
@@ -197,6 +200,7 @@ void FastMatcher::walk(const MatchPath& start) {
   tries.clear();
   slotSteps.clear();
   slotRuns.clear();
+  runTexts.clear();
   conceptWalks.clear();
   conceptWalkIds.clear();
   startsWithSlot.clear();
@@ -446,9 +450,7 @@ void FastMatcher::xStretchSlot(DlgElement* slot, MatchPath& next, QString* value
     if (useful == next.position) return;
     const int stop = useful < 0 ? input.size() : useful;
     const SlotRun& run = xSlotRun(slot, input, next.position, stop);
-    for (int at = next.position; value && at < run.end; at += xSlotStep(slot, input, at).length) {
-      xJoin(*value, MatchPath::Capture{VariableHash(), 0, QString(), xSlotStep(slot, input, at).value, true});
-    }
+    if (value) xJoin(*value, joinedPiece(xRunValue(slot, input, next.position, run.end)));
     next.position = run.end;
     next.cost += run.distance;
     if (run.end < stop) return;
@@ -472,6 +474,37 @@ const FastMatcher::SlotRun& FastMatcher::xSlotRun(DlgElement* slot, const QList<
   }
   if (walked.empty() && !runs.contains(from)) runs.insert(from, reached);
   return runs[from];
+}
+
+QString FastMatcher::xRunValue(DlgElement* slot, const QList<DlgElement*>& input, int from, int end) {
+  RunText& kept = runTexts[qMakePair(static_cast<const DlgElement*>(slot), end)];
+  auto known = kept.lengths.constFind(from);
+  if (known != kept.lengths.constEnd()) return kept.text.right(known.value());
+  QString text;
+  QHash<int, int> offsets;   // the positions walked here -> start in `text`
+  std::vector<int> pending;  // positions whose steps took nothing yet: they start where the next piece does
+  auto place = [&](const QString& piece) {
+    xJoin(text, joinedPiece(piece));
+    for (int position : pending) offsets.insert(position, text.size() - piece.size());
+    pending.clear();
+  };
+  auto startsKept = [&](int position) { return kept.lengths.value(position, -1) == kept.text.size(); };
+  int at = from;
+  for (; at < end && !startsKept(at); at += xSlotStep(slot, input, at).length) {
+    pending.push_back(at);
+    const QString& piece = xSlotStep(slot, input, at).value;
+    if (!piece.isEmpty()) place(piece);
+  }
+  QHash<int, int> lengths;
+  if (at < end) {  // the kept run goes on from here: it ends this one, with its positions
+    place(kept.text);
+    lengths = std::move(kept.lengths);
+  }
+  for (int position : pending) offsets.insert(position, text.size());
+  for (auto it = offsets.constBegin(); it != offsets.constEnd(); ++it) lengths.insert(it.key(), text.size() - it.value());
+  kept.text = text;
+  kept.lengths = std::move(lengths);
+  return kept.text.right(kept.lengths.value(from));
 }
 
 const FastMatcher::SlotStep& FastMatcher::xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position) {

@@ -150,6 +150,12 @@ private:
     int end;
     float distance;
   };
+  /// What a slot's steps took along one run, joined as captures join, and how much of its end
+  /// the steps from each position of the run took.
+  struct RunText {
+    QString text;
+    QHash<int, int> lengths;  // position -> length of the end of `text` the steps from there took
+  };
   /// What an open slot takes at one input position.
   struct SlotStep {
     bool known = false;  // filled
@@ -197,6 +203,10 @@ private:
   /// Where the slot's steps from `from` lead: the first position they reach from `stop` on, or
   /// where the slot takes nothing; worked out once per match for each position and stop.
   const SlotRun& xSlotRun(DlgElement* slot, const QList<DlgElement*>& input, int from, int stop);
+  /// What the slot's steps from `from` up to `end`, where its run from there ends, took, joined
+  /// as captures join. Kept per slot and end as one text, so that the runs from the positions
+  /// of one run cost a copy each instead of a join per step.
+  QString xRunValue(DlgElement* slot, const QList<DlgElement*>& input, int from, int end);
   /// What the slot takes at the position (worked out once per match).
   const SlotStep& xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position);
   /// The indexes of the node's links worth trying from the path with the input window, ascending.
@@ -213,6 +223,7 @@ private:
   WalkMemo tries;           // what the current walk has tried
   QHash<const DlgElement*, std::vector<SlotStep>> slotSteps;  // per open slot, by input position
   QHash<QPair<const DlgElement*, int>, QHash<int, SlotRun>> slotRuns;  // per slot and stop, by start
+  QHash<QPair<const DlgElement*, int>, RunText> runTexts;  // per slot and end of the run
   std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
   std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
