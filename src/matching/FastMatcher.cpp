@@ -29,6 +29,9 @@ const int indexedLinkCount = 8;
 /// short utterance, looking up where its node's word links may act costs more than the steps.
 const int stretchedInputLength = 16;
 
+/// A concept walk with this many exits or more has them looked up by position instead of tried in turn.
+const int indexedExitCount = 8;
+
 int shortInputLimit = 5;
 int longInputLimit = 10;
 
@@ -404,14 +407,26 @@ bool FastMatcher::xExitTried(const Frame& frame, const MatchPath& exit) const {
 
 void FastMatcher::xAddExit(int walk, MatchPath out) {
   ConceptWalk& concept = conceptWalks[walk - 1];
-  for (auto it = concept.exitsAt.constFind(out.position); it != concept.exitsAt.constEnd() && it.key() == out.position; ++it) {
-    const MatchPath& earlier = concept.exits[it.value()];
-    if (earlier.input.text.size() == out.input.text.size() && earlier.lastElement() == out.lastElement() &&
-        earlier.priority == out.priority && earlier.exact == out.exact && earlier.context == out.context &&
-        earlier.cost <= out.cost && earlier.count >= out.count)
-      return;
+  auto covers = [&](int index) {
+    const MatchPath& earlier = concept.exits[index];
+    return earlier.position == out.position && earlier.input.text.size() == out.input.text.size() &&
+           earlier.lastElement() == out.lastElement() && earlier.priority == out.priority &&
+           earlier.exact == out.exact && earlier.context == out.context && earlier.cost <= out.cost &&
+           earlier.count >= out.count;
+  };
+  if (concept.exits.size() < indexedExitCount) {
+    for (int index = 0; index < concept.exits.size(); ++index) {
+      if (covers(index)) return;
+    }
+  } else {
+    if (concept.exitsAt.isEmpty()) {
+      for (int index = 0; index < concept.exits.size(); ++index) concept.exitsAt.insert(concept.exits[index].position, index);
+    }
+    for (auto it = concept.exitsAt.constFind(out.position); it != concept.exitsAt.constEnd() && it.key() == out.position; ++it) {
+      if (covers(it.value())) return;
+    }
+    concept.exitsAt.insert(out.position, concept.exits.size());
   }
-  concept.exitsAt.insert(out.position, concept.exits.size());
   concept.exits.append(std::move(out));
 }
 

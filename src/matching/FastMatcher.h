@@ -142,7 +142,7 @@ private:
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
     QVector<MatchPath> exits;
-    QMultiHash<int, int> exitsAt;  // indexes of the exits by input position
+    QMultiHash<int, int> exitsAt;  // indexes of the exits by input position, once there are many
     bool done = false;             // the walk is over; while not, a path entering it gets no exit
   };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
