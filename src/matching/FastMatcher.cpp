@@ -185,17 +185,23 @@ void FastMatcher::xCandidateLinks(const DfaNode* node, const MatchPath&, const Q
   wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
 }
 
-bool FastMatcher::xTriedBefore(const Frame& frame) {
-  const MatchPath& path = frame.path;
+WalkMemo::State FastMatcher::memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
+                                       const DlgElement* last) {
   WalkMemo::State state;
-  state.node = path.node;
-  state.call = frame.call;
+  state.node = node;
+  state.call = call;
   state.textLength = path.input.text.size();
-  state.atConcept = frame.atConcept;
-  state.afterSlot = path.endsWithOpenSlot();
+  state.atConcept = atConcept;
+  state.afterSlot = last && last->isType(ElementKind::Open);
   state.exact = path.exact;
   state.priority = path.priority;
   state.context = path.context;
+  return state;
+}
+
+bool FastMatcher::xTriedBefore(const Frame& frame) {
+  const MatchPath& path = frame.path;
+  const WalkMemo::State state = memoState(path.node, frame.call, frame.atConcept, path, path.lastElement());
   return tries.tried(state, path.position, path.cost, path.count);
 }
 
@@ -393,15 +399,7 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
 
 bool FastMatcher::xExitTried(const Frame& frame, const MatchPath& exit) const {
   const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
-  WalkMemo::State state;
-  state.node = frame.returnNode;
-  state.call = frame.call;
-  state.textLength = exit.input.text.size();
-  state.atConcept = true;
-  state.afterSlot = last && last->isType(ElementKind::Open);
-  state.exact = exit.exact;
-  state.priority = exit.priority;
-  state.context = exit.context;
+  const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   return tries.wasTried(state, exit.position, frame.path.cost + exit.cost, frame.path.count + exit.count);
 }
 

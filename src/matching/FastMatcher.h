@@ -184,6 +184,10 @@ private:
   bool xFollowExit(std::vector<Frame>& stack);
   /// True when a path at least as good as the frame's path going on with the exit was walked.
   bool xExitTried(const Frame& frame, const MatchPath& exit) const;
+  /// The memo's state of a path at `node`, in the concept walk or stack `call`, with the input
+  /// text and markers of `path` and `last` the element of its last step.
+  static WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
+                                   const DlgElement* last);
   /// Adds a path out of the concept to its walk, unless an earlier exit at the same position, in
   /// the same state, has a cost no higher and a count no lower: the paths going on from this one
   /// could only file scores already filed.

@@ -40,27 +40,28 @@ int WalkMemo::enterConcept(int concepts, const DfaNode* returnNode) {
 int WalkMemo::leaveConcept(int concepts) const { return concepts > 0 ? outer.at(concepts - 1) : 0; }
 
 bool WalkMemo::tried(const State& state, int position, float cost, int count) {
+  if (wasTried(state, position, cost, count)) return true;
   auto found = states.find(state);
   if (found == states.end()) {
-    states.insert(state, int(pool.size()));
-    pool.push_back(Tries{cost, count, -1, position, position, -1});
+    states.insert(state, xNewTries(cost, count, position));
     return false;
   }
-  int same = -1;
-  int last = -1;
-  for (int index = found.value(); index >= 0; index = pool[std::size_t(index)].next) {
+  int index = found.value();
+  for (;; index = pool[std::size_t(index)].next) {
     const Tries& tries = pool[std::size_t(index)];
-    if (tries.cost <= cost && tries.count >= count && has(tries, position)) return true;
-    if (tries.cost == cost && tries.count == count) same = index;
-    last = index;
+    if (tries.cost == cost && tries.count == count) {
+      add(index, position);
+      return false;
+    }
+    if (tries.next < 0) break;
   }
-  if (same < 0) {
-    pool[std::size_t(last)].next = int(pool.size());
-    pool.push_back(Tries{cost, count, -1, position, position, -1});
-    return false;
-  }
-  add(same, position);
+  pool[std::size_t(index)].next = xNewTries(cost, count, position);
   return false;
+}
+
+int WalkMemo::xNewTries(float cost, int count, int position) {
+  pool.push_back(Tries{cost, count, -1, position, position, -1});
+  return int(pool.size()) - 1;
 }
 
 bool WalkMemo::wasTried(const State& state, int position, float cost, int count) const {

@@ -68,6 +68,8 @@ private:
   bool has(const Tries& tries, int position) const;
   /// Adds the position to the Tries of that index.
   void add(int index, int position);
+  /// Appends a Tries of (cost, count) holding the position alone to `pool`; answers its index.
+  int xNewTries(float cost, int count, int position);
 
   QHash<State, int> states;                    // what was tried, per state: its first Tries in `pool`
   std::vector<Tries> pool;                     // the Tries of every state, chained per state
