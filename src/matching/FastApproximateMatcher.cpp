@@ -33,7 +33,7 @@ bool FastApproximateMatcher::followUp(const MatchPath& path, bool atConcept, Mat
   const int position = nextUsefulPosition(path, path.position + 1);
   if (position < 0) return false;
   next = path;
-  next.position = position;
+  next.position = pastSlotTies(path, position);
   return true;
 }
 

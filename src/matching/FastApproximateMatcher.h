@@ -26,7 +26,8 @@ protected:
   void checkInputLength(const QList<DlgElement*>& input) override;
   /// The path with its first input word dropped, unless it has just entered or left a concept,
   /// fewer than two words are left, or the limit forbids a drop right after an open slot. The
-  /// words its node can do nothing with are dropped at once.
+  /// words its node can do nothing with are dropped at once, and so are those from which it
+  /// would only file ties (pastSlotTies).
   bool followUp(const MatchPath& path, bool atConcept, MatchPath& next) override;
   /// True unless the drop limit is set.
   bool followsUpAfterSlot() const override;

@@ -12,8 +12,10 @@
 #include "core/rules/MatchingResult.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
+#include <typeinfo>
 
 namespace RZ {
 namespace Dialog {
@@ -155,6 +157,51 @@ int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
   return wordLinks.nextWordPosition(node, path.input.elements, from);
 }
 
+int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
+  // Why going on from `last` files the same result. From each position q skipped, the node's one
+  // move is the "*" taking the word at q into `target` at q + 1 at no distance (none of the
+  // node's word links can take the word, no way out of a concept is open): that path files the
+  // target's rules at the cost and count `walked` filed them at from its own position, a tie (a
+  // result keeps a rule's score only when strictly better, and this walk files a path whatever
+  // input is left). There no word link of the target can take the word, no way out of a concept
+  // is open, no word is dropped after a slot; the loop, when not refused, takes the word at no
+  // distance and is stretched, as more than `stretchedInputLength` elements are left, to the
+  // same next word position of the target, over the same run of one-element steps at no
+  // distance as from the position after `walked`'s first step: it lands at the node, state,
+  // position, cost and count the path from `walked` landed at, already walked (or dominated),
+  // which the memo would skip, filing a tie again. A later path that finds a skipped position
+  // untried is dominated by `walked` (same node and state, cost no lower, count no higher), so
+  // whatever it walks from there can only file ties or worse scores.
+  const int at = walked.position;
+  const QList<DlgElement*>& input = walked.input.elements;
+  const DfaNode* node = walked.node;
+  if (next != at + 1 || !usesWordLinkIndex() || followsUpAfterSlot()) return next;
+  if (input.size() - next <= stretchedInputLength || (node->isTerminal() && walked.inConcept())) return next;
+  const int slotIndex = xSoleStarLink(node);
+  if (slotIndex < 0 || xRefusesOpenSlot(node)) return next;
+  const DfaLink& link = node->getLink(slotIndex);
+  const DfaNode* target = link.getTarget();
+  if (!target || target == node || !target->isActive() || (target->isTerminal() && walked.inConcept())) return next;
+  const int loopIndex = xSoleStarLink(target);
+  if (loopIndex < 0 || target->getLink(loopIndex).getTarget() != target) return next;
+  int last = std::min(xNextUnevenStep(xSharedSlot(link.getElement()), input, at),
+                      input.size() - 1 - stretchedInputLength);
+  const int nodeWord = wordLinks.nextWordPosition(node, input, next);
+  if (nodeWord >= 0) last = std::min(last, nodeWord);
+  const int targetWord = wordLinks.nextWordPosition(target, input, next + 1);
+  if (targetWord >= 0) last = std::min(last, targetWord - 1);
+  if (!xRefusesOpenSlot(target))
+    last = std::min(last, xNextUnevenStep(xSharedSlot(target->getLink(loopIndex).getElement()), input, next));
+  return std::max(last, next);
+}
+
+int FastMatcher::xSoleStarLink(const DfaNode* node) {
+  const QVector<int>& others = wordLinks.otherLinks(node);
+  if (others.size() != 1) return -1;
+  const DlgElement* element = node->getLink(others.first()).getElement();
+  return element && element->isType(ElementKind::Open) && isRepeatedSlot(element, element) ? others.first() : -1;
+}
+
 bool FastMatcher::xHasOtherLinks(const DfaNode* node) {
   for (int index : wordLinks.otherLinks(node)) {
     const DlgElement* element = node->getLink(index).getElement();
@@ -210,6 +257,8 @@ void FastMatcher::walk(const MatchPath& start) {
   slotSteps.clear();
   slotRuns.clear();
   runTexts.clear();
+  sharedSlots.clear();
+  unevenSteps.clear();
   conceptWalks.clear();
   conceptWalkIds.clear();
   startsWithSlot.clear();
@@ -458,6 +507,7 @@ bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {
 
 void FastMatcher::xStretchSlot(DlgElement* slot, MatchPath& next, QString* value) {
   const QList<DlgElement*>& input = next.input.elements;
+  slot = xSharedSlot(slot);
   while (next.position < input.size()) {
     const int useful = wordLinks.nextWordPosition(next.node, input, next.position);
     if (useful == next.position) return;
@@ -532,6 +582,28 @@ const FastMatcher::SlotStep& FastMatcher::xSlotStep(DlgElement* slot, const QLis
     step.value = xCaptureValue(slot, captured);
   }
   return step;
+}
+
+DlgElement* FastMatcher::xSharedSlot(DlgElement* slot) {
+  QList<DlgElement*>& same = sharedSlots[slot->getText()];
+  for (DlgElement* known : same) {
+    if (typeid(*known) == typeid(*slot)) return known;
+  }
+  same.append(slot);
+  return slot;
+}
+
+int FastMatcher::xNextUnevenStep(DlgElement* slot, const QList<DlgElement*>& input, int from) {
+  std::vector<int>& uneven = unevenSteps[slot];
+  if (uneven.empty()) {
+    uneven.resize(std::size_t(input.size()) + 1, input.size());
+    for (int position = input.size() - 1; position >= 0; --position) {
+      const SlotStep& step = xSlotStep(slot, input, position);
+      const bool even = step.taken && step.length == 1 && step.distance == 0.0f;
+      uneven[std::size_t(position)] = even ? uneven[std::size_t(position) + 1] : position;
+    }
+  }
+  return uneven[std::size_t(from)];
 }
 
 void FastMatcher::displayLog() {

@@ -13,7 +13,9 @@
 //   relative to the entry, and every path that enters the concept so goes on with each in turn
 //   (the word-skipping walk, which may drop a word after any step inside, enters with each path);
 // - an open slot looping on a node where nothing else can act is taken on at once to the next
-//   position where something can.
+//   position where something can;
+// - a word-skipping path whose node can do nothing but take a "*" into such a loop goes on at
+//   once to the last position from which that would not only file ties (pastSlotTies).
 // Neither a long rule nor deeply nested concepts reach the call stack: the walk keeps its own
 // stack of frames. Subclasses change what an element takes, when the input counts as used up, and
 // what is walked after a path (a dropped word).
@@ -103,6 +105,13 @@ protected:
   /// take a word, follow a link that takes none, or leave its concept: positions before it
   /// would be walked in vain. -1 when there is none.
   int nextUsefulPosition(const MatchPath& path, int from);
+  /// The position the walk that drops words may go on from after `walked`, whose whole branch
+  /// has been walked and filed, instead of `next`, the one after it: later when the node of
+  /// `walked` can do nothing over the positions in between but let a "*" take one word into a
+  /// node where only that "*" loops and the walk stretches it, so that from each of them the
+  /// path would file that node's rules at the cost and count `walked` filed them at (a tie) and
+  /// land, stretched, where `walked` landed (tried). Else `next`.
+  int pastSlotTies(const MatchPath& walked, int next);
 
   /// Walks every branch from the path, filing finished paths.
   void walk(const MatchPath& start);
@@ -213,6 +222,14 @@ private:
   QString xRunValue(DlgElement* slot, const QList<DlgElement*>& input, int from, int end);
   /// What the slot takes at the position (worked out once per match).
   const SlotStep& xSlotStep(DlgElement* slot, const QList<DlgElement*>& input, int position);
+  /// The first slot of this match of the same class and text as `slot`: an element holds nothing
+  /// but its text, so both take the same input alike, and their steps are worked out once.
+  DlgElement* xSharedSlot(DlgElement* slot);
+  /// The first position from `from` on at which the slot's step does not take exactly one input
+  /// element at no distance; the input's size when there is none.
+  int xNextUnevenStep(DlgElement* slot, const QList<DlgElement*>& input, int from);
+  /// The index of the node's one link that is not a plain word when it is a "*", else -1.
+  int xSoleStarLink(const DfaNode* node);
   /// The indexes of the node's links worth trying from the path with the input window, ascending.
   void xChooseLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
                     QVector<int>& links);
@@ -228,6 +245,8 @@ private:
   QHash<const DlgElement*, std::vector<SlotStep>> slotSteps;  // per open slot, by input position
   QHash<QPair<const DlgElement*, int>, QHash<int, SlotRun>> slotRuns;  // per slot and stop, by start
   QHash<QPair<const DlgElement*, int>, RunText> runTexts;  // per slot and end of the run
+  QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
+  QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
   std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
   std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root

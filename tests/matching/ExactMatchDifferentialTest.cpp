@@ -419,4 +419,50 @@ TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
   FastMatcher::setLongInputLimit(10);
 }
 
+/// Many rules ending in an open slot, or going on after one, against long utterances of a few
+/// words that repeat (now and then a question mark), in the exact and word-skipping walks: both
+/// input limits on, the long one off (so that a slot loops out of a branching node), and the drop
+/// limit off on shorter utterances; against the recursive walk, entry for entry. The rules are
+/// drawn from shapes in which a word is followed by a "*" into a node where it loops (captured or
+/// not, alone or before a word, a concept or another slot), beside rules whose "*" comes first and
+/// concepts whose phrases end in one; a shape fills its blanks with words drawn in turn.
+TEST(ExactMatchDifferential, ManyRulesEndingInASlotFileWhatTheRecursiveWalkFiles) {
+  const int scripts = 150;
+  const QStringList shapes{"%1 *", "%1 _*", "%1 _* %2", "%1 * %2", "[%1 %2] *", "%1 * ~k1", "%1 ~k1", "%1 ~k1 %2",
+                           "%1 %2 *", "%1 * * %2", "%1 !priority _*", "_* %1", "%1 [* %2]", "~k1 _*"};
+  const QStringList phrases{"%1 *", "*", "%1 _* %2", "%1", "%1 [_*]"};
+  const struct {
+    int shortLimit;
+    int longLimit;
+    int fewest;  // words said, at least
+  } limits[] = {{5, 10, 24}, {5, 0, 24}, {0, 10, 6}};
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = 0; seed < scripts; ++seed) {
+    ScriptDraws draws(seed);
+    auto fill = [&](QString text) {
+      while (text.contains("%")) text = text.arg(draws.word());
+      return text;
+    };
+    rztest::MatchFixture model;
+    QStringList texts;
+    for (int i = draws.draw(1, 8); i > 0; --i) texts << fill(shapes[draws.draw(0, shapes.size() - 1)]);
+    QStringList inner;
+    for (int i = draws.draw(1, 3); i > 0; --i) inner << fill(phrases[draws.draw(0, phrases.size() - 1)]);
+    for (const QString& text : texts) model.addRule(text);
+    model.defineConcept("k1", inner);
+    SCOPED_TRACE((texts.join(" / ") + " with k1 " + inner.join(", ")).toStdString());
+    const auto& limit = limits[seed % 3];
+    FastMatcher::setShortInputLimit(limit.shortLimit);
+    FastMatcher::setLongInputLimit(limit.longLimit);
+    QStringList said;
+    while (said.size() < limit.fewest) said += draws.utterance(limit.fewest);
+    SCOPED_TRACE(said.join(' ').toStdString());
+    const TokenizedSentence sentence = punctuatedSentence(model, said);
+    expectReferenceResult<FastMatcher>(model, sentence);
+    expectReferenceResult<FastApproximateMatcher>(model, sentence);
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
 }  // namespace
