@@ -67,7 +67,7 @@ QList<DlgElement*> inputWindow(const QList<DlgElement*>& elements, int position)
 struct FastMatcher::Frame {
   Frame(MatchPath start, bool atConcept, int call, bool filed)
       : path(std::move(start)), atConcept(atConcept), call(call), filed(filed),
-        filedPosition(path.position), window(inputWindow(path.input.elements, path.position)) {}
+        filedPosition(path.position) {}
 
   /// Walks the same path again from a later input position.
   void goOn(MatchPath later) {
@@ -75,7 +75,6 @@ struct FastMatcher::Frame {
     nextLink = 0;
     links.clear();
     linksChosen = false;
-    window = inputWindow(path.input.elements, path.position);
     exitTried = false;
   }
 
@@ -87,7 +86,7 @@ struct FastMatcher::Frame {
   int nextLink = 0;          // position in `links` of the next link to try
   QVector<int> links;        // indexes of the links of path.node to try, ascending
   bool linksChosen = false;  // `links` is filled
-  QList<DlgElement*> window; // the next input elements, shown to every link's element
+  QList<DlgElement*> window; // the next input elements, shown to every link's element; set with `links`
   bool exitTried = false;    // the way out of a finished concept was tried
   bool first = false;        // the first frame of its concept walk
   int entered = 0;           // the concept walk whose exits the frame goes on with (0: none)
@@ -277,6 +276,7 @@ void FastMatcher::walk(const MatchPath& start) {
         continue;
       }
       frame.linksChosen = true;
+      frame.window = inputWindow(frame.path.input.elements, frame.path.position);
       xChooseLinks(node, frame.path, frame.window, frame.links);
     }
     if (frame.entered && xFollowExit(stack)) continue;
