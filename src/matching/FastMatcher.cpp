@@ -159,18 +159,21 @@ int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
 int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
   // Why going on from `last` files the same result. From each position q skipped, the node's one
   // move is the "*" taking the word at q into `target` at q + 1 at no distance (none of the
-  // node's word links can take the word, no way out of a concept is open): that path files the
-  // target's rules at the cost and count `walked` filed them at from its own position, a tie (a
+  // node's word links can take the word, no way out of a concept is open), in the state `walked`
+  // took it in from its own position. Where the target leaves a concept, its loop is never
+  // stretched, and `walked` went through it one step at a time, at no distance, to every position
+  // up to `last`: the path from q stands where a path as good stood, and the memo skips it. Else
+  // that path files the target's rules at the cost and count `walked` filed them at, a tie (a
   // result keeps a rule's score only when strictly better, and this walk files a path whatever
-  // input is left). There no word link of the target can take the word, no way out of a concept
-  // is open, no word is dropped after a slot; the loop, when not refused, takes the word at no
-  // distance and is stretched, as more than `stretchedInputLength` elements are left, to the
-  // same next word position of the target, over the same run of one-element steps at no
-  // distance as from the position after `walked`'s first step: it lands at the node, state,
-  // position, cost and count the path from `walked` landed at, already walked (or dominated),
-  // which the memo would skip, filing a tie again. A later path that finds a skipped position
-  // untried is dominated by `walked` (same node and state, cost no lower, count no higher), so
-  // whatever it walks from there can only file ties or worse scores.
+  // input is left); no word link of the target can take the word there, no word is dropped after
+  // a slot; the loop, when not refused, takes the word at no distance and is stretched, as more
+  // than `stretchedInputLength` elements are left, to the same next word position of the target,
+  // over the same run of one-element steps at no distance as from the position after `walked`'s
+  // first step: it lands at the node, state, position, cost and count the path from `walked`
+  // landed at, already walked (or dominated), which the memo would skip, filing a tie again. A
+  // later path that finds a skipped position untried is dominated by `walked` (same node and
+  // state, cost no lower, count no higher), so whatever it walks from there can only file ties
+  // or worse scores.
   const int at = walked.position;
   const QList<DlgElement*>& input = walked.input.elements;
   const DfaNode* node = walked.node;
@@ -180,17 +183,21 @@ int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
   if (slotIndex < 0 || xRefusesOpenSlot(node)) return next;
   const DfaLink& link = node->getLink(slotIndex);
   const DfaNode* target = link.getTarget();
-  if (!target || target == node || !target->isActive() || (target->isTerminal() && walked.inConcept())) return next;
+  if (!target || target == node || !target->isActive()) return next;
   const int loopIndex = xSoleStarLink(target);
   if (loopIndex < 0 || target->getLink(loopIndex).getTarget() != target) return next;
-  int last = std::min(xNextUnevenStep(xSharedSlot(link.getElement()), input, at),
-                      input.size() - 1 - stretchedInputLength);
+  const bool loops = !xRefusesOpenSlot(target);
+  const bool leaves = target->isTerminal() && walked.inConcept();
+  if (leaves && !loops) return next;
+  int last = std::min(xNextUnevenStep(xSharedSlot(link.getElement()), input, at), input.size() - 1);
   const int nodeWord = wordLinks.nextWordPosition(node, input, next);
   if (nodeWord >= 0) last = std::min(last, nodeWord);
-  const int targetWord = wordLinks.nextWordPosition(target, input, next + 1);
-  if (targetWord >= 0) last = std::min(last, targetWord - 1);
-  if (!xRefusesOpenSlot(target))
-    last = std::min(last, xNextUnevenStep(xSharedSlot(target->getLink(loopIndex).getElement()), input, next));
+  if (loops) last = std::min(last, xNextUnevenStep(xSharedSlot(target->getLink(loopIndex).getElement()), input, next));
+  if (!leaves) {
+    last = std::min(last, input.size() - 1 - stretchedInputLength);
+    const int targetWord = wordLinks.nextWordPosition(target, input, next + 1);
+    if (targetWord >= 0) last = std::min(last, targetWord - 1);
+  }
   return std::max(last, next);
 }
 

@@ -425,12 +425,13 @@ TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
 /// limit off on shorter utterances; against the recursive walk, entry for entry. The rules are
 /// drawn from shapes in which a word is followed by a "*" into a node where it loops (captured or
 /// not, alone or before a word, a concept or another slot), beside rules whose "*" comes first and
-/// concepts whose phrases end in one; a shape fills its blanks with words drawn in turn.
+/// concepts whose phrases end in one (all of them begin with the same word, so that they share
+/// nodes); a shape fills its blanks with words drawn in turn.
 TEST(ExactMatchDifferential, ManyRulesEndingInASlotFileWhatTheRecursiveWalkFiles) {
-  const int scripts = 150;
+  const int scripts = 300;
   const QStringList shapes{"%1 *", "%1 _*", "%1 _* %2", "%1 * %2", "[%1 %2] *", "%1 * ~k1", "%1 ~k1", "%1 ~k1 %2",
-                           "%1 %2 *", "%1 * * %2", "%1 !priority _*", "_* %1", "%1 [* %2]", "~k1 _*"};
-  const QStringList phrases{"%1 *", "*", "%1 _* %2", "%1", "%1 [_*]"};
+                           "%1 %2 *", "%1 * * %2", "%1 !priority _*", "_* %1", "%1 [* %2]", "~k1 _*", "~k1 %1", "%1 _* [%2]"};
+  const QStringList phrases{"%1 *", "*", "%1 _* %2", "%1", "%1 [_*]", "%1 * [%2]"};
   const struct {
     int shortLimit;
     int longLimit;
@@ -447,7 +448,7 @@ TEST(ExactMatchDifferential, ManyRulesEndingInASlotFileWhatTheRecursiveWalkFiles
     QStringList texts;
     for (int i = draws.draw(1, 8); i > 0; --i) texts << fill(shapes[draws.draw(0, shapes.size() - 1)]);
     QStringList inner;
-    for (int i = draws.draw(1, 3); i > 0; --i) inner << fill(phrases[draws.draw(0, phrases.size() - 1)]);
+    for (int i = draws.draw(1, 3); i > 0; --i) inner << fill(phrases[draws.draw(0, phrases.size() - 1)].arg("a"));
     for (const QString& text : texts) model.addRule(text);
     model.defineConcept("k1", inner);
     SCOPED_TRACE((texts.join(" / ") + " with k1 " + inner.join(", ")).toStdString());
