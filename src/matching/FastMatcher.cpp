@@ -32,6 +32,14 @@ const int stretchedInputLength = 16;
 /// A concept walk with this many exits or more has them looked up by position instead of tried in turn.
 const int indexedExitCount = 8;
 
+/// The word-skipping walk walks a concept once per entry only over inputs of at most this many
+/// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
+/// the concept at every later position: its exits grow with the input, and all entries' exits with
+/// its square. Over longer inputs each path enters the concept itself, the memo telling paths
+/// apart by their stack of entered concepts, whose number grows with the ways the concepts use
+/// the ones below (2^depth for a concept using the one below once or twice in a row).
+const int perEntryInputLength = 64;
+
 int shortInputLimit = 5;
 int longInputLimit = 10;
 
@@ -213,6 +221,7 @@ void FastMatcher::walk(const MatchPath& start) {
   conceptWalks.clear();
   conceptWalkIds.clear();
   startsWithSlot.clear();
+  conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
@@ -240,7 +249,7 @@ void FastMatcher::walk(const MatchPath& start) {
       if (node->isTerminal() && frame.path.inConcept()) {
         MatchPath out = frame.path;
         out.leaveConcept();
-        if (dropsWords()) {
+        if (!conceptsPerEntry) {
           const int call = tries.leaveConcept(frame.call);
           stack.emplace_back(std::move(out), true, call, true);
           continue;
@@ -275,7 +284,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
   if (element->isConcept()) {
-    if (dropsWords()) {
+    if (!conceptsPerEntry) {
       xEnterDirectly(stack, index);
     } else {
       xEnterConcept(stack, index);

@@ -11,7 +11,9 @@
 // - what a concept's walk yields does not depend on who entered it: walked once per entry (the
 //   position and the few things the inner walk reads), its exits are kept in the walk's order,
 //   relative to the entry, and every path that enters the concept so goes on with each in turn
-//   (the word-skipping walk, which may drop a word after any step inside, enters with each path);
+//   (the word-skipping walk, which may drop a word after any step inside, so that an entry may
+//   leave the concept at every later position, does so over short inputs only, and over long
+//   ones enters with each path);
 // - an open slot looping on a node where nothing else can act is taken on at once to the next
 //   position where something can.
 // Neither a long rule nor deeply nested concepts reach the call stack: the walk keeps its own
@@ -94,10 +96,11 @@ protected:
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
   /// True when followUp may give a path whose last step was an open slot; false here.
   virtual bool followsUpAfterSlot() const;
-  /// True when followUp may drop words; false here. Such a walk enters a concept's automaton
-  /// with each path (the memo tells paths apart by the concepts they are inside), since a word
-  /// may be dropped after any step inside, so that a concept's walk from one entry could leave
-  /// it at every later position; a walk that drops none walks a concept once per entry.
+  /// True when followUp may drop words; false here. Over a long input such a walk enters a
+  /// concept's automaton with each path (the memo tells paths apart by the concepts they are
+  /// inside), since a word may be dropped after any step inside, so that a concept's walk from
+  /// one entry could leave it at every later position; over a short input, and in a walk that
+  /// drops none, a concept is walked once per entry.
   virtual bool dropsWords() const;
   /// The first input position from `from` on at which a path like this one, at its node, may
   /// take a word, follow a link that takes none, or leave its concept: positions before it
@@ -231,6 +234,7 @@ private:
   std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
   std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
+  bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
 };
 
 }  // namespace Dialog
