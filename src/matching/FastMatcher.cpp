@@ -247,13 +247,12 @@ void FastMatcher::walk(const MatchPath& start) {
     if (!frame.exitTried) {
       frame.exitTried = true;
       if (node->isTerminal() && frame.path.inConcept()) {
-        MatchPath out = frame.path;
-        out.leaveConcept();
         if (!conceptsPerEntry) {
-          const int call = tries.leaveConcept(frame.call);
-          stack.emplace_back(std::move(out), true, call, true);
+          xLeaveDirectly(stack);
           continue;
         }
+        MatchPath out = frame.path;
+        out.leaveConcept();
         xAddExit(frame.call, std::move(out));
       }
     }
@@ -384,10 +383,39 @@ void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
   const DfaLink& link = frame.path.node->getLink(index);
   const DFA inner = static_cast<DlgConcept*>(link.getElement())->getDfa();
   if (!inner.getRoot()) return;
+  const int call = tries.enterConcept(frame.call, link.getTarget());
+  if (xTriedAfterConcept(frame.path, inner.getRoot(), call)) return;
   MatchPath into = frame.path;
   into.enterConcept(inner.getRoot(), link.getTarget(), link.getEdge());
-  const int call = tries.enterConcept(frame.call, link.getTarget());
-  stack.emplace_back(std::move(into), true, call, false);
+  xPushTried(stack, std::move(into), call, false);
+}
+
+void FastMatcher::xLeaveDirectly(std::vector<Frame>& stack) {
+  const MatchPath& path = stack.back().path;
+  DfaNode* back = path.returnStack.last().returnNode;
+  if (!back) return;
+  const int call = tries.leaveConcept(stack.back().call);
+  const bool skipped = xTriedAfterConcept(path, back, call);
+  if (skipped && !(back->isTerminal() && path.returnStack.size() == 1)) return;  // files nothing either
+  MatchPath out = path;
+  out.leaveConcept();
+  if (skipped) {
+    stack.emplace_back(std::move(out), true, call, true);  // skipped again at once, and filed
+  } else {
+    xPushTried(stack, std::move(out), call, true);
+  }
+}
+
+bool FastMatcher::xTriedAfterConcept(const MatchPath& path, const DfaNode* node, int call) {
+  const WalkMemo::State state = memoState(node, call, true, path, path.lastElement());
+  return tries.tried(state, path.position, path.cost, path.count);
+}
+
+void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed) {
+  stack.emplace_back(std::move(path), true, call, filed);
+  Frame& frame = stack.back();
+  frame.linksChosen = true;
+  xChooseLinks(frame.path.node, frame.path, frame.window, frame.links);
 }
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {

@@ -172,8 +172,19 @@ private:
   /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);
   /// Follows the concept link of that index from the top frame into the concept's automaton,
-  /// the path carrying the link's target to come back to.
+  /// the path carrying the link's target to come back to, unless a path at least as good stood
+  /// there before.
   void xEnterDirectly(std::vector<Frame>& stack, int index);
+  /// Takes the top frame's path, at the end of the concept it entered itself, out of it, unless
+  /// a path at least as good stood there before (such a path is still filed).
+  void xLeaveDirectly(std::vector<Frame>& stack);
+  /// True when a path at least as good as `path` would be at `node` in the concept stack `call`,
+  /// having just entered or left a concept, was walked; otherwise remembers it as walked. Asked
+  /// before the path is made, which most such paths are spared.
+  bool xTriedAfterConcept(const MatchPath& path, const DfaNode* node, int call);
+  /// Pushes the frame of the path, which has just entered or left a concept and which the memo
+  /// has been asked about already, with its links chosen.
+  void xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed);
   /// Follows the concept link of that index from the top frame: the walk of the concept from
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.

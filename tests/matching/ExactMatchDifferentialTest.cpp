@@ -473,8 +473,9 @@ private:
 
 /// The word-skipping walk through nested concepts used twice in a row, against the recursive walk,
 /// entry for entry: utterances of 6 to 30 words, over which a concept is walked once per entry,
-/// and a few of 65 to 72 words, over which each path enters concepts itself, with the input limits
-/// on (no word dropped after an open slot, no open slot out of a branching node) and off.
+/// and, for one lexicon in three, two of 65 to 72 words, over which each path enters concepts
+/// itself; with the input limits on (no word dropped after an open slot, no open slot out of a
+/// branching node) and off.
 TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecursiveWalkFiles) {
   const int lexicons = 300;
   ku::log::setLevel(ku::log::Level::Error);
@@ -492,8 +493,8 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
       SCOPED_TRACE(said.join(' ').toStdString());
       expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
     }
-    if (seed % 10 == 0) {
-      const QStringList said = draws.utterance(draws.draw(65, 72), 3, 85);
+    for (int u = seed % 3 == 0 ? 2 : 0; u > 0; --u) {
+      const QStringList said = draws.utterance(draws.draw(65, 72), 3, 80);
       SCOPED_TRACE(said.join(' ').toStdString());
       expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
     }
