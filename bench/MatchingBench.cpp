@@ -27,7 +27,8 @@
 //   M12 many rules ending in an open slot: R rules `u:(wi *)` (or `wi _*`, `wi _* w(i+1)`) against
 //       w0 ... w(R-1), then "bim" repeated, in modes 0 and 1.
 //   M13 matching through the doubling lexicon of M7: `u:(~cD z)` against "a" repeated, then "z",
-//       in modes 0, 1 and 4.
+//       in modes 0, 1 and 4 (and mode 1 at 64 words, the longest input over which the
+//       word-skipping walk walks a concept once per entry).
 // M3 to M13 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
@@ -459,6 +460,7 @@ void M13_MatchDoublingConcepts(benchmark::State& state) {
 BENCHMARK(M13_MatchDoublingConcepts)
     ->ArgsProduct({{0, 1, 4}, {16, 20}, {11}})
     ->ArgsProduct({{0, 1, 4}, {10}, {11, 1000, 10000, 50000}})
+    ->ArgsProduct({{1}, {10, 20}, {64}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -34,6 +34,14 @@ const int stretchedInputLength = 16;
 /// A concept walk with this many exits or more has them looked up by position instead of tried in turn.
 const int indexedExitCount = 8;
 
+/// The word-skipping walk walks a concept once per entry only over inputs of at most this many
+/// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
+/// the concept at every later position: its exits grow with the input, and all entries' exits with
+/// its square. Over longer inputs each path enters the concept itself, the memo telling paths
+/// apart by their stack of entered concepts, whose number grows with the ways the concepts use
+/// the ones below (2^depth for a concept using the one below once or twice in a row).
+const int perEntryInputLength = 64;
+
 int shortInputLimit = 5;
 int longInputLimit = 10;
 
@@ -220,13 +228,15 @@ bool FastMatcher::xRefusesOpenSlot(const DfaNode* node) const { return branchLim
 
 bool FastMatcher::usesWordLinkIndex() const { return true; }
 
-void FastMatcher::xChooseLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
-                               QVector<int>& links) {
+void FastMatcher::xChooseLinks(Frame& frame) {
+  frame.linksChosen = true;
+  frame.window = inputWindow(frame.path.input.elements, frame.path.position);
+  const DfaNode* node = frame.path.node;
   if (node->getLinkCount() < indexedLinkCount) {
-    everyLink(node, links);
+    everyLink(node, frame.links);
     return;
   }
-  xCandidateLinks(node, path, window, links);
+  xCandidateLinks(node, frame.path, frame.window, frame.links);
 }
 
 void FastMatcher::xCandidateLinks(const DfaNode* node, const MatchPath&, const QList<DlgElement*>& window,
@@ -268,6 +278,7 @@ void FastMatcher::walk(const MatchPath& start) {
   conceptWalks.clear();
   conceptWalkIds.clear();
   startsWithSlot.clear();
+  conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
@@ -282,9 +293,7 @@ void FastMatcher::walk(const MatchPath& start) {
         xFinish(stack);
         continue;
       }
-      frame.linksChosen = true;
-      frame.window = inputWindow(frame.path.input.elements, frame.path.position);
-      xChooseLinks(node, frame.path, frame.window, frame.links);
+      xChooseLinks(frame);
     }
     if (frame.entered && xFollowExit(stack)) continue;
     if (frame.nextLink < frame.links.size()) {
@@ -294,13 +303,12 @@ void FastMatcher::walk(const MatchPath& start) {
     if (!frame.exitTried) {
       frame.exitTried = true;
       if (node->isTerminal() && frame.path.inConcept()) {
-        MatchPath out = frame.path;
-        out.leaveConcept();
-        if (dropsWords()) {
-          const int call = tries.leaveConcept(frame.call);
-          stack.emplace_back(std::move(out), true, call, true);
+        if (!conceptsPerEntry) {
+          xLeaveDirectly(stack);
           continue;
         }
+        MatchPath out = frame.path;
+        out.leaveConcept();
         xAddExit(frame.call, std::move(out));
       }
     }
@@ -331,7 +339,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
   if (element->isConcept()) {
-    if (dropsWords()) {
+    if (!conceptsPerEntry) {
       xEnterDirectly(stack, index);
     } else {
       xEnterConcept(stack, index);
@@ -431,10 +439,37 @@ void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
   const DfaLink& link = frame.path.node->getLink(index);
   const DFA inner = static_cast<DlgConcept*>(link.getElement())->getDfa();
   if (!inner.getRoot()) return;
+  const int call = tries.enterConcept(frame.call, link.getTarget());
+  if (xTriedAfterConcept(frame.path, inner.getRoot(), call)) return;
   MatchPath into = frame.path;
   into.enterConcept(inner.getRoot(), link.getTarget(), link.getEdge());
-  const int call = tries.enterConcept(frame.call, link.getTarget());
-  stack.emplace_back(std::move(into), true, call, false);
+  xPushTried(stack, std::move(into), call, false);
+}
+
+void FastMatcher::xLeaveDirectly(std::vector<Frame>& stack) {
+  const MatchPath& path = stack.back().path;
+  DfaNode* back = path.returnStack.last().returnNode;
+  if (!back) return;
+  const int call = tries.leaveConcept(stack.back().call);
+  const bool skipped = xTriedAfterConcept(path, back, call);
+  if (skipped && !(back->isTerminal() && path.returnStack.size() == 1)) return;  // files nothing either
+  MatchPath out = path;
+  out.leaveConcept();
+  if (skipped) {
+    stack.emplace_back(std::move(out), true, call, true);  // skipped again at once, and filed
+  } else {
+    xPushTried(stack, std::move(out), call, true);
+  }
+}
+
+bool FastMatcher::xTriedAfterConcept(const MatchPath& path, const DfaNode* node, int call) {
+  const WalkMemo::State state = memoState(node, call, true, path, path.lastElement());
+  return tries.tried(state, path.position, path.cost, path.count);
+}
+
+void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed) {
+  stack.emplace_back(std::move(path), true, call, filed);
+  xChooseLinks(stack.back());
 }
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {

@@ -11,7 +11,9 @@
 // - what a concept's walk yields does not depend on who entered it: walked once per entry (the
 //   position and the few things the inner walk reads), its exits are kept in the walk's order,
 //   relative to the entry, and every path that enters the concept so goes on with each in turn
-//   (the word-skipping walk, which may drop a word after any step inside, enters with each path);
+//   (the word-skipping walk, which may drop a word after any step inside, so that an entry may
+//   leave the concept at every later position, does so over short inputs only, and over long
+//   ones enters with each path);
 // - an open slot looping on a node where nothing else can act is taken on at once to the next
 //   position where something can;
 // - a word-skipping path whose node can do nothing but take a "*" into such a loop goes on at
@@ -96,10 +98,11 @@ protected:
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
   /// True when followUp may give a path whose last step was an open slot; false here.
   virtual bool followsUpAfterSlot() const;
-  /// True when followUp may drop words; false here. Such a walk enters a concept's automaton
-  /// with each path (the memo tells paths apart by the concepts they are inside), since a word
-  /// may be dropped after any step inside, so that a concept's walk from one entry could leave
-  /// it at every later position; a walk that drops none walks a concept once per entry.
+  /// True when followUp may drop words; false here. Over a long input such a walk enters a
+  /// concept's automaton with each path (the memo tells paths apart by the concepts they are
+  /// inside), since a word may be dropped after any step inside, so that a concept's walk from
+  /// one entry could leave it at every later position; over a short input, and in a walk that
+  /// drops none, a concept is walked once per entry.
   virtual bool dropsWords() const;
   /// The first input position from `from` on at which a path like this one, at its node, may
   /// take a word, follow a link that takes none, or leave its concept: positions before it
@@ -178,8 +181,19 @@ private:
   /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);
   /// Follows the concept link of that index from the top frame into the concept's automaton,
-  /// the path carrying the link's target to come back to.
+  /// the path carrying the link's target to come back to, unless a path at least as good stood
+  /// there before.
   void xEnterDirectly(std::vector<Frame>& stack, int index);
+  /// Takes the top frame's path, at the end of the concept it entered itself, out of it, unless
+  /// a path at least as good stood there before (such a path is still filed).
+  void xLeaveDirectly(std::vector<Frame>& stack);
+  /// True when a path at least as good as `path` would be at `node` in the concept stack `call`,
+  /// having just entered or left a concept, was walked; otherwise remembers it as walked. Asked
+  /// before the path is made, which most such paths are spared.
+  bool xTriedAfterConcept(const MatchPath& path, const DfaNode* node, int call);
+  /// Pushes the frame of the path, which has just entered or left a concept and which the memo
+  /// has been asked about already, with its links chosen.
+  void xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed);
   /// Follows the concept link of that index from the top frame: the walk of the concept from
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
@@ -230,9 +244,9 @@ private:
   int xNextUnevenStep(DlgElement* slot, const QList<DlgElement*>& input, int from);
   /// The index of the node's one link that is not a plain word when it is a "*", else -1.
   int xSoleStarLink(const DfaNode* node);
-  /// The indexes of the node's links worth trying from the path with the input window, ascending.
-  void xChooseLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
-                    QVector<int>& links);
+  /// Reads the frame's input window and chooses the indexes of its node's links worth trying
+  /// from its path with that window, ascending.
+  void xChooseLinks(Frame& frame);
   /// True when the branch limit keeps open-slot links of the node from being followed.
   bool xRefusesOpenSlot(const DfaNode* node) const;
   /// True when one of the node's links is not a plain word and may be followed.
@@ -250,6 +264,7 @@ private:
   std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
   std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
+  bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
 };
 
 }  // namespace Dialog

@@ -466,4 +466,88 @@ TEST(ExactMatchDifferential, ManyRulesEndingInASlotFileWhatTheRecursiveWalkFiles
   FastMatcher::setLongInputLimit(10);
 }
 
+/// A random lexicon of concepts nested `depth` deep, each level using the one below once or twice
+/// in a row, alone or next to its own word, an open slot or a capture, and a rule that uses the
+/// deepest concept twice in a row; the level words repeat across levels and utterances. Without
+/// the input limits, open slots are left out: the recursive walk would read every word of a long
+/// utterance both in the slot and dropped.
+class LexiconDraws : public ScriptDraws {
+public:
+  LexiconDraws(unsigned seed, bool slots) : ScriptDraws(seed), slots(slots) {}
+
+  /// Defines c0 .. c`depth` in the model and answers the rule's text.
+  QString define(rztest::MatchFixture& model, int depth) {
+    model.defineConcept("c0", {"a", "b", "a b"});
+    for (int i = 1; i <= depth; ++i) {
+      const QString below = QString("~c%1").arg(i - 1);
+      QStringList phrases;
+      for (int more = draw(1, 3); more > 0; --more) phrases << pick(levelPhrases).arg(below, level(i));
+      model.defineConcept(QString("c%1").arg(i), phrases);
+    }
+    return pick(rulePatterns).arg(QString("~c%1").arg(depth));
+  }
+
+  /// `length` words: the concepts' words, now and then a word no concept takes.
+  QStringList utterance(int length, int depth, int noise) {
+    QStringList said;
+    while (said.size() < length) said << (draw(0, 99) < noise ? "z" : level(draw(0, depth)));
+    return said;
+  }
+
+private:
+  /// One of the texts, drawn again while it holds an open slot the draws leave out.
+  QString pick(const QStringList& texts) {
+    QString text;
+    do {
+      text = texts[draw(0, texts.size() - 1)];
+    } while (!slots && text.contains('*'));
+    return text;
+  }
+
+  /// The word of a level: "a" or "b" for the lowest, else xi, x1 or "a" (shared across levels).
+  QString level(int i) {
+    if (i == 0) return draw(0, 1) ? "a" : "b";
+    const int choice = draw(0, 3);
+    return choice <= 1 ? QString("x%1").arg(i) : choice == 2 ? "x1" : "a";
+  }
+
+  // %1: the level below, %2: a word of this level; the plain uses of the level below come twice
+  const QStringList levelPhrases{"%1",     "%1",     "%1 %1",   "%1 %1",      "%2",     "%2 %1",
+                                 "%1 %2",  "%1 * %1", "_%1 %1", "[%1 %2]", "%1 {%2} %1"};
+  const QStringList rulePatterns{"%1 %1", "_%1 %1", "%1 _%1 z", "* %1 %1", "%1 %1 *", "%1 _* %1", "%1 !priority %1"};
+  bool slots;  // open slots may be drawn
+};
+
+/// The word-skipping walk through nested concepts used twice in a row, against the recursive walk,
+/// entry for entry: utterances of 6 to 30 words, over which a concept is walked once per entry,
+/// and, for one lexicon in three, two of 65 to 72 words, over which each path enters concepts
+/// itself; with the input limits on (no word dropped after an open slot, no open slot out of a
+/// branching node) and off.
+TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecursiveWalkFiles) {
+  const int lexicons = 300;
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = 0; seed < lexicons; ++seed) {
+    const bool limits = seed % 2 == 0;
+    LexiconDraws draws(seed, limits);
+    rztest::MatchFixture model;
+    const QString rule = draws.define(model, draws.draw(1, 3));
+    model.addRule(rule);
+    SCOPED_TRACE(rule.toStdString() + " (seed " + std::to_string(seed) + ")");
+    FastMatcher::setShortInputLimit(limits ? 5 : 0);
+    FastMatcher::setLongInputLimit(limits ? 10 : 0);
+    for (int u = 0; u < 3; ++u) {
+      const QStringList said = draws.utterance(draws.draw(6, 30), 3, 30);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
+    }
+    for (int u = seed % 3 == 0 ? 2 : 0; u > 0; --u) {
+      const QStringList said = draws.utterance(draws.draw(65, 72), 3, 80);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
+    }
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
 }  // namespace
