@@ -12,6 +12,7 @@
 #include "core/rules/MatchingResult.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -259,7 +260,7 @@ void FastMatcher::walk(const MatchPath& start) {
 
 void FastMatcher::xFinish(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  if (frame.first) conceptWalks[frame.call - 1].done = true;
+  if (frame.first) xMarkRuns(conceptWalks[frame.call - 1]);
   if (frame.filed) {
     frame.path.position = frame.filedPosition;
     if (isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
@@ -388,19 +389,48 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
     frame.entered = 0;
     return false;
   }
-  const MatchPath& exit = exits[frame.nextExit++];
-  if (xExitTried(frame, exit)) return true;
+  const int tried = xExitsTried(frame, frame.nextExit);
+  if (tried > 0) {  // the memo only grows: each of them would be passed over at its turn
+    frame.nextExit += tried;
+    return true;
+  }
   MatchPath next = frame.path;
-  next.takeExit(exit, frame.returnNode);
+  next.takeExit(exits[frame.nextExit++], frame.returnNode);
   const int call = frame.call;
   stack.emplace_back(std::move(next), true, call, true);
   return true;
 }
 
-bool FastMatcher::xExitTried(const Frame& frame, const MatchPath& exit) const {
+int FastMatcher::xExitsTried(const Frame& frame, int first) const {
+  const ConceptWalk& concept = conceptWalks[frame.entered - 1];
+  const MatchPath& exit = concept.exits[first];
+  const int end = concept.runEnds[first];
+  const int step = end > first && concept.exits[end].position < exit.position ? -1 : 1;
   const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
-  return tries.wasTried(state, exit.position, frame.path.cost + exit.cost, frame.path.count + exit.count);
+  const int through =
+      tries.triedThrough(state, exit.position, frame.path.cost + exit.cost, frame.path.count + exit.count, step);
+  return std::min((through - exit.position) * step + 1, end - first + 1);
+}
+
+void FastMatcher::xMarkRuns(ConceptWalk& concept) {
+  concept.done = true;
+  const QVector<MatchPath>& exits = concept.exits;
+  concept.runEnds.resize(exits.size());
+  auto lastOf = [](const MatchPath& exit) { return exit.steps.isEmpty() ? nullptr : exit.steps.last().element; };
+  for (int index = exits.size() - 1; index >= 0; --index) {
+    const MatchPath& exit = exits[index];
+    concept.runEnds[index] = index;
+    if (index + 1 == exits.size()) continue;
+    const MatchPath& after = exits[index + 1];
+    const int step = after.position - exit.position;  // a run goes up or down the input
+    const bool alone = concept.runEnds[index + 1] == index + 1;
+    if ((step == 1 || step == -1) && (alone || exits[index + 2].position - after.position == step) &&
+        after.count - exit.count == step && after.cost == exit.cost &&
+        after.steps.isEmpty() == exit.steps.isEmpty() &&
+        memoState(nullptr, 0, true, after, lastOf(after)) == memoState(nullptr, 0, true, exit, lastOf(exit)))
+      concept.runEnds[index] = concept.runEnds[index + 1];
+  }
 }
 
 void FastMatcher::xAddExit(int walk, MatchPath out) {

@@ -143,6 +143,7 @@ private:
   struct ConceptWalk {
     QVector<MatchPath> exits;
     QMultiHash<int, int> exitsAt;  // indexes of the exits by input position, once there are many
+    QVector<int> runEnds;          // per exit, the index of the last exit of its run (once done)
     bool done = false;             // the walk is over; while not, a path entering it gets no exit
   };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
@@ -179,11 +180,17 @@ private:
   /// before any step) may be a "*". A concept met again while this is worked out counts as true.
   bool xMayStartWithSlot(const DfaNode* root);
   /// Pushes the top frame's path going on with the next exit of the concept it entered, unless
-  /// a path at least as good went on from there (it was filed, and its branch walked); false
-  /// when there is none left.
+  /// a path at least as good went on from there (it was filed, and its branch walked), in which
+  /// case it passes over that exit and those after it in its run that are so too; false when
+  /// there is none left.
   bool xFollowExit(std::vector<Frame>& stack);
-  /// True when a path at least as good as the frame's path going on with the exit was walked.
-  bool xExitTried(const Frame& frame, const MatchPath& exit) const;
+  /// The number of exits of the frame's concept walk from index `first` on, within its run, for
+  /// each of which a path at least as good as the frame's path going on with it was walked.
+  int xExitsTried(const Frame& frame, int first) const;
+  /// Marks the runs of the walk's exits once it is done: exits next to each other that differ
+  /// only by a position and a count one higher than the one before, which the memo answers
+  /// for at once.
+  void xMarkRuns(ConceptWalk& concept);
   /// The memo's state of a path at `node`, in the concept walk or stack `call`, with the input
   /// text and markers of `path` and `last` the element of its last step.
   static WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
