@@ -149,6 +149,8 @@ bool FastMatcher::followsUpAfterSlot() const { return false; }
 
 bool FastMatcher::dropsWords() const { return false; }
 
+bool FastMatcher::readsText() const { return false; }
+
 int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
   const DfaNode* node = path.node;
   if (from >= path.input.elements.size()) return -1;
@@ -187,11 +189,11 @@ void FastMatcher::xCandidateLinks(const DfaNode* node, const MatchPath&, const Q
 }
 
 WalkMemo::State FastMatcher::memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
-                                       const DlgElement* last) {
+                                       const DlgElement* last) const {
   WalkMemo::State state;
   state.node = node;
   state.call = call;
-  state.textLength = path.input.text.size();
+  state.textLength = readsText() ? path.position : path.input.text.size();  // what memoPosition does not show
   state.atConcept = atConcept;
   state.afterSlot = last && last->isType(ElementKind::Open);
   state.exact = path.exact;
@@ -200,10 +202,14 @@ WalkMemo::State FastMatcher::memoState(const DfaNode* node, int call, bool atCon
   return state;
 }
 
+int FastMatcher::memoPosition(const MatchPath& path) const {
+  return readsText() ? -path.input.text.size() : path.position;
+}
+
 bool FastMatcher::xTriedBefore(const Frame& frame) {
   const MatchPath& path = frame.path;
   const WalkMemo::State state = memoState(path.node, frame.call, frame.atConcept, path, path.lastElement());
-  return tries.tried(state, path.position, path.cost, path.count);
+  return tries.tried(state, memoPosition(path), path.cost, path.count);
 }
 
 void FastMatcher::walk(const MatchPath& start) {
@@ -405,12 +411,13 @@ int FastMatcher::xExitsTried(const Frame& frame, int first) const {
   const ConceptWalk& concept = conceptWalks[frame.entered - 1];
   const MatchPath& exit = concept.exits[first];
   const int end = concept.runEnds[first];
-  const int step = end > first && concept.exits[end].position < exit.position ? -1 : 1;
+  const int position = memoPosition(exit);
+  const int step = end > first && memoPosition(concept.exits[end]) < position ? -1 : 1;
   const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   const int through =
-      tries.triedThrough(state, exit.position, frame.path.cost + exit.cost, frame.path.count + exit.count, step);
-  return std::min((through - exit.position) * step + 1, end - first + 1);
+      tries.triedThrough(state, position, frame.path.cost + exit.cost, frame.path.count + exit.count, step);
+  return std::min((through - position) * step + 1, end - first + 1);
 }
 
 void FastMatcher::xMarkRuns(ConceptWalk& concept) {
@@ -423,9 +430,9 @@ void FastMatcher::xMarkRuns(ConceptWalk& concept) {
     concept.runEnds[index] = index;
     if (index + 1 == exits.size()) continue;
     const MatchPath& after = exits[index + 1];
-    const int step = after.position - exit.position;  // a run goes up or down the input
+    const int step = memoPosition(after) - memoPosition(exit);  // a run goes up or down the input
     const bool alone = concept.runEnds[index + 1] == index + 1;
-    if ((step == 1 || step == -1) && (alone || exits[index + 2].position - after.position == step) &&
+    if ((step == 1 || step == -1) && (alone || memoPosition(exits[index + 2]) - memoPosition(after) == step) &&
         after.count - exit.count == step && after.cost == exit.cost &&
         after.steps.isEmpty() == exit.steps.isEmpty() &&
         memoState(nullptr, 0, true, after, lastOf(after)) == memoState(nullptr, 0, true, exit, lastOf(exit)))

@@ -94,6 +94,10 @@ protected:
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
   /// True when followUp may give a path whose last step was an open slot; false here.
   virtual bool followsUpAfterSlot() const;
+  /// True when the walk reads its input as one text (the phonetic key) taken from the front, the
+  /// input position never moving: how much of the text is left tells how far a path has read,
+  /// which is what the memory of tried paths is asked about. False here.
+  virtual bool readsText() const;
   /// True when followUp may drop words; false here. Such a walk enters a concept's automaton
   /// with each path (the memo tells paths apart by the concepts they are inside), since a word
   /// may be dropped after any step inside, so that a concept's walk from one entry could leave
@@ -193,8 +197,11 @@ private:
   void xMarkRuns(ConceptWalk& concept);
   /// The memo's state of a path at `node`, in the concept walk or stack `call`, with the input
   /// text and markers of `path` and `last` the element of its last step.
-  static WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
-                                   const DlgElement* last);
+  WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
+                            const DlgElement* last) const;
+  /// Where the memo takes the path to stand in the input: its position, or, when the walk reads
+  /// a text, the opposite of the length of the text left (one higher for each character taken).
+  int memoPosition(const MatchPath& path) const;
   /// Adds a path out of the concept to its walk, unless an earlier exit at the same position, in
   /// the same state, has a cost no higher and a count no lower: the paths going on from this one
   /// could only file scores already filed.
