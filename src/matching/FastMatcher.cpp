@@ -390,8 +390,8 @@ void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  const QVector<MatchPath>& exits = conceptWalks[frame.entered - 1].exits;
-  if (frame.nextExit >= exits.size()) {
+  const std::vector<MatchPath>& exits = conceptWalks[frame.entered - 1].exits;
+  if (frame.nextExit >= int(exits.size())) {
     frame.entered = 0;
     return false;
   }
@@ -401,7 +401,7 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
     return true;
   }
   MatchPath next = frame.path;
-  next.takeExit(exits[frame.nextExit++], frame.returnNode);
+  next.takeExit(exits[std::size_t(frame.nextExit++)], frame.returnNode);
   const int call = frame.call;
   stack.emplace_back(std::move(next), true, call, true);
   return true;
@@ -409,10 +409,10 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
 
 int FastMatcher::xExitsTried(const Frame& frame, int first) const {
   const ConceptWalk& concept = conceptWalks[frame.entered - 1];
-  const MatchPath& exit = concept.exits[first];
-  const int end = concept.runEnds[first];
+  const MatchPath& exit = concept.exits[std::size_t(first)];
+  const int end = concept.runEnds[std::size_t(first)];
   const int position = memoPosition(exit);
-  const int step = end > first && memoPosition(concept.exits[end]) < position ? -1 : 1;
+  const int step = end > first && memoPosition(concept.exits[std::size_t(end)]) < position ? -1 : 1;
   const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   const int through =
@@ -422,47 +422,50 @@ int FastMatcher::xExitsTried(const Frame& frame, int first) const {
 
 void FastMatcher::xMarkRuns(ConceptWalk& concept) {
   concept.done = true;
-  const QVector<MatchPath>& exits = concept.exits;
-  concept.runEnds.resize(exits.size());
+  concept.exitsAt.clear();  // no exit is added any more
+  const std::vector<MatchPath>& exits = concept.exits;
+  std::vector<int>& ends = concept.runEnds;
+  ends.resize(exits.size());
   auto lastOf = [](const MatchPath& exit) { return exit.steps.isEmpty() ? nullptr : exit.steps.last().element; };
-  for (int index = exits.size() - 1; index >= 0; --index) {
+  for (std::size_t index = exits.size(); index-- > 0;) {
     const MatchPath& exit = exits[index];
-    concept.runEnds[index] = index;
+    ends[index] = int(index);
     if (index + 1 == exits.size()) continue;
     const MatchPath& after = exits[index + 1];
     const int step = memoPosition(after) - memoPosition(exit);  // a run goes up or down the input
-    const bool alone = concept.runEnds[index + 1] == index + 1;
+    const bool alone = ends[index + 1] == int(index + 1);
     if ((step == 1 || step == -1) && (alone || memoPosition(exits[index + 2]) - memoPosition(after) == step) &&
         after.count - exit.count == step && after.cost == exit.cost &&
         after.steps.isEmpty() == exit.steps.isEmpty() &&
         memoState(nullptr, 0, true, after, lastOf(after)) == memoState(nullptr, 0, true, exit, lastOf(exit)))
-      concept.runEnds[index] = concept.runEnds[index + 1];
+      ends[index] = ends[index + 1];
   }
 }
 
 void FastMatcher::xAddExit(int walk, MatchPath out) {
   ConceptWalk& concept = conceptWalks[walk - 1];
   auto covers = [&](int index) {
-    const MatchPath& earlier = concept.exits[index];
+    const MatchPath& earlier = concept.exits[std::size_t(index)];
     return earlier.position == out.position && earlier.input.text.size() == out.input.text.size() &&
            earlier.lastElement() == out.lastElement() && earlier.priority == out.priority &&
            earlier.exact == out.exact && earlier.context == out.context && earlier.cost <= out.cost &&
            earlier.count >= out.count;
   };
-  if (concept.exits.size() < indexedExitCount) {
-    for (int index = 0; index < concept.exits.size(); ++index) {
+  const int count = int(concept.exits.size());
+  if (count < indexedExitCount) {
+    for (int index = 0; index < count; ++index) {
       if (covers(index)) return;
     }
   } else {
     if (concept.exitsAt.isEmpty()) {
-      for (int index = 0; index < concept.exits.size(); ++index) concept.exitsAt.insert(concept.exits[index].position, index);
+      for (int index = 0; index < count; ++index) concept.exitsAt.insert(concept.exits[std::size_t(index)].position, index);
     }
     for (auto it = concept.exitsAt.constFind(out.position); it != concept.exitsAt.constEnd() && it.key() == out.position; ++it) {
       if (covers(it.value())) return;
     }
-    concept.exitsAt.insert(out.position, concept.exits.size());
+    concept.exitsAt.insert(out.position, count);
   }
-  concept.exits.append(std::move(out));
+  concept.exits.push_back(std::move(out));
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {

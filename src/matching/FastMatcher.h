@@ -145,9 +145,9 @@ private:
   /// enters the concept so: the paths out of it, in the order of the walk, each without what
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
-    QVector<MatchPath> exits;
-    QMultiHash<int, int> exitsAt;  // indexes of the exits by input position, once there are many
-    QVector<int> runEnds;          // per exit, the index of the last exit of its run (once done)
+    std::vector<MatchPath> exits;  // moved, not copied, as it grows
+    QMultiHash<int, int> exitsAt;  // indexes of the exits by input position, once there are many, until done
+    std::vector<int> runEnds;      // per exit, the index of the last exit of its run (once done)
     bool done = false;             // the walk is over; while not, a path entering it gets no exit
   };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
@@ -191,9 +191,9 @@ private:
   /// The number of exits of the frame's concept walk from index `first` on, within its run, for
   /// each of which a path at least as good as the frame's path going on with it was walked.
   int xExitsTried(const Frame& frame, int first) const;
-  /// Marks the runs of the walk's exits once it is done: exits next to each other that differ
-  /// only by a position and a count one higher than the one before, which the memo answers
-  /// for at once.
+  /// Marks the walk done, and the runs of its exits: exits next to each other that differ only
+  /// by a position one step up (or each one down) the input and a count that moves with it,
+  /// which the memo answers for at once.
   void xMarkRuns(ConceptWalk& concept);
   /// The memo's state of a path at `node`, in the concept walk or stack `call`, with the input
   /// text and markers of `path` and `last` the element of its last step.
