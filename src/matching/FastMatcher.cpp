@@ -458,12 +458,13 @@ void FastMatcher::xAddExit(int walk, MatchPath out) {
     }
   } else {
     if (concept.exitsAt.isEmpty()) {
-      for (int index = 0; index < count; ++index) concept.exitsAt.insert(concept.exits[std::size_t(index)].position, index);
+      for (int index = 0; index < count; ++index) concept.exitsAt.insert(memoPosition(concept.exits[std::size_t(index)]), index);
     }
-    for (auto it = concept.exitsAt.constFind(out.position); it != concept.exitsAt.constEnd() && it.key() == out.position; ++it) {
+    const int position = memoPosition(out);
+    for (auto it = concept.exitsAt.constFind(position); it != concept.exitsAt.constEnd() && it.key() == position; ++it) {
       if (covers(it.value())) return;
     }
-    concept.exitsAt.insert(out.position, count);
+    concept.exitsAt.insert(position, count);
   }
   concept.exits.push_back(std::move(out));
 }

@@ -146,7 +146,7 @@ private:
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
     std::vector<MatchPath> exits;  // moved, not copied, as it grows
-    QMultiHash<int, int> exitsAt;  // indexes of the exits by input position, once there are many, until done
+    QMultiHash<int, int> exitsAt;  // indexes of the exits by memoPosition, once there are many, until done
     std::vector<int> runEnds;      // per exit, the index of the last exit of its run (once done)
     bool done = false;             // the walk is over; while not, a path entering it gets no exit
   };
