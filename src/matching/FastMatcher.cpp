@@ -218,6 +218,7 @@ void FastMatcher::walk(const MatchPath& start) {
   slotRuns.clear();
   runTexts.clear();
   conceptWalks.clear();
+  runEnds.clear();
   conceptWalkIds.clear();
   startsWithSlot.clear();
   std::vector<Frame> stack;
@@ -410,7 +411,7 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
 int FastMatcher::xExitsTried(const Frame& frame, int first) const {
   const ConceptWalk& concept = conceptWalks[frame.entered - 1];
   const MatchPath& exit = concept.exits[std::size_t(first)];
-  const int end = concept.runEnds[std::size_t(first)];
+  const int end = concept.runs < 0 ? first : runEnds[std::size_t(concept.runs + first)];
   const int position = memoPosition(exit);
   const int step = end > first && memoPosition(concept.exits[std::size_t(end)]) < position ? -1 : 1;
   const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
@@ -424,8 +425,10 @@ void FastMatcher::xMarkRuns(ConceptWalk& concept) {
   concept.done = true;
   concept.exitsAt.clear();  // no exit is added any more
   const std::vector<MatchPath>& exits = concept.exits;
-  std::vector<int>& ends = concept.runEnds;
-  ends.resize(exits.size());
+  if (exits.size() < 2) return;
+  concept.runs = int(runEnds.size());
+  runEnds.resize(runEnds.size() + exits.size());
+  int* ends = &runEnds[std::size_t(concept.runs)];
   auto lastOf = [](const MatchPath& exit) { return exit.steps.isEmpty() ? nullptr : exit.steps.last().element; };
   for (std::size_t index = exits.size(); index-- > 0;) {
     const MatchPath& exit = exits[index];

@@ -26,6 +26,7 @@
 #include <QList>
 #include <QMultiHash>
 #include <QVector>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -147,7 +148,7 @@ private:
   struct ConceptWalk {
     std::vector<MatchPath> exits;  // moved, not copied, as it grows
     QMultiHash<int, int> exitsAt;  // indexes of the exits by memoPosition, once there are many, until done
-    std::vector<int> runEnds;      // per exit, the index of the last exit of its run (once done)
+    int runs = -1;                 // where the run ends of its exits start in `runEnds` (-1: each alone)
     bool done = false;             // the walk is over; while not, a path entering it gets no exit
   };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
@@ -242,8 +243,9 @@ private:
   QHash<const DlgElement*, std::vector<SlotStep>> slotSteps;  // per open slot, by input position
   QHash<QPair<const DlgElement*, int>, QHash<int, SlotRun>> slotRuns;  // per slot and stop, by start
   QHash<QPair<const DlgElement*, int>, RunText> runTexts;  // per slot and end of the run
-  std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
+  std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
   std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
+  std::vector<int> runEnds;  // per exit of a done walk of several, the index of the last exit of its run
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
 };
 
