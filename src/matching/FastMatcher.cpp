@@ -157,6 +157,8 @@ bool FastMatcher::followsUpAfterSlot() const { return false; }
 
 bool FastMatcher::dropsWords() const { return false; }
 
+bool FastMatcher::readsText() const { return false; }
+
 int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
   const DfaNode* node = path.node;
   if (from >= path.input.elements.size()) return -1;
@@ -249,11 +251,11 @@ void FastMatcher::xCandidateLinks(const DfaNode* node, const MatchPath&, const Q
 }
 
 WalkMemo::State FastMatcher::memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
-                                       const DlgElement* last) {
+                                       const DlgElement* last) const {
   WalkMemo::State state;
   state.node = node;
   state.call = call;
-  state.textLength = path.input.text.size();
+  state.textLength = readsText() ? path.position : path.input.text.size();  // what memoPosition does not show
   state.atConcept = atConcept;
   state.afterSlot = last && last->isType(ElementKind::Open);
   state.exact = path.exact;
@@ -262,10 +264,14 @@ WalkMemo::State FastMatcher::memoState(const DfaNode* node, int call, bool atCon
   return state;
 }
 
+int FastMatcher::memoPosition(const MatchPath& path) const {
+  return readsText() ? -path.input.text.size() : path.position;
+}
+
 bool FastMatcher::xTriedBefore(const Frame& frame) {
   const MatchPath& path = frame.path;
   const WalkMemo::State state = memoState(path.node, frame.call, frame.atConcept, path, path.lastElement());
-  return tries.tried(state, path.position, path.cost, path.count);
+  return tries.tried(state, memoPosition(path), path.cost, path.count);
 }
 
 void FastMatcher::walk(const MatchPath& start) {
@@ -276,6 +282,7 @@ void FastMatcher::walk(const MatchPath& start) {
   sharedSlots.clear();
   unevenSteps.clear();
   conceptWalks.clear();
+  runEnds.clear();
   conceptWalkIds.clear();
   startsWithSlot.clear();
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
@@ -323,7 +330,7 @@ void FastMatcher::walk(const MatchPath& start) {
 
 void FastMatcher::xFinish(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  if (frame.first) conceptWalks[frame.call - 1].done = true;
+  if (frame.first) xMarkRuns(conceptWalks[frame.call - 1]);
   if (frame.filed) {
     frame.path.position = frame.filedPosition;
     if (isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
@@ -474,49 +481,85 @@ void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  const QVector<MatchPath>& exits = conceptWalks[frame.entered - 1].exits;
-  if (frame.nextExit >= exits.size()) {
+  const std::vector<MatchPath>& exits = conceptWalks[frame.entered - 1].exits;
+  if (frame.nextExit >= int(exits.size())) {
     frame.entered = 0;
     return false;
   }
-  const MatchPath& exit = exits[frame.nextExit++];
-  if (xExitTried(frame, exit)) return true;
+  const int tried = xExitsTried(frame, frame.nextExit);
+  if (tried > 0) {  // the memo only grows: each of them would be passed over at its turn
+    frame.nextExit += tried;
+    return true;
+  }
   MatchPath next = frame.path;
-  next.takeExit(exit, frame.returnNode);
+  next.takeExit(exits[std::size_t(frame.nextExit++)], frame.returnNode);
   const int call = frame.call;
   stack.emplace_back(std::move(next), true, call, true);
   return true;
 }
 
-bool FastMatcher::xExitTried(const Frame& frame, const MatchPath& exit) const {
+int FastMatcher::xExitsTried(const Frame& frame, int first) const {
+  const ConceptWalk& concept = conceptWalks[frame.entered - 1];
+  const MatchPath& exit = concept.exits[std::size_t(first)];
+  const int end = concept.runs < 0 ? first : runEnds[std::size_t(concept.runs + first)];
+  const int position = memoPosition(exit);
+  const int step = end > first && memoPosition(concept.exits[std::size_t(end)]) < position ? -1 : 1;
   const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
-  return tries.wasTried(state, exit.position, frame.path.cost + exit.cost, frame.path.count + exit.count);
+  const int through =
+      tries.triedThrough(state, position, frame.path.cost + exit.cost, frame.path.count + exit.count, step);
+  return std::min((through - position) * step + 1, end - first + 1);
+}
+
+void FastMatcher::xMarkRuns(ConceptWalk& concept) {
+  concept.done = true;
+  concept.exitsAt.clear();  // no exit is added any more
+  const std::vector<MatchPath>& exits = concept.exits;
+  if (exits.size() < 2) return;
+  concept.runs = int(runEnds.size());
+  runEnds.resize(runEnds.size() + exits.size());
+  int* ends = &runEnds[std::size_t(concept.runs)];
+  auto lastOf = [](const MatchPath& exit) { return exit.steps.isEmpty() ? nullptr : exit.steps.last().element; };
+  for (std::size_t index = exits.size(); index-- > 0;) {
+    const MatchPath& exit = exits[index];
+    ends[index] = int(index);
+    if (index + 1 == exits.size()) continue;
+    const MatchPath& after = exits[index + 1];
+    const int step = memoPosition(after) - memoPosition(exit);  // a run goes up or down the input
+    const bool alone = ends[index + 1] == int(index + 1);
+    if ((step == 1 || step == -1) && (alone || memoPosition(exits[index + 2]) - memoPosition(after) == step) &&
+        after.count - exit.count == step && after.cost == exit.cost &&
+        after.steps.isEmpty() == exit.steps.isEmpty() &&
+        memoState(nullptr, 0, true, after, lastOf(after)) == memoState(nullptr, 0, true, exit, lastOf(exit)))
+      ends[index] = ends[index + 1];
+  }
 }
 
 void FastMatcher::xAddExit(int walk, MatchPath out) {
   ConceptWalk& concept = conceptWalks[walk - 1];
   auto covers = [&](int index) {
-    const MatchPath& earlier = concept.exits[index];
+    const MatchPath& earlier = concept.exits[std::size_t(index)];
     return earlier.position == out.position && earlier.input.text.size() == out.input.text.size() &&
            earlier.lastElement() == out.lastElement() && earlier.priority == out.priority &&
            earlier.exact == out.exact && earlier.context == out.context && earlier.cost <= out.cost &&
            earlier.count >= out.count;
   };
-  if (concept.exits.size() < indexedExitCount) {
-    for (int index = 0; index < concept.exits.size(); ++index) {
+  const int count = int(concept.exits.size());
+  if (count < indexedExitCount) {
+    for (int index = 0; index < count; ++index) {
       if (covers(index)) return;
     }
   } else {
     if (concept.exitsAt.isEmpty()) {
-      for (int index = 0; index < concept.exits.size(); ++index) concept.exitsAt.insert(concept.exits[index].position, index);
+      for (int index = 0; index < count; ++index) concept.exitsAt.insert(memoPosition(concept.exits[std::size_t(index)]), index);
     }
-    for (auto it = concept.exitsAt.constFind(out.position); it != concept.exitsAt.constEnd() && it.key() == out.position; ++it) {
+    const int position = memoPosition(out);
+    for (auto it = concept.exitsAt.constFind(position); it != concept.exitsAt.constEnd() && it.key() == position; ++it) {
       if (covers(it.value())) return;
     }
-    concept.exitsAt.insert(out.position, concept.exits.size());
+    concept.exitsAt.insert(position, count);
   }
-  concept.exits.append(std::move(out));
+  concept.exits.push_back(std::move(out));
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QMultiHash>
 #include <QVector>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -98,6 +99,10 @@ protected:
   virtual bool followUp(const MatchPath& path, bool atConcept, MatchPath& next);
   /// True when followUp may give a path whose last step was an open slot; false here.
   virtual bool followsUpAfterSlot() const;
+  /// True when the walk reads its input as one text (the phonetic key) taken from the front, the
+  /// input position never moving: how much of the text is left tells how far a path has read,
+  /// which is what the memory of tried paths is asked about. False here.
+  virtual bool readsText() const;
   /// True when followUp may drop words; false here. Over a long input such a walk enters a
   /// concept's automaton with each path (the memo tells paths apart by the concepts they are
   /// inside), since a word may be dropped after any step inside, so that a concept's walk from
@@ -153,8 +158,9 @@ private:
   /// enters the concept so: the paths out of it, in the order of the walk, each without what
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
-    QVector<MatchPath> exits;
-    QMultiHash<int, int> exitsAt;  // indexes of the exits by input position, once there are many
+    std::vector<MatchPath> exits;  // moved, not copied, as it grows
+    QMultiHash<int, int> exitsAt;  // indexes of the exits by memoPosition, once there are many, until done
+    int runs = -1;                 // where the run ends of its exits start in `runEnds` (-1: each alone)
     bool done = false;             // the walk is over; while not, a path entering it gets no exit
   };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
@@ -202,15 +208,24 @@ private:
   /// before any step) may be a "*". A concept met again while this is worked out counts as true.
   bool xMayStartWithSlot(const DfaNode* root);
   /// Pushes the top frame's path going on with the next exit of the concept it entered, unless
-  /// a path at least as good went on from there (it was filed, and its branch walked); false
-  /// when there is none left.
+  /// a path at least as good went on from there (it was filed, and its branch walked), in which
+  /// case it passes over that exit and those after it in its run that are so too; false when
+  /// there is none left.
   bool xFollowExit(std::vector<Frame>& stack);
-  /// True when a path at least as good as the frame's path going on with the exit was walked.
-  bool xExitTried(const Frame& frame, const MatchPath& exit) const;
+  /// The number of exits of the frame's concept walk from index `first` on, within its run, for
+  /// each of which a path at least as good as the frame's path going on with it was walked.
+  int xExitsTried(const Frame& frame, int first) const;
+  /// Marks the walk done, and the runs of its exits: exits next to each other that differ only
+  /// by a position one step up (or each one down) the input and a count that moves with it,
+  /// which the memo answers for at once.
+  void xMarkRuns(ConceptWalk& concept);
   /// The memo's state of a path at `node`, in the concept walk or stack `call`, with the input
   /// text and markers of `path` and `last` the element of its last step.
-  static WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
-                                   const DlgElement* last);
+  WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
+                            const DlgElement* last) const;
+  /// Where the memo takes the path to stand in the input: its position, or, when the walk reads
+  /// a text, the opposite of the length of the text left (one higher for each character taken).
+  int memoPosition(const MatchPath& path) const;
   /// Adds a path out of the concept to its walk, unless an earlier exit at the same position, in
   /// the same state, has a cost no higher and a count no lower: the paths going on from this one
   /// could only file scores already filed.
@@ -261,8 +276,9 @@ private:
   QHash<QPair<const DlgElement*, int>, RunText> runTexts;  // per slot and end of the run
   QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
   QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
-  std::vector<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match
+  std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
   std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
+  std::vector<int> runEnds;  // per exit of a done walk of several, the index of the last exit of its run
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
 };

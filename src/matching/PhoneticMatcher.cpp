@@ -62,6 +62,8 @@ bool PhoneticMatcher::xTakeInput(DlgElement* element, const QList<DlgElement*>&,
 
 bool PhoneticMatcher::usesWordLinkIndex() const { return false; }
 
+bool PhoneticMatcher::readsText() const { return true; }
+
 void PhoneticMatcher::xCandidateLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>&,
                                       QVector<int>& links) {
   wordLinks.soundCandidates(node, path.input.text, links);

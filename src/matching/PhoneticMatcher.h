@@ -34,6 +34,8 @@ protected:
                   QString& captured, float& distance) override;
   /// False: words take phonetic keys, which the word links' texts do not show.
   bool usesWordLinkIndex() const override;
+  /// True: the key is taken from the front, the input position stays.
+  bool readsText() const override;
   /// The links the word links' index gives for the front of the path's phonetic key.
   void xCandidateLinks(const DfaNode* node, const MatchPath& path, const QList<DlgElement*>& window,
                        QVector<int>& links) override;

@@ -1,4 +1,4 @@
-// The tries of a walk, by state and (cost, count), as spans of positions.
+// The tries of a walk, by state and cost, as spans of positions at a level or rising count.
 #include "matching/WalkMemo.h"
 
 #include <algorithm>
@@ -44,41 +44,91 @@ bool WalkMemo::tried(const State& state, int position, float cost, int count) {
   auto found = states.find(state);
   if (found == states.end()) {
     states.insert(state, xNewTries(cost, count, position));
-    return false;
+  } else {
+    xRemember(found.value(), position, cost, count);
   }
-  int index = found.value();
-  for (;; index = pool[std::size_t(index)].next) {
-    const Tries& tries = pool[std::size_t(index)];
-    if (tries.cost == cost && tries.count == count) {
-      add(index, position);
-      return false;
-    }
-    if (tries.next < 0) break;
-  }
-  pool[std::size_t(index)].next = xNewTries(cost, count, position);
   return false;
 }
 
+void WalkMemo::xRemember(int index, int position, float cost, int count) {
+  int lone = -1;  // a lone try of this cost next to the position, whose count rises to this one
+  for (;; index = pool[std::size_t(index)].next) {
+    const Tries& tries = pool[std::size_t(index)];
+    if (tries.cost == cost && countAt(tries, position) == count) {
+      add(index, position);
+      return;
+    }
+    const int step = position - tries.first;
+    if (tries.cost == cost && !tries.rising && tries.more < 0 && tries.first == tries.last &&
+        (step == 1 || step == -1) && count - tries.count == step)
+      lone = index;
+    if (tries.next < 0) break;
+  }
+  if (lone >= 0) {
+    Tries& tries = pool[std::size_t(lone)];
+    tries.rising = true;
+    tries.count -= tries.first;
+    add(lone, position);
+    return;
+  }
+  const int added = xNewTries(cost, count, position);
+  pool[std::size_t(index)].next = added;
+}
+
 int WalkMemo::xNewTries(float cost, int count, int position) {
-  pool.push_back(Tries{cost, count, -1, position, position, -1});
+  pool.push_back(Tries{cost, count, false, -1, position, position, -1});
   return int(pool.size()) - 1;
 }
 
 bool WalkMemo::wasTried(const State& state, int position, float cost, int count) const {
   const auto found = states.constFind(state);
   if (found == states.constEnd()) return false;
+  int first, last;
   for (int index = found.value(); index >= 0; index = pool[std::size_t(index)].next) {
     const Tries& tries = pool[std::size_t(index)];
-    if (tries.cost <= cost && tries.count >= count && has(tries, position)) return true;
+    if (tries.cost <= cost && countAt(tries, position) >= count && spanOf(tries, position, first, last)) return true;
   }
   return false;
 }
 
-bool WalkMemo::has(const Tries& tries, int position) const {
-  if (tries.more < 0) return tries.first <= position && position <= tries.last;
+int WalkMemo::triedThrough(const State& state, int position, float cost, int count, int step) const {
+  const auto found = states.constFind(state);
+  if (found == states.constEnd()) return position - step;
+  int at = position;  // the first position of the run not known to be tried
+  for (;;) {
+    int reach = at - step;
+    int first, last;
+    for (int index = found.value(); index >= 0; index = pool[std::size_t(index)].next) {
+      const Tries& tries = pool[std::size_t(index)];
+      if (tries.cost > cost || countAt(tries, at) < count + (at - position) || !spanOf(tries, at, first, last))
+        continue;
+      // A rising count stays at or above the run's all along the span; a level one stays so
+      // down the span, and up it until the run's count passes it.
+      if (step < 0) {
+        reach = std::min(reach, first);
+      } else {
+        reach = std::max(reach, tries.rising ? last : std::min(last, position + tries.count - count));
+      }
+    }
+    if (reach == at - step) return reach;
+    at = reach + step;
+  }
+}
+
+int WalkMemo::countAt(const Tries& tries, int position) { return tries.rising ? tries.count + position : tries.count; }
+
+bool WalkMemo::spanOf(const Tries& tries, int position, int& first, int& last) const {
+  if (tries.more < 0) {
+    first = tries.first;
+    last = tries.last;
+    return first <= position && position <= last;
+  }
   const std::map<int, int>& all = spans[std::size_t(tries.more)];
   auto after = all.upper_bound(position);
-  return after != all.begin() && std::prev(after)->second >= position;
+  if (after == all.begin() || std::prev(after)->second < position) return false;
+  first = std::prev(after)->first;
+  last = std::prev(after)->second;
+  return true;
 }
 
 void WalkMemo::add(int index, int position) {

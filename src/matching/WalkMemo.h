@@ -7,7 +7,10 @@
 // walked and filed since) can only file rules at scores already filed (a result keeps the first of
 // equal scores): its walk is skipped. This bounds the walk by nodes x positions x the distinct
 // (cost, count) pairs, instead of the number of ways the utterance can be read. Positions are
-// kept as merged spans, so a state walked at every position of a long utterance costs a few bytes.
+// kept as merged spans, so a state walked at every position of a long utterance costs a few bytes:
+// a span keeps one count at every position (a slot looping on a node) or a count that grows by one
+// with the position (the words a concept's walk takes from one entry), so that both kinds of runs
+// keep one span per state and cost, and a run of paths can be asked about at once.
 #pragma once
 
 #include <QHash>
@@ -28,7 +31,8 @@ public:
   struct State {
     const DfaNode* node = nullptr;
     int call = 0;             // the concept walk it belongs to, or its stack of entered concepts (0: none)
-    int textLength = 0;       // length of the input text still to take (the phonetic walk)
+    int textLength = 0;       // length of the input text still to take (a walk that reads a
+                              // text asks at the text's length and gives the input position here)
     bool atConcept = false;   // has just entered or left a concept: no word is dropped now
     bool afterSlot = false;   // the last step was an open slot
     bool exact = false;       // passed an exact-only marker
@@ -51,21 +55,35 @@ public:
   /// True when a path in this state at `position` with a cost no lower and a count no higher
   /// was tried before; remembers nothing.
   bool wasTried(const State& state, int position, float cost, int count) const;
+  /// The farthest position up to which every path of a run in this state was tried before, as
+  /// wasTried answers: the run's paths stand at `position`, `position` + `step`, ... (`step` 1 or
+  /// -1) with this cost, the first with `count` and the count of each one higher than the one
+  /// before by the position's step. `position` - `step` when the first was not tried. Remembers
+  /// nothing.
+  int triedThrough(const State& state, int position, float cost, int count, int step) const;
 
 private:
-  /// The positions tried with one (cost, count), and the next (cost, count) of the same state.
-  /// One span first -> last is kept in place; more go to a map of spans first -> last, disjoint.
+  /// The positions tried with one cost and one count at each, and the next Tries of the same
+  /// state. One span first -> last is kept in place; more go to a map of spans first -> last,
+  /// disjoint.
   struct Tries {
     float cost;
-    int count;
-    int next;   // index of the state's next Tries in `pool`, or -1
-    int first;  // the span, while there is no map
+    int count;    // the count at every position, or, when rising, the count at position 0
+    bool rising;  // the count at position p is count + p
+    int next;     // index of the state's next Tries in `pool`, or -1
+    int first;    // the span, while there is no map
     int last;
-    int more;   // index of the map of spans in `spans`, or -1
+    int more;     // index of the map of spans in `spans`, or -1
   };
 
-  /// True when the Tries of that index hold the position.
-  bool has(const Tries& tries, int position) const;
+  /// The count of the Tries at the position.
+  static int countAt(const Tries& tries, int position);
+  /// True when the Tries holds the position; `first` and `last` then bound the span holding it.
+  bool spanOf(const Tries& tries, int position, int& first, int& last) const;
+  /// Remembers the try in the state's Tries, the first of index `index`: in the Tries of its
+  /// cost and count when there is one, else in a lone try's of that cost it rises from, else in
+  /// a new one.
+  void xRemember(int index, int position, float cost, int count);
   /// Adds the position to the Tries of that index.
   void add(int index, int position);
   /// Appends a Tries of (cost, count) holding the position alone to `pool`; answers its index.

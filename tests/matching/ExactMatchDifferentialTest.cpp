@@ -550,4 +550,58 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
   FastMatcher::setLongInputLimit(10);
 }
 
+/// A template of a concept level (phrases separated by "|", %1 the level, %2 the level below)
+/// of two or three phrases of one to three tokens, one of them at least using the level below.
+QString drawnLevel(Patterns& draws) {
+  const QStringList tokens{"%2", "%2", "%2", "_%2", "x%1", "a", "b", "*", "_*", "[ %2 b ]"};
+  QStringList phrases;
+  for (int phrase = draws.draw(2, 3); phrase > 0; --phrase) {
+    QStringList said;
+    for (int token = draws.draw(1, 3); token > 0; --token) said << tokens[draws.draw(0, tokens.size() - 1)];
+    phrases << said.join(' ');
+  }
+  if (!phrases.join(' ').contains("%2")) phrases.first() += " %2";
+  return phrases.join('|');
+}
+
+/// Lexicons of concepts three levels deep, each level built from the one below by a template
+/// (over c0 [a b "a b"]): levels that use the one below once, twice in a row (so that a walk of
+/// the level has exits at every position of a stretch, in either order, and the same level is
+/// entered again from each), with an open slot, an option or a capture between, and drawn ones;
+/// in rules of a few shapes, against utterances of up to 24 words (12 with slots or options in
+/// the concepts, of which the recursive walk tries every reading) in which "a" repeats, in the
+/// exact and phonetic walks, entry for entry.
+TEST(ExactMatchDifferential, ConceptsUsedTwiceOverLongUtterancesFileWhatTheRecursiveWalkFiles) {
+  QStringList levels{"%2|%2 %2|x%1", "%2|x%1|x%1 %2", "%2 %2|%2 * x%1|a", "_%2 %2|%2 b|{ x%1 } %2",
+                     "%2|%2 { z } %2|%2 a", "%2 *|* %2|%2 %2", "x%1 _*|%2 %2"};
+  Patterns draws(7);
+  for (int drawn = 0; drawn < 30; ++drawn) levels << drawnLevel(draws);
+  const QStringList shapes{"~c3 z", "* ~c3 ~c3", "~c3 * ~c3", "_~c3 ~c2 *", "~c3 { z } ~c3 *", "~c3 ~c3 ~c3 { z }"};
+  const QStringList vocabulary{"a", "a", "a", "a", "b", "z", "x1", "x2", "?"};
+  ku::log::setLevel(ku::log::Level::Error);
+  for (const QString& level : levels) {
+    for (const QString& shape : shapes) {
+      rztest::MatchFixture model;
+      model.addRule(shape);
+      model.defineConcept("c0", {"a", "b", "a b"});
+      for (int i = 1; i <= 3; ++i) {
+        const QString phrases = QString(level).replace("%1", QString::number(i)).replace("%2", QString("~c%1").arg(i - 1));
+        model.defineConcept(QString("c%1").arg(i), phrases.split('|'));
+      }
+      SCOPED_TRACE((shape + " with levels " + level).toStdString());
+      for (int u = 0; u < 4; ++u) {
+        QStringList said;
+        const int length = draws.draw(6, level.contains('*') || level.contains('{') ? 12 : 24);
+        for (int i = 0; i < length; ++i) said << vocabulary[draws.draw(0, vocabulary.size() - 1)];
+        if (u % 2 == 0) said = QString("a ").repeated(length - 1).split(' ', Qt::SkipEmptyParts) << said.last();
+        SCOPED_TRACE(said.join(' ').toStdString());
+        const TokenizedSentence sentence = punctuatedSentence(model, said);
+        expectReferenceResult<FastMatcher>(model, sentence);
+        expectReferenceResult<PhoneticMatcher>(model, sentence);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
 }  // namespace
