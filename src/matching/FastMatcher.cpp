@@ -13,7 +13,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 #include <typeinfo>
 
@@ -283,7 +282,7 @@ void FastMatcher::walk(const MatchPath& start) {
   unevenSteps.clear();
   conceptWalks.clear();
   runEnds.clear();
-  conceptWalkIds.clear();
+  walksAt.clear();
   startsWithSlot.clear();
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   std::vector<Frame> stack;
@@ -399,14 +398,17 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
                            path.context, path.captureTags(link.getEdge())};
   frame.returnNode = link.getTarget();
   frame.nextExit = 0;
-  auto known = conceptWalkIds.find(entry);
-  if (known != conceptWalkIds.end()) {
-    frame.entered = conceptWalks[known->second - 1].done ? known->second : 0;
-    return;
+  std::vector<std::pair<const DfaNode*, int>>& walks = xWalksAt(entry);
+  for (const auto& known : walks) {
+    if (known.first == root && conceptWalks[std::size_t(known.second - 1)].entry == entry) {
+      frame.entered = conceptWalks[std::size_t(known.second - 1)].done ? known.second : 0;
+      return;
+    }
   }
   conceptWalks.emplace_back();
+  conceptWalks.back().entry = entry;
   const int walk = int(conceptWalks.size());
-  conceptWalkIds.emplace(entry, walk);
+  walks.emplace_back(root, walk);
   frame.entered = walk;
   MatchPath into;
   into.cost = 0.0f;
@@ -420,6 +422,12 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   into.returnStack.push(MatchPath::ConceptFrame{nullptr, entry.tags});
   stack.emplace_back(std::move(into), true, walk, false);
   stack.back().first = true;
+}
+
+std::vector<std::pair<const DfaNode*, int>>& FastMatcher::xWalksAt(const ConceptEntry& entry) {
+  const std::size_t place = std::size_t(readsText() ? entry.text.size() : entry.position);
+  if (place >= walksAt.size()) walksAt.resize(place + 1);
+  return walksAt[place];
 }
 
 bool FastMatcher::xMayStartWithSlot(const DfaNode* root) {
@@ -565,16 +573,6 @@ void FastMatcher::xAddExit(int walk, MatchPath out) {
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {
   return root == other.root && position == other.position && text == other.text && before == other.before &&
          priority == other.priority && exact == other.exact && context == other.context && tags == other.tags;
-}
-
-std::size_t FastMatcher::ConceptEntryHash::operator()(const ConceptEntry& entry) const {
-  std::size_t seed = std::hash<const void*>()(entry.root);
-  for (std::size_t part : {std::size_t(entry.position), std::size_t(entry.text.size()),
-                           std::hash<const void*>()(entry.before), std::size_t(::qHash(entry.context))}) {
-    seed = seed * 1000003u ^ part;
-  }
-  for (auto it = entry.tags.constBegin(); it != entry.tags.constEnd(); ++it) seed += ::qHash(it.key()) ^ uint(it.value());
-  return seed;
 }
 
 bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {

@@ -31,7 +31,7 @@
 #include <QMultiHash>
 #include <QVector>
 #include <deque>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ku {
@@ -151,13 +151,11 @@ private:
 
     bool operator==(const ConceptEntry& other) const;
   };
-  struct ConceptEntryHash {
-    std::size_t operator()(const ConceptEntry& entry) const;
-  };
   /// One walk of a concept's automaton from one entry, made once and followed by every path that
   /// enters the concept so: the paths out of it, in the order of the walk, each without what
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
+    ConceptEntry entry;            // where it was walked from
     std::vector<MatchPath> exits;  // moved, not copied, as it grows
     QMultiHash<int, int> exitsAt;  // indexes of the exits by memoPosition, once there are many, until done
     int runs = -1;                 // where the run ends of its exits start in `runEnds` (-1: each alone)
@@ -204,6 +202,8 @@ private:
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
   void xEnterConcept(std::vector<Frame>& stack, int index);
+  /// The roots and numbers of the concept walks made from the entry's place in the input.
+  std::vector<std::pair<const DfaNode*, int>>& xWalksAt(const ConceptEntry& entry);
   /// True when a first step of a walk from the concept root (through the concepts it may enter
   /// before any step) may be a "*". A concept met again while this is worked out counts as true.
   bool xMayStartWithSlot(const DfaNode* root);
@@ -277,7 +277,9 @@ private:
   QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
   QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
-  std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
+  // per entry place (the input position, or the length of the text left when the walk reads a
+  // text): the root and number of each concept walk made from there, in turn
+  std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;
   std::vector<int> runEnds;  // per exit of a done walk of several, the index of the last exit of its run
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
