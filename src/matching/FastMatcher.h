@@ -156,7 +156,7 @@ private:
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
     ConceptEntry entry;            // where it was walked from
-    std::vector<MatchPath> exits;  // moved, not copied, as it grows
+    std::vector<MatchPath::Exit> exits;  // moved, not copied, as it grows
     QMultiHash<int, int> exitsAt;  // indexes of the exits by memoPosition, once there are many, until done
     int runs = -1;                 // where the run ends of its exits start in `runEnds` (-1: each alone)
     bool done = false;             // the walk is over; while not, a path entering it gets no exit
@@ -219,17 +219,20 @@ private:
   /// by a position one step up (or each one down) the input and a count that moves with it,
   /// which the memo answers for at once.
   void xMarkRuns(ConceptWalk& concept);
-  /// The memo's state of a path at `node`, in the concept walk or stack `call`, with the input
-  /// text and markers of `path` and `last` the element of its last step.
-  WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
+  /// The memo's state of a path (or of a concept's exit) at `node`, in the concept walk or stack
+  /// `call`, with the input text and markers of `path` and `last` the element of its last step.
+  template <typename Path>
+  WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const Path& path,
                             const DlgElement* last) const;
-  /// Where the memo takes the path to stand in the input: its position, or, when the walk reads
-  /// a text, the opposite of the length of the text left (one higher for each character taken).
-  int memoPosition(const MatchPath& path) const;
-  /// Adds a path out of the concept to its walk, unless an earlier exit at the same position, in
+  /// Where the memo takes the path (or a concept's exit) to stand in the input: its position,
+  /// or, when the walk reads a text, the opposite of the length of the text left (one higher for
+  /// each character taken).
+  template <typename Path>
+  int memoPosition(const Path& path) const;
+  /// Adds a way out of the concept to its walk, unless an earlier exit at the same position, in
   /// the same state, has a cost no higher and a count no lower: the paths going on from this one
   /// could only file scores already filed.
-  void xAddExit(int walk, MatchPath out);
+  void xAddExit(int walk, MatchPath::Exit out);
   /// Tries the link of that index from the frame's node; a branch to follow is pushed on the stack.
   void xFollowLink(std::vector<Frame>& stack, int index);
   /// True when the slot link of that index loops on the frame's node and nothing but it can act
