@@ -549,7 +549,9 @@ void FastMatcher::xMarkRuns(ConceptWalk& concept) {
 void FastMatcher::xAddExit(int walk, MatchPath::Exit out) {
   ConceptWalk& concept = conceptWalks[walk - 1];
   // every path of the walk began with the entry's last element
-  auto lastOf = [&](const MatchPath::Exit& exit) { return exit.steps.isEmpty() ? concept.entry.before : exit.lastStep; };
+  auto lastOf = [&](const MatchPath::Exit& exit) {
+    return exit.steps.isEmpty() ? concept.entry.before : exit.lastStep;
+  };
   auto covers = [&](int index) {
     const MatchPath::Exit& earlier = concept.exits[std::size_t(index)];
     return earlier.position == out.position && earlier.text.size() == out.text.size() &&

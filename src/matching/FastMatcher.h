@@ -152,14 +152,14 @@ private:
     bool operator==(const ConceptEntry& other) const;
   };
   /// One walk of a concept's automaton from one entry, made once and followed by every path that
-  /// enters the concept so: the paths out of it, in the order of the walk, each without what
+  /// enters the concept so: the ways out of it, in the order of the walk, each without what
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
-    ConceptEntry entry;            // where it was walked from
+    ConceptEntry entry;                  // where it was walked from
     std::vector<MatchPath::Exit> exits;  // moved, not copied, as it grows
-    QMultiHash<int, int> exitsAt;  // indexes of the exits by memoPosition, once there are many, until done
-    int runs = -1;                 // where the run ends of its exits start in `runEnds` (-1: each alone)
-    bool done = false;             // the walk is over; while not, a path entering it gets no exit
+    QMultiHash<int, int> exitsAt;        // indexes of the exits by memoPosition, once there are many, until done
+    int runs = -1;                       // where the run ends of its exits start in `runEnds` (-1: each alone)
+    bool done = false;                   // the walk is over; while not, a path entering it gets no exit
   };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
   struct SlotRun {

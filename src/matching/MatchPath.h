@@ -5,9 +5,9 @@
 // the concept are captured under those numbers, so the shared concept automaton is never written.
 // Captures are kept as the pieces each step stored, in a stack shared between copies, and joined
 // into texts only when a finished path is filed: a capture over thousands of words costs each
-// path a constant, not a text of its own. A path may also stand for what a walk of a concept's
-// automaton gathered from its entry on (cost and count from 0, no steps before it): a path that
-// entered the concept takes it on as a whole (takeExit).
+// path a constant, not a text of its own. What a walk of a concept's automaton gathered from its
+// entry on to one way out of it (cost and count from 0, no steps before it) is kept as an Exit,
+// which a path that entered the concept takes on as a whole (takeExit).
 #pragma once
 
 #include "core/automata/DfaEdge.h"
