@@ -13,7 +13,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <functional>
 #include <numeric>
 #include <typeinfo>
 
@@ -53,6 +52,10 @@ void everyLink(const DfaNode* node, QVector<int>& links) {
 
 /// A piece of text joined to a capture with a blank.
 MatchPath::Capture joinedPiece(const QString& value) { return MatchPath::Capture{VariableHash(), 0, QString(), value, true}; }
+
+/// The input text a path, or a concept's exit, has left.
+const QString& textLeft(const MatchPath& path) { return path.input.text; }
+const QString& textLeft(const MatchPath::Exit& exit) { return exit.text; }
 
 /// The first parameter of the element's output item, or "".
 QString firstParameter(DlgElement* element) { return element->instantiate().getParameters().value(0); }
@@ -250,12 +253,13 @@ void FastMatcher::xCandidateLinks(const DfaNode* node, const MatchPath&, const Q
   wordLinks.candidates(node, window.isEmpty() ? nullptr : window.first(), links);
 }
 
-WalkMemo::State FastMatcher::memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
+template <typename Path>
+WalkMemo::State FastMatcher::memoState(const DfaNode* node, int call, bool atConcept, const Path& path,
                                        const DlgElement* last) const {
   WalkMemo::State state;
   state.node = node;
   state.call = call;
-  state.textLength = readsText() ? path.position : path.input.text.size();  // what memoPosition does not show
+  state.textLength = readsText() ? path.position : textLeft(path).size();  // what memoPosition does not show
   state.atConcept = atConcept;
   state.afterSlot = last && last->isType(ElementKind::Open);
   state.exact = path.exact;
@@ -264,8 +268,9 @@ WalkMemo::State FastMatcher::memoState(const DfaNode* node, int call, bool atCon
   return state;
 }
 
-int FastMatcher::memoPosition(const MatchPath& path) const {
-  return readsText() ? -path.input.text.size() : path.position;
+template <typename Path>
+int FastMatcher::memoPosition(const Path& path) const {
+  return readsText() ? -textLeft(path).size() : path.position;
 }
 
 bool FastMatcher::xTriedBefore(const Frame& frame) {
@@ -283,7 +288,7 @@ void FastMatcher::walk(const MatchPath& start) {
   unevenSteps.clear();
   conceptWalks.clear();
   runEnds.clear();
-  conceptWalkIds.clear();
+  walksAt.clear();
   startsWithSlot.clear();
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   std::vector<Frame> stack;
@@ -314,9 +319,7 @@ void FastMatcher::walk(const MatchPath& start) {
           xLeaveDirectly(stack);
           continue;
         }
-        MatchPath out = frame.path;
-        out.leaveConcept();
-        xAddExit(frame.call, std::move(out));
+        xAddExit(frame.call, frame.path.conceptExit());
       }
     }
     MatchPath later;
@@ -399,14 +402,17 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
                            path.context, path.captureTags(link.getEdge())};
   frame.returnNode = link.getTarget();
   frame.nextExit = 0;
-  auto known = conceptWalkIds.find(entry);
-  if (known != conceptWalkIds.end()) {
-    frame.entered = conceptWalks[known->second - 1].done ? known->second : 0;
-    return;
+  std::vector<std::pair<const DfaNode*, int>>& walks = xWalksAt(entry);
+  for (const auto& known : walks) {
+    if (known.first == root && conceptWalks[std::size_t(known.second - 1)].entry == entry) {
+      frame.entered = conceptWalks[std::size_t(known.second - 1)].done ? known.second : 0;
+      return;
+    }
   }
   conceptWalks.emplace_back();
+  conceptWalks.back().entry = entry;
   const int walk = int(conceptWalks.size());
-  conceptWalkIds.emplace(entry, walk);
+  walks.emplace_back(root, walk);
   frame.entered = walk;
   MatchPath into;
   into.cost = 0.0f;
@@ -420,6 +426,12 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   into.returnStack.push(MatchPath::ConceptFrame{nullptr, entry.tags});
   stack.emplace_back(std::move(into), true, walk, false);
   stack.back().first = true;
+}
+
+std::vector<std::pair<const DfaNode*, int>>& FastMatcher::xWalksAt(const ConceptEntry& entry) {
+  const std::size_t place = std::size_t(readsText() ? entry.text.size() : entry.position);
+  if (place >= walksAt.size()) walksAt.resize(place + 1);
+  return walksAt[place];
 }
 
 bool FastMatcher::xMayStartWithSlot(const DfaNode* root) {
@@ -481,7 +493,7 @@ void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  const std::vector<MatchPath>& exits = conceptWalks[frame.entered - 1].exits;
+  const std::vector<MatchPath::Exit>& exits = conceptWalks[frame.entered - 1].exits;
   if (frame.nextExit >= int(exits.size())) {
     frame.entered = 0;
     return false;
@@ -500,11 +512,11 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
 
 int FastMatcher::xExitsTried(const Frame& frame, int first) const {
   const ConceptWalk& concept = conceptWalks[frame.entered - 1];
-  const MatchPath& exit = concept.exits[std::size_t(first)];
+  const MatchPath::Exit& exit = concept.exits[std::size_t(first)];
   const int end = concept.runs < 0 ? first : runEnds[std::size_t(concept.runs + first)];
   const int position = memoPosition(exit);
   const int step = end > first && memoPosition(concept.exits[std::size_t(end)]) < position ? -1 : 1;
-  const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.steps.last().element;
+  const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.lastStep;
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   const int through =
       tries.triedThrough(state, position, frame.path.cost + exit.cost, frame.path.count + exit.count, step);
@@ -514,33 +526,36 @@ int FastMatcher::xExitsTried(const Frame& frame, int first) const {
 void FastMatcher::xMarkRuns(ConceptWalk& concept) {
   concept.done = true;
   concept.exitsAt.clear();  // no exit is added any more
-  const std::vector<MatchPath>& exits = concept.exits;
+  const std::vector<MatchPath::Exit>& exits = concept.exits;
   if (exits.size() < 2) return;
   concept.runs = int(runEnds.size());
   runEnds.resize(runEnds.size() + exits.size());
   int* ends = &runEnds[std::size_t(concept.runs)];
-  auto lastOf = [](const MatchPath& exit) { return exit.steps.isEmpty() ? nullptr : exit.steps.last().element; };
   for (std::size_t index = exits.size(); index-- > 0;) {
-    const MatchPath& exit = exits[index];
+    const MatchPath::Exit& exit = exits[index];
     ends[index] = int(index);
     if (index + 1 == exits.size()) continue;
-    const MatchPath& after = exits[index + 1];
+    const MatchPath::Exit& after = exits[index + 1];
     const int step = memoPosition(after) - memoPosition(exit);  // a run goes up or down the input
     const bool alone = ends[index + 1] == int(index + 1);
     if ((step == 1 || step == -1) && (alone || memoPosition(exits[index + 2]) - memoPosition(after) == step) &&
         after.count - exit.count == step && after.cost == exit.cost &&
         after.steps.isEmpty() == exit.steps.isEmpty() &&
-        memoState(nullptr, 0, true, after, lastOf(after)) == memoState(nullptr, 0, true, exit, lastOf(exit)))
+        memoState(nullptr, 0, true, after, after.lastStep) == memoState(nullptr, 0, true, exit, exit.lastStep))
       ends[index] = ends[index + 1];
   }
 }
 
-void FastMatcher::xAddExit(int walk, MatchPath out) {
+void FastMatcher::xAddExit(int walk, MatchPath::Exit out) {
   ConceptWalk& concept = conceptWalks[walk - 1];
+  // every path of the walk began with the entry's last element
+  auto lastOf = [&](const MatchPath::Exit& exit) {
+    return exit.steps.isEmpty() ? concept.entry.before : exit.lastStep;
+  };
   auto covers = [&](int index) {
-    const MatchPath& earlier = concept.exits[std::size_t(index)];
-    return earlier.position == out.position && earlier.input.text.size() == out.input.text.size() &&
-           earlier.lastElement() == out.lastElement() && earlier.priority == out.priority &&
+    const MatchPath::Exit& earlier = concept.exits[std::size_t(index)];
+    return earlier.position == out.position && earlier.text.size() == out.text.size() &&
+           lastOf(earlier) == lastOf(out) && earlier.priority == out.priority &&
            earlier.exact == out.exact && earlier.context == out.context && earlier.cost <= out.cost &&
            earlier.count >= out.count;
   };
@@ -565,16 +580,6 @@ void FastMatcher::xAddExit(int walk, MatchPath out) {
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {
   return root == other.root && position == other.position && text == other.text && before == other.before &&
          priority == other.priority && exact == other.exact && context == other.context && tags == other.tags;
-}
-
-std::size_t FastMatcher::ConceptEntryHash::operator()(const ConceptEntry& entry) const {
-  std::size_t seed = std::hash<const void*>()(entry.root);
-  for (std::size_t part : {std::size_t(entry.position), std::size_t(entry.text.size()),
-                           std::hash<const void*>()(entry.before), std::size_t(::qHash(entry.context))}) {
-    seed = seed * 1000003u ^ part;
-  }
-  for (auto it = entry.tags.constBegin(); it != entry.tags.constEnd(); ++it) seed += ::qHash(it.key()) ^ uint(it.value());
-  return seed;
 }
 
 bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {

@@ -31,7 +31,7 @@
 #include <QMultiHash>
 #include <QVector>
 #include <deque>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ku {
@@ -151,17 +151,15 @@ private:
 
     bool operator==(const ConceptEntry& other) const;
   };
-  struct ConceptEntryHash {
-    std::size_t operator()(const ConceptEntry& entry) const;
-  };
   /// One walk of a concept's automaton from one entry, made once and followed by every path that
-  /// enters the concept so: the paths out of it, in the order of the walk, each without what
+  /// enters the concept so: the ways out of it, in the order of the walk, each without what
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
-    std::vector<MatchPath> exits;  // moved, not copied, as it grows
-    QMultiHash<int, int> exitsAt;  // indexes of the exits by memoPosition, once there are many, until done
-    int runs = -1;                 // where the run ends of its exits start in `runEnds` (-1: each alone)
-    bool done = false;             // the walk is over; while not, a path entering it gets no exit
+    ConceptEntry entry;                  // where it was walked from
+    std::vector<MatchPath::Exit> exits;  // moved, not copied, as it grows
+    QMultiHash<int, int> exitsAt;        // indexes of the exits by memoPosition, once there are many, until done
+    int runs = -1;                       // where the run ends of its exits start in `runEnds` (-1: each alone)
+    bool done = false;                   // the walk is over; while not, a path entering it gets no exit
   };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
   struct SlotRun {
@@ -204,6 +202,8 @@ private:
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
   void xEnterConcept(std::vector<Frame>& stack, int index);
+  /// The roots and numbers of the concept walks made from the entry's place in the input.
+  std::vector<std::pair<const DfaNode*, int>>& xWalksAt(const ConceptEntry& entry);
   /// True when a first step of a walk from the concept root (through the concepts it may enter
   /// before any step) may be a "*". A concept met again while this is worked out counts as true.
   bool xMayStartWithSlot(const DfaNode* root);
@@ -219,17 +219,20 @@ private:
   /// by a position one step up (or each one down) the input and a count that moves with it,
   /// which the memo answers for at once.
   void xMarkRuns(ConceptWalk& concept);
-  /// The memo's state of a path at `node`, in the concept walk or stack `call`, with the input
-  /// text and markers of `path` and `last` the element of its last step.
-  WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const MatchPath& path,
+  /// The memo's state of a path (or of a concept's exit) at `node`, in the concept walk or stack
+  /// `call`, with the input text and markers of `path` and `last` the element of its last step.
+  template <typename Path>
+  WalkMemo::State memoState(const DfaNode* node, int call, bool atConcept, const Path& path,
                             const DlgElement* last) const;
-  /// Where the memo takes the path to stand in the input: its position, or, when the walk reads
-  /// a text, the opposite of the length of the text left (one higher for each character taken).
-  int memoPosition(const MatchPath& path) const;
-  /// Adds a path out of the concept to its walk, unless an earlier exit at the same position, in
+  /// Where the memo takes the path (or a concept's exit) to stand in the input: its position,
+  /// or, when the walk reads a text, the opposite of the length of the text left (one higher for
+  /// each character taken).
+  template <typename Path>
+  int memoPosition(const Path& path) const;
+  /// Adds a way out of the concept to its walk, unless an earlier exit at the same position, in
   /// the same state, has a cost no higher and a count no lower: the paths going on from this one
   /// could only file scores already filed.
-  void xAddExit(int walk, MatchPath out);
+  void xAddExit(int walk, MatchPath::Exit out);
   /// Tries the link of that index from the frame's node; a branch to follow is pushed on the stack.
   void xFollowLink(std::vector<Frame>& stack, int index);
   /// True when the slot link of that index loops on the frame's node and nothing but it can act
@@ -277,7 +280,9 @@ private:
   QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
   QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
-  std::unordered_map<ConceptEntry, int, ConceptEntryHash> conceptWalkIds;  // entry -> walk number
+  // per entry place (the input position, or the length of the text left when the walk reads a
+  // text): the root and number of each concept walk made from there, in turn
+  std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;
   std::vector<int> runEnds;  // per exit of a done walk of several, the index of the last exit of its run
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)

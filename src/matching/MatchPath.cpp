@@ -33,11 +33,19 @@ void MatchPath::enterConcept(DfaNode* root, DfaNode* returnNode, const DfaEdge& 
 
 bool MatchPath::inConcept() const { return !returnStack.isEmpty(); }
 
+namespace {
+
+/// Marks the rules ending at the node, if any, as finished concepts.
+void finishConcepts(const DfaNode* node, SharedStack<int>& finished) {
+  if (!node) return;
+  for (int id : node->getTerminals()) finished.push(id);
+}
+
+}  // namespace
+
 void MatchPath::leaveConcept() {
   if (returnStack.isEmpty()) return;
-  if (node) {
-    for (int id : node->getTerminals()) finishedConcepts.push(id);
-  }
+  finishConcepts(node, finishedConcepts);
   node = returnStack.last().returnNode;
   returnStack.pop();
 }
@@ -49,9 +57,17 @@ bool MatchPath::endsWithOpenSlot() const {
 
 const DlgElement* MatchPath::lastElement() const { return steps.isEmpty() ? before : steps.last().element; }
 
-void MatchPath::takeExit(const MatchPath& out, DfaNode* returnNode) {
+MatchPath::Exit MatchPath::conceptExit() const {
+  const DlgElement* last = steps.isEmpty() ? nullptr : steps.last().element;
+  Exit out{cost, count, position, priority, exact, input.text, context, steps, captures, finishedConcepts,
+           wildcardTags, last};
+  finishConcepts(node, out.finishedConcepts);
+  return out;
+}
+
+void MatchPath::takeExit(const Exit& out, DfaNode* returnNode) {
   position = out.position;
-  input.text = out.input.text;
+  input.text = out.text;
   priority = out.priority;
   exact = out.exact;
   context = out.context;

@@ -5,9 +5,9 @@
 // the concept are captured under those numbers, so the shared concept automaton is never written.
 // Captures are kept as the pieces each step stored, in a stack shared between copies, and joined
 // into texts only when a finished path is filed: a capture over thousands of words costs each
-// path a constant, not a text of its own. A path may also stand for what a walk of a concept's
-// automaton gathered from its entry on (cost and count from 0, no steps before it): a path that
-// entered the concept takes it on as a whole (takeExit).
+// path a constant, not a text of its own. What a walk of a concept's automaton gathered from its
+// entry on to one way out of it (cost and count from 0, no steps before it) is kept as an Exit,
+// which a path that entered the concept takes on as a whole (takeExit).
 #pragma once
 
 #include "core/automata/DfaEdge.h"
@@ -49,6 +49,24 @@ public:
     VariableHash tags;    // capture numbers of the link that entered the concept; may be empty
   };
 
+  /// What a walk of a concept's automaton, begun without steps at cost 0 and count 0, gathered
+  /// on one way out of it: where it left the input, its cost, count and markers then, and what it
+  /// added (steps, captures, open-slot tags, finished concepts); what a path needs to go on with it.
+  struct Exit {
+    float cost;
+    int count;
+    int position;
+    bool priority;
+    bool exact;
+    QString text;     // the input text left
+    QString context;
+    SharedStack<AlignmentStep> steps;
+    SharedStack<Capture> captures;
+    SharedStack<int> finishedConcepts;
+    QVector<VariableHash> wildcardTags;
+    const DlgElement* lastStep;  // the element of the last step; null without steps
+  };
+
   /// Cost -1, count 0, no node, no input, no steps, flags clear.
   MatchPath();
 
@@ -66,11 +84,14 @@ public:
   bool endsWithOpenSlot() const;
   /// The element of the last step, or, without steps, `before`.
   const DlgElement* lastElement() const;
+  /// Inside a concept whose walk began with this path's first step: the way out of it, as
+  /// leaveConcept would take it, without the node to go on from.
+  Exit conceptExit() const;
   /// Takes on what a walk of a concept's automaton, entered by this path, gathered on its way out
-  /// (`out`, which started without steps, cost 0 and count 0, with this path's input, markers and
-  /// last element): its position, text, markers, cost, count, steps, captures, open-slot tags
-  /// and finished concepts. The node becomes `returnNode`.
-  void takeExit(const MatchPath& out, DfaNode* returnNode);
+  /// (`out`, begun with this path's input, markers and last element): its position, text,
+  /// markers, cost, count, steps, captures, open-slot tags and finished concepts. The node
+  /// becomes `returnNode`.
+  void takeExit(const Exit& out, DfaNode* returnNode);
   /// The capture numbers that apply to a link taken now: those of the link that entered the
   /// innermost concept when it had any, else the link's own.
   VariableHash captureTags(const DfaEdge& edge) const;
