@@ -9,6 +9,7 @@
 #include "core/automata/DfaNode.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElement.h"
+#include "core/elements/DlgWord.h"
 #include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
 #include "platform/Log.h"
@@ -497,8 +498,10 @@ void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call
 bool FastMatcher::xBoundsPaths() {
   // The rules a path may file: those of the terminal nodes of the root's automaton (a path
   // inside a concept files nothing).
-  mostWords.clear();
-  stackWords.assign(1, 0);
+  for (bool plain : {false, true}) {
+    mostWords[plain].clear();
+    stackWords[plain].assign(1, 0);
+  }
   boundRules.clear();
   if (conceptsPerEntry || !automaton.getRoot()) return false;
   QSet<const DfaNode*> seen{automaton.getRoot()};
@@ -523,13 +526,16 @@ bool FastMatcher::xBoundsPaths() {
 
 bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int call) {
   // Every path going on from this one has a cost no lower (distances are never negative) and
-  // counts at most `more` words more, so files no score below `best` (the score rises with the
+  // counts at most `more` words more (a plain word takes an input element, at least), so files
+  // no score below `best` (the score rises with the
   // cost and falls with the count, in float arithmetic too). A rule keeps a score only when
   // strictly lower than the ones filed before. A later path the memo skips for this one has a
   // cost no lower and a count no higher in the same state, so no lower bound either, against
   // scores that have only fallen since.
   if (!boundsPaths) return false;
-  const int more = addWords(xMostWords(node), stackWords[std::size_t(call)]);
+  const int most = addWords(xMostWords(node, true), stackWords[true][std::size_t(call)]);
+  const int others = addWords(xMostWords(node, false), stackWords[false][std::size_t(call)]);
+  const int more = std::min(most, addWords(others, std::max(path.remaining(), 0)));
   if (more >= unboundedWords) return false;
   const float best = MatchPath::scoreOf(path.cost, path.count + more);
   for (ModelRule* rule : boundRules) {
@@ -540,12 +546,16 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
 
 void FastMatcher::xNoteStack(int call, int outer, const DfaNode* returnNode) {
   if (!boundsPaths) return;
-  if (stackWords.size() <= std::size_t(call)) stackWords.resize(std::size_t(call) + 1);
-  stackWords[std::size_t(call)] = addWords(xMostWords(returnNode), stackWords[std::size_t(outer)]);
+  for (bool plain : {false, true}) {
+    std::vector<int>& words = stackWords[plain];
+    if (words.size() <= std::size_t(call)) words.resize(std::size_t(call) + 1);
+    words[std::size_t(call)] = addWords(xMostWords(returnNode, plain), words[std::size_t(outer)]);
+  }
 }
 
-int FastMatcher::xMostWords(const DfaNode* node) {
+int FastMatcher::xMostWords(const DfaNode* node, bool plain) {
   const int onPath = -1;  // being worked out: met again, it closes a loop
+  QHash<const DfaNode*, int>& mostWords = this->mostWords[plain];
   auto known = mostWords.constFind(node);
   if (known != mostWords.constEnd()) return known.value() == onPath ? unboundedWords : known.value();
   struct Visit {
@@ -572,14 +582,14 @@ int FastMatcher::xMostWords(const DfaNode* node) {
     const DlgElement* element = link.getElement();
     if (!target || !element) continue;
     int words = 1;
-    if (element->isType(ElementKind::Open)) {
+    if (element->isType(ElementKind::Open) || (!plain && typeid(*element) == typeid(DlgWord))) {
       words = 0;
     } else if (element->isConcept()) {
       const DfaNode* root = static_cast<const DlgConcept*>(element)->getDfa().getRoot();
       if (!root) continue;
-      words = xMostWords(root);
+      words = xMostWords(root, plain);
     }
-    if (target == visit.node && words == 0) continue;  // a slot looping on the node counts nothing
+    if (target == visit.node && words == 0) continue;  // a link looping on the node that counts nothing
     auto reached = mostWords.constFind(target);
     if (reached == mostWords.constEnd()) {
       mostWords.insert(target, onPath);

@@ -210,17 +210,19 @@ private:
   /// True, when the walk bounds paths, when no path going on from `path` at `node` in the concept
   /// stack `call` could file a score strictly lower than a score filed already for each rule
   /// the walk may file: not even with its cost and with every word its automata could still
-  /// count (scores only fall as the walk goes on, so the same holds for every later path
-  /// that the memo would take for no better).
+  /// count, nor with every element they could count besides plain words and a plain word for each
+  /// input element left (scores only fall as the walk goes on, so the same holds for every later
+  /// path that the memo would take for no better).
   bool xCannotImprove(const MatchPath& path, const DfaNode* node, int call);
   /// Notes the words the concept stack `call`, `outer` with one more concept entered whose way
-  /// back is `returnNode`, may still count once its concepts are left.
+  /// back is `returnNode`, may still count once its concepts are left, with and without plain words.
   void xNoteStack(int call, int outer, const DfaNode* returnNode);
   /// The most words a path at the node may still count up to an end of the node's automaton
   /// (where it leaves its concept, or files), with those of the concepts it enters on the way;
-  /// `unboundedWords` when a loop could count words (or a loop that counts none is met other
-  /// than a slot looping on one node).
-  int xMostWords(const DfaNode* node);
+  /// plain words (each takes an input element) count only with `plain`. `unboundedWords` when a
+  /// loop could count words (or a loop that counts none is met other than one link looping on
+  /// its node).
+  int xMostWords(const DfaNode* node, bool plain);
   /// Follows the concept link of that index from the top frame: the walk of the concept from
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
@@ -304,8 +306,8 @@ private:
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QList<ModelRule*> boundRules;  // the rules this walk may file, when few
-  QHash<const DfaNode*, int> mostWords;  // xMostWords per node, for this walk
-  std::vector<int> stackWords;  // per concept stack id: the words its return nodes may still count
+  QHash<const DfaNode*, int> mostWords[2];  // xMostWords per node, without and with plain words, for this walk
+  std::vector<int> stackWords[2];  // per concept stack id: the words its return nodes may still count, so
 };
 
 }  // namespace Dialog

@@ -419,6 +419,32 @@ TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
   FastMatcher::setLongInputLimit(10);
 }
 
+/// Random scripts as above in the word-skipping walk over utterances of more than 64 elements, over
+/// which each path enters concepts itself and is passed over once no rule could file a lower score
+/// from it (markers, options, slots and near words in the rules; the words of the utterance's end
+/// are what bounds such paths): random words, a long run of a word no rule takes, random words;
+/// against the recursive walk, entry for entry.
+TEST(ExactMatchDifferential, RandomScriptsOverLongUtterancesInTheWordSkippingWalk) {
+  const int scripts = 150;
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = 0; seed < scripts; ++seed) {
+    ScriptDraws draws(5000 + seed);
+    rztest::MatchFixture model;
+    QStringList texts;
+    for (int i = draws.draw(1, 3); i > 0; --i) texts << draws.sequence(4, 0, {"k1", "k2"});
+    for (const QString& text : texts) model.addRule(text);
+    model.defineConcept("k1", {draws.sequence(2, 2, {}), draws.sequence(2, 2, {})});
+    model.defineConcept("k2", {draws.sequence(2, 2, {"k1"}), draws.sequence(2, 2, {"k1"})});
+    SCOPED_TRACE(texts.join(" / ").toStdString() + " (seed " + std::to_string(seed) + ")");
+    for (int u = seed % 2; u < 2; ++u) {
+      const QStringList said = draws.utterance(7) + QString("z").repeated(64).split("", Qt::SkipEmptyParts) +
+                               draws.utterance(7);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectReferenceResult<FastApproximateMatcher>(model, punctuatedSentence(model, said));
+    }
+  }
+}
+
 /// Many rules ending in an open slot, or going on after one, against long utterances of a few
 /// words that repeat (now and then a question mark), in the exact and word-skipping walks: both
 /// input limits on, the long one off (so that a slot loops out of a branching node), and the drop
