@@ -531,8 +531,8 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   // cost and falls with the count, in float arithmetic too). A rule keeps a score only when
   // strictly lower than the ones filed before. A later path the memo skips for this one has a
   // cost no lower and a count no higher in the same state, so no lower bound either, against
-  // scores that have only fallen since.
-  if (!boundsPaths) return false;
+  // scores that have only fallen since. Nothing filed yet: every rule could still file.
+  if (!boundsPaths || result->isEmpty()) return false;
   const int most = addWords(xMostWords(node, true), stackWords[true][std::size_t(call)]);
   const int others = addWords(xMostWords(node, false), stackWords[false][std::size_t(call)]);
   const int more = std::min(most, addWords(others, std::max(path.remaining(), 0)));
@@ -545,10 +545,10 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
 }
 
 void FastMatcher::xNoteStack(int call, int outer, const DfaNode* returnNode) {
-  if (!boundsPaths) return;
+  if (!boundsPaths || stackWords[false].size() > std::size_t(call)) return;  // noted when first entered
   for (bool plain : {false, true}) {
     std::vector<int>& words = stackWords[plain];
-    if (words.size() <= std::size_t(call)) words.resize(std::size_t(call) + 1);
+    words.resize(std::size_t(call) + 1);
     words[std::size_t(call)] = addWords(xMostWords(returnNode, plain), words[std::size_t(outer)]);
   }
 }
