@@ -9,7 +9,9 @@
 #include "core/automata/DfaNode.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElement.h"
+#include "core/elements/DlgWord.h"
 #include "core/rules/MatchingResult.h"
+#include "core/rules/ModelRule.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -40,6 +42,16 @@ const int indexedExitCount = 8;
 /// apart by their stack of entered concepts, whose number grows with the ways the concepts use
 /// the ones below (2^depth for a concept using the one below once or twice in a row).
 const int perEntryInputLength = 64;
+
+/// The walk that enters concepts with each path bounds what a path may still file only when it
+/// may file at most this many rules: every path is checked against each of them.
+const int boundedRuleCount = 8;
+
+/// More words than any path could count: a loop in the automaton could count words without end.
+const int unboundedWords = 1 << 29;
+
+/// Words summed, `unboundedWords` at most.
+int addWords(int words, int more) { return std::min(words + more, unboundedWords); }
 
 int shortInputLimit = 5;
 int longInputLimit = 10;
@@ -291,6 +303,7 @@ void FastMatcher::walk(const MatchPath& start) {
   walksAt.clear();
   startsWithSlot.clear();
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
+  boundsPaths = xBoundsPaths();
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
@@ -301,7 +314,7 @@ void FastMatcher::walk(const MatchPath& start) {
       continue;
     }
     if (!frame.linksChosen) {
-      if (xTriedBefore(frame)) {
+      if (xCannotImprove(frame.path, node, frame.call) || xTriedBefore(frame)) {
         xFinish(stack);
         continue;
       }
@@ -459,7 +472,9 @@ void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
   const DFA inner = static_cast<DlgConcept*>(link.getElement())->getDfa();
   if (!inner.getRoot()) return;
   const int call = tries.enterConcept(frame.call, link.getTarget());
-  if (xTriedAfterConcept(frame.path, inner.getRoot(), call)) return;
+  xNoteStack(call, frame.call, link.getTarget());
+  if (xCannotImprove(frame.path, inner.getRoot(), call) || xTriedAfterConcept(frame.path, inner.getRoot(), call))
+    return;
   MatchPath into = frame.path;
   into.enterConcept(inner.getRoot(), link.getTarget(), link.getEdge());
   xPushTried(stack, std::move(into), call, false);
@@ -470,6 +485,7 @@ void FastMatcher::xLeaveDirectly(std::vector<Frame>& stack) {
   DfaNode* back = path.returnStack.last().returnNode;
   if (!back) return;
   const int call = tries.leaveConcept(stack.back().call);
+  if (xCannotImprove(path, back, call)) return;  // nor does the path itself file a lower score
   const bool skipped = xTriedAfterConcept(path, back, call);
   if (skipped && !(back->isTerminal() && path.returnStack.size() == 1)) return;  // files nothing either
   MatchPath out = path;
@@ -489,6 +505,113 @@ bool FastMatcher::xTriedAfterConcept(const MatchPath& path, const DfaNode* node,
 void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed) {
   stack.emplace_back(std::move(path), true, call, filed);
   xChooseLinks(stack.back());
+}
+
+bool FastMatcher::xBoundsPaths() {
+  // The rules a path may file: those of the terminal nodes of the root's automaton (a path
+  // inside a concept files nothing).
+  for (bool plain : {false, true}) {
+    mostWords[plain].clear();
+    stackWords[plain].assign(1, 0);
+  }
+  boundRules.clear();
+  if (conceptsPerEntry || !automaton.getRoot()) return false;
+  QSet<const DfaNode*> seen{automaton.getRoot()};
+  std::vector<const DfaNode*> next{automaton.getRoot()};
+  while (!next.empty()) {
+    const DfaNode* node = next.back();
+    next.pop_back();
+    for (ModelRule* rule : ruleCandidates(node)) {
+      if (isFileable(rule) && !boundRules.contains(rule)) boundRules.append(rule);
+    }
+    if (boundRules.size() > boundedRuleCount) return false;
+    for (int index = 0; index < node->getLinkCount(); ++index) {
+      const DfaNode* target = node->getLink(index).getTarget();
+      if (target && !seen.contains(target)) {
+        seen.insert(target);
+        next.push_back(target);
+      }
+    }
+  }
+  return !boundRules.isEmpty();
+}
+
+bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int call) {
+  // Every path going on from this one has a cost no lower (distances are never negative) and
+  // counts at most `more` words more (a plain word takes an input element, at least), so files
+  // no score below `best` (the score rises with the
+  // cost and falls with the count, in float arithmetic too). A rule keeps a score only when
+  // strictly lower than the ones filed before. A later path the memo skips for this one has a
+  // cost no lower and a count no higher in the same state, so no lower bound either, against
+  // scores that have only fallen since. Nothing filed yet: every rule could still file.
+  if (!boundsPaths || result->isEmpty()) return false;
+  const int most = addWords(xMostWords(node, true), stackWords[true][std::size_t(call)]);
+  const int others = addWords(xMostWords(node, false), stackWords[false][std::size_t(call)]);
+  const int more = std::min(most, addWords(others, std::max(path.remaining(), 0)));
+  if (more >= unboundedWords) return false;
+  const float best = MatchPath::scoreOf(path.cost, path.count + more);
+  for (ModelRule* rule : boundRules) {
+    if (result->improves(rule, best)) return false;
+  }
+  return true;
+}
+
+void FastMatcher::xNoteStack(int call, int outer, const DfaNode* returnNode) {
+  if (!boundsPaths || stackWords[false].size() > std::size_t(call)) return;  // noted when first entered
+  for (bool plain : {false, true}) {
+    std::vector<int>& words = stackWords[plain];
+    words.resize(std::size_t(call) + 1);
+    words[std::size_t(call)] = addWords(xMostWords(returnNode, plain), words[std::size_t(outer)]);
+  }
+}
+
+int FastMatcher::xMostWords(const DfaNode* node, bool plain) {
+  const int onPath = -1;  // being worked out: met again, it closes a loop
+  QHash<const DfaNode*, int>& mostWords = this->mostWords[plain];
+  auto known = mostWords.constFind(node);
+  if (known != mostWords.constEnd()) return known.value() == onPath ? unboundedWords : known.value();
+  struct Visit {
+    const DfaNode* node;
+    int words;  // what the link into the node counts
+    int next;   // the next link to look at
+    int most;   // the most words found from the node so far
+  };
+  std::vector<Visit> visits{{node, 0, 0, 0}};
+  mostWords.insert(node, onPath);
+  int last = 0;
+  while (!visits.empty()) {
+    Visit& visit = visits.back();
+    if (visit.next == visit.node->getLinkCount()) {
+      mostWords.insert(visit.node, visit.most);
+      last = visit.most;
+      const int through = addWords(visit.words, visit.most);
+      visits.pop_back();
+      if (!visits.empty()) visits.back().most = std::max(visits.back().most, through);
+      continue;
+    }
+    const DfaLink& link = visit.node->getLink(visit.next++);
+    const DfaNode* target = link.getTarget();
+    const DlgElement* element = link.getElement();
+    if (!target || !element) continue;
+    int words = 1;
+    if (element->isType(ElementKind::Open) || (!plain && typeid(*element) == typeid(DlgWord))) {
+      words = 0;
+    } else if (element->isConcept()) {
+      const DfaNode* root = static_cast<const DlgConcept*>(element)->getDfa().getRoot();
+      if (!root) continue;
+      words = xMostWords(root, plain);
+    }
+    if (target == visit.node && words == 0) continue;  // a link looping on the node that counts nothing
+    auto reached = mostWords.constFind(target);
+    if (reached == mostWords.constEnd()) {
+      mostWords.insert(target, onPath);
+      visits.push_back(Visit{target, words, 0, 0});
+      continue;
+    }
+    const int after = reached.value() == onPath ? unboundedWords : reached.value();
+    visit.most = std::max(visit.most, addWords(words, after));
+  }
+  return last;
 }
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {

@@ -14,6 +14,9 @@
 //   (the word-skipping walk, which may drop a word after any step inside, so that an entry may
 //   leave the concept at every later position, does so over short inputs only, and over long
 //   ones enters with each path);
+// - when each path enters concepts itself and the walk may file only a few rules, a path is
+//   passed over once it could not file a lower score for any of them than one filed already,
+//   even counting every word its automaton and those it is inside could still count;
 // - an open slot looping on a node where nothing else can act is taken on at once to the next
 //   position where something can;
 // - a word-skipping path whose node can do nothing but take a "*" into such a loop goes on at
@@ -29,6 +32,7 @@
 
 #include <QList>
 #include <QMultiHash>
+#include <QSet>
 #include <QVector>
 #include <deque>
 #include <utility>
@@ -198,6 +202,25 @@ private:
   /// Pushes the frame of the path, which has just entered or left a concept and which the memo
   /// has been asked about already, with its links chosen.
   void xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed);
+  /// True when the walk bounds what a path may still file (xCannotImprove): it enters concepts
+  /// with each path and files at most a few rules, gathered in `boundRules`.
+  bool xBoundsPaths();
+  /// True, when the walk bounds paths, when no path going on from `path` at `node` in the concept
+  /// stack `call` could file a score strictly lower than a score filed already for each rule
+  /// the walk may file: not even with its cost and with every word its automata could still
+  /// count, nor with every element they could count besides plain words and a plain word for each
+  /// input element left (scores only fall as the walk goes on, so the same holds for every later
+  /// path that the memo would take for no better).
+  bool xCannotImprove(const MatchPath& path, const DfaNode* node, int call);
+  /// Notes the words the concept stack `call`, `outer` with one more concept entered whose way
+  /// back is `returnNode`, may still count once its concepts are left, with and without plain words.
+  void xNoteStack(int call, int outer, const DfaNode* returnNode);
+  /// The most words a path at the node may still count up to an end of the node's automaton
+  /// (where it leaves its concept, or files), with those of the concepts it enters on the way;
+  /// plain words (each takes an input element) count only with `plain`. `unboundedWords` when a
+  /// loop could count words (or a loop that counts none is met other than one link looping on
+  /// its node).
+  int xMostWords(const DfaNode* node, bool plain);
   /// Follows the concept link of that index from the top frame: the walk of the concept from
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
@@ -286,6 +309,10 @@ private:
   std::vector<int> runEnds;  // per exit of a done walk of several, the index of the last exit of its run
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
+  bool boundsPaths = false;  // xBoundsPaths, for this walk
+  QList<ModelRule*> boundRules;  // the rules this walk may file, when few
+  QHash<const DfaNode*, int> mostWords[2];  // xMostWords per node, without and with plain words, for this walk
+  std::vector<int> stackWords[2];  // per concept stack id: the words its return nodes may still count, so
 };
 
 }  // namespace Dialog

@@ -24,7 +24,9 @@ void MatchPath::addWildcardTags(const VariableHash& tags) {
   wildcardTags.append(tags);
 }
 
-float MatchPath::score() const { return (cost + 2.0f) * 0.1f / (float(count) + 0.1f); }
+float MatchPath::score() const { return scoreOf(cost, count); }
+
+float MatchPath::scoreOf(float cost, int count) { return (cost + 2.0f) * 0.1f / (float(count) + 0.1f); }
 
 void MatchPath::enterConcept(DfaNode* root, DfaNode* returnNode, const DfaEdge& edge) {
   returnStack.push(ConceptFrame{returnNode, captureTags(edge)});

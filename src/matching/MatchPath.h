@@ -72,6 +72,8 @@ public:
 
   /// (cost + 2) * 0.1 / (count + 0.1), in float arithmetic.
   float score() const;
+  /// The score of a path of that cost and count.
+  static float scoreOf(float cost, int count);
   /// Enters the concept automaton at `root`, coming from `edge`; the path goes on from
   /// `returnNode` once it leaves the concept.
   void enterConcept(DfaNode* root, DfaNode* returnNode, const DfaEdge& edge);

@@ -48,12 +48,16 @@ void Matcher::addResult(const boost::shared_ptr<MatchingResult>& result, DfaNode
                         float score) {
   if (!node || !node->isTerminal() || !acceptsPath(path)) return;
   for (ModelRule* rule : ruleCandidates(node)) {
-    if (!rule || !rule->isActive() || rule->getId() < 0 || isConceptDefinition(rule)) continue;
+    if (!isFileable(rule)) continue;
     if (!result->improves(rule, score)) continue;  // spares the texts of a path that changes nothing
     const int priority = path.priority ? 0 : rule->getPriority();
     result->add(priority, score, rule, collectVariables(path, rule->getId()),
                 path.isWildcardRule(rule->getId()), path.count, alignmentText(path), path.context);
   }
+}
+
+bool Matcher::isFileable(const ModelRule* rule) {
+  return rule && rule->isActive() && rule->getId() >= 0 && !isConceptDefinition(rule);
 }
 
 bool Matcher::acceptsPath(const MatchPath& path) const {

@@ -55,6 +55,8 @@ public:
   bool acceptsPath(const MatchPath& path) const;
   /// The rules of the node's terminal ids, in order; null for an id that names no rule.
   QList<ModelRule*> ruleCandidates(const DfaNode* node) const;
+  /// True when addResult may file the rule: it is active, has a valid id and defines no concept.
+  static bool isFileable(const ModelRule* rule);
   /// Stores `value` under every capture number that applies to the edge taken (one piece,
   /// however many rules capture it), and an assignment's name and value; marks the rules of a
   /// capturing open slot. Constant time: the pieces are joined by capturedVariables.

@@ -419,6 +419,32 @@ TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
   FastMatcher::setLongInputLimit(10);
 }
 
+/// Random scripts as above in the word-skipping walk over utterances of more than 64 elements, over
+/// which each path enters concepts itself and is passed over once no rule could file a lower score
+/// from it (markers, options, slots and near words in the rules; the words of the utterance's end
+/// are what bounds such paths): random words, a long run of a word no rule takes, random words;
+/// against the recursive walk, entry for entry.
+TEST(ExactMatchDifferential, RandomScriptsOverLongUtterancesInTheWordSkippingWalk) {
+  const int scripts = 150;
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = 0; seed < scripts; ++seed) {
+    ScriptDraws draws(5000 + seed);
+    rztest::MatchFixture model;
+    QStringList texts;
+    for (int i = draws.draw(1, 3); i > 0; --i) texts << draws.sequence(4, 0, {"k1", "k2"});
+    for (const QString& text : texts) model.addRule(text);
+    model.defineConcept("k1", {draws.sequence(2, 2, {}), draws.sequence(2, 2, {})});
+    model.defineConcept("k2", {draws.sequence(2, 2, {"k1"}), draws.sequence(2, 2, {"k1"})});
+    SCOPED_TRACE(texts.join(" / ").toStdString() + " (seed " + std::to_string(seed) + ")");
+    for (int u = seed % 2; u < 2; ++u) {
+      const QStringList said = draws.utterance(7) + QString("z").repeated(64).split("", Qt::SkipEmptyParts) +
+                               draws.utterance(7);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectReferenceResult<FastApproximateMatcher>(model, punctuatedSentence(model, said));
+    }
+  }
+}
+
 /// Many rules ending in an open slot, or going on after one, against long utterances of a few
 /// words that repeat (now and then a question mark), in the exact and word-skipping walks: both
 /// input limits on, the long one off (so that a slot loops out of a branching node), and the drop
@@ -484,8 +510,11 @@ public:
       for (int more = draw(1, 3); more > 0; --more) phrases << pick(levelPhrases).arg(below, level(i));
       model.defineConcept(QString("c%1").arg(i), phrases);
     }
-    return pick(rulePatterns).arg(QString("~c%1").arg(depth));
+    return rule(depth);
   }
+
+  /// The text of a rule drawn over the concept of that level.
+  QString rule(int level) { return pick(rulePatterns).arg(QString("~c%1").arg(level)); }
 
   /// `length` words: the concepts' words, now and then a word no concept takes.
   QStringList utterance(int length, int depth, int noise) {
@@ -542,6 +571,34 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
     }
     for (int u = seed % 3 == 0 ? 2 : 0; u > 0; --u) {
       const QStringList said = draws.utterance(draws.draw(65, 72), 3, 80);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
+    }
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
+/// Several rules over one lexicon (one to three more over its levels, now and then an inactive
+/// one), in the word-skipping walk over utterances of 65 to 80 words, over which each path enters
+/// concepts itself and is passed over once no rule could file a lower score from it, against the
+/// recursive walk, entry for entry; with the input limits on and off.
+TEST(ExactMatchDifferential, SeveralRulesThroughNestedConceptsOverLongUtterancesFileWhatTheRecursiveWalkFiles) {
+  const int lexicons = 60;
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = 0; seed < lexicons; ++seed) {
+    const bool limits = seed % 2 == 0;
+    LexiconDraws draws(1000 + seed, limits);
+    rztest::MatchFixture model;
+    const int depth = draws.draw(1, 3);
+    QStringList rules{draws.define(model, depth)};
+    for (int more = draws.draw(1, 3); more > 0; --more) rules << draws.rule(draws.draw(0, depth));
+    for (const QString& rule : rules) model.addRule(rule, RuleType::Trigger, draws.draw(0, 5) > 0);
+    SCOPED_TRACE(rules.join(" / ").toStdString() + " (seed " + std::to_string(seed) + ")");
+    FastMatcher::setShortInputLimit(limits ? 5 : 0);
+    FastMatcher::setLongInputLimit(limits ? 10 : 0);
+    for (int u = 0; u < 2; ++u) {
+      const QStringList said = draws.utterance(draws.draw(65, 80), depth, 80);
       SCOPED_TRACE(said.join(' ').toStdString());
       expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
     }
