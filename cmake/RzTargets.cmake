@@ -24,8 +24,10 @@ endfunction()
 # rz_test_suite(<folder> DEPS <targets>...)
 # One GoogleTest executable of every .cpp under tests/<folder>, registered with CTest.
 # The suite runs with its own folder as working directory so fixtures beside it are found.
+# SHARDS n registers it as n CTest tests, each running every n-th of its tests, so that a long
+# suite runs on several cores and each part stays within the time limit.
 function(rz_test_suite folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
   if(NOT sources)
     return()
@@ -37,9 +39,19 @@ function(rz_test_suite folder)
   target_compile_definitions(${target} PRIVATE
     RZ_TEST_DIR="${PROJECT_SOURCE_DIR}/tests/${folder}"
     RZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  add_test(NAME ${target} COMMAND ${target}
-           WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/${folder}")
-  set_tests_properties(${target} PROPERTIES TIMEOUT 300)
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${target} COMMAND ${target}
+             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/${folder}")
+    set_tests_properties(${target} PROPERTIES TIMEOUT 300)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${target}_${shard} COMMAND ${target}
+             WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/${folder}")
+    set_tests_properties(${target}_${shard} PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # rz_fuzzer(<name> SOURCE <file> DEPS <targets>...)
