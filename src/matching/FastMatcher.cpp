@@ -285,9 +285,8 @@ int FastMatcher::memoPosition(const Path& path) const {
   return readsText() ? -textLeft(path).size() : path.position;
 }
 
-bool FastMatcher::xTriedBefore(const Frame& frame) {
-  const MatchPath& path = frame.path;
-  const WalkMemo::State state = memoState(path.node, frame.call, frame.atConcept, path, path.lastElement());
+bool FastMatcher::xTried(const MatchPath& path, const DfaNode* node, int call, bool atConcept) {
+  const WalkMemo::State state = memoState(node, call, atConcept, path, path.lastElement());
   return tries.tried(state, memoPosition(path), path.cost, path.count);
 }
 
@@ -314,7 +313,7 @@ void FastMatcher::walk(const MatchPath& start) {
       continue;
     }
     if (!frame.linksChosen) {
-      if (xCannotImprove(frame.path, node, frame.call) || xTriedBefore(frame)) {
+      if (xCannotImprove(frame.path, node, frame.call) || xTried(frame.path, node, frame.call, frame.atConcept)) {
         xFinish(stack);
         continue;
       }
@@ -473,7 +472,7 @@ void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
   if (!inner.getRoot()) return;
   const int call = tries.enterConcept(frame.call, link.getTarget());
   xNoteStack(call, frame.call, link.getTarget());
-  if (xCannotImprove(frame.path, inner.getRoot(), call) || xTriedAfterConcept(frame.path, inner.getRoot(), call))
+  if (xCannotImprove(frame.path, inner.getRoot(), call) || xTried(frame.path, inner.getRoot(), call, true))
     return;
   MatchPath into = frame.path;
   into.enterConcept(inner.getRoot(), link.getTarget(), link.getEdge());
@@ -486,7 +485,7 @@ void FastMatcher::xLeaveDirectly(std::vector<Frame>& stack) {
   if (!back) return;
   const int call = tries.leaveConcept(stack.back().call);
   if (xCannotImprove(path, back, call)) return;  // nor does the path itself file a lower score
-  const bool skipped = xTriedAfterConcept(path, back, call);
+  const bool skipped = xTried(path, back, call, true);
   if (skipped && !(back->isTerminal() && path.returnStack.size() == 1)) return;  // files nothing either
   MatchPath out = path;
   out.leaveConcept();
@@ -495,11 +494,6 @@ void FastMatcher::xLeaveDirectly(std::vector<Frame>& stack) {
   } else {
     xPushTried(stack, std::move(out), call, true);
   }
-}
-
-bool FastMatcher::xTriedAfterConcept(const MatchPath& path, const DfaNode* node, int call) {
-  const WalkMemo::State state = memoState(node, call, true, path, path.lastElement());
-  return tries.tried(state, path.position, path.cost, path.count);
 }
 
 void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed) {
@@ -539,8 +533,8 @@ bool FastMatcher::xBoundsPaths() {
 bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int call) {
   // Every path going on from this one has a cost no lower (distances are never negative) and
   // counts at most `more` words more (a plain word takes an input element, at least), so files
-  // no score below `best` (the score rises with the
-  // cost and falls with the count, in float arithmetic too). A rule keeps a score only when
+  // no score below `best` (the score rises with the cost and falls with the count, in float
+  // arithmetic too). A rule keeps a score only when
   // strictly lower than the ones filed before. A later path the memo skips for this one has a
   // cost no lower and a count no higher in the same state, so no lower bound either, against
   // scores that have only fallen since. Nothing filed yet: every rule could still file.

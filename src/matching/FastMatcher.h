@@ -195,10 +195,11 @@ private:
   /// Takes the top frame's path, at the end of the concept it entered itself, out of it, unless
   /// a path at least as good stood there before (such a path is still filed).
   void xLeaveDirectly(std::vector<Frame>& stack);
-  /// True when a path at least as good as `path` would be at `node` in the concept stack `call`,
-  /// having just entered or left a concept, was walked; otherwise remembers it as walked. Asked
-  /// before the path is made, which most such paths are spared.
-  bool xTriedAfterConcept(const MatchPath& path, const DfaNode* node, int call);
+  /// True when a path at least as good as `path` would be at `node` in the concept walk or stack
+  /// `call` (having just entered or left a concept when `atConcept`) was walked; otherwise
+  /// remembers it as walked. A path about to enter or leave a concept is asked about before it
+  /// is made, which most such paths are spared.
+  bool xTried(const MatchPath& path, const DfaNode* node, int call, bool atConcept);
   /// Pushes the frame of the path, which has just entered or left a concept and which the memo
   /// has been asked about already, with its links chosen.
   void xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed);
@@ -292,9 +293,6 @@ private:
   bool xRefusesOpenSlot(const DfaNode* node) const;
   /// True when one of the node's links is not a plain word and may be followed.
   bool xHasOtherLinks(const DfaNode* node);
-  /// True when a path at least as good was walked from the frame's node, state and position;
-  /// otherwise remembers the frame's path as walked.
-  bool xTriedBefore(const Frame& frame);
 
   WalkMemo tries;           // what the current walk has tried
   QHash<const DlgElement*, std::vector<SlotStep>> slotSteps;  // per open slot, by input position
@@ -312,7 +310,7 @@ private:
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QList<ModelRule*> boundRules;  // the rules this walk may file, when few
   QHash<const DfaNode*, int> mostWords[2];  // xMostWords per node, without and with plain words, for this walk
-  std::vector<int> stackWords[2];  // per concept stack id: the words its return nodes may still count, so
+  std::vector<int> stackWords[2];  // per concept stack id: the words its return nodes may still count, likewise
 };
 
 }  // namespace Dialog
