@@ -8,7 +8,6 @@
 
 #include <QList>
 #include <QVector>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,21 +18,34 @@ template <typename T>
 class SharedStack {
 public:
   /// Empty.
-  SharedStack() : count(0) {}
+  SharedStack() : top(nullptr), count(0) {}
+  SharedStack(const SharedStack& other) : top(hold(other.top)), count(other.count) {}
+  SharedStack(SharedStack&& other) noexcept : top(other.top), count(other.count) {
+    other.top = nullptr;
+    other.count = 0;
+  }
+  SharedStack& operator=(SharedStack other) noexcept {
+    std::swap(top, other.top);
+    std::swap(count, other.count);
+    return *this;
+  }
+  ~SharedStack() { release(top); }
 
   void push(const T& item) {
-    top = std::make_shared<Link>(item, top, nullptr);
+    top = new Link{item, top, nullptr, 1};
     ++count;
   }
   /// Pushes every item of the other stack, the first pushed first, in constant time.
   void pushAll(const SharedStack& above) {
     if (above.isEmpty()) return;
-    top = std::make_shared<Link>(above.last(), top, above.top);
+    top = new Link{above.last(), top, hold(above.top), 1};
     count += above.count;
   }
   /// Removes the top item; only when not empty and the top item was pushed alone.
   void pop() {
-    top = top->below;
+    Link* popped = top;
+    top = hold(popped->below);
+    release(popped);
     --count;
   }
   bool isEmpty() const { return count == 0; }
@@ -45,57 +57,61 @@ public:
     QVector<T> items(count);
     int index = count;
     std::vector<const Link*> pending;  // where to go on once the items of a pushed stack are out
-    const Link* link = top.get();
+    const Link* link = top;
     while (link || !pending.empty()) {
       if (!link) {
         link = pending.back();
         pending.pop_back();
       } else if (link->stacked) {
-        pending.push_back(link->below.get());
-        link = link->stacked.get();
+        pending.push_back(link->below);
+        link = link->stacked;
       } else {
         items[--index] = link->item;
-        link = link->below.get();
+        link = link->below;
       }
     }
     return items.toList();
   }
 
 private:
-  /// One item, or a whole stack pushed at once (its top item copied, for last()).
+  /// One item, or a whole stack pushed at once (its top item copied, for last()). The count of
+  /// holds is not atomic: a stack and its copies belong to one walk, on one thread.
   struct Link {
-    Link(const T& item, std::shared_ptr<Link> below, std::shared_ptr<Link> stacked)
-        : item(item), below(std::move(below)), stacked(std::move(stacked)) {}
-    /// Frees the links no other stack shares one after the other: a stack may be very deep.
-    ~Link() {
-      release(std::move(below));
-      release(std::move(stacked));
-    }
-
     T item;
-    std::shared_ptr<Link> below;    // the link pushed before; null at the bottom
-    std::shared_ptr<Link> stacked;  // the top of the stack pushed whole; null for one item
+    Link* below;    // the link pushed before, held; null at the bottom
+    Link* stacked;  // the top of the stack pushed whole, held; null for one item
+    int holds;      // stacks and links that point here
   };
 
-  /// Drops one hold on a link; a link freed by it frees its own links through the same list,
-  /// so that no chain of links is freed by recursion.
-  static void release(std::shared_ptr<Link>&& link) {
-    thread_local std::vector<std::shared_ptr<Link>> pending;
-    thread_local bool releasing = false;
-    if (!link) return;
-    pending.push_back(std::move(link));
-    if (releasing) return;
-    releasing = true;
-    while (!pending.empty()) {
-      std::shared_ptr<Link> next = std::move(pending.back());
-      pending.pop_back();
-      next.reset();
-    }
-    releasing = false;
+  /// Takes one more hold on the link, if any, and answers it.
+  static Link* hold(Link* link) {
+    if (link) ++link->holds;
+    return link;
   }
 
-  std::shared_ptr<Link> top;  // null when empty
-  int count;                  // number of items
+  /// Drops one hold on the link, if any; the links it frees are freed one after the other, not
+  /// by recursion, as a stack may be very deep. A freed link's stacked part waits in `pending`
+  /// until the links below it are freed (an item's destructor that frees a stack of its own
+  /// works above the entries of this call).
+  static void release(Link* link) {
+    thread_local std::vector<Link*> pending;
+    const std::size_t base = pending.size();
+    for (;;) {
+      if (link && --link->holds == 0) {
+        if (link->stacked) pending.push_back(link->stacked);
+        Link* below = link->below;
+        delete link;
+        link = below;
+        continue;
+      }
+      if (pending.size() == base) return;
+      link = pending.back();
+      pending.pop_back();
+    }
+  }
+
+  Link* top;  // held; null when empty
+  int count;  // number of items
 };
 
 }  // namespace Dialog
