@@ -298,6 +298,7 @@ void FastMatcher::walk(const MatchPath& start) {
   sharedSlots.clear();
   unevenSteps.clear();
   conceptWalks.clear();
+  walkExits.clear();
   runEnds.clear();
   walksAt.clear();
   startsWithSlot.clear();
@@ -331,7 +332,7 @@ void FastMatcher::walk(const MatchPath& start) {
           xLeaveDirectly(stack);
           continue;
         }
-        xAddExit(frame.call, frame.path.conceptExit());
+        xAddExit(frame.call, frame.path);
       }
     }
     MatchPath later;
@@ -610,8 +611,8 @@ int FastMatcher::xMostWords(const DfaNode* node, bool plain) {
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  const std::vector<MatchPath::Exit>& exits = conceptWalks[frame.entered - 1].exits;
-  if (frame.nextExit >= int(exits.size())) {
+  const ConceptWalk& concept = conceptWalks[frame.entered - 1];
+  if (frame.nextExit >= int(concept.exits.size())) {
     frame.entered = 0;
     return false;
   }
@@ -621,18 +622,32 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
     return true;
   }
   MatchPath next = frame.path;
-  next.takeExit(exits[std::size_t(frame.nextExit++)], frame.returnNode);
+  next.takeExit(xExit(concept, frame.nextExit++), frame.returnNode);
   const int call = frame.call;
+  if (xOnlyLeaves(next, call)) {  // its frame would do just this
+    if (!xTried(next, next.node, call, true)) xAddExit(call, next);
+    return true;
+  }
   stack.emplace_back(std::move(next), true, call, true);
   return true;
 }
 
+bool FastMatcher::xOnlyLeaves(const MatchPath& path, int call) {
+  // The walk of the path's frame: nothing bounds it (a walk of concepts per entry bounds no
+  // path), the memo is asked about it; if it was not tried, no link is tried, its way out of the
+  // concept is added to the concept walk's exits, nothing follows it up (a walk that drops no
+  // word follows no path up) and it is filed, which a path inside a concept never is.
+  const DfaNode* node = path.node;
+  return conceptsPerEntry && !dropsWords() && node->isTerminal() && node->getLinkCount() == 0 &&
+         path.inConcept() && !xCannotImprove(path, node, call);
+}
+
 int FastMatcher::xExitsTried(const Frame& frame, int first) const {
   const ConceptWalk& concept = conceptWalks[frame.entered - 1];
-  const MatchPath::Exit& exit = concept.exits[std::size_t(first)];
+  const MatchPath::Exit& exit = xExit(concept, first);
   const int end = concept.runs < 0 ? first : runEnds[std::size_t(concept.runs + first)];
   const int position = memoPosition(exit);
-  const int step = end > first && memoPosition(concept.exits[std::size_t(end)]) < position ? -1 : 1;
+  const int step = end > first && memoPosition(xExit(concept, end)) < position ? -1 : 1;
   const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.lastStep;
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   const int through =
@@ -643,19 +658,19 @@ int FastMatcher::xExitsTried(const Frame& frame, int first) const {
 void FastMatcher::xMarkRuns(ConceptWalk& concept) {
   concept.done = true;
   concept.exitsAt.clear();  // no exit is added any more
-  const std::vector<MatchPath::Exit>& exits = concept.exits;
-  if (exits.size() < 2) return;
+  const int count = int(concept.exits.size());
+  if (count < 2) return;
   concept.runs = int(runEnds.size());
-  runEnds.resize(runEnds.size() + exits.size());
+  runEnds.resize(runEnds.size() + std::size_t(count));
   int* ends = &runEnds[std::size_t(concept.runs)];
-  for (std::size_t index = exits.size(); index-- > 0;) {
-    const MatchPath::Exit& exit = exits[index];
-    ends[index] = int(index);
-    if (index + 1 == exits.size()) continue;
-    const MatchPath::Exit& after = exits[index + 1];
+  for (int index = count; index-- > 0;) {
+    const MatchPath::Exit& exit = xExit(concept, index);
+    ends[index] = index;
+    if (index + 1 == count) continue;
+    const MatchPath::Exit& after = xExit(concept, index + 1);
     const int step = memoPosition(after) - memoPosition(exit);  // a run goes up or down the input
-    const bool alone = ends[index + 1] == int(index + 1);
-    if ((step == 1 || step == -1) && (alone || memoPosition(exits[index + 2]) - memoPosition(after) == step) &&
+    const bool alone = ends[index + 1] == index + 1;
+    if ((step == 1 || step == -1) && (alone || memoPosition(xExit(concept, index + 2)) - memoPosition(after) == step) &&
         after.count - exit.count == step && after.cost == exit.cost &&
         after.steps.isEmpty() == exit.steps.isEmpty() &&
         memoState(nullptr, 0, true, after, after.lastStep) == memoState(nullptr, 0, true, exit, exit.lastStep))
@@ -663,18 +678,16 @@ void FastMatcher::xMarkRuns(ConceptWalk& concept) {
   }
 }
 
-void FastMatcher::xAddExit(int walk, MatchPath::Exit out) {
+void FastMatcher::xAddExit(int walk, const MatchPath& path) {
   ConceptWalk& concept = conceptWalks[walk - 1];
-  // every path of the walk began with the entry's last element
-  auto lastOf = [&](const MatchPath::Exit& exit) {
-    return exit.steps.isEmpty() ? concept.entry.before : exit.lastStep;
-  };
+  // every path of the walk began with the entry's last element, which a path keeps as `before`
   auto covers = [&](int index) {
-    const MatchPath::Exit& earlier = concept.exits[std::size_t(index)];
-    return earlier.position == out.position && earlier.text.size() == out.text.size() &&
-           lastOf(earlier) == lastOf(out) && earlier.priority == out.priority &&
-           earlier.exact == out.exact && earlier.context == out.context && earlier.cost <= out.cost &&
-           earlier.count >= out.count;
+    const MatchPath::Exit& earlier = xExit(concept, index);
+    const DlgElement* earlierLast = earlier.steps.isEmpty() ? concept.entry.before : earlier.lastStep;
+    return earlier.position == path.position && earlier.text.size() == path.input.text.size() &&
+           earlierLast == path.lastElement() && earlier.priority == path.priority &&
+           earlier.exact == path.exact && earlier.context == path.context && earlier.cost <= path.cost &&
+           earlier.count >= path.count;
   };
   const int count = int(concept.exits.size());
   if (count < indexedExitCount) {
@@ -683,15 +696,20 @@ void FastMatcher::xAddExit(int walk, MatchPath::Exit out) {
     }
   } else {
     if (concept.exitsAt.isEmpty()) {
-      for (int index = 0; index < count; ++index) concept.exitsAt.insert(memoPosition(concept.exits[std::size_t(index)]), index);
+      for (int index = 0; index < count; ++index) concept.exitsAt.insert(memoPosition(xExit(concept, index)), index);
     }
-    const int position = memoPosition(out);
+    const int position = memoPosition(path);
     for (auto it = concept.exitsAt.constFind(position); it != concept.exitsAt.constEnd() && it.key() == position; ++it) {
       if (covers(it.value())) return;
     }
     concept.exitsAt.insert(position, count);
   }
-  concept.exits.push_back(std::move(out));
+  concept.exits.push_back(int(walkExits.size()));
+  walkExits.push_back(path.conceptExit());
+}
+
+const MatchPath::Exit& FastMatcher::xExit(const ConceptWalk& concept, int index) const {
+  return walkExits[std::size_t(concept.exits[std::size_t(index)])];
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {

@@ -160,7 +160,7 @@ private:
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
     ConceptEntry entry;                  // where it was walked from
-    std::vector<MatchPath::Exit> exits;  // moved, not copied, as it grows
+    std::vector<int> exits;              // indexes of its exits in `walkExits`, in the order of the walk
     QMultiHash<int, int> exitsAt;        // indexes of the exits by memoPosition, once there are many, until done
     int runs = -1;                       // where the run ends of its exits start in `runEnds` (-1: each alone)
     bool done = false;                   // the walk is over; while not, a path entering it gets no exit
@@ -239,6 +239,8 @@ private:
   /// The number of exits of the frame's concept walk from index `first` on, within its run, for
   /// each of which a path at least as good as the frame's path going on with it was walked.
   int xExitsTried(const Frame& frame, int first) const;
+  /// The exit of that index, in the order of the walk, of the concept walk.
+  const MatchPath::Exit& xExit(const ConceptWalk& concept, int index) const;
   /// Marks the walk done, and the runs of its exits: exits next to each other that differ only
   /// by a position one step up (or each one down) the input and a count that moves with it,
   /// which the memo answers for at once.
@@ -253,10 +255,14 @@ private:
   /// each character taken).
   template <typename Path>
   int memoPosition(const Path& path) const;
-  /// Adds a way out of the concept to its walk, unless an earlier exit at the same position, in
-  /// the same state, has a cost no higher and a count no lower: the paths going on from this one
-  /// could only file scores already filed.
-  void xAddExit(int walk, MatchPath::Exit out);
+  /// Adds the path's way out of its concept to the concept's walk, unless an earlier exit at the
+  /// same position, in the same state, has a cost no higher and a count no lower: the paths going
+  /// on from this one could only file scores already filed (the exit is then not made).
+  void xAddExit(int walk, const MatchPath& path);
+  /// True when the walk of the path, which has just left a concept into the concept walk `call`,
+  /// would do nothing but ask the memo about it and, unless tried, add its way out of its own
+  /// concept to that walk (xAddExit): so that it needs no frame.
+  bool xOnlyLeaves(const MatchPath& path, int call);
   /// Tries the link of that index from the frame's node; a branch to follow is pushed on the stack.
   void xFollowLink(std::vector<Frame>& stack, int index);
   /// True when the slot link of that index loops on the frame's node and nothing but it can act
@@ -301,6 +307,7 @@ private:
   QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
   QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
+  std::deque<MatchPath::Exit> walkExits;  // the exits of every concept walk of this match; never moved
   // per entry place (the input position, or the length of the text left when the walk reads a
   // text): the root and number of each concept walk made from there, in turn
   std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;
