@@ -621,25 +621,41 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
     frame.nextExit += tried;
     return true;
   }
-  MatchPath next = frame.path;
-  next.takeExit(xExit(concept, frame.nextExit++), frame.returnNode);
+  const MatchPath::Exit& exit = xExit(concept, frame.nextExit++);
   const int call = frame.call;
-  if (xOnlyLeaves(next, call)) {  // its frame would do just this
-    if (!xTried(next, next.node, call, true)) xAddExit(call, next);
+  if (xOnlyLeaves(frame.path, frame.returnNode)) {
+    xLeaveThrough(frame, exit);
     return true;
   }
+  MatchPath next = frame.path;
+  next.takeExit(exit, frame.returnNode);
   stack.emplace_back(std::move(next), true, call, true);
   return true;
 }
 
-bool FastMatcher::xOnlyLeaves(const MatchPath& path, int call) {
-  // The walk of the path's frame: nothing bounds it (a walk of concepts per entry bounds no
-  // path), the memo is asked about it; if it was not tried, no link is tried, its way out of the
-  // concept is added to the concept walk's exits, nothing follows it up (a walk that drops no
-  // word follows no path up) and it is filed, which a path inside a concept never is.
-  const DfaNode* node = path.node;
-  return conceptsPerEntry && !dropsWords() && node->isTerminal() && node->getLinkCount() == 0 &&
-         path.inConcept() && !xCannotImprove(path, node, call);
+bool FastMatcher::xOnlyLeaves(const MatchPath& path, const DfaNode* node) const {
+  // The walk of such a path's frame: nothing bounds it (a walk of concepts per entry bounds no
+  // path: xBoundsPaths), the memo is asked about it; if it was not tried, no link is tried, its
+  // way out of the concept is added to the concept walk's exits, nothing follows it up (a walk
+  // that drops no word follows no path up) and it is filed, which a path inside a concept never is.
+  return conceptsPerEntry && !dropsWords() && node->isTerminal() && node->getLinkCount() == 0 && path.inConcept();
+}
+
+void FastMatcher::xLeaveThrough(const Frame& frame, const MatchPath::Exit& exit) {
+  // The path the frame's path would become by taking on the exit is made only when its own way
+  // out is added: the memo and the earlier exits are asked about its cost, count, position,
+  // markers and last element, worked out as takeExit would.
+  const MatchPath& path = frame.path;
+  const float cost = path.cost + exit.cost;
+  const int count = path.count + exit.count;
+  const DlgElement* last = exit.steps.isEmpty() ? path.lastElement() : exit.lastStep;
+  const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
+  if (tries.tried(state, memoPosition(exit), cost, count)) return;
+  MatchPath::Exit key{cost, count, exit.position, exit.priority, exit.exact, exit.text, exit.context, {}, {}, {}, {}, last};
+  if (!xExitIsNew(frame.call, key, last)) return;
+  MatchPath through = path;
+  through.takeExit(exit, frame.returnNode);
+  xStoreExit(frame.call, through.conceptExit());
 }
 
 int FastMatcher::xExitsTried(const Frame& frame, int first) const {
@@ -679,33 +695,41 @@ void FastMatcher::xMarkRuns(ConceptWalk& concept) {
 }
 
 void FastMatcher::xAddExit(int walk, const MatchPath& path) {
+  MatchPath::Exit out = path.conceptExit();
+  if (xExitIsNew(walk, out, path.lastElement())) xStoreExit(walk, std::move(out));
+}
+
+bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElement* last) {
   ConceptWalk& concept = conceptWalks[walk - 1];
-  // every path of the walk began with the entry's last element, which a path keeps as `before`
   auto covers = [&](int index) {
     const MatchPath::Exit& earlier = xExit(concept, index);
+    // every path of the walk began with the entry's last element
     const DlgElement* earlierLast = earlier.steps.isEmpty() ? concept.entry.before : earlier.lastStep;
-    return earlier.position == path.position && earlier.text.size() == path.input.text.size() &&
-           earlierLast == path.lastElement() && earlier.priority == path.priority &&
-           earlier.exact == path.exact && earlier.context == path.context && earlier.cost <= path.cost &&
-           earlier.count >= path.count;
+    return earlier.position == out.position && earlier.text.size() == out.text.size() && earlierLast == last &&
+           earlier.priority == out.priority && earlier.exact == out.exact && earlier.context == out.context &&
+           earlier.cost <= out.cost && earlier.count >= out.count;
   };
   const int count = int(concept.exits.size());
   if (count < indexedExitCount) {
     for (int index = 0; index < count; ++index) {
-      if (covers(index)) return;
+      if (covers(index)) return false;
     }
-  } else {
-    if (concept.exitsAt.isEmpty()) {
-      for (int index = 0; index < count; ++index) concept.exitsAt.insert(memoPosition(xExit(concept, index)), index);
-    }
-    const int position = memoPosition(path);
-    for (auto it = concept.exitsAt.constFind(position); it != concept.exitsAt.constEnd() && it.key() == position; ++it) {
-      if (covers(it.value())) return;
-    }
-    concept.exitsAt.insert(position, count);
+    return true;
   }
-  concept.exits.push_back(int(walkExits.size()));
-  walkExits.push_back(path.conceptExit());
+  if (concept.exitsAt.isEmpty()) {
+    for (int index = 0; index < count; ++index) concept.exitsAt.insert(memoPosition(xExit(concept, index)), index);
+  }
+  const int position = memoPosition(out);
+  for (auto it = concept.exitsAt.constFind(position); it != concept.exitsAt.constEnd() && it.key() == position; ++it) {
+    if (covers(it.value())) return false;
+  }
+  concept.exitsAt.insert(position, count);
+  return true;
+}
+
+void FastMatcher::xStoreExit(int walk, MatchPath::Exit out) {
+  conceptWalks[walk - 1].exits.push_back(int(walkExits.size()));
+  walkExits.push_back(std::move(out));
 }
 
 const MatchPath::Exit& FastMatcher::xExit(const ConceptWalk& concept, int index) const {

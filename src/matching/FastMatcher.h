@@ -255,14 +255,22 @@ private:
   /// each character taken).
   template <typename Path>
   int memoPosition(const Path& path) const;
-  /// Adds the path's way out of its concept to the concept's walk, unless an earlier exit at the
-  /// same position, in the same state, has a cost no higher and a count no lower: the paths going
-  /// on from this one could only file scores already filed (the exit is then not made).
+  /// Adds the path's way out of its concept to the concept walk `walk` when it is new (xExitIsNew).
   void xAddExit(int walk, const MatchPath& path);
-  /// True when the walk of the path, which has just left a concept into the concept walk `call`,
-  /// would do nothing but ask the memo about it and, unless tried, add its way out of its own
-  /// concept to that walk (xAddExit): so that it needs no frame.
-  bool xOnlyLeaves(const MatchPath& path, int call);
+  /// False when an earlier exit of the concept walk `walk` at the same position as `out`, in the
+  /// same state (`last` the element of its last step, or the entry's), has a cost no higher and
+  /// a count no lower: the paths going on from `out` could only file scores already filed. Else
+  /// true, and `out` is taken to be the walk's next exit. Reads no stack of `out`.
+  bool xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElement* last);
+  /// Appends the exit to those of the concept walk `walk`.
+  void xStoreExit(int walk, MatchPath::Exit out);
+  /// True when a path that has just left a concept at `node`, going on from `path` inside a
+  /// concept walk, would do nothing but ask the memo about itself and, unless tried, add its way
+  /// out of its own concept to that walk (xAddExit): it needs no frame.
+  bool xOnlyLeaves(const MatchPath& path, const DfaNode* node) const;
+  /// Does what the frame of the frame's path going on with the exit would do, when that path
+  /// only leaves (xOnlyLeaves); that path is made only when its way out is added.
+  void xLeaveThrough(const Frame& frame, const MatchPath::Exit& exit);
   /// Tries the link of that index from the frame's node; a branch to follow is pushed on the stack.
   void xFollowLink(std::vector<Frame>& stack, int index);
   /// True when the slot link of that index loops on the frame's node and nothing but it can act
