@@ -35,6 +35,10 @@ const int stretchedInputLength = 16;
 /// A concept walk with this many exits or more has them looked up by position instead of tried in turn.
 const int indexedExitCount = 8;
 
+/// The exits of a match's concept walks are kept in blocks of this many: a block is never moved,
+/// and one allocation serves many exits.
+const int exitBlockSize = 1024;
+
 /// The word-skipping walk walks a concept once per entry only over inputs of at most this many
 /// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
 /// the concept at every later position: its exits grow with the input, and all entries' exits with
@@ -299,6 +303,7 @@ void FastMatcher::walk(const MatchPath& start) {
   unevenSteps.clear();
   conceptWalks.clear();
   walkExits.clear();
+  exitCount = 0;
   runEnds.clear();
   walksAt.clear();
   startsWithSlot.clear();
@@ -728,12 +733,17 @@ bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElem
 }
 
 void FastMatcher::xStoreExit(int walk, MatchPath::Exit out) {
-  conceptWalks[walk - 1].exits.push_back(int(walkExits.size()));
-  walkExits.push_back(std::move(out));
+  if (exitCount % exitBlockSize == 0) {
+    walkExits.emplace_back();
+    walkExits.back().reserve(exitBlockSize);
+  }
+  walkExits.back().push_back(std::move(out));
+  conceptWalks[walk - 1].exits.push_back(exitCount++);
 }
 
 const MatchPath::Exit& FastMatcher::xExit(const ConceptWalk& concept, int index) const {
-  return walkExits[std::size_t(concept.exits[std::size_t(index)])];
+  const int number = concept.exits[std::size_t(index)];
+  return walkExits[std::size_t(number / exitBlockSize)][std::size_t(number % exitBlockSize)];
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {

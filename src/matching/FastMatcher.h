@@ -160,7 +160,7 @@ private:
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
     ConceptEntry entry;                  // where it was walked from
-    std::vector<int> exits;              // indexes of its exits in `walkExits`, in the order of the walk
+    std::vector<int> exits;              // numbers of its exits in `walkExits`, in the order of the walk
     QMultiHash<int, int> exitsAt;        // indexes of the exits by memoPosition, once there are many, until done
     int runs = -1;                       // where the run ends of its exits start in `runEnds` (-1: each alone)
     bool done = false;                   // the walk is over; while not, a path entering it gets no exit
@@ -315,7 +315,9 @@ private:
   QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
   QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
-  std::deque<MatchPath::Exit> walkExits;  // the exits of every concept walk of this match; never moved
+  // the exits of every concept walk of this match, in blocks of `exitBlockSize` never moved
+  std::vector<std::vector<MatchPath::Exit>> walkExits;
+  int exitCount = 0;  // the number of exits in `walkExits`
   // per entry place (the input position, or the length of the text left when the walk reads a
   // text): the root and number of each concept walk made from there, in turn
   std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;

@@ -32,13 +32,13 @@ public:
   ~SharedStack() { release(top); }
 
   void push(const T& item) {
-    top = new Link{item, top, nullptr, 1};
+    top = new Link{1, item, top, nullptr};
     ++count;
   }
   /// Pushes every item of the other stack, the first pushed first, in constant time.
   void pushAll(const SharedStack& above) {
     if (above.isEmpty()) return;
-    top = new Link{above.last(), top, hold(above.top), 1};
+    top = new Link{1, above.last(), top, hold(above.top)};
     count += above.count;
   }
   /// Removes the top item; only when not empty and the top item was pushed alone.
@@ -77,10 +77,10 @@ private:
   /// One item, or a whole stack pushed at once (its top item copied, for last()). The count of
   /// holds is not atomic: a stack and its copies belong to one walk, on one thread.
   struct Link {
+    int holds;      // stacks and links that point here (first: a small item fills the gap after it)
     T item;
     Link* below;    // the link pushed before, held; null at the bottom
     Link* stacked;  // the top of the stack pushed whole, held; null for one item
-    int holds;      // stacks and links that point here
   };
 
   /// Takes one more hold on the link, if any, and answers it.
