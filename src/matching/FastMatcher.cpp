@@ -656,7 +656,7 @@ void FastMatcher::xLeaveThrough(const Frame& frame, const MatchPath::Exit& exit)
   const DlgElement* last = exit.steps.isEmpty() ? path.lastElement() : exit.lastStep;
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   if (tries.tried(state, memoPosition(exit), cost, count)) return;
-  MatchPath::Exit key{cost, count, exit.position, exit.priority, exit.exact, exit.text, exit.context, {}, {}, {}, {}, last};
+  const MatchPath::Exit key{cost, count, exit.position, exit.priority, exit.exact, exit.text, exit.context, {}, {}, {}, {}, nullptr};
   if (!xExitIsNew(frame.call, key, last)) return;
   MatchPath through = path;
   through.takeExit(exit, frame.returnNode);
@@ -700,8 +700,9 @@ void FastMatcher::xMarkRuns(ConceptWalk& concept) {
 }
 
 void FastMatcher::xAddExit(int walk, const MatchPath& path) {
-  MatchPath::Exit out = path.conceptExit();
-  if (xExitIsNew(walk, out, path.lastElement())) xStoreExit(walk, std::move(out));
+  const MatchPath::Exit key{path.cost, path.count, path.position, path.priority, path.exact, path.input.text,
+                            path.context, {}, {}, {}, {}, nullptr};
+  if (xExitIsNew(walk, key, path.lastElement())) xStoreExit(walk, path.conceptExit());
 }
 
 bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElement* last) {

@@ -255,12 +255,14 @@ private:
   /// each character taken).
   template <typename Path>
   int memoPosition(const Path& path) const;
-  /// Adds the path's way out of its concept to the concept walk `walk` when it is new (xExitIsNew).
+  /// Adds the path's way out of its concept to the concept walk `walk` when it is new (xExitIsNew);
+  /// the exit is made only then.
   void xAddExit(int walk, const MatchPath& path);
   /// False when an earlier exit of the concept walk `walk` at the same position as `out`, in the
   /// same state (`last` the element of its last step, or the entry's), has a cost no higher and
   /// a count no lower: the paths going on from `out` could only file scores already filed. Else
-  /// true, and `out` is taken to be the walk's next exit. Reads no stack of `out`.
+  /// true, and `out` is taken to be the walk's next exit. Reads neither the stacks nor the last
+  /// step of `out`: an exit about to be made is asked about with those left empty.
   bool xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElement* last);
   /// Appends the exit to those of the concept walk `walk`.
   void xStoreExit(int walk, MatchPath::Exit out);
