@@ -89,24 +89,27 @@ private:
     return link;
   }
 
+  /// Drops one hold on the link, if any: true when that was the last.
+  static bool drop(Link* link) { return link && --link->holds == 0; }
+
   /// Drops one hold on the link, if any; the links it frees are freed one after the other, not
   /// by recursion, as a stack may be very deep. A freed link's stacked part waits in `pending`
   /// until the links below it are freed (an item's destructor that frees a stack of its own
   /// works above the entries of this call).
   static void release(Link* link) {
+    if (!drop(link)) return;  // the usual case, without the list
     thread_local std::vector<Link*> pending;
     const std::size_t base = pending.size();
-    for (;;) {
-      if (link && --link->holds == 0) {
-        if (link->stacked) pending.push_back(link->stacked);
-        Link* below = link->below;
-        delete link;
-        link = below;
-        continue;
+    for (;;) {  // `link` has no holder left
+      if (link->stacked) pending.push_back(link->stacked);
+      Link* below = link->below;
+      delete link;
+      link = below;
+      while (!drop(link)) {
+        if (pending.size() == base) return;
+        link = pending.back();
+        pending.pop_back();
       }
-      if (pending.size() == base) return;
-      link = pending.back();
-      pending.pop_back();
     }
   }
 
