@@ -107,11 +107,11 @@ protected:
   /// input position never moving: how much of the text is left tells how far a path has read,
   /// which is what the memory of tried paths is asked about. False here.
   virtual bool readsText() const;
-  /// True when followUp may drop words; false here. Over a long input such a walk enters a
-  /// concept's automaton with each path (the memo tells paths apart by the concepts they are
-  /// inside), since a word may be dropped after any step inside, so that a concept's walk from
-  /// one entry could leave it at every later position; over a short input, and in a walk that
-  /// drops none, a concept is walked once per entry.
+  /// True when followUp may drop words; false here, and then followUp gives nothing. Over a long
+  /// input such a walk enters a concept's automaton with each path (the memo tells paths apart by
+  /// the concepts they are inside), since a word may be dropped after any step inside, so that a
+  /// concept's walk from one entry could leave it at every later position; over a short input,
+  /// and in a walk that drops none, a concept is walked once per entry.
   virtual bool dropsWords() const;
   /// The first input position from `from` on at which a path like this one, at its node, may
   /// take a word, follow a link that takes none, or leave its concept: positions before it
