@@ -345,7 +345,11 @@ void FastMatcher::walk(const MatchPath& start) {
 
 void FastMatcher::xFinish(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  if (frame.first) xMarkRuns(conceptWalks[frame.call - 1]);
+  if (frame.first) {
+    // Only the frames of this walk, all popped now, ask about the states of its number.
+    tries.closeScope();
+    xMarkRuns(conceptWalks[frame.call - 1]);
+  }
   if (frame.filed) {
     frame.path.position = frame.filedPosition;
     if (isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
@@ -436,6 +440,7 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   into.before = entry.before;
   into.node = root;
   into.returnStack.push(MatchPath::ConceptFrame{nullptr, entry.tags});
+  tries.openScope();
   stack.emplace_back(std::move(into), true, walk, false);
   stack.back().first = true;
 }

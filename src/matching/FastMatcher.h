@@ -10,7 +10,8 @@
 //   it, whose whole branch has been filed already (a skipped path is still filed itself);
 // - what a concept's walk yields does not depend on who entered it: walked once per entry (the
 //   position and the few things the inner walk reads), its exits are kept in the walk's order,
-//   relative to the entry, and every path that enters the concept so goes on with each in turn
+//   relative to the entry (its tries are forgotten once it is over: only its own paths ask about
+//   them), and every path that enters the concept so goes on with each in turn
 //   (the word-skipping walk, which may drop a word after any step inside, so that an entry may
 //   leave the concept at every later position, does so over short inputs only, and over long
 //   ones enters with each path);
