@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <typeinfo>
 
@@ -301,6 +302,7 @@ void FastMatcher::walk(const MatchPath& start) {
   runEnds.clear();
   walksAt.clear();
   startsWithSlot.clear();
+  startPositions.clear();
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   boundsPaths = xBoundsPaths();
   std::vector<Frame> stack;
@@ -412,6 +414,7 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   DfaNode* root = static_cast<DlgConcept*>(link.getElement())->getDfa().getRoot();
   if (!root) return;
   const MatchPath& path = frame.path;
+  if (!xMayStartAt(root, path.position, path.input.elements)) return;  // as a walk without exits
   const DlgElement* last = path.lastElement();
   const DlgElement* before = isRepeatedSlot(last, last) && xMayStartWithSlot(root) ? last : nullptr;
   const ConceptEntry entry{root, path.position, path.input.text, before, path.priority, path.exact,
@@ -468,6 +471,33 @@ bool FastMatcher::xMayStartWithSlot(const DfaNode* root) {
   }
   startsWithSlot.insert(root, slot);
   return slot;
+}
+
+bool FastMatcher::xMayStartAt(const DfaNode* root, int position, const QList<DlgElement*>& input) {
+  if (!usesWordLinkIndex()) return true;
+  const std::vector<int>* positions = xStartPositions(root, input);
+  return !positions || std::binary_search(positions->begin(), positions->end(), position);
+}
+
+const std::vector<int>* FastMatcher::xStartPositions(const DfaNode* root, const QList<DlgElement*>& input) {
+  auto known = startPositions.constFind(root);
+  if (known != startPositions.constEnd()) return known.value().first ? nullptr : &known.value().second;
+  startPositions.insert(root, {true, {}});  // a concept met again on the way may start anywhere
+  if (root->isTerminal()) return nullptr;
+  const QVector<int>& words = wordLinks.positionsOf(root, input);
+  std::vector<int> positions(words.begin(), words.end());
+  for (int index : wordLinks.otherLinks(root)) {
+    const DlgElement* element = root->getLink(index).getElement();
+    const DfaNode* inner = element && element->isConcept() ? static_cast<const DlgConcept*>(element)->getDfa().getRoot() : nullptr;
+    const std::vector<int>* more = inner ? xStartPositions(inner, input) : nullptr;
+    if (!more) return nullptr;
+    std::vector<int> both;
+    std::set_union(positions.begin(), positions.end(), more->begin(), more->end(), std::back_inserter(both));
+    positions.swap(both);
+  }
+  auto& kept = startPositions[root];
+  kept = {false, std::move(positions)};
+  return &kept.second;
 }
 
 void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
