@@ -299,6 +299,7 @@ void FastMatcher::walk(const MatchPath& start) {
   sharedSlots.clear();
   unevenSteps.clear();
   conceptWalks.clear();
+  walkMemory.release();
   runEnds.clear();
   walksAt.clear();
   startsWithSlot.clear();
@@ -428,7 +429,7 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
       return;
     }
   }
-  conceptWalks.emplace_back();
+  conceptWalks.emplace_back(&walkMemory);
   conceptWalks.back().entry = entry;
   const int walk = int(conceptWalks.size());
   walks.emplace_back(root, walk);
@@ -645,7 +646,7 @@ int FastMatcher::xMostWords(const DfaNode* node, bool plain) {
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  const std::vector<MatchPath::Exit>& exits = conceptWalks[frame.entered - 1].exits;
+  const auto& exits = conceptWalks[frame.entered - 1].exits;
   if (frame.nextExit >= int(exits.size())) {
     frame.entered = 0;
     return false;
@@ -678,7 +679,7 @@ int FastMatcher::xExitsTried(const Frame& frame, int first) const {
 void FastMatcher::xMarkRuns(ConceptWalk& concept) {
   concept.done = true;
   concept.exitsAt.clear();  // no exit is added any more
-  const std::vector<MatchPath::Exit>& exits = concept.exits;
+  const auto& exits = concept.exits;
   if (exits.size() < 2) return;
   concept.runs = int(runEnds.size());
   runEnds.resize(runEnds.size() + exits.size());

@@ -36,6 +36,7 @@
 #include <QSet>
 #include <QVector>
 #include <deque>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -160,8 +161,11 @@ private:
   /// enters the concept so: the ways out of it, in the order of the walk, each without what
   /// came before the entry (cost and count from 0, no steps, no captures).
   struct ConceptWalk {
-    ConceptEntry entry;                  // where it was walked from
-    std::vector<MatchPath::Exit> exits;  // moved, not copied, as it grows
+    /// A walk without exits, whose exits will take their memory from `memory`.
+    explicit ConceptWalk(std::pmr::memory_resource* memory) : exits(memory) {}
+
+    ConceptEntry entry;                       // where it was walked from
+    std::pmr::vector<MatchPath::Exit> exits;  // moved, not copied, as it grows
     QMultiHash<int, int> exitsAt;        // indexes of the exits by memoPosition, once there are many, until done
     int runs = -1;                       // where the run ends of its exits start in `runEnds` (-1: each alone)
     bool done = false;                   // the walk is over; while not, a path entering it gets no exit
@@ -311,6 +315,9 @@ private:
   QHash<QPair<const DlgElement*, int>, RunText> runTexts;  // per slot and end of the run
   QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
   QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
+  // the memory of the exits of the concept walks of this match, given back as a whole with them:
+  // a long input makes a walk or more per position, most with an exit or two
+  std::pmr::unsynchronized_pool_resource walkMemory;
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
   // per entry place (the input position, or the length of the text left when the walk reads a
   // text): the root and number of each concept walk made from there, in turn
