@@ -481,24 +481,53 @@ bool FastMatcher::xMayStartAt(const DfaNode* root, int position, const QList<Dlg
 }
 
 const std::vector<int>* FastMatcher::xStartPositions(const DfaNode* root, const QList<DlgElement*>& input) {
+  // Worked out with a stack of its own, the inner concepts first, so that deeply nested concepts
+  // do not reach the call stack. A root is noted as starting anywhere while it is being worked
+  // out; when one of them turns out to, so do all those on the stack, whose positions hold theirs.
+  struct Visit {
+    const DfaNode* root;
+    int next;                    // the next of its links that are not plain words
+    std::vector<int> positions;  // where its first steps found so far may take the input element
+  };
+  std::vector<Visit> visits;
+  auto open = [&](const DfaNode* node) {
+    startPositions.insert(node, {true, {}});
+    if (node->isTerminal()) return false;
+    const QVector<int>& words = wordLinks.positionsOf(node, input);
+    visits.push_back(Visit{node, 0, std::vector<int>(words.begin(), words.end())});
+    return true;
+  };
+  auto join = [](std::vector<int>& positions, const std::vector<int>& more) {
+    std::vector<int> both;
+    std::set_union(positions.begin(), positions.end(), more.begin(), more.end(), std::back_inserter(both));
+    positions.swap(both);
+  };
   auto known = startPositions.constFind(root);
   if (known != startPositions.constEnd()) return known.value().first ? nullptr : &known.value().second;
-  startPositions.insert(root, {true, {}});  // a concept met again on the way may start anywhere
-  if (root->isTerminal()) return nullptr;
-  const QVector<int>& words = wordLinks.positionsOf(root, input);
-  std::vector<int> positions(words.begin(), words.end());
-  for (int index : wordLinks.otherLinks(root)) {
-    const DlgElement* element = root->getLink(index).getElement();
+  if (!open(root)) return nullptr;
+  while (!visits.empty()) {
+    Visit& visit = visits.back();
+    const QVector<int>& others = wordLinks.otherLinks(visit.root);
+    if (visit.next == others.size()) {
+      auto& kept = startPositions[visit.root];
+      kept = {false, std::move(visit.positions)};
+      visits.pop_back();
+      if (!visits.empty()) join(visits.back().positions, kept.second);
+      continue;
+    }
+    const DlgElement* element = visit.root->getLink(others[visit.next++]).getElement();
     const DfaNode* inner = element && element->isConcept() ? static_cast<const DlgConcept*>(element)->getDfa().getRoot() : nullptr;
-    const std::vector<int>* more = inner ? xStartPositions(inner, input) : nullptr;
-    if (!more) return nullptr;
-    std::vector<int> both;
-    std::set_union(positions.begin(), positions.end(), more->begin(), more->end(), std::back_inserter(both));
-    positions.swap(both);
+    if (!inner) return nullptr;
+    auto seen = startPositions.constFind(inner);
+    if (seen == startPositions.constEnd()) {
+      if (!open(inner)) return nullptr;
+    } else if (seen.value().first) {
+      return nullptr;
+    } else {
+      join(visit.positions, seen.value().second);
+    }
   }
-  auto& kept = startPositions[root];
-  kept = {false, std::move(positions)};
-  return &kept.second;
+  return &startPositions[root].second;
 }
 
 void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
