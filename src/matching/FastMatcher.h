@@ -315,8 +315,8 @@ private:
   QHash<QPair<const DlgElement*, int>, RunText> runTexts;  // per slot and end of the run
   QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
   QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
-  // the memory of the exits of the concept walks of this match, given back as a whole with them:
-  // a long input makes a walk or more per position, most with an exit or two
+  // the memory of the exits of the concept walks, reused by the next match and freed with the
+  // matcher: a long input makes a walk or more per position, most with an exit or two
   std::pmr::unsynchronized_pool_resource walkMemory;
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
   // per entry place (the input position, or the length of the text left when the walk reads a
