@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <typeinfo>
 
@@ -307,6 +308,7 @@ void FastMatcher::walk(const MatchPath& start) {
   runEnds.clear();
   walksAt.clear();
   startsWithSlot.clear();
+  startPositions.clear();
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   boundsPaths = xBoundsPaths();
   std::vector<Frame> stack;
@@ -351,7 +353,11 @@ void FastMatcher::walk(const MatchPath& start) {
 
 void FastMatcher::xFinish(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  if (frame.first) xMarkRuns(conceptWalks[frame.call - 1]);
+  if (frame.first) {
+    // Only the frames of this walk, all popped now, ask about the states of its number.
+    tries.closeScope();
+    xMarkRuns(conceptWalks[frame.call - 1]);
+  }
   if (frame.filed) {
     frame.path.position = frame.filedPosition;
     if (isInputConsumed(frame.path)) addResult(result, frame.path.node, frame.path, frame.path.score());
@@ -414,6 +420,7 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   DfaNode* root = static_cast<DlgConcept*>(link.getElement())->getDfa().getRoot();
   if (!root) return;
   const MatchPath& path = frame.path;
+  if (!xMayStartAt(root, path.position, path.input.elements)) return;  // as a walk without exits
   const DlgElement* last = path.lastElement();
   const DlgElement* before = isRepeatedSlot(last, last) && xMayStartWithSlot(root) ? last : nullptr;
   const ConceptEntry entry{root, path.position, path.input.text, before, path.priority, path.exact,
@@ -442,6 +449,7 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   into.before = entry.before;
   into.node = root;
   into.returnStack.push(MatchPath::ConceptFrame{nullptr, entry.tags});
+  tries.openScope();
   stack.emplace_back(std::move(into), true, walk, false);
   stack.back().first = true;
 }
@@ -469,6 +477,62 @@ bool FastMatcher::xMayStartWithSlot(const DfaNode* root) {
   }
   startsWithSlot.insert(root, slot);
   return slot;
+}
+
+bool FastMatcher::xMayStartAt(const DfaNode* root, int position, const QList<DlgElement*>& input) {
+  if (!usesWordLinkIndex()) return true;
+  const std::vector<int>* positions = xStartPositions(root, input);
+  return !positions || std::binary_search(positions->begin(), positions->end(), position);
+}
+
+const std::vector<int>* FastMatcher::xStartPositions(const DfaNode* root, const QList<DlgElement*>& input) {
+  // Worked out with a stack of its own, the inner concepts first, so that deeply nested concepts
+  // do not reach the call stack. A root is noted as starting anywhere while it is being worked
+  // out; when one of them turns out to, so do all those on the stack, whose positions hold theirs.
+  struct Visit {
+    const DfaNode* root;
+    int next;                    // the next of its links that are not plain words
+    std::vector<int> positions;  // where its first steps found so far may take the input element
+  };
+  std::vector<Visit> visits;
+  auto open = [&](const DfaNode* node) {
+    startPositions.insert(node, {true, {}});
+    if (node->isTerminal()) return false;
+    const QVector<int>& words = wordLinks.positionsOf(node, input);
+    visits.push_back(Visit{node, 0, std::vector<int>(words.begin(), words.end())});
+    return true;
+  };
+  auto join = [](std::vector<int>& positions, const std::vector<int>& more) {
+    std::vector<int> both;
+    std::set_union(positions.begin(), positions.end(), more.begin(), more.end(), std::back_inserter(both));
+    positions.swap(both);
+  };
+  auto known = startPositions.constFind(root);
+  if (known != startPositions.constEnd()) return known.value().first ? nullptr : &known.value().second;
+  if (!open(root)) return nullptr;
+  while (!visits.empty()) {
+    Visit& visit = visits.back();
+    const QVector<int>& others = wordLinks.otherLinks(visit.root);
+    if (visit.next == others.size()) {
+      auto& kept = startPositions[visit.root];
+      kept = {false, std::move(visit.positions)};
+      visits.pop_back();
+      if (!visits.empty()) join(visits.back().positions, kept.second);
+      continue;
+    }
+    const DlgElement* element = visit.root->getLink(others[visit.next++]).getElement();
+    const DfaNode* inner = element && element->isConcept() ? static_cast<const DlgConcept*>(element)->getDfa().getRoot() : nullptr;
+    if (!inner) return nullptr;
+    auto seen = startPositions.constFind(inner);
+    if (seen == startPositions.constEnd()) {
+      if (!open(inner)) return nullptr;
+    } else if (seen.value().first) {
+      return nullptr;
+    } else {
+      join(visit.positions, seen.value().second);
+    }
+  }
+  return &startPositions[root].second;
 }
 
 void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {

@@ -10,7 +10,8 @@
 //   it, whose whole branch has been filed already (a skipped path is still filed itself);
 // - what a concept's walk yields does not depend on who entered it: walked once per entry (the
 //   position and the few things the inner walk reads), its exits are kept in the walk's order,
-//   relative to the entry, and every path that enters the concept so goes on with each in turn
+//   relative to the entry (its tries are forgotten once it is over: only its own paths ask about
+//   them), and every path that enters the concept so goes on with each in turn
 //   (the word-skipping walk, which may drop a word after any step inside, so that an entry may
 //   leave the concept at every later position, does so over short inputs only, and over long
 //   ones enters with each path);
@@ -231,6 +232,16 @@ private:
   /// True when a first step of a walk from the concept root (through the concepts it may enter
   /// before any step) may be a "*". A concept met again while this is worked out counts as true.
   bool xMayStartWithSlot(const DfaNode* root);
+  /// False when a walk of the concept from its root cannot take a first step at the input
+  /// position: every link of the root, and of the roots of the concepts those enter first, is a
+  /// plain word that the word links' index says cannot take the input element there, and none of
+  /// those roots is an end. Such a walk would have no exit. True in a walk that does not use the
+  /// index.
+  bool xMayStartAt(const DfaNode* root, int position, const QList<DlgElement*>& input);
+  /// The positions at which a first step of a walk from the concept root may take the input
+  /// element (as xMayStartAt), ascending and worked out once per match; null when a first step
+  /// may be taken anywhere (a concept met again while this is worked out counts so).
+  const std::vector<int>* xStartPositions(const DfaNode* root, const QList<DlgElement*>& input);
   /// Pushes the top frame's path going on with the next exit of the concept it entered, unless
   /// a path at least as good went on from there (it was filed, and its branch walked), in which
   /// case it passes over that exit and those after it in its run that are so too; false when
@@ -325,6 +336,8 @@ private:
   std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;
   std::vector<int> runEnds;  // per exit of a done walk of several, the index of the last exit of its run
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
+  // xStartPositions per concept root, for this match: `anywhere`, or the positions, ascending
+  QHash<const DfaNode*, std::pair<bool, std::vector<int>>> startPositions;
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QList<ModelRule*> boundRules;  // the rules this walk may file, when few

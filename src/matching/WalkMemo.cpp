@@ -26,6 +26,21 @@ void WalkMemo::clear() {
   spans.clear();
   ids.clear();
   outer.clear();
+  scopes.clear();
+  scoped.clear();
+}
+
+void WalkMemo::openScope() { scopes.push_back(Scope{pool.size(), spans.size(), scoped.size()}); }
+
+void WalkMemo::closeScope() {
+  // Within the scope only states first tried in it were tried: their Tries, and the spans of
+  // those, are the ones appended since it began, and no Tries from before points at them.
+  const Scope scope = scopes.back();
+  scopes.pop_back();
+  for (std::size_t index = scope.states; index < scoped.size(); ++index) states.remove(scoped[index]);
+  scoped.resize(scope.states);
+  pool.resize(scope.pool);
+  spans.resize(scope.spans);
 }
 
 int WalkMemo::enterConcept(int concepts, const DfaNode* returnNode) {
@@ -44,6 +59,7 @@ bool WalkMemo::tried(const State& state, int position, float cost, int count) {
   auto found = states.find(state);
   if (found == states.end()) {
     states.insert(state, xNewTries(cost, count, position));
+    if (!scopes.empty()) scoped.push_back(state);
   } else {
     xRemember(found.value(), position, cost, count);
   }

@@ -10,7 +10,10 @@
 // kept as merged spans, so a state walked at every position of a long utterance costs a few bytes:
 // a span keeps one count at every position (a slot looping on a node) or a count that grows by one
 // with the position (the words a concept's walk takes from one entry), so that both kinds of runs
-// keep one span per state and cost, and a run of paths can be asked about at once.
+// keep one span per state and cost, and a run of paths can be asked about at once. A concept's walk
+// from one entry tries states of its own (its number is part of them) that nothing asks about once
+// it is over: it tries them in a scope, which forgets them when closed, so that the memory holds
+// the tries of the walks under way only.
 #pragma once
 
 #include <QHash>
@@ -44,6 +47,12 @@ public:
 
   /// Forgets everything: a new walk.
   void clear();
+  /// Begins a scope, within the open ones: the states first tried from now on are forgotten when
+  /// it is closed. Until then, no state first tried before it may be tried again (tried, which
+  /// remembers); asking about them is fine.
+  void openScope();
+  /// Forgets every state first tried since the innermost open scope began, and ends that scope.
+  void closeScope();
   /// The id of the concept stack `concepts` with one more concept entered, which goes on from
   /// `returnNode` once left. Equal stacks get equal ids.
   int enterConcept(int concepts, const DfaNode* returnNode);
@@ -89,11 +98,20 @@ private:
   /// Appends a Tries of (cost, count) holding the position alone to `pool`; answers its index.
   int xNewTries(float cost, int count, int position);
 
+  /// Where the memory stood when a scope began: what it tries is appended after that.
+  struct Scope {
+    std::size_t pool;    // size of `pool`
+    std::size_t spans;   // size of `spans`
+    std::size_t states;  // size of `scoped`
+  };
+
   QHash<State, int> states;                    // what was tried, per state: its first Tries in `pool`
   std::vector<Tries> pool;                     // the Tries of every state, chained per state
   std::vector<std::map<int, int>> spans;       // the spans of Tries that hold more than one
   QHash<QPair<int, const DfaNode*>, int> ids;  // concept stack ids: (outer stack, return node) -> id
   QVector<int> outer;                          // outer[id - 1]: the stack id below stack id
+  std::vector<Scope> scopes;                   // the open scopes, the innermost last
+  std::vector<State> scoped;                   // the states first tried within open scopes, in turn
 };
 
 uint qHash(const WalkMemo::State& state, uint seed = 0);

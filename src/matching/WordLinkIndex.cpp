@@ -106,10 +106,14 @@ void WordLinkIndex::xAddPositionsOf(const DfaNode* node, const DfaLinkTable& tab
 }
 
 int WordLinkIndex::nextWordPosition(const DfaNode* node, const QList<DlgElement*>& input, int from) {
-  if (!inputRead) xReadInput(input);
-  const QVector<int>& positions = xWordPositionsOf(node);
+  const QVector<int>& positions = positionsOf(node, input);
   auto next = std::lower_bound(positions.begin(), positions.end(), from);
   return next == positions.end() ? -1 : *next;
+}
+
+const QVector<int>& WordLinkIndex::positionsOf(const DfaNode* node, const QList<DlgElement*>& input) {
+  if (!inputRead) xReadInput(input);
+  return xWordPositionsOf(node);
 }
 
 }  // namespace Dialog

@@ -40,6 +40,9 @@ public:
   /// `input` (by the rule of candidates); -1 when there is none. An index serves one input: the
   /// first call reads it.
   int nextWordPosition(const DfaNode* node, const QList<DlgElement*>& input, int from);
+  /// The positions at which a word link of the node may take the element of `input` (by the rule
+  /// of candidates), ascending; kept by the index for the match.
+  const QVector<int>& positionsOf(const DfaNode* node, const QList<DlgElement*>& input);
 
 private:
   /// Files every input position by its folded token, and by the token without its first or last

@@ -662,3 +662,52 @@ TEST(ExactMatchDifferential, ConceptsUsedTwiceOverLongUtterancesFileWhatTheRecur
 }
 
 }  // namespace
+
+namespace {
+
+/// Concepts three deep whose phrases begin in each way a walk may take its first step: a word, a
+/// word near a longer token, an inner concept, an option or a choice that may take nothing, an
+/// open slot, a marker, a capture; the rules enter the outer concept at every position, right
+/// after itself, and at the start only. Random utterances of these words and a question mark (up to 10
+/// elements, and one of 40 in the exact walk, over which open slots are taken on at once), in the
+/// exact, word-skipping and phonetic walks, against the recursive walk, entry for entry.
+TEST(ExactMatchDifferential, ConceptsBeginningInEveryWayFileWhatTheRecursiveWalkFiles) {
+  const std::vector<QStringList> lexicons{
+      {"a|ab c", "~k1 b|c", "~k2|abcd ~k2"},
+      {"abcd", "~k1|[ a b ] c", "~k2 ~k2"},
+      {"{ a } b", "~k1 c", "~k2|ab"},
+      {"* a", "~k1", "c ~k2"},
+      {"a", "!priority ~k1|_b", "~k2"},
+      {"a|b", "{ ~k1 } c", "~k2 abcde"},
+      {"( a ) *", "~k1 ~k1", "[ ~k2 b ]"},
+      {"_a b", "_~k1|!exact c", "{ ~k2 }"},
+      {"{ a }", "~k1 b|c", "~k2"},
+      {"[ { a } b ]", "~k1 c", "~k2|~k1"},
+  };
+  const QStringList shapes{"* ~k3 ~k3", "* ~k3 *", "~k3 * ~k3"};
+  const QStringList vocabulary{"a", "a", "b", "c", "ab", "abcd", "abcde", "z", "?"};
+  Patterns draws(11);
+  ku::log::setLevel(ku::log::Level::Error);
+  for (const QStringList& lexicon : lexicons) {
+    for (const QString& shape : shapes) {
+      rztest::MatchFixture model;
+      model.addRule(shape);
+      for (int level = 0; level < 3; ++level)
+        model.defineConcept(QString("k%1").arg(level + 1), lexicon[level].split('|'));
+      SCOPED_TRACE((shape + " with " + lexicon.join(" / ")).toStdString());
+      for (int u = 0; u < 12; ++u) {
+        QStringList said;
+        for (int i = u == 0 ? 40 : draws.draw(1, 10); i > 0; --i) said << vocabulary[draws.draw(0, vocabulary.size() - 1)];
+        SCOPED_TRACE(said.join(' ').toStdString());
+        const TokenizedSentence sentence = punctuatedSentence(model, said);
+        expectReferenceResult<FastMatcher>(model, sentence);
+        if (u == 0) continue;
+        expectReferenceResult<FastApproximateMatcher>(model, sentence);
+        expectReferenceResult<PhoneticMatcher>(model, sentence);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+}  // namespace

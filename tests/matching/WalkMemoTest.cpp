@@ -1,7 +1,9 @@
 // The memory of tried paths against a plain list of every try, on random sequences of tries made
-// of runs at one count, runs whose count grows with the position, and scattered tries.
+// of runs at one count, runs whose count grows with the position, and scattered tries, some of
+// them within scopes that are closed again.
 #include "matching/WalkMemo.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -90,14 +92,18 @@ private:
   PlainTries plain;
 };
 
-TEST(WalkMemo, AnswersAsAPlainListOfTries) {
+/// Runs the random sequence of each of 200 seeds, of `steps` steps, until one fails.
+template <typename Sequence>
+void runSeeds(int steps) {
   for (unsigned seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE(seed);
-    RandomTries tries(seed);
-    tries.run(60);
-    if (HasFatalFailure()) return;
+    Sequence tries(seed);
+    tries.run(steps);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
+
+TEST(WalkMemo, AnswersAsAPlainListOfTries) { runSeeds<RandomTries>(60); }
 
 TEST(WalkMemo, ARunIsAnsweredAtOnceAcrossTriesOfBothKinds) {
   WalkMemo memo;
@@ -113,5 +119,65 @@ TEST(WalkMemo, ARunIsAnsweredAtOnceAcrossTriesOfBothKinds) {
   EXPECT_EQ(memo.triedThrough(state, 30, 0.0f, 26, -1), 21);  // one word more than was tried at 20
   EXPECT_EQ(memo.triedThrough(state, 9, 0.0f, 0, -1), 10);
 }
+
+}  // namespace
+
+namespace {
+
+/// Opens and closes nested scopes at random, each trying the states of its own concept walk while
+/// it is the innermost; a closed walk's tries are forgotten, those of the walks still open kept.
+class ScopedTries {
+public:
+  explicit ScopedTries(unsigned seed) : draw(seed) {}
+
+  void run(int steps) {
+    std::vector<int> open{0};  // the walks whose scopes are open, the innermost last (0: none)
+    int walks = 0;
+    for (int step = 0; step < steps; ++step) {
+      const int action = pick(0, 5);
+      if (action == 0) {
+        memo.openScope();
+        open.push_back(++walks);
+      } else if (action == 1 && open.size() > 1) {
+        memo.closeScope();
+        forget(open.back());
+        open.pop_back();
+      } else {
+        const int call = open.back();
+        const float cost = 0.5f * float(pick(0, 2));
+        const int position = pick(0, 12);
+        const int count = pick(0, 6);
+        ASSERT_EQ(memo.tried(stateOf(call), position, cost, count), plain.tried(call, position, cost, count))
+            << "step " << step << " walk " << call << " at " << position;
+      }
+      for (int asked = 0; asked <= walks; ++asked) {
+        const int position = pick(0, 14);
+        const float cost = 0.5f * float(pick(0, 2));
+        const int count = pick(0, 6);
+        ASSERT_EQ(memo.wasTried(stateOf(asked), position, cost, count), plain.wasTried(asked, position, cost, count))
+            << "step " << step << " walk " << asked << " at " << position;
+        const int direction = pick(0, 1) ? 1 : -1;
+        ASSERT_EQ(memo.triedThrough(stateOf(asked), position, cost, count, direction),
+                  plain.triedThrough(asked, position, cost, count, direction))
+            << "step " << step << " walk " << asked << " from " << position;
+      }
+    }
+  }
+
+private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(draw); }
+
+  void forget(int call) {
+    plain.all.erase(std::remove_if(plain.all.begin(), plain.all.end(),
+                                   [&](const PlainTries::Try& earlier) { return earlier.call == call; }),
+                    plain.all.end());
+  }
+
+  std::mt19937 draw;
+  WalkMemo memo;
+  PlainTries plain;
+};
+
+TEST(WalkMemo, AClosedScopeForgetsWhatItTried) { runSeeds<ScopedTries>(120); }
 
 }  // namespace
