@@ -302,7 +302,7 @@ void FastMatcher::walk(const MatchPath& start) {
   walksAt.clear();
   startsWithSlot.clear();
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
-  boundsPaths = xBoundsPaths();
+  boundsPaths = xBoundsPaths(start.input.elements);
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
@@ -501,13 +501,14 @@ void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call
   xChooseLinks(stack.back());
 }
 
-bool FastMatcher::xBoundsPaths() {
+bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
   // The rules a path may file: those of the terminal nodes of the root's automaton (a path
   // inside a concept files nothing).
   for (bool plain : {false, true}) {
     mostWords[plain].clear();
     stackWords[plain].assign(1, 0);
   }
+  boundInput = input;
   boundRules.clear();
   if (conceptsPerEntry || !automaton.getRoot()) return false;
   QSet<const DfaNode*> seen{automaton.getRoot()};
@@ -587,6 +588,10 @@ int FastMatcher::xMostWords(const DfaNode* node, bool plain) {
     const DfaNode* target = link.getTarget();
     const DlgElement* element = link.getElement();
     if (!target || !element) continue;
+    // A plain word that no input element is for is taken by no path: the index gives a word
+    // every word link the word rule could take it for (what the walk already counts on when it
+    // picks the links of a large node, or drops words up to the next one a node's links take).
+    if (usesWordLinkIndex() && !wordLinks.mayTakeAny(visit.node, visit.next - 1, boundInput)) continue;
     int words = 1;
     if (element->isType(ElementKind::Open) || (!plain && typeid(*element) == typeid(DlgWord))) {
       words = 0;

@@ -203,9 +203,9 @@ private:
   /// Pushes the frame of the path, which has just entered or left a concept and which the memo
   /// has been asked about already, with its links chosen.
   void xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed);
-  /// True when the walk bounds what a path may still file (xCannotImprove): it enters concepts
-  /// with each path and files at most a few rules, gathered in `boundRules`.
-  bool xBoundsPaths();
+  /// True when the walk of `input` bounds what a path may still file (xCannotImprove): it enters
+  /// concepts with each path and files at most a few rules, gathered in `boundRules`.
+  bool xBoundsPaths(const QList<DlgElement*>& input);
   /// True, when the walk bounds paths, when no path going on from `path` at `node` in the concept
   /// stack `call` could file a score strictly lower than a score filed already for each rule
   /// the walk may file: not even with its cost and with every word its automata could still
@@ -218,9 +218,10 @@ private:
   void xNoteStack(int call, int outer, const DfaNode* returnNode);
   /// The most words a path at the node may still count up to an end of the node's automaton
   /// (where it leaves its concept, or files), with those of the concepts it enters on the way;
-  /// plain words (each takes an input element) count only with `plain`. `unboundedWords` when a
-  /// loop could count words (or a loop that counts none is met other than one link looping on
-  /// its node).
+  /// plain words (each takes an input element) count only with `plain`; a plain word that no word
+  /// of the walk's input is for (by the word links' rule) is taken by no path, and neither is
+  /// what lies beyond its link. `unboundedWords` when a loop could count words (or a loop that
+  /// counts none is met other than one link looping on its node).
   int xMostWords(const DfaNode* node, bool plain);
   /// Follows the concept link of that index from the top frame: the walk of the concept from
   /// this entry is made first, unless it was made before; the frame then goes on from the
@@ -309,6 +310,7 @@ private:
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QList<ModelRule*> boundRules;  // the rules this walk may file, when few
+  QList<DlgElement*> boundInput;  // the input of this walk, whose words bound what its paths may count
   QHash<const DfaNode*, int> mostWords[2];  // xMostWords per node, without and with plain words, for this walk
   std::vector<int> stackWords[2];  // per concept stack id: the words its return nodes may still count, likewise
 };

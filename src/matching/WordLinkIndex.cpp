@@ -105,6 +105,14 @@ void WordLinkIndex::xAddPositionsOf(const DfaNode* node, const DfaLinkTable& tab
     positions += shortened.value(folded);
 }
 
+bool WordLinkIndex::mayTakeAny(const DfaNode* node, int index, const QList<DlgElement*>& input) {
+  if (!inputRead) xReadInput(input);
+  const QVector<int>& others = otherLinks(node);
+  if (std::binary_search(others.begin(), others.end(), index)) return true;
+  const QString folded = node->getLink(index).getElement()->getText().toCaseFolded();
+  return exact.contains(folded) || (takesLongerTokens(node, index) && shortened.contains(folded));
+}
+
 int WordLinkIndex::nextWordPosition(const DfaNode* node, const QList<DlgElement*>& input, int from) {
   if (!inputRead) xReadInput(input);
   const QVector<int>& positions = xWordPositionsOf(node);

@@ -36,6 +36,10 @@ public:
   void soundCandidates(const DfaNode* node, const QString& key, QVector<int>& links);
   /// The indexes of the node's links that are not plain words, ascending.
   const QVector<int>& otherLinks(const DfaNode* node);
+  /// True unless the node's link of that index is a plain word that may take no element of
+  /// `input` (by the rule of candidates): a link that is not a plain word may take anything.
+  /// Reads the input as nextWordPosition does.
+  bool mayTakeAny(const DfaNode* node, int index, const QList<DlgElement*>& input);
   /// The first position from `from` on at which a word link of the node may take the element of
   /// `input` (by the rule of candidates); -1 when there is none. An index serves one input: the
   /// first call reads it.
