@@ -308,8 +308,8 @@ TEST(FastMatchers, LongUtterancesThroughDeeplyNestedConceptsGetTheirResult) {
 
 /// The doubling lexicon in the word-skipping walk over long utterances of "a": ci is [~c(i-1)
 /// "~c(i-1) ~c(i-1)" xi] over c0 [a b "a b"], so that c10 takes at most 1,024 of them, and "b"
-/// and the levels' words, never said or said once, count nothing or less. The best reading takes
-/// the first 1,024 "a" it can and drops the rest up to "z".
+/// and the levels' words, never said or said once, count nothing or less, or one more for the
+/// one "b" said. The best reading takes 1,024 "a" (and the "b") and drops the rest up to "z".
 TEST(FastMatchers, LongUtterancesThroughTheDoublingLexiconInTheWordSkippingWalk) {
   const int depth = 10;
   rztest::MatchFixture model;
@@ -319,15 +319,15 @@ TEST(FastMatchers, LongUtterancesThroughTheDoublingLexiconInTheWordSkippingWalk)
     const QString below = QString("~c%1").arg(i - 1);
     model.defineConcept(QString("c%1").arg(i), {below, below + " " + below, QString("x%1").arg(i)});
   }
-  const QString taken = repeated(1024, "a").join(' ');
   struct Case {
     QStringList words;
-    int count;
+    int count;  // words the best reading takes, "z" with them
   };
   const Case cases[] = {
       {repeated(9999, "a") + QStringList{"z"}, 1025},
       {QStringList{"x3"} + repeated(20000, "a") + QStringList{"z"}, 1025},
       {repeated(1000, "a") + QStringList{"x10"} + repeated(3000, "a") + QStringList{"z"}, 1025},
+      {repeated(5000, "a") + QStringList{"b"} + repeated(4998, "a") + QStringList{"z"}, 1026},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.size());
@@ -335,7 +335,9 @@ TEST(FastMatchers, LongUtterancesThroughTheDoublingLexiconInTheWordSkippingWalk)
     const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence(c.words.join(' ')));
     ASSERT_EQ(result->getRuleId(), rule);
     EXPECT_FLOAT_EQ(result->getScore(), 0.1f / (float(c.count) + 0.1f));
-    EXPECT_EQ(result->getVariables().value("1"), taken);
+    const QStringList taken = result->getVariables().value("1").split(' ');
+    EXPECT_EQ(taken.count("a"), 1024);
+    EXPECT_EQ(taken.size(), c.count - 1);
   }
 }
 
