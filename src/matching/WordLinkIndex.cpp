@@ -79,10 +79,12 @@ void WordLinkIndex::xReadInput(const QList<DlgElement*>& input) {
     }
   }
   rareAfter.assign(std::size_t(input.size()) + 1, 0);
-  for (int position = input.size() - 1; position >= 0; --position) {
-    const bool rare = exact.value(input[position]->getText().toCaseFolded()).size() * rareTokenShare <= input.size();
-    rareAfter[std::size_t(position)] = rareAfter[std::size_t(position) + 1] + (rare ? 1 : 0);
+  for (const QVector<int>& positions : exact) {
+    if (positions.size() * rareTokenShare > input.size()) continue;
+    for (int position : positions) rareAfter[std::size_t(position)] = 1;
   }
+  for (int position = input.size() - 1; position >= 0; --position)
+    rareAfter[std::size_t(position)] += rareAfter[std::size_t(position) + 1];
 }
 
 const QVector<int>& WordLinkIndex::xWordPositionsOf(const DfaNode* node) {
