@@ -16,7 +16,9 @@
 //   ones enters with each path);
 // - when each path enters concepts itself and the walk may file only a few rules, a path is
 //   passed over once it could not file a lower score for any of them than one filed already,
-//   even counting every word its automaton and those it is inside could still count;
+//   even counting every word its automaton and those it is inside could still count (but for
+//   the words no input word is for, and for the words said seldom, which count at most as often
+//   as they are said in the rest of the input);
 // - an open slot looping on a node where nothing else can act is taken on at once to the next
 //   position where something can;
 // - a word-skipping path whose node can do nothing but take a "*" into such a loop goes on at

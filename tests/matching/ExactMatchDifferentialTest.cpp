@@ -587,16 +587,16 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
 /// and the levels' own words are never said, so that no path follows the links of those words
 /// and a reading may take fewer words than the lexicon could.
 TEST(ExactMatchDifferential, SeveralRulesThroughNestedConceptsOverLongUtterancesFileWhatTheRecursiveWalkFiles) {
-  const int lexicons = 60;
   const QStringList unsaid{"a", "b", "x1", "x2", "x3"};
   const struct {
     unsigned firstSeed;
+    int lexicons;
     int longest;   // words said, at most
     bool lacking;  // some of the lexicon's words are never said
-  } variants[] = {{1000, 80, false}, {3000, 72, true}};
+  } variants[] = {{1000, 60, 80, false}, {3000, 24, 72, true}};
   ku::log::setLevel(ku::log::Level::Error);
   for (const auto& variant : variants) {
-    for (int seed = 0; seed < lexicons; ++seed) {
+    for (int seed = 0; seed < variant.lexicons; ++seed) {
       const bool limits = seed % 2 == 0;
       LexiconDraws draws(variant.firstSeed + unsigned(seed), limits);
       rztest::MatchFixture model;

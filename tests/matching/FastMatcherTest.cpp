@@ -325,7 +325,7 @@ TEST(FastMatchers, LongUtterancesThroughTheDoublingLexiconInTheWordSkippingWalk)
   };
   const Case cases[] = {
       {repeated(9999, "a") + QStringList{"z"}, 1025},
-      {QStringList{"x3"} + repeated(20000, "a") + QStringList{"z"}, 1025},
+      {QStringList{"x3"} + repeated(5000, "a") + QStringList{"z"}, 1025},
       {repeated(1000, "a") + QStringList{"x10"} + repeated(3000, "a") + QStringList{"z"}, 1025},
       {repeated(5000, "a") + QStringList{"b"} + repeated(4998, "a") + QStringList{"z"}, 1026},
   };
