@@ -310,7 +310,7 @@ void FastMatcher::walk(const MatchPath& start) {
   startsWithSlot.clear();
   startPositions.clear();
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
-  boundsPaths = xBoundsPaths();
+  boundsPaths = xBoundsPaths(start.input.elements);
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
   while (!stack.empty()) {
@@ -571,13 +571,14 @@ void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call
   xChooseLinks(stack.back());
 }
 
-bool FastMatcher::xBoundsPaths() {
+bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
   // The rules a path may file: those of the terminal nodes of the root's automaton (a path
   // inside a concept files nothing).
-  for (bool plain : {false, true}) {
-    mostWords[plain].clear();
-    stackWords[plain].assign(1, 0);
+  for (int counted = 0; counted < countedKinds; ++counted) {
+    mostWords[counted].clear();
+    stackWords[counted].assign(1, 0);
   }
+  boundInput = input;
   boundRules.clear();
   if (conceptsPerEntry || !automaton.getRoot()) return false;
   QSet<const DfaNode*> seen{automaton.getRoot()};
@@ -609,9 +610,10 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   // cost no lower and a count no higher in the same state, so no lower bound either, against
   // scores that have only fallen since. Nothing filed yet: every rule could still file.
   if (!boundsPaths || result->isEmpty()) return false;
-  const int most = addWords(xMostWords(node, true), stackWords[true][std::size_t(call)]);
-  const int others = addWords(xMostWords(node, false), stackWords[false][std::size_t(call)]);
-  const int more = std::min(most, addWords(others, std::max(path.remaining(), 0)));
+  // Rare words count apart: each takes an input element of a rare token, one of those left.
+  auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(call)]); };
+  const int more = std::min({most(PlainWords), addWords(most(NoPlainWords), std::max(path.remaining(), 0)),
+                             addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements))});
   if (more >= unboundedWords) return false;
   const float best = MatchPath::scoreOf(path.cost, path.count + more);
   for (ModelRule* rule : boundRules) {
@@ -621,17 +623,17 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
 }
 
 void FastMatcher::xNoteStack(int call, int outer, const DfaNode* returnNode) {
-  if (!boundsPaths || stackWords[false].size() > std::size_t(call)) return;  // noted when first entered
-  for (bool plain : {false, true}) {
-    std::vector<int>& words = stackWords[plain];
+  if (!boundsPaths || stackWords[0].size() > std::size_t(call)) return;  // noted when first entered
+  for (int counted = 0; counted < countedKinds; ++counted) {
+    std::vector<int>& words = stackWords[counted];
     words.resize(std::size_t(call) + 1);
-    words[std::size_t(call)] = addWords(xMostWords(returnNode, plain), words[std::size_t(outer)]);
+    words[std::size_t(call)] = addWords(xMostWords(returnNode, Counted(counted)), words[std::size_t(outer)]);
   }
 }
 
-int FastMatcher::xMostWords(const DfaNode* node, bool plain) {
+int FastMatcher::xMostWords(const DfaNode* node, Counted counted) {
   const int onPath = -1;  // being worked out: met again, it closes a loop
-  QHash<const DfaNode*, int>& mostWords = this->mostWords[plain];
+  QHash<const DfaNode*, int>& mostWords = this->mostWords[counted];
   auto known = mostWords.constFind(node);
   if (known != mostWords.constEnd()) return known.value() == onPath ? unboundedWords : known.value();
   struct Visit {
@@ -657,13 +659,19 @@ int FastMatcher::xMostWords(const DfaNode* node, bool plain) {
     const DfaNode* target = link.getTarget();
     const DlgElement* element = link.getElement();
     if (!target || !element) continue;
+    // A plain word that no input element is for is taken by no path: the index gives a word
+    // every word link the word rule could take it for (what the walk already counts on when it
+    // picks the links of a large node, or drops words up to the next one a node's links take).
+    if (usesWordLinkIndex() && !wordLinks.mayTakeAny(visit.node, visit.next - 1, boundInput)) continue;
     int words = 1;
-    if (element->isType(ElementKind::Open) || (!plain && typeid(*element) == typeid(DlgWord))) {
+    const bool plain = typeid(*element) == typeid(DlgWord);
+    if (element->isType(ElementKind::Open) || (plain && counted == NoPlainWords) ||
+        (plain && counted == FrequentWords && wordLinks.takesRareWords(visit.node, visit.next - 1, boundInput))) {
       words = 0;
     } else if (element->isConcept()) {
       const DfaNode* root = static_cast<const DlgConcept*>(element)->getDfa().getRoot();
       if (!root) continue;
-      words = xMostWords(root, plain);
+      words = xMostWords(root, counted);
     }
     if (target == visit.node && words == 0) continue;  // a link looping on the node that counts nothing
     auto reached = mostWords.constFind(target);

@@ -17,7 +17,9 @@
 //   ones enters with each path);
 // - when each path enters concepts itself and the walk may file only a few rules, a path is
 //   passed over once it could not file a lower score for any of them than one filed already,
-//   even counting every word its automaton and those it is inside could still count;
+//   even counting every word its automaton and those it is inside could still count (but for
+//   the words no input word is for, and for the words said seldom, which count at most as often
+//   as they are said in the rest of the input);
 // - an open slot looping on a node where nothing else can act is taken on at once to the next
 //   position where something can;
 // - a word-skipping path whose node can do nothing but take a "*" into such a loop goes on at
@@ -139,6 +141,8 @@ protected:
 private:
   /// One path being walked and where its walk stands.
   struct Frame;
+  /// Which plain words xMostWords counts: none, all, or those that do not take rare tokens only.
+  enum Counted { NoPlainWords, PlainWords, FrequentWords, countedKinds };
   /// What a concept's walk from one entry depends on: the concept's automaton, the input
   /// position and text, the element of the last step before it when that is a "*" and the
   /// concept's walk may begin with one (a run of those keeps its first step; else null, as no
@@ -204,9 +208,9 @@ private:
   /// Pushes the frame of the path, which has just entered or left a concept and which the memo
   /// has been asked about already, with its links chosen.
   void xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed);
-  /// True when the walk bounds what a path may still file (xCannotImprove): it enters concepts
-  /// with each path and files at most a few rules, gathered in `boundRules`.
-  bool xBoundsPaths();
+  /// True when the walk of `input` bounds what a path may still file (xCannotImprove): it enters
+  /// concepts with each path and files at most a few rules, gathered in `boundRules`.
+  bool xBoundsPaths(const QList<DlgElement*>& input);
   /// True, when the walk bounds paths, when no path going on from `path` at `node` in the concept
   /// stack `call` could file a score strictly lower than a score filed already for each rule
   /// the walk may file: not even with its cost and with every word its automata could still
@@ -215,14 +219,15 @@ private:
   /// path that the memo would take for no better).
   bool xCannotImprove(const MatchPath& path, const DfaNode* node, int call);
   /// Notes the words the concept stack `call`, `outer` with one more concept entered whose way
-  /// back is `returnNode`, may still count once its concepts are left, with and without plain words.
+  /// back is `returnNode`, may still count once its concepts are left, by each Counted.
   void xNoteStack(int call, int outer, const DfaNode* returnNode);
   /// The most words a path at the node may still count up to an end of the node's automaton
   /// (where it leaves its concept, or files), with those of the concepts it enters on the way;
-  /// plain words (each takes an input element) count only with `plain`. `unboundedWords` when a
-  /// loop could count words (or a loop that counts none is met other than one link looping on
-  /// its node).
-  int xMostWords(const DfaNode* node, bool plain);
+  /// plain words (each takes an input element) count as `counted` says; a plain word that no word
+  /// of the walk's input is for (by the word links' rule) is taken by no path, and neither is
+  /// what lies beyond its link. `unboundedWords` when a loop could count words (or a loop that
+  /// counts none is met other than one link looping on its node).
+  int xMostWords(const DfaNode* node, Counted counted);
   /// Follows the concept link of that index from the top frame: the walk of the concept from
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
@@ -341,8 +346,9 @@ private:
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QList<ModelRule*> boundRules;  // the rules this walk may file, when few
-  QHash<const DfaNode*, int> mostWords[2];  // xMostWords per node, without and with plain words, for this walk
-  std::vector<int> stackWords[2];  // per concept stack id: the words its return nodes may still count, likewise
+  QList<DlgElement*> boundInput;  // the input of this walk, whose words bound what its paths may count
+  QHash<const DfaNode*, int> mostWords[countedKinds];  // xMostWords per node and Counted, for this walk
+  std::vector<int> stackWords[countedKinds];  // per concept stack id: the words its return nodes may still count, likewise
 };
 
 }  // namespace Dialog

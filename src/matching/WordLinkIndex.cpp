@@ -16,6 +16,9 @@ namespace {
 /// Words up to this length take only themselves; longer ones also a token one character longer.
 const int shortWordLength = 3;
 
+/// A token is rare when said at most once in this many input elements.
+const int rareTokenShare = 16;
+
 /// The token without its first or last character, when a word of more than three characters may
 /// take it; none for shorter tokens.
 QStringList shortenedForms(const QString& folded) {
@@ -75,6 +78,13 @@ void WordLinkIndex::xReadInput(const QList<DlgElement*>& input) {
       tokens.insert(shorter);
     }
   }
+  rareAfter.assign(std::size_t(input.size()) + 1, 0);
+  for (const QVector<int>& positions : exact) {
+    if (positions.size() * rareTokenShare > input.size()) continue;
+    for (int position : positions) rareAfter[std::size_t(position)] = 1;
+  }
+  for (int position = input.size() - 1; position >= 0; --position)
+    rareAfter[std::size_t(position)] += rareAfter[std::size_t(position) + 1];
 }
 
 const QVector<int>& WordLinkIndex::xWordPositionsOf(const DfaNode* node) {
@@ -103,6 +113,34 @@ void WordLinkIndex::xAddPositionsOf(const DfaNode* node, const DfaLinkTable& tab
   const QVector<int>& links = table.wordLinks(folded);
   if (std::any_of(links.begin(), links.end(), [&](int index) { return takesLongerTokens(node, index); }))
     positions += shortened.value(folded);
+}
+
+bool WordLinkIndex::mayTakeAny(const DfaNode* node, int index, const QList<DlgElement*>& input) {
+  int said = 0;
+  bool longer = false;
+  return !xWordLink(node, index, input, said, longer) || said > 0 || longer;
+}
+
+bool WordLinkIndex::takesRareWords(const DfaNode* node, int index, const QList<DlgElement*>& input) {
+  int said = 0;
+  bool longer = false;
+  return xWordLink(node, index, input, said, longer) && !longer && said * rareTokenShare <= input.size();
+}
+
+bool WordLinkIndex::xWordLink(const DfaNode* node, int index, const QList<DlgElement*>& input, int& said,
+                              bool& longer) {
+  if (!inputRead) xReadInput(input);
+  const QVector<int>& others = otherLinks(node);
+  if (std::binary_search(others.begin(), others.end(), index)) return false;
+  const QString folded = node->getLink(index).getElement()->getText().toCaseFolded();
+  said = exact.value(folded).size();
+  longer = takesLongerTokens(node, index) && shortened.contains(folded);
+  return true;
+}
+
+int WordLinkIndex::rareWordsFrom(int from, const QList<DlgElement*>& input) {
+  if (!inputRead) xReadInput(input);
+  return rareAfter[std::size_t(std::min(std::max(from, 0), int(rareAfter.size()) - 1))];
 }
 
 int WordLinkIndex::nextWordPosition(const DfaNode* node, const QList<DlgElement*>& input, int from) {

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -36,6 +37,17 @@ public:
   void soundCandidates(const DfaNode* node, const QString& key, QVector<int>& links);
   /// The indexes of the node's links that are not plain words, ascending.
   const QVector<int>& otherLinks(const DfaNode* node);
+  /// True unless the node's link of that index is a plain word that may take no element of
+  /// `input` (by the rule of candidates): a link that is not a plain word may take anything.
+  /// Reads the input as nextWordPosition does.
+  bool mayTakeAny(const DfaNode* node, int index, const QList<DlgElement*>& input);
+  /// True when the node's link of that index is a plain word that may take only elements of
+  /// `input` whose token is rare there (by the rule of candidates): said so seldom that they are
+  /// counted apart (rareWordsFrom). Reads the input as nextWordPosition does.
+  bool takesRareWords(const DfaNode* node, int index, const QList<DlgElement*>& input);
+  /// The number of elements of `input` from `from` on whose token is rare. Reads the input as
+  /// nextWordPosition does.
+  int rareWordsFrom(int from, const QList<DlgElement*>& input);
   /// The first position from `from` on at which a word link of the node may take the element of
   /// `input` (by the rule of candidates); -1 when there is none. An index serves one input: the
   /// first call reads it.
@@ -50,6 +62,9 @@ private:
   void xReadInput(const QList<DlgElement*>& input);
   /// The positions at which some word link of the node may take the input element, ascending.
   const QVector<int>& xWordPositionsOf(const DfaNode* node);
+  /// True when the node's link of that index is a plain word; `said` then receives the number of
+  /// input elements whose token is its text, `longer` whether it may take some one character longer.
+  bool xWordLink(const DfaNode* node, int index, const QList<DlgElement*>& input, int& said, bool& longer);
   /// Adds to `positions` those at which the word links of one folded text may take the input.
   void xAddPositionsOf(const DfaNode* node, const DfaLinkTable& table, const QString& folded,
                        QVector<int>& positions) const;
@@ -58,6 +73,7 @@ private:
   QHash<QString, QVector<int>> exact;      // input positions by folded token, ascending
   QHash<QString, QVector<int>> shortened;  // positions by the token without one end character
   QSet<QString> tokens;                    // the keys of `exact` and `shortened`
+  std::vector<int> rareAfter;              // per position: the input elements from there on whose token is rare
   QHash<const DfaNode*, QVector<int>> wordPositions;  // per node, built on first use
 };
 

@@ -582,25 +582,42 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
 /// Several rules over one lexicon (one to three more over its levels, now and then an inactive
 /// one), in the word-skipping walk over utterances of 65 to 80 words, over which each path enters
 /// concepts itself and is passed over once no rule could file a lower score from it, against the
-/// recursive walk, entry for entry; with the input limits on and off.
+/// recursive walk, entry for entry; with the input limits on and off. Then the same over
+/// utterances that hold only some of the lexicon's words, repeated: one or two of "a", "b", "x1"
+/// and the levels' own words are never said, so that no path follows the links of those words
+/// and a reading may take fewer words than the lexicon could.
 TEST(ExactMatchDifferential, SeveralRulesThroughNestedConceptsOverLongUtterancesFileWhatTheRecursiveWalkFiles) {
-  const int lexicons = 60;
+  const QStringList unsaid{"a", "b", "x1", "x2", "x3"};
+  const struct {
+    unsigned firstSeed;
+    int lexicons;
+    int longest;   // words said, at most
+    bool lacking;  // some of the lexicon's words are never said
+  } variants[] = {{1000, 60, 80, false}, {3000, 24, 72, true}};
   ku::log::setLevel(ku::log::Level::Error);
-  for (int seed = 0; seed < lexicons; ++seed) {
-    const bool limits = seed % 2 == 0;
-    LexiconDraws draws(1000 + seed, limits);
-    rztest::MatchFixture model;
-    const int depth = draws.draw(1, 3);
-    QStringList rules{draws.define(model, depth)};
-    for (int more = draws.draw(1, 3); more > 0; --more) rules << draws.rule(draws.draw(0, depth));
-    for (const QString& rule : rules) model.addRule(rule, RuleType::Trigger, draws.draw(0, 5) > 0);
-    SCOPED_TRACE(rules.join(" / ").toStdString() + " (seed " + std::to_string(seed) + ")");
-    FastMatcher::setShortInputLimit(limits ? 5 : 0);
-    FastMatcher::setLongInputLimit(limits ? 10 : 0);
-    for (int u = 0; u < 2; ++u) {
-      const QStringList said = draws.utterance(draws.draw(65, 80), depth, 80);
-      SCOPED_TRACE(said.join(' ').toStdString());
-      expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
+  for (const auto& variant : variants) {
+    for (int seed = 0; seed < variant.lexicons; ++seed) {
+      const bool limits = seed % 2 == 0;
+      LexiconDraws draws(variant.firstSeed + unsigned(seed), limits);
+      rztest::MatchFixture model;
+      const int depth = draws.draw(1, 3);
+      QStringList rules{draws.define(model, depth)};
+      for (int more = draws.draw(1, 3); more > 0; --more) rules << draws.rule(draws.draw(0, depth));
+      for (const QString& rule : rules) model.addRule(rule, RuleType::Trigger, draws.draw(0, 5) > 0);
+      QStringList left;
+      for (int words = variant.lacking ? 1 + seed % 2 : 0; words > 0; --words) left << unsaid[draws.draw(0, unsaid.size() - 1)];
+      SCOPED_TRACE(rules.join(" / ").toStdString() + " without [" + left.join(", ").toStdString() + "] (seed " +
+                   std::to_string(variant.firstSeed + unsigned(seed)) + ")");
+      FastMatcher::setShortInputLimit(limits ? 5 : 0);
+      FastMatcher::setLongInputLimit(limits ? 10 : 0);
+      for (int u = 0; u < 2; ++u) {
+        QStringList said = draws.utterance(draws.draw(65, variant.longest), depth, 80);
+        for (QString& word : said) {
+          if (left.contains(word)) word = "z";
+        }
+        SCOPED_TRACE(said.join(' ').toStdString());
+        expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
+      }
     }
   }
   FastMatcher::setShortInputLimit(5);

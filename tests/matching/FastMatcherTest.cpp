@@ -306,6 +306,41 @@ TEST(FastMatchers, LongUtterancesThroughDeeplyNestedConceptsGetTheirResult) {
   }
 }
 
+/// The doubling lexicon in the word-skipping walk over long utterances of "a": ci is [~c(i-1)
+/// "~c(i-1) ~c(i-1)" xi] over c0 [a b "a b"], so that c10 takes at most 1,024 of them, and "b"
+/// and the levels' words, never said or said once, count nothing or less, or one more for the
+/// one "b" said. The best reading takes 1,024 "a" (and the "b") and drops the rest up to "z".
+TEST(FastMatchers, LongUtterancesThroughTheDoublingLexiconInTheWordSkippingWalk) {
+  const int depth = 10;
+  rztest::MatchFixture model;
+  const int rule = model.addRule("_~c10 z");
+  model.defineConcept("c0", {"a", "b", "a b"});
+  for (int i = 1; i <= depth; ++i) {
+    const QString below = QString("~c%1").arg(i - 1);
+    model.defineConcept(QString("c%1").arg(i), {below, below + " " + below, QString("x%1").arg(i)});
+  }
+  struct Case {
+    QStringList words;
+    int count;  // words the best reading takes, "z" with them
+  };
+  const Case cases[] = {
+      {repeated(9999, "a") + QStringList{"z"}, 1025},
+      {QStringList{"x3"} + repeated(5000, "a") + QStringList{"z"}, 1025},
+      {repeated(1000, "a") + QStringList{"x10"} + repeated(3000, "a") + QStringList{"z"}, 1025},
+      {repeated(5000, "a") + QStringList{"b"} + repeated(4998, "a") + QStringList{"z"}, 1026},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.size());
+    FastApproximateMatcher matcher(model.automaton(), model.rules);
+    const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence(c.words.join(' ')));
+    ASSERT_EQ(result->getRuleId(), rule);
+    EXPECT_FLOAT_EQ(result->getScore(), 0.1f / (float(c.count) + 0.1f));
+    const QStringList taken = result->getVariables().value("1").split(' ');
+    EXPECT_EQ(taken.count("a"), 1024);
+    EXPECT_EQ(taken.size(), c.count - 1);
+  }
+}
+
 /// Open slots and concepts that capture long stretches of a long utterance, in the exact and the
 /// word-skipping walks: the captured texts are the words said, joined once for the winner.
 TEST(FastMatchers, LongCapturesHoldEveryWordTheyTook) {
