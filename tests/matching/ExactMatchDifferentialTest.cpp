@@ -423,11 +423,14 @@ TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
 /// which each path enters concepts itself and is passed over once no rule could file a lower score
 /// from it (markers, options, slots and near words in the rules; the words of the utterance's end
 /// are what bounds such paths): random words, a long run of a word no rule takes, random words;
-/// against the recursive walk, entry for entry.
-TEST(ExactMatchDifferential, RandomScriptsOverLongUtterancesInTheWordSkippingWalk) {
-  const int scripts = 150;
+/// against the recursive walk, entry for entry. The scripts are walked in five parts, each a test
+/// of its own, so that a run split into shards spreads them.
+class RandomScriptsOverLongUtterances : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomScriptsOverLongUtterances, InTheWordSkippingWalkFileWhatTheRecursiveWalkFiles) {
+  const int scripts = 30;  // per part
   ku::log::setLevel(ku::log::Level::Error);
-  for (int seed = 0; seed < scripts; ++seed) {
+  for (int seed = GetParam() * scripts; seed < (GetParam() + 1) * scripts; ++seed) {
     ScriptDraws draws(5000 + seed);
     rztest::MatchFixture model;
     QStringList texts;
@@ -444,6 +447,8 @@ TEST(ExactMatchDifferential, RandomScriptsOverLongUtterancesInTheWordSkippingWal
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, RandomScriptsOverLongUtterances, ::testing::Range(0, 5));
 
 /// Many rules ending in an open slot, or going on after one, against long utterances of a few
 /// words that repeat (now and then a question mark), in the exact and word-skipping walks: both
