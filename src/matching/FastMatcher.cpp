@@ -296,6 +296,18 @@ bool FastMatcher::xTried(const MatchPath& path, const DfaNode* node, int call, b
 }
 
 void FastMatcher::walk(const MatchPath& start) {
+  LinkPool pool;  // the links of this walk's paths and exits, all dropped before it goes
+  LinkPool::Use use(pool);
+  try {
+    xWalk(start);
+  } catch (...) {
+    xClearWalk();
+    throw;
+  }
+  xClearWalk();
+}
+
+void FastMatcher::xClearWalk() {
   tries.clear();
   slotSteps.clear();
   slotRuns.clear();
@@ -309,6 +321,9 @@ void FastMatcher::walk(const MatchPath& start) {
   walksAt.clear();
   startsWithSlot.clear();
   startPositions.clear();
+}
+
+void FastMatcher::xWalk(const MatchPath& start) {
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   boundsPaths = xBoundsPaths(start.input.elements);
   std::vector<Frame> stack;

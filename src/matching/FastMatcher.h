@@ -128,7 +128,8 @@ protected:
   /// land, stretched, where `walked` landed (tried). Else `next`.
   int pastSlotTies(const MatchPath& walked, int next);
 
-  /// Walks every branch from the path, filing finished paths.
+  /// Walks every branch from the path, filing finished paths. The links the walk makes come from
+  /// a pool of its own, given back at its end with what the walk kept.
   void walk(const MatchPath& start);
   /// Logs the result line when the result is not empty and the category shows info.
   void displayLog();
@@ -190,6 +191,10 @@ private:
     QString value;       // the capture value of what it took
   };
 
+  /// Forgets what the last walk kept (tries, slot steps, concept walks and their exits).
+  void xClearWalk();
+  /// The walk itself, with the current pool.
+  void xWalk(const MatchPath& start);
   /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
   /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);

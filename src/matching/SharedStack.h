@@ -3,11 +3,15 @@
 // (its items are shared, not copied). Match paths are copied at every branch of a walk, and a
 // path that comes out of a concept takes on what the concept's walk gathered; their steps,
 // captures and stack of entered concepts live in such stacks, so a path thousands of steps long
-// costs no more to copy or to extend than a short one.
+// costs no more to copy or to extend than a short one. Links made while a LinkPool is current
+// come from it (see LinkPool.h).
 #pragma once
+
+#include "matching/LinkPool.h"
 
 #include <QList>
 #include <QVector>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -32,13 +36,13 @@ public:
   ~SharedStack() { release(top); }
 
   void push(const T& item) {
-    top = new Link{1, item, top, nullptr};
+    top = make(item, top, nullptr);
     ++count;
   }
   /// Pushes every item of the other stack, the first pushed first, in constant time.
   void pushAll(const SharedStack& above) {
     if (above.isEmpty()) return;
-    top = new Link{1, above.last(), top, hold(above.top)};
+    top = make(above.last(), top, hold(above.top));
     count += above.count;
   }
   /// Removes the top item; only when not empty and the top item was pushed alone.
@@ -78,10 +82,30 @@ private:
   /// holds is not atomic: a stack and its copies belong to one walk, on one thread.
   struct Link {
     int holds;      // stacks and links that point here (first: a small item fills the gap after it)
+    bool pooled;    // made from the LinkPool current then, which is still current while it lives
     T item;
     Link* below;    // the link pushed before, held; null at the bottom
     Link* stacked;  // the top of the stack pushed whole, held; null for one item
   };
+
+  /// A new link with one hold, from the current pool when there is one.
+  static Link* make(const T& item, Link* below, Link* stacked) {
+    static_assert(alignof(Link) <= LinkPool::alignment, "a pool piece must suit a link");
+    LinkPool* pool = LinkPool::current();
+    void* memory = pool ? pool->allocate(sizeof(Link)) : ::operator new(sizeof(Link));
+    return new (memory) Link{1, pool != nullptr, item, below, stacked};
+  }
+
+  /// Destroys the link and gives its memory back where it came from.
+  static void destroy(Link* link) {
+    const bool pooled = link->pooled;
+    link->~Link();
+    if (pooled) {
+      LinkPool::current()->deallocate(link, sizeof(Link));
+    } else {
+      ::operator delete(link);
+    }
+  }
 
   /// Takes one more hold on the link, if any, and answers it.
   static Link* hold(Link* link) {
@@ -103,7 +127,7 @@ private:
     for (;;) {  // `link` has no holder left
       if (link->stacked) pending.push_back(link->stacked);
       Link* below = link->below;
-      delete link;
+      destroy(link);
       link = below;
       while (!drop(link)) {
         if (pending.size() == base) return;

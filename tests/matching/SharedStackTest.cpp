@@ -1,10 +1,15 @@
 // The shared stack against plain vectors: random pushes, pops, whole pushes, copies and
 // assignments over a handful of stacks, each compared item by item; every item made is destroyed
 // once; very deep stacks, and stacks pushed whole inside each other very deeply, are freed
-// without running out of call stack.
+// without running out of call stack. The same steps run with a link pool made current half-way,
+// so that links of both origins mix in one stack; and the pool hands out pieces apart, and a
+// piece given back serves the next of its size only.
 #include "matching/SharedStack.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -33,15 +38,21 @@ std::vector<int> itemsOf(const SharedStack<Counted>& stack) {
 /// One step of the random table: what it does to stack `to` (and reads from `from`).
 enum class Step { Push, PushAll, Pop, Copy, Assign, MoveAssign, Clear };
 
-TEST(SharedStack, AgreesWithPlainVectorsOnRandomSteps) {
+/// Random steps over a handful of stacks, each compared with a plain vector; with `pooled`, a
+/// link pool is current from the middle turn on, and the stacks are dropped before it goes.
+void agreeWithPlainVectors(bool pooled) {
   const int stackCount = 5;
+  const int turns = 400;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     std::mt19937 random(seed);
     {
+      LinkPool pool;
+      std::unique_ptr<LinkPool::Use> use;
       std::vector<SharedStack<Counted>> stacks(stackCount);
       std::vector<std::vector<int>> plain(stackCount);
       std::vector<std::vector<bool>> alone(stackCount);  // per item: pushed by itself (so it may be popped)
-      for (int turn = 0; turn < 400; ++turn) {
+      for (int turn = 0; turn < turns; ++turn) {
+        if (pooled && turn == turns / 2) use.reset(new LinkPool::Use(pool));
         const int to = int(random() % stackCount);
         const int from = int(random() % stackCount);
         const Step step = Step(random() % 7);
@@ -101,7 +112,40 @@ TEST(SharedStack, AgreesWithPlainVectorsOnRandomSteps) {
       for (int index = 0; index < stackCount; ++index) ASSERT_EQ(itemsOf(stacks[std::size_t(index)]), plain[std::size_t(index)]);
     }
     EXPECT_EQ(Counted::alive, 0) << "seed " << seed;
+    EXPECT_EQ(LinkPool::current(), nullptr);
   }
+}
+
+TEST(SharedStack, AgreesWithPlainVectorsOnRandomSteps) { agreeWithPlainVectors(false); }
+
+TEST(SharedStack, AgreesWithPlainVectorsWithLinksFromAPool) { agreeWithPlainVectors(true); }
+
+TEST(LinkPool, HandsOutPiecesApartAndReusesThemBySize) {
+  LinkPool pool;
+  const std::size_t sizes[] = {8, 24, 56, 64, 24, 56};
+  std::vector<unsigned char*> pieces;
+  for (std::size_t size : sizes) {
+    pieces.push_back(static_cast<unsigned char*>(pool.allocate(size)));
+    std::fill(pieces.back(), pieces.back() + size, static_cast<unsigned char>(pieces.size()));
+  }
+  for (std::size_t index = 0; index < pieces.size(); ++index) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pieces[index]) % LinkPool::alignment, 0u);
+    for (std::size_t byte = 0; byte < sizes[index]; ++byte) ASSERT_EQ(pieces[index][byte], index + 1);
+  }
+  pool.deallocate(pieces[1], 24);
+  EXPECT_NE(pool.allocate(56), pieces[1]);
+  EXPECT_EQ(pool.allocate(24), pieces[1]);
+  EXPECT_NE(pool.allocate(24), pieces[1]);
+  {
+    LinkPool inner;
+    LinkPool::Use outerUse(pool);
+    {
+      LinkPool::Use innerUse(inner);
+      EXPECT_EQ(LinkPool::current(), &inner);
+    }
+    EXPECT_EQ(LinkPool::current(), &pool);
+  }
+  EXPECT_EQ(LinkPool::current(), nullptr);
 }
 
 TEST(SharedStack, FreesVeryDeepStacksWithoutRecursion) {
