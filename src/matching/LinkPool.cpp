@@ -1,12 +1,17 @@
 // Blocks and free lists of the links of one walk.
 #include "matching/LinkPool.h"
 
+#include <algorithm>
+
 namespace RZ {
 namespace Dialog {
 
 namespace {
 
-const std::size_t blockSize = 256 * 1024;  // bytes per block; far more than any one piece
+// Bytes per block: the first small, as most walks are short and a large block costs its pages
+// at every match; each further block twice the one before, up to the largest.
+const std::size_t firstBlockSize = 4 * 1024;
+const std::size_t largestBlockSize = 256 * 1024;
 
 thread_local LinkPool* currentPool = nullptr;
 
@@ -29,9 +34,11 @@ void* LinkPool::allocate(std::size_t size) {
     return piece;
   }
   if (std::size_t(end - next) < slot) {
-    blocks.emplace_back(new unsigned char[blockSize]);
+    const std::size_t last = blocks.empty() ? 0 : std::size_t(end - blocks.back().get());
+    const std::size_t bytes = std::max(slot, std::clamp(2 * last, firstBlockSize, largestBlockSize));
+    blocks.emplace_back(new unsigned char[bytes]);
     next = blocks.back().get();
-    end = next + blockSize;
+    end = next + bytes;
   }
   void* piece = next;
   next += slot;
