@@ -423,12 +423,12 @@ TEST(ExactMatchDifferential, RandomScriptsFileWhatTheRecursiveWalkFiles) {
 /// which each path enters concepts itself and is passed over once no rule could file a lower score
 /// from it (markers, options, slots and near words in the rules; the words of the utterance's end
 /// are what bounds such paths): random words, a long run of a word no rule takes, random words;
-/// against the recursive walk, entry for entry. The scripts are walked in five parts, each a test
+/// against the recursive walk, entry for entry. The scripts are walked in fifteen parts, each a test
 /// of its own, so that a run split into shards spreads them.
 class RandomScriptsOverLongUtterances : public ::testing::TestWithParam<int> {};
 
 TEST_P(RandomScriptsOverLongUtterances, InTheWordSkippingWalkFileWhatTheRecursiveWalkFiles) {
-  const int scripts = 30;  // per part
+  const int scripts = 10;  // per part
   ku::log::setLevel(ku::log::Level::Error);
   for (int seed = GetParam() * scripts; seed < (GetParam() + 1) * scripts; ++seed) {
     ScriptDraws draws(5000 + seed);
@@ -448,7 +448,7 @@ TEST_P(RandomScriptsOverLongUtterances, InTheWordSkippingWalkFileWhatTheRecursiv
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, RandomScriptsOverLongUtterances, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, RandomScriptsOverLongUtterances, ::testing::Range(0, 15));
 
 /// Many rules ending in an open slot, or going on after one, against long utterances of a few
 /// words that repeat (now and then a question mark), in the exact and word-skipping walks: both
@@ -591,16 +591,20 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
 /// utterances that hold only some of the lexicon's words, repeated: one or two of "a", "b", "x1"
 /// and the levels' own words are never said, so that no path follows the links of those words
 /// and a reading may take fewer words than the lexicon could.
-TEST(ExactMatchDifferential, SeveralRulesThroughNestedConceptsOverLongUtterancesFileWhatTheRecursiveWalkFiles) {
+/// Each variant is a test of its own, so that a run split into shards spreads them.
+class SeveralRulesThroughNestedConcepts : public ::testing::TestWithParam<int> {};
+
+TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursiveWalkFiles) {
   const QStringList unsaid{"a", "b", "x1", "x2", "x3"};
   const struct {
     unsigned firstSeed;
     int lexicons;
     int longest;   // words said, at most
     bool lacking;  // some of the lexicon's words are never said
-  } variants[] = {{1000, 60, 80, false}, {3000, 24, 72, true}};
+  } variants[] = {{1000, 30, 80, false}, {1030, 30, 80, false}, {3000, 24, 72, true}};
   ku::log::setLevel(ku::log::Level::Error);
-  for (const auto& variant : variants) {
+  {
+    const auto& variant = variants[GetParam()];
     for (int seed = 0; seed < variant.lexicons; ++seed) {
       const bool limits = seed % 2 == 0;
       LexiconDraws draws(variant.firstSeed + unsigned(seed), limits);
@@ -628,6 +632,8 @@ TEST(ExactMatchDifferential, SeveralRulesThroughNestedConceptsOverLongUtterances
   FastMatcher::setShortInputLimit(5);
   FastMatcher::setLongInputLimit(10);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SeveralRulesThroughNestedConcepts, ::testing::Range(0, 3));
 
 /// A template of a concept level (phrases separated by "|", %1 the level, %2 the level below)
 /// of two or three phrases of one to three tokens, one of them at least using the level below.
