@@ -74,6 +74,19 @@ MatchPath::Capture joinedPiece(const QString& value) { return MatchPath::Capture
 const QString& textLeft(const MatchPath& path) { return path.input.text; }
 const QString& textLeft(const MatchPath::Exit& exit) { return exit.text; }
 
+/// The element of the last step of a path going on with the exit, `before` being the path's own
+/// last element (the exit adds no step) or the walk's entry's.
+const DlgElement* lastAfter(const MatchPath::Exit& exit, const DlgElement* before) {
+  return exit.steps.isEmpty() ? before : exit.lastStep;
+}
+
+/// An exit of that cost and count where `at` (a path, or an exit) stands, with its markers, and
+/// nothing gathered: what an exit about to be made is compared by.
+template <typename Path>
+MatchPath::Exit bareExit(const Path& at, float cost, int count) {
+  return {cost, count, at.position, at.priority, at.exact, textLeft(at), at.context, {}, {}, {}, {}, nullptr};
+}
+
 /// The first parameter of the element's output item, or "".
 QString firstParameter(DlgElement* element) { return element->instantiate().getParameters().value(0); }
 
@@ -740,11 +753,10 @@ void FastMatcher::xLeaveThrough(const Frame& frame, const MatchPath::Exit& exit)
   const MatchPath& path = frame.path;
   const float cost = path.cost + exit.cost;
   const int count = path.count + exit.count;
-  const DlgElement* last = exit.steps.isEmpty() ? path.lastElement() : exit.lastStep;
+  const DlgElement* last = lastAfter(exit, path.lastElement());
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   if (tries.tried(state, memoPosition(exit), cost, count)) return;
-  const MatchPath::Exit key{cost, count, exit.position, exit.priority, exit.exact, exit.text, exit.context, {}, {}, {}, {}, nullptr};
-  if (!xExitIsNew(frame.call, key, last)) return;
+  if (!xExitIsNew(frame.call, bareExit(exit, cost, count), last)) return;
   MatchPath through = path;
   through.takeExit(exit, frame.returnNode);
   xStoreExit(frame.call, through.conceptExit());
@@ -756,7 +768,7 @@ int FastMatcher::xExitsTried(const Frame& frame, int first) const {
   const int end = concept.runs < 0 ? first : runEnds[std::size_t(concept.runs + first)];
   const int position = memoPosition(exit);
   const int step = end > first && memoPosition(xExit(concept, end)) < position ? -1 : 1;
-  const DlgElement* last = exit.steps.isEmpty() ? frame.path.lastElement() : exit.lastStep;
+  const DlgElement* last = lastAfter(exit, frame.path.lastElement());
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   const int through =
       tries.triedThrough(state, position, frame.path.cost + exit.cost, frame.path.count + exit.count, step);
@@ -787,9 +799,7 @@ void FastMatcher::xMarkRuns(ConceptWalk& concept) {
 }
 
 void FastMatcher::xAddExit(int walk, const MatchPath& path) {
-  const MatchPath::Exit key{path.cost, path.count, path.position, path.priority, path.exact, path.input.text,
-                            path.context, {}, {}, {}, {}, nullptr};
-  if (xExitIsNew(walk, key, path.lastElement())) xStoreExit(walk, path.conceptExit());
+  if (xExitIsNew(walk, bareExit(path, path.cost, path.count), path.lastElement())) xStoreExit(walk, path.conceptExit());
 }
 
 bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElement* last) {
@@ -797,8 +807,8 @@ bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElem
   auto covers = [&](int index) {
     const MatchPath::Exit& earlier = xExit(concept, index);
     // every path of the walk began with the entry's last element
-    const DlgElement* earlierLast = earlier.steps.isEmpty() ? concept.entry.before : earlier.lastStep;
-    return earlier.position == out.position && earlier.text.size() == out.text.size() && earlierLast == last &&
+    return earlier.position == out.position && earlier.text.size() == out.text.size() &&
+           lastAfter(earlier, concept.entry.before) == last &&
            earlier.priority == out.priority && earlier.exact == out.exact && earlier.context == out.context &&
            earlier.cost <= out.cost && earlier.count >= out.count;
   };

@@ -140,7 +140,7 @@ bool WordLinkIndex::xWordLink(const DfaNode* node, int index, const QList<DlgEle
 
 int WordLinkIndex::rareWordsFrom(int from, const QList<DlgElement*>& input) {
   if (!inputRead) xReadInput(input);
-  return rareAfter[std::size_t(std::min(std::max(from, 0), int(rareAfter.size()) - 1))];
+  return rareAfter[std::size_t(std::clamp(from, 0, int(rareAfter.size()) - 1))];
 }
 
 int WordLinkIndex::nextWordPosition(const DfaNode* node, const QList<DlgElement*>& input, int from) {

@@ -603,30 +603,28 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     bool lacking;  // some of the lexicon's words are never said
   } variants[] = {{1000, 30, 80, false}, {1030, 30, 80, false}, {3000, 24, 72, true}};
   ku::log::setLevel(ku::log::Level::Error);
-  {
-    const auto& variant = variants[GetParam()];
-    for (int seed = 0; seed < variant.lexicons; ++seed) {
-      const bool limits = seed % 2 == 0;
-      LexiconDraws draws(variant.firstSeed + unsigned(seed), limits);
-      rztest::MatchFixture model;
-      const int depth = draws.draw(1, 3);
-      QStringList rules{draws.define(model, depth)};
-      for (int more = draws.draw(1, 3); more > 0; --more) rules << draws.rule(draws.draw(0, depth));
-      for (const QString& rule : rules) model.addRule(rule, RuleType::Trigger, draws.draw(0, 5) > 0);
-      QStringList left;
-      for (int words = variant.lacking ? 1 + seed % 2 : 0; words > 0; --words) left << unsaid[draws.draw(0, unsaid.size() - 1)];
-      SCOPED_TRACE(rules.join(" / ").toStdString() + " without [" + left.join(", ").toStdString() + "] (seed " +
-                   std::to_string(variant.firstSeed + unsigned(seed)) + ")");
-      FastMatcher::setShortInputLimit(limits ? 5 : 0);
-      FastMatcher::setLongInputLimit(limits ? 10 : 0);
-      for (int u = 0; u < 2; ++u) {
-        QStringList said = draws.utterance(draws.draw(65, variant.longest), depth, 80);
-        for (QString& word : said) {
-          if (left.contains(word)) word = "z";
-        }
-        SCOPED_TRACE(said.join(' ').toStdString());
-        expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
+  const auto& variant = variants[GetParam()];
+  for (int seed = 0; seed < variant.lexicons; ++seed) {
+    const bool limits = seed % 2 == 0;
+    LexiconDraws draws(variant.firstSeed + unsigned(seed), limits);
+    rztest::MatchFixture model;
+    const int depth = draws.draw(1, 3);
+    QStringList rules{draws.define(model, depth)};
+    for (int more = draws.draw(1, 3); more > 0; --more) rules << draws.rule(draws.draw(0, depth));
+    for (const QString& rule : rules) model.addRule(rule, RuleType::Trigger, draws.draw(0, 5) > 0);
+    QStringList left;
+    for (int words = variant.lacking ? 1 + seed % 2 : 0; words > 0; --words) left << unsaid[draws.draw(0, unsaid.size() - 1)];
+    SCOPED_TRACE(rules.join(" / ").toStdString() + " without [" + left.join(", ").toStdString() + "] (seed " +
+                 std::to_string(variant.firstSeed + unsigned(seed)) + ")");
+    FastMatcher::setShortInputLimit(limits ? 5 : 0);
+    FastMatcher::setLongInputLimit(limits ? 10 : 0);
+    for (int u = 0; u < 2; ++u) {
+      QStringList said = draws.utterance(draws.draw(65, variant.longest), depth, 80);
+      for (QString& word : said) {
+        if (left.contains(word)) word = "z";
       }
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectReferenceResult<FastApproximateMatcher>(model, model.sentence(said.join(' ')));
     }
   }
   FastMatcher::setShortInputLimit(5);
