@@ -36,9 +36,11 @@ const int stretchedInputLength = 16;
 /// A concept walk with this many exits or more has them looked up by position instead of tried in turn.
 const int indexedExitCount = 8;
 
-/// The exits of a match's concept walks are kept in blocks of this many: a block is never moved,
-/// and one allocation serves many exits.
-const int exitBlockSize = 1024;
+/// The records xGiveUpWalks looks at, at most, for each new concept walk.
+const int lookedAtRecords = 8;
+
+/// The Bloom filter of the concept walks given up: 2^23 bits (1 MB), two per walk.
+const int givenUpBitsLog = 23;
 
 /// The word-skipping walk walks a concept once per entry only over inputs of at most this many
 /// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
@@ -60,6 +62,7 @@ int addWords(int words, int more) { return std::min(words + more, unboundedWords
 
 int shortInputLimit = 5;
 int longInputLimit = 10;
+int conceptWalkLimit = 16384;
 
 /// Every link index of the node, ascending.
 void everyLink(const DfaNode* node, QVector<int>& links) {
@@ -146,6 +149,8 @@ void FastMatcher::setShortInputLimit(int words) { shortInputLimit = words; }
 void FastMatcher::setLongInputLimit(int words) { longInputLimit = words; }
 int FastMatcher::getShortInputLimit() { return shortInputLimit; }
 int FastMatcher::getLongInputLimit() { return longInputLimit; }
+void FastMatcher::setConceptWalkLimit(int walks) { conceptWalkLimit = std::max(walks, 1); }
+int FastMatcher::getConceptWalkLimit() { return conceptWalkLimit; }
 
 boost::shared_ptr<MatchingResult> FastMatcher::match(const TokenizedSentence& sentence) {
   result.reset(new MatchingResult());
@@ -328,9 +333,10 @@ void FastMatcher::xClearWalk() {
   sharedSlots.clear();
   unevenSteps.clear();
   conceptWalks.clear();
-  walkExits.clear();
-  exitCount = 0;
-  runEnds.clear();
+  freeWalks.clear();
+  walkCount = 0;
+  walkHand = 0;
+  givenUp = {};
   walksAt.clear();
   startsWithSlot.clear();
   startPositions.clear();
@@ -455,17 +461,25 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
                            path.context, path.captureTags(link.getEdge())};
   frame.returnNode = link.getTarget();
   frame.nextExit = 0;
-  std::vector<std::pair<const DfaNode*, int>>& walks = xWalksAt(entry);
-  for (const auto& known : walks) {
-    if (known.first == root && conceptWalks[std::size_t(known.second - 1)].entry == entry) {
-      frame.entered = conceptWalks[std::size_t(known.second - 1)].done ? known.second : 0;
+  for (const auto& known : xWalksAt(entry)) {
+    ConceptWalk& concept = conceptWalks[std::size_t(known.second - 1)];
+    if (known.first != root || !(concept.entry == entry)) continue;
+    if (!concept.done) {
+      // The walk under way gives this one nothing, which it would not if this one were made
+      // again once that is done: kept. Walks that take this one's exits, made again, would find
+      // it as it is; the walk under way encloses them.
+      if (frame.call > 0) conceptWalks[std::size_t(frame.call - 1)].kept = true;
+      frame.entered = 0;
       return;
     }
+    concept.used = true;
+    ++concept.users;
+    frame.entered = known.second;
+    return;
   }
-  conceptWalks.emplace_back();
-  conceptWalks.back().entry = entry;
-  const int walk = int(conceptWalks.size());
-  walks.emplace_back(root, walk);
+  if (walkCount >= conceptWalkLimit) xGiveUpWalks();
+  const int walk = xNewWalk(entry);
+  xWalksAt(entry).emplace_back(root, walk);
   frame.entered = walk;
   MatchPath into;
   into.cost = 0.0f;
@@ -483,9 +497,70 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
 }
 
 std::vector<std::pair<const DfaNode*, int>>& FastMatcher::xWalksAt(const ConceptEntry& entry) {
-  const std::size_t place = std::size_t(readsText() ? entry.text.size() : entry.position);
+  const std::size_t place = std::size_t(xPlace(entry));
   if (place >= walksAt.size()) walksAt.resize(place + 1);
   return walksAt[place];
+}
+
+int FastMatcher::xPlace(const ConceptEntry& entry) const { return readsText() ? entry.text.size() : entry.position; }
+
+int FastMatcher::xNewWalk(const ConceptEntry& entry) {
+  int walk = 0;
+  if (freeWalks.empty()) {
+    conceptWalks.emplace_back();
+    walk = int(conceptWalks.size());
+  } else {
+    walk = freeWalks.back();
+    freeWalks.pop_back();
+  }
+  ConceptWalk& concept = conceptWalks[std::size_t(walk - 1)];
+  concept.entry = entry;
+  concept.users = 1;
+  if (!givenUp.empty()) {
+    const auto bits = xGivenUpBits(entry);
+    concept.kept = (givenUp[bits.first / 64] >> (bits.first % 64) & 1) && (givenUp[bits.second / 64] >> (bits.second % 64) & 1);
+  }
+  ++walkCount;
+  return walk;
+}
+
+void FastMatcher::xGiveUpWalks() {
+  for (int looked = 0; looked < lookedAtRecords && walkCount >= conceptWalkLimit; ++looked) {
+    if (walkHand >= conceptWalks.size()) walkHand = 0;
+    ConceptWalk& concept = conceptWalks[walkHand++];
+    if (!concept.entry.root || !concept.done || concept.kept || concept.users > 0) continue;
+    if (concept.used) {
+      concept.used = false;
+      continue;
+    }
+    xGiveUp(int(walkHand));
+  }
+}
+
+void FastMatcher::xGiveUp(int walk) {
+  ConceptWalk& concept = conceptWalks[std::size_t(walk - 1)];
+  std::vector<std::pair<const DfaNode*, int>>& walks = xWalksAt(concept.entry);
+  auto held = std::find_if(walks.begin(), walks.end(), [&](const auto& known) { return known.second == walk; });
+  *held = walks.back();
+  walks.pop_back();
+  if (givenUp.empty()) givenUp.assign(std::size_t(1) << (givenUpBitsLog - 6), 0);
+  const auto bits = xGivenUpBits(concept.entry);
+  givenUp[bits.first / 64] |= quint64(1) << (bits.first % 64);
+  givenUp[bits.second / 64] |= quint64(1) << (bits.second % 64);
+  concept = ConceptWalk();
+  freeWalks.push_back(walk);
+  --walkCount;
+}
+
+std::pair<std::size_t, std::size_t> FastMatcher::xGivenUpBits(const ConceptEntry& entry) const {
+  quint64 key = quint64(reinterpret_cast<quintptr>(entry.root)) * 0x9E3779B97F4A7C15ull + quint64(xPlace(entry));
+  key ^= key >> 31;  // a 64-bit finaliser (splitmix64's)
+  key *= 0xBF58476D1CE4E5B9ull;
+  key ^= key >> 27;
+  key *= 0x94D049BB133111EBull;
+  key ^= key >> 31;
+  const quint64 mask = (quint64(1) << givenUpBitsLog) - 1;
+  return {std::size_t(key & mask), std::size_t((key >> 32) & mask)};
 }
 
 bool FastMatcher::xMayStartWithSlot(const DfaNode* root) {
@@ -716,8 +791,9 @@ int FastMatcher::xMostWords(const DfaNode* node, Counted counted) {
 
 bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
   Frame& frame = stack.back();
-  const ConceptWalk& concept = conceptWalks[frame.entered - 1];
+  ConceptWalk& concept = conceptWalks[std::size_t(frame.entered - 1)];
   if (frame.nextExit >= int(concept.exits.size())) {
+    --concept.users;
     frame.entered = 0;
     return false;
   }
@@ -726,7 +802,7 @@ bool FastMatcher::xFollowExit(std::vector<Frame>& stack) {
     frame.nextExit += tried;
     return true;
   }
-  const MatchPath::Exit& exit = xExit(concept, frame.nextExit++);
+  const MatchPath::Exit& exit = concept.exits[std::size_t(frame.nextExit++)];
   const int call = frame.call;
   if (xOnlyLeaves(frame.path, frame.returnNode)) {
     xLeaveThrough(frame, exit);
@@ -763,11 +839,11 @@ void FastMatcher::xLeaveThrough(const Frame& frame, const MatchPath::Exit& exit)
 }
 
 int FastMatcher::xExitsTried(const Frame& frame, int first) const {
-  const ConceptWalk& concept = conceptWalks[frame.entered - 1];
-  const MatchPath::Exit& exit = xExit(concept, first);
-  const int end = concept.runs < 0 ? first : runEnds[std::size_t(concept.runs + first)];
+  const ConceptWalk& concept = conceptWalks[std::size_t(frame.entered - 1)];
+  const MatchPath::Exit& exit = concept.exits[std::size_t(first)];
+  const int end = concept.runEnds.empty() ? first : concept.runEnds[std::size_t(first)];
   const int position = memoPosition(exit);
-  const int step = end > first && memoPosition(xExit(concept, end)) < position ? -1 : 1;
+  const int step = end > first && memoPosition(concept.exits[std::size_t(end)]) < position ? -1 : 1;
   const DlgElement* last = lastAfter(exit, frame.path.lastElement());
   const WalkMemo::State state = memoState(frame.returnNode, frame.call, true, exit, last);
   const int through =
@@ -780,17 +856,17 @@ void FastMatcher::xMarkRuns(ConceptWalk& concept) {
   concept.exitsAt.clear();  // no exit is added any more
   const int count = int(concept.exits.size());
   if (count < 2) return;
-  concept.runs = int(runEnds.size());
-  runEnds.resize(runEnds.size() + std::size_t(count));
-  int* ends = &runEnds[std::size_t(concept.runs)];
+  concept.runEnds.resize(std::size_t(count));
+  int* ends = concept.runEnds.data();
+  auto exitAt = [&](int index) -> const MatchPath::Exit& { return concept.exits[std::size_t(index)]; };
   for (int index = count; index-- > 0;) {
-    const MatchPath::Exit& exit = xExit(concept, index);
+    const MatchPath::Exit& exit = exitAt(index);
     ends[index] = index;
     if (index + 1 == count) continue;
-    const MatchPath::Exit& after = xExit(concept, index + 1);
+    const MatchPath::Exit& after = exitAt(index + 1);
     const int step = memoPosition(after) - memoPosition(exit);  // a run goes up or down the input
     const bool alone = ends[index + 1] == index + 1;
-    if ((step == 1 || step == -1) && (alone || memoPosition(xExit(concept, index + 2)) - memoPosition(after) == step) &&
+    if ((step == 1 || step == -1) && (alone || memoPosition(exitAt(index + 2)) - memoPosition(after) == step) &&
         after.count - exit.count == step && after.cost == exit.cost &&
         after.steps.isEmpty() == exit.steps.isEmpty() &&
         memoState(nullptr, 0, true, after, after.lastStep) == memoState(nullptr, 0, true, exit, exit.lastStep))
@@ -803,9 +879,9 @@ void FastMatcher::xAddExit(int walk, const MatchPath& path) {
 }
 
 bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElement* last) {
-  ConceptWalk& concept = conceptWalks[walk - 1];
+  ConceptWalk& concept = conceptWalks[std::size_t(walk - 1)];
   auto covers = [&](int index) {
-    const MatchPath::Exit& earlier = xExit(concept, index);
+    const MatchPath::Exit& earlier = concept.exits[std::size_t(index)];
     // every path of the walk began with the entry's last element
     return earlier.position == out.position && earlier.text.size() == out.text.size() &&
            lastAfter(earlier, concept.entry.before) == last &&
@@ -820,7 +896,7 @@ bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElem
     return true;
   }
   if (concept.exitsAt.isEmpty()) {
-    for (int index = 0; index < count; ++index) concept.exitsAt.insert(memoPosition(xExit(concept, index)), index);
+    for (int index = 0; index < count; ++index) concept.exitsAt.insert(memoPosition(concept.exits[std::size_t(index)]), index);
   }
   const int position = memoPosition(out);
   for (auto it = concept.exitsAt.constFind(position); it != concept.exitsAt.constEnd() && it.key() == position; ++it) {
@@ -831,17 +907,7 @@ bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElem
 }
 
 void FastMatcher::xStoreExit(int walk, MatchPath::Exit out) {
-  if (exitCount % exitBlockSize == 0) {
-    walkExits.emplace_back();
-    walkExits.back().reserve(exitBlockSize);
-  }
-  walkExits.back().push_back(std::move(out));
-  conceptWalks[walk - 1].exits.push_back(exitCount++);
-}
-
-const MatchPath::Exit& FastMatcher::xExit(const ConceptWalk& concept, int index) const {
-  const int number = concept.exits[std::size_t(index)];
-  return walkExits[std::size_t(number / exitBlockSize)][std::size_t(number % exitBlockSize)];
+  conceptWalks[std::size_t(walk - 1)].exits.push_back(std::move(out));
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {

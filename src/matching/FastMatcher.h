@@ -11,10 +11,12 @@
 // - what a concept's walk yields does not depend on who entered it: walked once per entry (the
 //   position and the few things the inner walk reads), its exits are kept in the walk's order,
 //   relative to the entry (its tries are forgotten once it is over: only its own paths ask about
-//   them), and every path that enters the concept so goes on with each in turn
-//   (the word-skipping walk, which may drop a word after any step inside, so that an entry may
-//   leave the concept at every later position, does so over short inputs only, and over long
-//   ones enters with each path);
+//   them), and every path that enters the concept so goes on with each in turn (the word-skipping
+//   walk, which may drop a word after any step inside, so that an entry may leave the concept at
+//   every later position, does so over short inputs only, and over long ones enters with each
+//   path); past a number of walks held, done ones that no path goes on with are given up, the
+//   least lately used first, and made again if met again (the same walk: nothing but its entry
+//   goes into it), then kept, so that none is made more than twice;
 // - when each path enters concepts itself and the walk may file only a few rules, a path is
 //   passed over once it could not file a lower score for any of them than one filed already,
 //   even counting every word its automaton and those it is inside could still count (but for
@@ -71,6 +73,11 @@ public:
   static void setLongInputLimit(int words);
   static int getShortInputLimit();
   static int getLongInputLimit();
+  /// Process-wide: the number of concept walks a match holds before it gives up done ones that no
+  /// path goes on with, gone on with least lately first (16384; 1 gives up all it can). A walk given
+  /// up is made again if its entry is met again, and then kept: no walk is made more than twice.
+  static void setConceptWalkLimit(int walks);
+  static int getConceptWalkLimit();
 
 protected:
   /// True when the path has used up the input: only then are the rules of a terminal node
@@ -163,13 +170,18 @@ private:
   };
   /// One walk of a concept's automaton from one entry, made once and followed by every path that
   /// enters the concept so: the ways out of it, in the order of the walk, each without what
-  /// came before the entry (cost and count from 0, no steps, no captures).
+  /// came before the entry (cost and count from 0, no steps, no captures). Once there are many
+  /// walks, a done one that no path goes on with may be given up (xGiveUpWalks): its record then
+  /// serves a later walk, and its entry is walked again if met again.
   struct ConceptWalk {
-    ConceptEntry entry;                  // where it was walked from
-    std::vector<int> exits;              // numbers of its exits in `walkExits`, in the order of the walk
+    ConceptEntry entry;                  // where it was walked from; a null root while the record is free
+    std::vector<MatchPath::Exit> exits;  // its ways out, in the order of the walk
+    std::vector<int> runEnds;            // once done, with several exits: per exit, the index of the last of its run
     QMultiHash<int, int> exitsAt;        // indexes of the exits by memoPosition, once there are many, until done
-    int runs = -1;                       // where the run ends of its exits start in `runEnds` (-1: each alone)
+    int users = 0;                       // frames that go on with its exits, or will once it is done
     bool done = false;                   // the walk is over; while not, a path entering it gets no exit
+    bool used = false;                   // gone on with since xGiveUpWalks last passed it
+    bool kept = false;                   // never given up (see xEnterConcept)
   };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
   struct SlotRun {
@@ -237,8 +249,22 @@ private:
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
   void xEnterConcept(std::vector<Frame>& stack, int index);
-  /// The roots and numbers of the concept walks made from the entry's place in the input.
+  /// The roots and numbers of the concept walks held from the entry's place in the input.
   std::vector<std::pair<const DfaNode*, int>>& xWalksAt(const ConceptEntry& entry);
+  /// The entry's place in the input: its position, or the length of the text left when the walk
+  /// reads a text.
+  int xPlace(const ConceptEntry& entry) const;
+  /// The number of a new walk from the entry, under way, with one user: the record of a walk
+  /// given up serves first. Kept when a walk from the same root and place may have been given up.
+  int xNewWalk(const ConceptEntry& entry);
+  /// While more walks are held than the limit, gives up done walks that are not kept and that no
+  /// path goes on with, looking at a few records only, in turn (a clock: a walk gone on with since
+  /// the last look is passed this time).
+  void xGiveUpWalks();
+  /// Forgets the walk of that number, its exits and entry, and frees its record.
+  void xGiveUp(int walk);
+  /// The two bits of `givenUp` that stand for walks from the entry's root and place.
+  std::pair<std::size_t, std::size_t> xGivenUpBits(const ConceptEntry& entry) const;
   /// True when a first step of a walk from the concept root (through the concepts it may enter
   /// before any step) may be a "*". A concept met again while this is worked out counts as true.
   bool xMayStartWithSlot(const DfaNode* root);
@@ -260,8 +286,6 @@ private:
   /// The number of exits of the frame's concept walk from index `first` on, within its run, for
   /// each of which a path at least as good as the frame's path going on with it was walked.
   int xExitsTried(const Frame& frame, int first) const;
-  /// The exit of that index, in the order of the walk, of the concept walk.
-  const MatchPath::Exit& xExit(const ConceptWalk& concept, int index) const;
   /// Marks the walk done, and the runs of its exits: exits next to each other that differ only
   /// by a position one step up (or each one down) the input and a count that moves with it,
   /// which the memo answers for at once.
@@ -338,13 +362,13 @@ private:
   QHash<QString, QList<DlgElement*>> sharedSlots;  // the slots met in this match, by text
   QHash<const DlgElement*, std::vector<int>> unevenSteps;  // per shared slot: xNextUnevenStep by position
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
-  // the exits of every concept walk of this match, in blocks of `exitBlockSize` never moved
-  std::vector<std::vector<MatchPath::Exit>> walkExits;
-  int exitCount = 0;  // the number of exits in `walkExits`
+  std::vector<int> freeWalks;  // the numbers of the records of walks given up, to serve again
+  int walkCount = 0;           // the walks of `conceptWalks` not given up
+  std::size_t walkHand = 0;    // where xGiveUpWalks goes on looking in `conceptWalks`
+  std::vector<quint64> givenUp;  // a Bloom filter of the (root, place) of the walks given up; empty before the first
   // per entry place (the input position, or the length of the text left when the walk reads a
   // text): the root and number of each concept walk made from there, in turn
   std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;
-  std::vector<int> runEnds;  // per exit of a done walk of several, the index of the last exit of its run
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
   // xStartPositions per concept root, for this match: `anywhere`, or the positions, ascending
   QHash<const DfaNode*, std::pair<bool, std::vector<int>>> startPositions;

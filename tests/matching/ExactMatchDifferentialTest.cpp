@@ -213,6 +213,22 @@ void expectReferenceResult(rztest::MatchFixture& model, const TokenizedSentence&
   expectSameResult(matcher.match(sentence), reference.match(sentence));
 }
 
+/// The result of the walk on the sentence with every concept walk held, and with the limit of
+/// walks held at one, so that every done walk no path goes on with is given up and made again
+/// when met again; the limit is set back after.
+template <typename Walk>
+void expectSameWithWalksGivenUp(rztest::MatchFixture& model, const TokenizedSentence& sentence) {
+  const int limit = FastMatcher::getConceptWalkLimit();
+  FastMatcher::setConceptWalkLimit(1 << 30);
+  Walk holding(model.automaton(), model.rules);
+  const boost::shared_ptr<MatchingResult> held = holding.match(sentence);
+  FastMatcher::setConceptWalkLimit(1);
+  Walk givingUp(model.automaton(), model.rules);
+  const boost::shared_ptr<MatchingResult> remade = givingUp.match(sentence);
+  FastMatcher::setConceptWalkLimit(limit);
+  expectSameResult(remade, held);
+}
+
 /// Runs the exact or the word-skipping walk on the sentence and checks it against the readings.
 void checkWalk(rztest::MatchFixture& model, const Part& pattern, int rule, const QStringList& words, bool skipping,
                const ConceptTable& concepts) {
@@ -653,7 +669,8 @@ QString drawnLevel(Patterns& draws) {
 /// entered again from each), with an open slot, an option or a capture between, and drawn ones;
 /// in rules of a few shapes, against utterances of up to 24 words (12 with slots or options in
 /// the concepts, of which the recursive walk tries every reading) in which "a" repeats, in the
-/// exact and phonetic walks, entry for entry.
+/// exact and phonetic walks, entry for entry; and the exact walk giving up its concept walks
+/// against itself holding them.
 TEST(ExactMatchDifferential, ConceptsUsedTwiceOverLongUtterancesFileWhatTheRecursiveWalkFiles) {
   QStringList levels{"%2|%2 %2|x%1", "%2|x%1|x%1 %2", "%2 %2|%2 * x%1|a", "_%2 %2|%2 b|{ x%1 } %2",
                      "%2|%2 { z } %2|%2 a", "%2 *|* %2|%2 %2", "x%1 _*|%2 %2"};
@@ -681,6 +698,7 @@ TEST(ExactMatchDifferential, ConceptsUsedTwiceOverLongUtterancesFileWhatTheRecur
         const TokenizedSentence sentence = punctuatedSentence(model, said);
         expectReferenceResult<FastMatcher>(model, sentence);
         expectReferenceResult<PhoneticMatcher>(model, sentence);
+        expectSameWithWalksGivenUp<FastMatcher>(model, sentence);
         if (HasFatalFailure()) return;
       }
     }
@@ -690,6 +708,23 @@ TEST(ExactMatchDifferential, ConceptsUsedTwiceOverLongUtterancesFileWhatTheRecur
 }  // namespace
 
 namespace {
+
+/// For each lexicon of three levels (k1, k2, k3; phrases split at "|") and each rule shape, a model
+/// of the rule and the concepts, handed to `check` under a trace of both.
+template <typename Check>
+void forEachLexicon(const std::vector<QStringList>& lexicons, const QStringList& shapes, Check check) {
+  for (const QStringList& lexicon : lexicons) {
+    for (const QString& shape : shapes) {
+      rztest::MatchFixture model;
+      model.addRule(shape);
+      for (int level = 0; level < 3; ++level)
+        model.defineConcept(QString("k%1").arg(level + 1), lexicon[level].split('|'));
+      SCOPED_TRACE((shape + " with " + lexicon.join(" / ")).toStdString());
+      check(model);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
 
 /// Concepts three deep whose phrases begin in each way a walk may take its first step: a word, a
 /// word near a longer token, an inner concept, an option or a choice that may take nothing, an
@@ -714,26 +749,48 @@ TEST(ExactMatchDifferential, ConceptsBeginningInEveryWayFileWhatTheRecursiveWalk
   const QStringList vocabulary{"a", "a", "b", "c", "ab", "abcd", "abcde", "z", "?"};
   Patterns draws(11);
   ku::log::setLevel(ku::log::Level::Error);
-  for (const QStringList& lexicon : lexicons) {
-    for (const QString& shape : shapes) {
-      rztest::MatchFixture model;
-      model.addRule(shape);
-      for (int level = 0; level < 3; ++level)
-        model.defineConcept(QString("k%1").arg(level + 1), lexicon[level].split('|'));
-      SCOPED_TRACE((shape + " with " + lexicon.join(" / ")).toStdString());
-      for (int u = 0; u < 12; ++u) {
-        QStringList said;
-        for (int i = u == 0 ? 40 : draws.draw(1, 10); i > 0; --i) said << vocabulary[draws.draw(0, vocabulary.size() - 1)];
-        SCOPED_TRACE(said.join(' ').toStdString());
-        const TokenizedSentence sentence = punctuatedSentence(model, said);
-        expectReferenceResult<FastMatcher>(model, sentence);
-        if (u == 0) continue;
-        expectReferenceResult<FastApproximateMatcher>(model, sentence);
-        expectReferenceResult<PhoneticMatcher>(model, sentence);
-        if (HasFatalFailure()) return;
-      }
+  forEachLexicon(lexicons, shapes, [&](rztest::MatchFixture& model) {
+    for (int u = 0; u < 12 && !HasFatalFailure(); ++u) {
+      QStringList said;
+      for (int i = u == 0 ? 40 : draws.draw(1, 10); i > 0; --i) said << vocabulary[draws.draw(0, vocabulary.size() - 1)];
+      SCOPED_TRACE(said.join(' ').toStdString());
+      const TokenizedSentence sentence = punctuatedSentence(model, said);
+      expectReferenceResult<FastMatcher>(model, sentence);
+      if (u == 0) continue;
+      expectReferenceResult<FastApproximateMatcher>(model, sentence);
+      expectReferenceResult<PhoneticMatcher>(model, sentence);
     }
-  }
+  });
+}
+
+/// Concept walks given up and made again give what they gave the first time, in the exact,
+/// word-skipping and phonetic walks, entry for entry: over concepts that enter each other before
+/// any word (the recursive walk would never come back from them; the exact walk gives a path
+/// nothing from a walk of the same entry under way, so that what a walk made inside that one gives
+/// depends on where it was made), and over nested concepts, on utterances of up to 40 words that
+/// repeat theirs.
+TEST(ExactMatchDifferential, ConceptWalksGivenUpAndMadeAgainGiveWhatTheyGave) {
+  const std::vector<QStringList> lexicons{
+      {"~k2 x|y", "~k1 z|w", "~k1 ~k2|~k2"},
+      {"~k1 x|y", "~k1|w ~k1", "~k2 ~k1|~k3 z|x"},
+      {"~k3 y|x", "~k1 w|z", "~k2|y ~k1"},
+      {"a|b|a b", "~k1|x|x ~k1", "~k2|~k2 ~k2|w"},
+  };
+  const QStringList shapes{"* ~k3 ~k3", "* ~k1 * ~k2", "~k3 * ~k3 *", "* ~k2 w"};
+  const QStringList vocabulary{"x", "y", "z", "w", "a", "b", "x", "?"};
+  Patterns draws(13);
+  ku::log::setLevel(ku::log::Level::Error);
+  forEachLexicon(lexicons, shapes, [&](rztest::MatchFixture& model) {
+    for (int u = 0; u < 8 && !HasFatalFailure(); ++u) {
+      QStringList said;
+      for (int i = draws.draw(6, 40); i > 0; --i) said << vocabulary[draws.draw(0, vocabulary.size() - 1)];
+      SCOPED_TRACE(said.join(' ').toStdString());
+      const TokenizedSentence sentence = punctuatedSentence(model, said);
+      expectSameWithWalksGivenUp<FastMatcher>(model, sentence);
+      expectSameWithWalksGivenUp<FastApproximateMatcher>(model, sentence);
+      expectSameWithWalksGivenUp<PhoneticMatcher>(model, sentence);
+    }
+  });
 }
 
 }  // namespace
