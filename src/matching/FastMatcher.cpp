@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <queue>
 #include <typeinfo>
 
 namespace RZ {
@@ -51,8 +52,12 @@ const int givenUpBitsLog = 23;
 const int perEntryInputLength = 64;
 
 /// The walk that enters concepts with each path bounds what a path may still file only when it
-/// may file at most this many rules: every path is checked against each of them.
+/// may file at most this many rules from where it stands: it is checked against each of them.
 const int boundedRuleCount = 8;
+
+/// The rules reached from a node whose latest start positions are worked out, at most: beyond
+/// them a path there is not bounded, however many it may still reach from its position.
+const int reachedRuleCount = 64;
 
 /// More words than any path could count: a loop in the automaton could count words without end.
 const int unboundedWords = 1 << 29;
@@ -675,33 +680,70 @@ void FastMatcher::xPushTried(std::vector<Frame>& stack, MatchPath path, int call
 }
 
 bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
-  // The rules a path may file: those of the terminal nodes of the root's automaton (a path
-  // inside a concept files nothing).
   for (int counted = 0; counted < countedKinds; ++counted) {
     mostWords[counted].clear();
     stackWords[counted].assign(1, 0);
   }
+  stackRoots.assign(1, nullptr);
+  rulesFrom.clear();
   boundInput = input;
-  boundRules.clear();
-  if (conceptsPerEntry || !automaton.getRoot()) return false;
-  QSet<const DfaNode*> seen{automaton.getRoot()};
-  std::vector<const DfaNode*> next{automaton.getRoot()};
-  while (!next.empty()) {
-    const DfaNode* node = next.back();
-    next.pop_back();
-    for (ModelRule* rule : ruleCandidates(node)) {
-      if (isFileable(rule) && !boundRules.contains(rule)) boundRules.append(rule);
+  return !conceptsPerEntry && automaton.getRoot();
+}
+
+const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
+  // The rules of the terminal nodes the node's automaton reaches from it (a path inside a
+  // concept files nothing), but through a plain word that no input element is for, looked for
+  // until there are more than `reachedRuleCount`.
+  auto known = rulesFrom.constFind(node);
+  if (known != rulesFrom.constEnd()) return known.value();
+  ReachedRules reached;
+  QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>> into;
+  std::vector<const DfaNode*> nodes{node};
+  QSet<const DfaNode*> seen{node};
+  for (std::size_t next = 0; next < nodes.size() && reached.rules.size() <= reachedRuleCount; ++next) {
+    const DfaNode* at = nodes[next];
+    for (ModelRule* rule : ruleCandidates(at)) {
+      if (isFileable(rule) && !reached.rules.contains(rule)) reached.rules.append(rule);
     }
-    if (boundRules.size() > boundedRuleCount) return false;
-    for (int index = 0; index < node->getLinkCount(); ++index) {
-      const DfaNode* target = node->getLink(index).getTarget();
-      if (target && !seen.contains(target)) {
-        seen.insert(target);
-        next.push_back(target);
-      }
+    for (int index = 0; index < at->getLinkCount(); ++index) {
+      const DfaNode* target = at->getLink(index).getTarget();
+      if (!target || (usesWordLinkIndex() && !wordLinks.mayTakeAny(at, index, boundInput))) continue;  // as xMostWords
+      into[target].emplace_back(at, index);
+      if (seen.contains(target)) continue;
+      seen.insert(target);
+      nodes.push_back(target);
     }
   }
-  return !boundRules.isEmpty();
+  if (reached.rules.size() <= reachedRuleCount) {
+    for (const ModelRule* rule : reached.rules) reached.latest.append(xLatestStart(node, rule, nodes, into));
+  }
+  return rulesFrom.insert(node, reached).value();
+}
+
+int FastMatcher::xLatestStart(const DfaNode* from, const ModelRule* rule, const std::vector<const DfaNode*>& reached,
+                              const QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>>& into) {
+  // Backwards from the rule's terminal nodes, the node of the latest start first (a link never
+  // gives a later start than the node it leads to, so a node taken from the queue is settled).
+  QHash<const DfaNode*, int> latest;
+  std::priority_queue<std::pair<int, const DfaNode*>> queue;
+  for (const DfaNode* at : reached) {
+    if (!ruleCandidates(at).contains(const_cast<ModelRule*>(rule))) continue;
+    latest.insert(at, boundInput.size());
+    queue.emplace(boundInput.size(), at);
+  }
+  while (!queue.empty()) {
+    const auto [start, at] = queue.top();
+    queue.pop();
+    if (at == from) return start;
+    if (start < latest.value(at)) continue;
+    for (const auto& [before, index] : into.value(at)) {
+      const int earlier = usesWordLinkIndex() ? wordLinks.latestStart(before, index, boundInput, start) : start;
+      if (earlier <= latest.value(before, -1)) continue;
+      latest.insert(before, earlier);
+      queue.emplace(earlier, before);
+    }
+  }
+  return -1;
 }
 
 bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int call) {
@@ -712,21 +754,30 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   // strictly lower than the ones filed before. A later path the memo skips for this one has a
   // cost no lower and a count no higher in the same state, so no lower bound either, against
   // scores that have only fallen since. Nothing filed yet: every rule could still file.
-  if (!boundsPaths || result->isEmpty()) return false;
+  if (!boundsPaths) return false;
+  const ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(call)]);
+  if (reached.latest.isEmpty() && !reached.rules.isEmpty()) return false;  // too many to tell
+  // The rules it may still reach: it stands at the node no earlier than now.
+  auto reachable = [&](int index) { return path.position <= reached.latest[index]; };
+  int rules = 0;
+  for (int index = 0; index < reached.latest.size(); ++index) rules += reachable(index);
+  if (rules > boundedRuleCount || (rules > 0 && result->isEmpty())) return false;
   // Rare words count apart: each takes an input element of a rare token, one of those left.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(call)]); };
   const int more = std::min({most(PlainWords), addWords(most(NoPlainWords), std::max(path.remaining(), 0)),
                              addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements))});
   if (more >= unboundedWords) return false;
   const float best = MatchPath::scoreOf(path.cost, path.count + more);
-  for (ModelRule* rule : boundRules) {
-    if (result->improves(rule, best)) return false;
+  for (int index = 0; index < reached.latest.size(); ++index) {
+    if (reachable(index) && result->improves(reached.rules[index], best)) return false;
   }
   return true;
 }
 
 void FastMatcher::xNoteStack(int call, int outer, const DfaNode* returnNode) {
   if (!boundsPaths || stackWords[0].size() > std::size_t(call)) return;  // noted when first entered
+  stackRoots.resize(std::size_t(call) + 1);
+  stackRoots[std::size_t(call)] = outer == 0 ? returnNode : stackRoots[std::size_t(outer)];
   for (int counted = 0; counted < countedKinds; ++counted) {
     std::vector<int>& words = stackWords[counted];
     words.resize(std::size_t(call) + 1);

@@ -149,6 +149,11 @@ protected:
 private:
   /// One path being walked and where its walk stands.
   struct Frame;
+  /// The rules a path at a node of the root's automaton may still file (xRulesFrom).
+  struct ReachedRules {
+    QList<ModelRule*> rules;  // fileable rules of the terminal nodes reached
+    QVector<int> latest;      // per rule, unless too many: the last input position a path may reach it from
+  };
   /// Which plain words xMostWords counts: none, all, or those that do not take rare tokens only.
   enum Counted { NoPlainWords, PlainWords, FrequentWords, countedKinds };
   /// What a concept's walk from one entry depends on: the concept's automaton, the input
@@ -226,14 +231,26 @@ private:
   /// has been asked about already, with its links chosen.
   void xPushTried(std::vector<Frame>& stack, MatchPath path, int call, bool filed);
   /// True when the walk of `input` bounds what a path may still file (xCannotImprove): it enters
-  /// concepts with each path and files at most a few rules, gathered in `boundRules`.
+  /// concepts with each path. Forgets what the last walk noted for its bound.
   bool xBoundsPaths(const QList<DlgElement*>& input);
+  /// What a path at the node of the root's automaton may still file: the fileable rules of the
+  /// terminal nodes reached from it through links that may take something of the input, and from
+  /// which positions; once there are too many to work that out for, those found so far and no
+  /// positions. Worked out once per node and walk.
+  const ReachedRules& xRulesFrom(const DfaNode* node);
+  /// The last input position from which a path at `from` may reach a terminal node of the rule,
+  /// dropping any words before each plain word and taking none for other links (-1: none), within
+  /// the nodes reached from `from`; `into` holds the links into each of them that may take
+  /// something of the input.
+  int xLatestStart(const DfaNode* from, const ModelRule* rule, const std::vector<const DfaNode*>& reached,
+                   const QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>>& into);
   /// True, when the walk bounds paths, when no path going on from `path` at `node` in the concept
-  /// stack `call` could file a score strictly lower than a score filed already for each rule
-  /// the walk may file: not even with its cost and with every word its automata could still
-  /// count, nor with every element they could count besides plain words and a plain word for each
-  /// input element left (scores only fall as the walk goes on, so the same holds for every later
-  /// path that the memo would take for no better).
+  /// stack `call` could file a score strictly lower than a score filed already for each rule it
+  /// may still file, when those are few (xRulesFrom, from the node or from where the stack leads
+  /// back to): not even with its cost and with every word its automata could still count, nor
+  /// with every element they could count besides plain words and a plain word for each input
+  /// element left (scores only fall as the walk goes on, so the same holds for every later path
+  /// that the memo would take for no better: it stands at the same node in the same stack).
   bool xCannotImprove(const MatchPath& path, const DfaNode* node, int call);
   /// Notes the words the concept stack `call`, `outer` with one more concept entered whose way
   /// back is `returnNode`, may still count once its concepts are left, by each Counted.
@@ -374,7 +391,8 @@ private:
   QHash<const DfaNode*, std::pair<bool, std::vector<int>>> startPositions;
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
-  QList<ModelRule*> boundRules;  // the rules this walk may file, when few
+  QHash<const DfaNode*, ReachedRules> rulesFrom;  // xRulesFrom per node of the root's automaton, for this walk
+  std::vector<const DfaNode*> stackRoots;  // per concept stack id: the node of the root's automaton it leads back to
   QList<DlgElement*> boundInput;  // the input of this walk, whose words bound what its paths may count
   QHash<const DfaNode*, int> mostWords[countedKinds];  // xMostWords per node and Counted, for this walk
   std::vector<int> stackWords[countedKinds];  // per concept stack id: the words its return nodes may still count, likewise

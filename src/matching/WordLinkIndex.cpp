@@ -138,6 +138,19 @@ bool WordLinkIndex::xWordLink(const DfaNode* node, int index, const QList<DlgEle
   return true;
 }
 
+int WordLinkIndex::latestStart(const DfaNode* node, int index, const QList<DlgElement*>& input, int after) {
+  int said = 0;
+  bool longer = false;
+  if (!xWordLink(node, index, input, said, longer)) return after;
+  const QString folded = node->getLink(index).getElement()->getText().toCaseFolded();
+  auto lastBefore = [after](const QVector<int>& positions) {
+    auto next = std::lower_bound(positions.begin(), positions.end(), after);
+    return next == positions.begin() ? -1 : *(next - 1);
+  };
+  const int last = lastBefore(exact.value(folded));
+  return longer ? std::max(last, lastBefore(shortened.value(folded))) : last;
+}
+
 int WordLinkIndex::rareWordsFrom(int from, const QList<DlgElement*>& input) {
   if (!inputRead) xReadInput(input);
   return rareAfter[std::size_t(std::clamp(from, 0, int(rareAfter.size()) - 1))];

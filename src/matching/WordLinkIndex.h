@@ -45,6 +45,12 @@ public:
   /// `input` whose token is rare there (by the rule of candidates): said so seldom that they are
   /// counted apart (rareWordsFrom). Reads the input as nextWordPosition does.
   bool takesRareWords(const DfaNode* node, int index, const QList<DlgElement*>& input);
+  /// The last position from which a path at the node could follow its link of that index,
+  /// dropping words before it, and stand before `after` beyond it: for a plain word, the last
+  /// position before `after` at which it may take the element of `input` (by the rule of
+  /// candidates), or -1; for any other link, which may take nothing, `after`. Reads the input as
+  /// nextWordPosition does.
+  int latestStart(const DfaNode* node, int index, const QList<DlgElement*>& input, int after);
   /// The number of elements of `input` from `from` on whose token is rare. Reads the input as
   /// nextWordPosition does.
   int rareWordsFrom(int from, const QList<DlgElement*>& input);

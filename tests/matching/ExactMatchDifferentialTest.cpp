@@ -606,7 +606,9 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
 /// recursive walk, entry for entry; with the input limits on and off. Then the same over
 /// utterances that hold only some of the lexicon's words, repeated: one or two of "a", "b", "x1"
 /// and the levels' own words are never said, so that no path follows the links of those words
-/// and a reading may take fewer words than the lexicon could.
+/// and a reading may take fewer words than the lexicon could. Then with twelve rules more, of a
+/// concept and a word said only at the start of the utterance (most of them the concept first), so
+/// that many rules could be reached from where a path stands but few from where it has got to.
 /// Each variant is a test of its own, so that a run split into shards spreads them.
 class SeveralRulesThroughNestedConcepts : public ::testing::TestWithParam<int> {};
 
@@ -617,7 +619,8 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     int lexicons;
     int longest;   // words said, at most
     bool lacking;  // some of the lexicon's words are never said
-  } variants[] = {{1000, 30, 80, false}, {1030, 30, 80, false}, {3000, 24, 72, true}};
+    int early;     // rules of a word said only before the rest, after or before a concept
+  } variants[] = {{1000, 30, 80, false, 0}, {1030, 30, 80, false, 0}, {3000, 24, 72, true, 0}, {4000, 24, 72, false, 12}};
   ku::log::setLevel(ku::log::Level::Error);
   const auto& variant = variants[GetParam()];
   for (int seed = 0; seed < variant.lexicons; ++seed) {
@@ -627,6 +630,12 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     const int depth = draws.draw(1, 3);
     QStringList rules{draws.define(model, depth)};
     for (int more = draws.draw(1, 3); more > 0; --more) rules << draws.rule(draws.draw(0, depth));
+    QStringList early;
+    for (int word = 0; word < variant.early; ++word) {
+      early << QString("w%1").arg(word);
+      const QString concept = QString("~c%1").arg(draws.draw(0, depth));
+      rules << (word % 3 ? concept + " " + early.last() : early.last() + " " + concept);
+    }
     for (const QString& rule : rules) model.addRule(rule, RuleType::Trigger, draws.draw(0, 5) > 0);
     QStringList left;
     for (int words = variant.lacking ? 1 + seed % 2 : 0; words > 0; --words) left << unsaid[draws.draw(0, unsaid.size() - 1)];
@@ -635,7 +644,7 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     FastMatcher::setShortInputLimit(limits ? 5 : 0);
     FastMatcher::setLongInputLimit(limits ? 10 : 0);
     for (int u = 0; u < 2; ++u) {
-      QStringList said = draws.utterance(draws.draw(65, variant.longest), depth, 80);
+      QStringList said = early + draws.utterance(draws.draw(65, variant.longest), depth, 80);
       for (QString& word : said) {
         if (left.contains(word)) word = "z";
       }
@@ -647,7 +656,7 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
   FastMatcher::setLongInputLimit(10);
 }
 
-INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SeveralRulesThroughNestedConcepts, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SeveralRulesThroughNestedConcepts, ::testing::Range(0, 4));
 
 /// A template of a concept level (phrases separated by "|", %1 the level, %2 the level below)
 /// of two or three phrases of one to three tokens, one of them at least using the level below.
