@@ -51,13 +51,10 @@ const int givenUpBitsLog = 23;
 /// the ones below (2^depth for a concept using the one below once or twice in a row).
 const int perEntryInputLength = 64;
 
-/// The walk that enters concepts with each path bounds what a path may still file only when it
-/// may file at most this many rules from where it stands: it is checked against each of them.
-const int boundedRuleCount = 8;
-
-/// The rules reached from a node whose latest start positions are worked out, at most: beyond
-/// them a path there is not bounded, however many it may still reach from its position.
-const int reachedRuleCount = 64;
+/// The walk that enters concepts with each path bounds what a path may still file only when the
+/// node of the root's automaton it stands at (or leads back to) reaches at most this many rules:
+/// the path is checked against each of those it may still reach from its position.
+const int boundedRuleCount = 64;
 
 /// More words than any path could count: a loop in the automaton could count words without end.
 const int unboundedWords = 1 << 29;
@@ -693,14 +690,14 @@ bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
 const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
   // The rules of the terminal nodes the node's automaton reaches from it (a path inside a
   // concept files nothing), but through a plain word that no input element is for, looked for
-  // until there are more than `reachedRuleCount`.
+  // until there are more than `boundedRuleCount`.
   auto known = rulesFrom.constFind(node);
   if (known != rulesFrom.constEnd()) return known.value();
   ReachedRules reached;
   QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>> into;
   std::vector<const DfaNode*> nodes{node};
   QSet<const DfaNode*> seen{node};
-  for (std::size_t next = 0; next < nodes.size() && reached.rules.size() <= reachedRuleCount; ++next) {
+  for (std::size_t next = 0; next < nodes.size() && reached.rules.size() <= boundedRuleCount; ++next) {
     const DfaNode* at = nodes[next];
     for (ModelRule* rule : ruleCandidates(at)) {
       if (isFileable(rule) && !reached.rules.contains(rule)) reached.rules.append(rule);
@@ -714,7 +711,7 @@ const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
       nodes.push_back(target);
     }
   }
-  if (reached.rules.size() <= reachedRuleCount) {
+  if (reached.rules.size() <= boundedRuleCount) {
     for (const ModelRule* rule : reached.rules) reached.latest.append(xLatestStart(node, rule, nodes, into));
   }
   return rulesFrom.insert(node, reached).value();
@@ -761,7 +758,7 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   auto reachable = [&](int index) { return path.position <= reached.latest[index]; };
   int rules = 0;
   for (int index = 0; index < reached.latest.size(); ++index) rules += reachable(index);
-  if (rules > boundedRuleCount || (rules > 0 && result->isEmpty())) return false;
+  if (rules > 0 && result->isEmpty()) return false;
   // Rare words count apart: each takes an input element of a rare token, one of those left.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(call)]); };
   const int more = std::min({most(PlainWords), addWords(most(NoPlainWords), std::max(path.remaining(), 0)),
