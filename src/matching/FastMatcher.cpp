@@ -683,6 +683,7 @@ bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
   }
   stackRoots.assign(1, nullptr);
   rulesFrom.clear();
+  takenAfter.clear();
   boundInput = input;
   return !conceptsPerEntry && automaton.getRoot();
 }
@@ -745,7 +746,8 @@ int FastMatcher::xLatestStart(const DfaNode* from, const ModelRule* rule, const 
 
 bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int call) {
   // Every path going on from this one has a cost no lower (distances are never negative) and
-  // counts at most `more` words more (a plain word takes an input element, at least), so files
+  // counts at most `more` words more (a plain word takes an input element that some word link
+  // may take, at least), so files
   // no score below `best` (the score rises with the cost and falls with the count, in float
   // arithmetic too). A rule keeps a score only when
   // strictly lower than the ones filed before. A later path the memo skips for this one has a
@@ -761,7 +763,7 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   if (rules > 0 && result->isEmpty()) return false;
   // Rare words count apart: each takes an input element of a rare token, one of those left.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(call)]); };
-  const int more = std::min({most(PlainWords), addWords(most(NoPlainWords), std::max(path.remaining(), 0)),
+  const int more = std::min({most(PlainWords), addWords(most(NoPlainWords), xTakenFrom(path.position)),
                              addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements))});
   if (more >= unboundedWords) return false;
   const float best = MatchPath::scoreOf(path.cost, path.count + more);
@@ -769,6 +771,33 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
     if (reachable(index) && result->improves(reached.rules[index], best)) return false;
   }
   return true;
+}
+
+int FastMatcher::xTakenFrom(int position) {
+  // Every node of the root's automaton and of the concepts it enters, once per walk.
+  if (takenAfter.empty()) {
+    takenAfter.assign(std::size_t(boundInput.size()) + 1, 0);
+    QSet<const DfaNode*> seen{automaton.getRoot()};
+    std::vector<const DfaNode*> next{automaton.getRoot()};
+    auto reach = [&](const DfaNode* node) {
+      if (!node || seen.contains(node)) return;
+      seen.insert(node);
+      next.push_back(node);
+    };
+    while (!next.empty()) {
+      const DfaNode* node = next.back();
+      next.pop_back();
+      for (int taken : wordLinks.positionsOf(node, boundInput)) takenAfter[std::size_t(taken)] = 1;
+      for (int index = 0; index < node->getLinkCount(); ++index) {
+        const DfaLink& link = node->getLink(index);
+        const DlgElement* element = link.getElement();
+        if (element && element->isConcept()) reach(static_cast<const DlgConcept*>(element)->getDfa().getRoot());
+        reach(link.getTarget());
+      }
+    }
+    for (int at = boundInput.size() - 1; at >= 0; --at) takenAfter[std::size_t(at)] += takenAfter[std::size_t(at) + 1];
+  }
+  return takenAfter[std::size_t(std::clamp(position, 0, boundInput.size()))];
 }
 
 void FastMatcher::xNoteStack(int call, int outer, const DfaNode* returnNode) {

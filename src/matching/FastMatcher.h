@@ -17,11 +17,12 @@
 //   path); past a number of walks held, done ones that no path goes on with are given up, the
 //   least lately used first, and made again if met again (the same walk: nothing but its entry
 //   goes into it), then kept, so that none is made more than twice;
-// - when each path enters concepts itself and the walk may file only a few rules, a path is
+// - when each path enters concepts itself, a path that may still file only a few rules from
+//   where it stands (those it may reach, each from the last position it may be reached from) is
 //   passed over once it could not file a lower score for any of them than one filed already,
 //   even counting every word its automaton and those it is inside could still count (but for
 //   the words no input word is for, and for the words said seldom, which count at most as often
-//   as they are said in the rest of the input);
+//   as they are said in the rest of the input), or one per input word left that a word may take;
 // - an open slot looping on a node where nothing else can act is taken on at once to the next
 //   position where something can;
 // - a word-skipping path whose node can do nothing but take a "*" into such a loop goes on at
@@ -249,9 +250,14 @@ private:
   /// may still file, when those are few (xRulesFrom, from the node or from where the stack leads
   /// back to): not even with its cost and with every word its automata could still count, nor
   /// with every element they could count besides plain words and a plain word for each input
-  /// element left (scores only fall as the walk goes on, so the same holds for every later path
-  /// that the memo would take for no better: it stands at the same node in the same stack).
+  /// element left that a plain word may take (xTakenFrom) (scores only fall as the walk goes on,
+  /// so the same holds for every later path that the memo would take for no better: it stands at
+  /// the same node in the same stack).
   bool xCannotImprove(const MatchPath& path, const DfaNode* node, int call);
+  /// The number of input elements from `position` on that a plain word of the root's automaton,
+  /// or of a concept it enters, may take (by the word links' rule): the most plain words a path
+  /// standing there may still count. Worked out once per walk.
+  int xTakenFrom(int position);
   /// Notes the words the concept stack `call`, `outer` with one more concept entered whose way
   /// back is `returnNode`, may still count once its concepts are left, by each Counted.
   void xNoteStack(int call, int outer, const DfaNode* returnNode);
@@ -392,6 +398,7 @@ private:
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QHash<const DfaNode*, ReachedRules> rulesFrom;  // xRulesFrom per node of the root's automaton, for this walk
+  std::vector<int> takenAfter;  // xTakenFrom per position, for this walk, once asked
   std::vector<const DfaNode*> stackRoots;  // per concept stack id: the node of the root's automaton it leads back to
   QList<DlgElement*> boundInput;  // the input of this walk, whose words bound what its paths may count
   QHash<const DfaNode*, int> mostWords[countedKinds];  // xMostWords per node and Counted, for this walk
