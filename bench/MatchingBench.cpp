@@ -464,4 +464,27 @@ BENCHMARK(M13_MatchDoublingConcepts)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+/// The doubling lexicon among other rules, in the word-skipping walk (argument 0): 0, the rule
+/// `u:(~cD z)` and `u:(hello)`; 1, twelve rules `u:(~cD wi)` whose words are said first; 2, the
+/// rule `u:(~cD z)` and two words after "z" that no rule takes.
+void M14_DoublingConceptsAmongOtherRules(benchmark::State& state) {
+  const int shape = int(state.range(0));
+  QStringList first;
+  QString rules = "~cD z) ok\n";
+  if (shape == 0) rules += "u:(hello) hi\n";
+  for (int i = 0; shape == 1 && i < 12; ++i) {
+    first << "w" + QString::number(i);
+    rules += "u:(~cD " + first.last() + ") r\n";
+  }
+  const QString script = conceptLevels(int(state.range(1)), "[%2 \"%2 %2\" x%1]", rules.chopped(6));
+  std::unique_ptr<DialogModel> lexicon(compiledScript(script));
+  const QString said = longUtterance({"a"}, int(state.range(2)) - 1, 0) + (shape == 2 ? " z dor pim" : " z");
+  matchOnce(state, *lexicon, (first + QStringList{said}).join(' '), 1);
+}
+BENCHMARK(M14_DoublingConceptsAmongOtherRules)
+    ->ArgsProduct({{0, 1, 2}, {10}, {1000, 10000}})
+    ->ArgsProduct({{0, 1, 2}, {20}, {100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace
