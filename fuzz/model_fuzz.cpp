@@ -3,9 +3,11 @@
 // edit-distance and phonetic modes, and each answer is carried out as a host's loop does: the
 // answer, then the scope update with the answering rule, then the scope cleared. Then every rule
 // answers once the same way and writes a bounded number of its sentences, so that what the file
-// handed to the model is used as well as read. The seed corpus holds small saved models.
+// handed to the model is used as well as read. The seed corpus holds small saved models. Concept
+// walks are given up as soon as they may be, so that making them again is run too.
 #include "core/rules/MatchingResult.h"
 #include "core/rules/Rule.h"
+#include "matching/FastMatcher.h"
 #include "model/DialogModel.h"
 #include "platform/Log.h"
 #include "value/RZError.h"
@@ -34,6 +36,7 @@ const std::string& modelPath() {
     // A damaged file may hold a data manager, whose long-term memory opens its files here.
     setenv("KU_USER_DATA_PATH", folder.c_str(), 1);
     ku::log::setSink([](const ku::log::Record&) {});
+    FastMatcher::setConceptWalkLimit(1);  // concept walks given up whenever they may be, and made again
     return folder + "/model.bin";
   }();
   return path;

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <numeric>
 #include <queue>
@@ -518,10 +519,7 @@ int FastMatcher::xNewWalk(const ConceptEntry& entry) {
   ConceptWalk& concept = conceptWalks[std::size_t(walk - 1)];
   concept.entry = entry;
   concept.users = 1;
-  if (!givenUp.empty()) {
-    const auto bits = xGivenUpBits(entry);
-    concept.kept = (givenUp[bits.first / 64] >> (bits.first % 64) & 1) && (givenUp[bits.second / 64] >> (bits.second % 64) & 1);
-  }
+  concept.kept = xMayHaveGivenUp(entry);
   ++walkCount;
   return walk;
 }
@@ -529,13 +527,14 @@ int FastMatcher::xNewWalk(const ConceptEntry& entry) {
 void FastMatcher::xGiveUpWalks() {
   for (int looked = 0; looked < lookedAtRecords && walkCount >= conceptWalkLimit; ++looked) {
     if (walkHand >= conceptWalks.size()) walkHand = 0;
-    ConceptWalk& concept = conceptWalks[walkHand++];
+    const std::size_t index = walkHand++;
+    ConceptWalk& concept = conceptWalks[index];
     if (!concept.entry.root || !concept.done || concept.kept || concept.users > 0) continue;
     if (concept.used) {
       concept.used = false;
       continue;
     }
-    xGiveUp(int(walkHand));
+    xGiveUp(int(index) + 1);
   }
 }
 
@@ -546,15 +545,19 @@ void FastMatcher::xGiveUp(int walk) {
   *held = walks.back();
   walks.pop_back();
   if (givenUp.empty()) givenUp.assign(std::size_t(1) << (givenUpBitsLog - 6), 0);
-  const auto bits = xGivenUpBits(concept.entry);
-  givenUp[bits.first / 64] |= quint64(1) << (bits.first % 64);
-  givenUp[bits.second / 64] |= quint64(1) << (bits.second % 64);
+  for (std::size_t bit : xGivenUpBits(concept.entry)) givenUp[bit / 64] |= quint64(1) << (bit % 64);
   concept = ConceptWalk();
   freeWalks.push_back(walk);
   --walkCount;
 }
 
-std::pair<std::size_t, std::size_t> FastMatcher::xGivenUpBits(const ConceptEntry& entry) const {
+bool FastMatcher::xMayHaveGivenUp(const ConceptEntry& entry) const {
+  if (givenUp.empty()) return false;
+  const auto bits = xGivenUpBits(entry);
+  return std::all_of(bits.begin(), bits.end(), [&](std::size_t bit) { return givenUp[bit / 64] >> (bit % 64) & 1; });
+}
+
+std::array<std::size_t, 2> FastMatcher::xGivenUpBits(const ConceptEntry& entry) const {
   quint64 key = quint64(reinterpret_cast<quintptr>(entry.root)) * 0x9E3779B97F4A7C15ull + quint64(xPlace(entry));
   key ^= key >> 31;  // a 64-bit finaliser (splitmix64's)
   key *= 0xBF58476D1CE4E5B9ull;
@@ -562,7 +565,7 @@ std::pair<std::size_t, std::size_t> FastMatcher::xGivenUpBits(const ConceptEntry
   key *= 0x94D049BB133111EBull;
   key ^= key >> 31;
   const quint64 mask = (quint64(1) << givenUpBitsLog) - 1;
-  return {std::size_t(key & mask), std::size_t((key >> 32) & mask)};
+  return {{std::size_t(key & mask), std::size_t((key >> 32) & mask)}};
 }
 
 bool FastMatcher::xMayStartWithSlot(const DfaNode* root) {
@@ -713,19 +716,19 @@ const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
     }
   }
   if (reached.rules.size() <= boundedRuleCount) {
-    for (const ModelRule* rule : reached.rules) reached.latest.append(xLatestStart(node, rule, nodes, into));
+    for (ModelRule* rule : reached.rules) reached.latest.append(xLatestStart(node, rule, nodes, into));
   }
   return rulesFrom.insert(node, reached).value();
 }
 
-int FastMatcher::xLatestStart(const DfaNode* from, const ModelRule* rule, const std::vector<const DfaNode*>& reached,
+int FastMatcher::xLatestStart(const DfaNode* from, ModelRule* rule, const std::vector<const DfaNode*>& reached,
                               const QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>>& into) {
   // Backwards from the rule's terminal nodes, the node of the latest start first (a link never
   // gives a later start than the node it leads to, so a node taken from the queue is settled).
   QHash<const DfaNode*, int> latest;
   std::priority_queue<std::pair<int, const DfaNode*>> queue;
   for (const DfaNode* at : reached) {
-    if (!ruleCandidates(at).contains(const_cast<ModelRule*>(rule))) continue;
+    if (!ruleCandidates(at).contains(rule)) continue;
     latest.insert(at, boundInput.size());
     queue.emplace(boundInput.size(), at);
   }
@@ -747,12 +750,11 @@ int FastMatcher::xLatestStart(const DfaNode* from, const ModelRule* rule, const 
 bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int call) {
   // Every path going on from this one has a cost no lower (distances are never negative) and
   // counts at most `more` words more (a plain word takes an input element that some word link
-  // may take, at least), so files
-  // no score below `best` (the score rises with the cost and falls with the count, in float
-  // arithmetic too). A rule keeps a score only when
-  // strictly lower than the ones filed before. A later path the memo skips for this one has a
-  // cost no lower and a count no higher in the same state, so no lower bound either, against
-  // scores that have only fallen since. Nothing filed yet: every rule could still file.
+  // may take, at least), so files no score below `best` (the score rises with the cost and falls
+  // with the count, in float arithmetic too). A rule keeps a score only when strictly lower than
+  // the ones filed before. A later path the memo skips for this one has a cost no lower and a
+  // count no higher in the same state, so no lower bound either, against scores that have only
+  // fallen since.
   if (!boundsPaths) return false;
   const ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(call)]);
   if (reached.latest.isEmpty() && !reached.rules.isEmpty()) return false;  // too many to tell
@@ -760,7 +762,8 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   auto reachable = [&](int index) { return path.position <= reached.latest[index]; };
   int rules = 0;
   for (int index = 0; index < reached.latest.size(); ++index) rules += reachable(index);
-  if (rules > 0 && result->isEmpty()) return false;
+  if (rules == 0) return true;  // it can file nothing
+  if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
   // Rare words count apart: each takes an input element of a rare token, one of those left.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(call)]); };
   const int more = std::min({most(PlainWords), addWords(most(NoPlainWords), xTakenFrom(path.position)),

@@ -40,6 +40,7 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QVector>
+#include <array>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -243,7 +244,7 @@ private:
   /// dropping any words before each plain word and taking none for other links (-1: none), within
   /// the nodes reached from `from`; `into` holds the links into each of them that may take
   /// something of the input.
-  int xLatestStart(const DfaNode* from, const ModelRule* rule, const std::vector<const DfaNode*>& reached,
+  int xLatestStart(const DfaNode* from, ModelRule* rule, const std::vector<const DfaNode*>& reached,
                    const QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>>& into);
   /// True, when the walk bounds paths, when no path going on from `path` at `node` in the concept
   /// stack `call` could file a score strictly lower than a score filed already for each rule it
@@ -286,8 +287,11 @@ private:
   void xGiveUpWalks();
   /// Forgets the walk of that number, its exits and entry, and frees its record.
   void xGiveUp(int walk);
+  /// True when a walk from the entry's root and place may have been given up in this match (the
+  /// filter never says no for one that was).
+  bool xMayHaveGivenUp(const ConceptEntry& entry) const;
   /// The two bits of `givenUp` that stand for walks from the entry's root and place.
-  std::pair<std::size_t, std::size_t> xGivenUpBits(const ConceptEntry& entry) const;
+  std::array<std::size_t, 2> xGivenUpBits(const ConceptEntry& entry) const;
   /// True when a first step of a walk from the concept root (through the concepts it may enter
   /// before any step) may be a "*". A concept met again while this is worked out counts as true.
   bool xMayStartWithSlot(const DfaNode* root);
