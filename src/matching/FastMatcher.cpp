@@ -686,7 +686,9 @@ bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
   }
   stackRoots.assign(1, nullptr);
   rulesFrom.clear();
-  takenAfter.clear();
+  takenFor.clear();
+  rootEnds.clear();
+  rootInto.clear();
   boundInput = input;
   return !conceptsPerEntry && automaton.getRoot();
 }
@@ -749,9 +751,9 @@ int FastMatcher::xLatestStart(const DfaNode* from, ModelRule* rule, const std::v
 
 bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int call) {
   // Every path going on from this one has a cost no lower (distances are never negative) and
-  // counts at most `more` words more (a plain word takes an input element that some word link
-  // may take, at least), so files no score below `best` (the score rises with the cost and falls
-  // with the count, in float arithmetic too). A rule keeps a score only when strictly lower than
+  // counts at most so many words more for each rule (a plain word takes an input element that a
+  // word on its way to the rule may take, at least), so files no score below the one with those
+  // (the score rises with the cost and falls with the count, in float arithmetic too). A rule keeps a score only when strictly lower than
   // the ones filed before. A later path the memo skips for this one has a cost no lower and a
   // count no higher in the same state, so no lower bound either, against scores that have only
   // fallen since.
@@ -764,43 +766,83 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   for (int index = 0; index < reached.latest.size(); ++index) rules += reachable(index);
   if (rules == 0) return true;  // it can file nothing
   if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
-  // Rare words count apart: each takes an input element of a rare token, one of those left.
+  // Rare words count apart: each takes an input element of a rare token, one of those left. The
+  // plain words a path may count for a rule take input elements that the words of its way to the
+  // rule may take.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(call)]); };
-  const int more = std::min({most(PlainWords), addWords(most(NoPlainWords), xTakenFrom(path.position)),
-                             addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements))});
-  if (more >= unboundedWords) return false;
-  const float best = MatchPath::scoreOf(path.cost, path.count + more);
+  const int more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));
+  const int besidesPlainWords = most(NoPlainWords);
   for (int index = 0; index < reached.latest.size(); ++index) {
-    if (reachable(index) && result->improves(reached.rules[index], best)) return false;
+    if (!reachable(index)) continue;
+    ModelRule* rule = reached.rules[index];
+    const int forRule = std::min(more, addWords(besidesPlainWords, xTakenFor(rule, path.position)));
+    if (forRule >= unboundedWords) return false;
+    if (result->improves(rule, MatchPath::scoreOf(path.cost, path.count + forRule))) return false;
   }
   return true;
 }
 
-int FastMatcher::xTakenFrom(int position) {
-  // Every node of the root's automaton and of the concepts it enters, once per walk.
-  if (takenAfter.empty()) {
-    takenAfter.assign(std::size_t(boundInput.size()) + 1, 0);
-    QSet<const DfaNode*> seen{automaton.getRoot()};
-    std::vector<const DfaNode*> next{automaton.getRoot()};
-    auto reach = [&](const DfaNode* node) {
+int FastMatcher::xTakenFor(ModelRule* rule, int position) {
+  auto known = takenFor.constFind(rule);
+  if (known == takenFor.constEnd()) {
+    if (rootEnds.isEmpty()) xReadRoot();
+    std::vector<int> taken;
+    // The links of the root's automaton on a way to the rule's terminal nodes, walked backwards,
+    // and every node of the concepts they enter (or those enter), walked forwards.
+    QSet<const DfaNode*> seen;
+    std::vector<std::pair<const DfaNode*, bool>> next;  // a node, and whether it is a concept's
+    auto reach = [&](const DfaNode* node, bool inConcept) {
       if (!node || seen.contains(node)) return;
       seen.insert(node);
-      next.push_back(node);
+      next.emplace_back(node, inConcept);
     };
+    auto enter = [&](const DlgElement* element) {
+      if (element && element->isConcept()) reach(static_cast<const DlgConcept*>(element)->getDfa().getRoot(), true);
+    };
+    for (const DfaNode* end : rootEnds.value(rule)) reach(end, false);
     while (!next.empty()) {
-      const DfaNode* node = next.back();
+      const auto [node, inConcept] = next.back();
       next.pop_back();
-      for (int taken : wordLinks.positionsOf(node, boundInput)) takenAfter[std::size_t(taken)] = 1;
-      for (int index = 0; index < node->getLinkCount(); ++index) {
-        const DfaLink& link = node->getLink(index);
-        const DlgElement* element = link.getElement();
-        if (element && element->isConcept()) reach(static_cast<const DlgConcept*>(element)->getDfa().getRoot());
-        reach(link.getTarget());
+      if (inConcept) {
+        const QVector<int>& positions = wordLinks.positionsOf(node, boundInput);
+        taken.insert(taken.end(), positions.begin(), positions.end());
+        for (int index = 0; index < node->getLinkCount(); ++index) {
+          enter(node->getLink(index).getElement());
+          reach(node->getLink(index).getTarget(), true);
+        }
+        continue;
+      }
+      for (const auto& [before, index] : rootInto.value(node)) {
+        enter(before->getLink(index).getElement());
+        const QVector<int> positions = wordLinks.linkPositions(before, index, boundInput);
+        taken.insert(taken.end(), positions.begin(), positions.end());
+        reach(before, false);
       }
     }
-    for (int at = boundInput.size() - 1; at >= 0; --at) takenAfter[std::size_t(at)] += takenAfter[std::size_t(at) + 1];
+    std::sort(taken.begin(), taken.end());
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    known = takenFor.insert(rule, std::move(taken));
   }
-  return takenAfter[std::size_t(std::clamp(position, 0, boundInput.size()))];
+  const std::vector<int>& taken = known.value();
+  return int(taken.end() - std::lower_bound(taken.begin(), taken.end(), position));
+}
+
+void FastMatcher::xReadRoot() {
+  QSet<const DfaNode*> seen{automaton.getRoot()};
+  std::vector<const DfaNode*> next{automaton.getRoot()};
+  while (!next.empty()) {
+    const DfaNode* node = next.back();
+    next.pop_back();
+    for (ModelRule* rule : ruleCandidates(node)) rootEnds[rule].push_back(node);
+    for (int index = 0; index < node->getLinkCount(); ++index) {
+      const DfaNode* target = node->getLink(index).getTarget();
+      if (!target) continue;
+      rootInto[target].emplace_back(node, index);
+      if (seen.contains(target)) continue;
+      seen.insert(target);
+      next.push_back(target);
+    }
+  }
 }
 
 void FastMatcher::xNoteStack(int call, int outer, const DfaNode* returnNode) {

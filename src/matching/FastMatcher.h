@@ -251,14 +251,19 @@ private:
   /// may still file, when those are few (xRulesFrom, from the node or from where the stack leads
   /// back to): not even with its cost and with every word its automata could still count, nor
   /// with every element they could count besides plain words and a plain word for each input
-  /// element left that a plain word may take (xTakenFrom) (scores only fall as the walk goes on,
-  /// so the same holds for every later path that the memo would take for no better: it stands at
-  /// the same node in the same stack).
+  /// element left that a plain word on its way to the rule may take (xTakenFor); scores only fall
+  /// as the walk goes on, so the same holds for every later path that the memo would take for no
+  /// better: it stands at the same node in the same stack.
   bool xCannotImprove(const MatchPath& path, const DfaNode* node, int call);
-  /// The number of input elements from `position` on that a plain word of the root's automaton,
-  /// or of a concept it enters, may take (by the word links' rule): the most plain words a path
-  /// standing there may still count. Worked out once per walk.
-  int xTakenFrom(int position);
+  /// The number of input elements from `position` on that a plain word on a way to the rule may
+  /// take (by the word links' rule): a word link of the root's automaton into a node that reaches
+  /// one of the rule's terminal nodes, or a word of a concept that such a link enters (or one it
+  /// enters); the most plain words a path standing there may still count for the rule. Worked out
+  /// once per rule and walk.
+  int xTakenFor(ModelRule* rule, int position);
+  /// Notes the links into each node of the root's automaton (the node and index of each), and the
+  /// terminal nodes of each rule.
+  void xReadRoot();
   /// Notes the words the concept stack `call`, `outer` with one more concept entered whose way
   /// back is `returnNode`, may still count once its concepts are left, by each Counted.
   void xNoteStack(int call, int outer, const DfaNode* returnNode);
@@ -402,7 +407,9 @@ private:
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QHash<const DfaNode*, ReachedRules> rulesFrom;  // xRulesFrom per node of the root's automaton, for this walk
-  std::vector<int> takenAfter;  // xTakenFrom per position, for this walk, once asked
+  QHash<ModelRule*, std::vector<int>> takenFor;  // per rule, for this walk once asked: the positions xTakenFor counts, ascending
+  QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>> rootInto;  // per node of the root's automaton, the links into it
+  QHash<ModelRule*, std::vector<const DfaNode*>> rootEnds;  // per rule, its terminal nodes in the root's automaton
   std::vector<const DfaNode*> stackRoots;  // per concept stack id: the node of the root's automaton it leads back to
   QList<DlgElement*> boundInput;  // the input of this walk, whose words bound what its paths may count
   QHash<const DfaNode*, int> mostWords[countedKinds];  // xMostWords per node and Counted, for this walk

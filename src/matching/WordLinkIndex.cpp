@@ -138,17 +138,25 @@ bool WordLinkIndex::xWordLink(const DfaNode* node, int index, const QList<DlgEle
   return true;
 }
 
-int WordLinkIndex::latestStart(const DfaNode* node, int index, const QList<DlgElement*>& input, int after) {
+QVector<int> WordLinkIndex::linkPositions(const DfaNode* node, int index, const QList<DlgElement*>& input) {
   int said = 0;
   bool longer = false;
-  if (!xWordLink(node, index, input, said, longer)) return after;
+  if (!xWordLink(node, index, input, said, longer)) return {};
   const QString folded = node->getLink(index).getElement()->getText().toCaseFolded();
-  auto lastBefore = [after](const QVector<int>& positions) {
-    auto next = std::lower_bound(positions.begin(), positions.end(), after);
-    return next == positions.begin() ? -1 : *(next - 1);
-  };
-  const int last = lastBefore(exact.value(folded));
-  return longer ? std::max(last, lastBefore(shortened.value(folded))) : last;
+  QVector<int> positions = exact.value(folded);
+  if (longer) {
+    positions += shortened.value(folded);
+    sortOnce(positions);
+  }
+  return positions;
+}
+
+int WordLinkIndex::latestStart(const DfaNode* node, int index, const QList<DlgElement*>& input, int after) {
+  const QVector<int>& others = otherLinks(node);
+  if (std::binary_search(others.begin(), others.end(), index)) return after;
+  const QVector<int> positions = linkPositions(node, index, input);
+  auto next = std::lower_bound(positions.begin(), positions.end(), after);
+  return next == positions.begin() ? -1 : *(next - 1);
 }
 
 int WordLinkIndex::rareWordsFrom(int from, const QList<DlgElement*>& input) {

@@ -45,6 +45,10 @@ public:
   /// `input` whose token is rare there (by the rule of candidates): said so seldom that they are
   /// counted apart (rareWordsFrom). Reads the input as nextWordPosition does.
   bool takesRareWords(const DfaNode* node, int index, const QList<DlgElement*>& input);
+  /// The positions at which the node's link of that index, a plain word, may take the element of
+  /// `input` (by the rule of candidates), ascending; none for any other link. Reads the input as
+  /// nextWordPosition does.
+  QVector<int> linkPositions(const DfaNode* node, int index, const QList<DlgElement*>& input);
   /// The last position from which a path at the node could follow its link of that index,
   /// dropping words before it, and stand before `after` beyond it: for a plain word, the last
   /// position before `after` at which it may take the element of `input` (by the rule of

@@ -608,7 +608,9 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
 /// and the levels' own words are never said, so that no path follows the links of those words
 /// and a reading may take fewer words than the lexicon could. Then with twelve rules more, of a
 /// concept and a word said only at the start of the utterance (most of them the concept first), so
-/// that many rules could be reached from where a path stands but few from where it has got to.
+/// that many rules could be reached from where a path stands but few from where it has got to;
+/// and with those words said only at the end, so that the words a path may still take for one
+/// rule are fewer than those left.
 /// Each variant is a test of its own, so that a run split into shards spreads them.
 class SeveralRulesThroughNestedConcepts : public ::testing::TestWithParam<int> {};
 
@@ -619,8 +621,10 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     int lexicons;
     int longest;   // words said, at most
     bool lacking;  // some of the lexicon's words are never said
-    int early;     // rules of a word said only before the rest, after or before a concept
-  } variants[] = {{1000, 30, 80, false, 0}, {1030, 30, 80, false, 0}, {3000, 24, 72, true, 0}, {4000, 24, 72, false, 12}};
+    int early;     // rules of a word said only before the rest (after it, when `late`), after or before a concept
+    bool late;
+  } variants[] = {{1000, 30, 80, false, 0, false}, {1030, 30, 80, false, 0, false}, {3000, 24, 72, true, 0, false},
+                  {4000, 24, 72, false, 12, false}, {4100, 24, 72, false, 12, true}};
   ku::log::setLevel(ku::log::Level::Error);
   const auto& variant = variants[GetParam()];
   for (int seed = 0; seed < variant.lexicons; ++seed) {
@@ -644,7 +648,8 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     FastMatcher::setShortInputLimit(limits ? 5 : 0);
     FastMatcher::setLongInputLimit(limits ? 10 : 0);
     for (int u = 0; u < 2; ++u) {
-      QStringList said = early + draws.utterance(draws.draw(65, variant.longest), depth, 80);
+      QStringList said = draws.utterance(draws.draw(65, variant.longest), depth, 80);
+      said = variant.late ? said + early : early + said;
       for (QString& word : said) {
         if (left.contains(word)) word = "z";
       }
@@ -656,7 +661,7 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
   FastMatcher::setLongInputLimit(10);
 }
 
-INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SeveralRulesThroughNestedConcepts, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SeveralRulesThroughNestedConcepts, ::testing::Range(0, 5));
 
 /// A template of a concept level (phrases separated by "|", %1 the level, %2 the level below)
 /// of two or three phrases of one to three tokens, one of them at least using the level below.
