@@ -621,8 +621,8 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     int lexicons;
     int longest;   // words said, at most
     bool lacking;  // some of the lexicon's words are never said
-    int early;     // rules of a word said only before the rest (after it, when `late`), after or before a concept
-    bool late;
+    int early;     // rules of a concept and a word said only before the rest, or the word first
+    bool late;     // those words said only after the rest instead
   } variants[] = {{1000, 30, 80, false, 0, false}, {1030, 30, 80, false, 0, false}, {3000, 24, 72, true, 0, false},
                   {4000, 24, 72, false, 12, false}, {4100, 24, 72, false, 12, true}};
   ku::log::setLevel(ku::log::Level::Error);
