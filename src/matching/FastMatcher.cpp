@@ -686,6 +686,7 @@ bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
   }
   stackRoots.assign(1, nullptr);
   rulesFrom.clear();
+  latestStarts.clear();
   takenFor.clear();
   rootEnds.clear();
   rootInto.clear();
@@ -700,7 +701,6 @@ const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
   auto known = rulesFrom.constFind(node);
   if (known != rulesFrom.constEnd()) return known.value();
   ReachedRules reached;
-  QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>> into;
   std::vector<const DfaNode*> nodes{node};
   QSet<const DfaNode*> seen{node};
   for (std::size_t next = 0; next < nodes.size() && reached.rules.size() <= boundedRuleCount; ++next) {
@@ -711,42 +711,41 @@ const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
     for (int index = 0; index < at->getLinkCount(); ++index) {
       const DfaNode* target = at->getLink(index).getTarget();
       if (!target || (usesWordLinkIndex() && !wordLinks.mayTakeAny(at, index, boundInput))) continue;  // as xMostWords
-      into[target].emplace_back(at, index);
       if (seen.contains(target)) continue;
       seen.insert(target);
       nodes.push_back(target);
     }
   }
   if (reached.rules.size() <= boundedRuleCount) {
-    for (ModelRule* rule : reached.rules) reached.latest.append(xLatestStart(node, rule, nodes, into));
+    for (ModelRule* rule : reached.rules) reached.latest.append(xLatestStarts(rule).value(node, -1));
   }
   return rulesFrom.insert(node, reached).value();
 }
 
-int FastMatcher::xLatestStart(const DfaNode* from, ModelRule* rule, const std::vector<const DfaNode*>& reached,
-                              const QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>>& into) {
+const QHash<const DfaNode*, int>& FastMatcher::xLatestStarts(ModelRule* rule) {
   // Backwards from the rule's terminal nodes, the node of the latest start first (a link never
   // gives a later start than the node it leads to, so a node taken from the queue is settled).
+  auto known = latestStarts.constFind(rule);
+  if (known != latestStarts.constEnd()) return known.value();
+  if (rootEnds.isEmpty()) xReadRoot();
   QHash<const DfaNode*, int> latest;
   std::priority_queue<std::pair<int, const DfaNode*>> queue;
-  for (const DfaNode* at : reached) {
-    if (!ruleCandidates(at).contains(rule)) continue;
-    latest.insert(at, boundInput.size());
-    queue.emplace(boundInput.size(), at);
+  for (const DfaNode* end : rootEnds.value(rule)) {
+    latest.insert(end, boundInput.size());
+    queue.emplace(boundInput.size(), end);
   }
   while (!queue.empty()) {
     const auto [start, at] = queue.top();
     queue.pop();
-    if (at == from) return start;
     if (start < latest.value(at)) continue;
-    for (const auto& [before, index] : into.value(at)) {
+    for (const auto& [before, index] : rootInto.value(at)) {
       const int earlier = usesWordLinkIndex() ? wordLinks.latestStart(before, index, boundInput, start) : start;
       if (earlier <= latest.value(before, -1)) continue;
       latest.insert(before, earlier);
       queue.emplace(earlier, before);
     }
   }
-  return -1;
+  return latestStarts.insert(rule, latest).value();
 }
 
 bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int call) {

@@ -240,12 +240,11 @@ private:
   /// which positions; once there are too many to work that out for, those found so far and no
   /// positions. Worked out once per node and walk.
   const ReachedRules& xRulesFrom(const DfaNode* node);
-  /// The last input position from which a path at `from` may reach a terminal node of the rule,
-  /// dropping any words before each plain word and taking none for other links (-1: none), within
-  /// the nodes reached from `from`; `into` holds the links into each of them that may take
-  /// something of the input.
-  int xLatestStart(const DfaNode* from, ModelRule* rule, const std::vector<const DfaNode*>& reached,
-                   const QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>>& into);
+  /// Per node of the root's automaton from which the rule's terminal nodes are reached, the last
+  /// input position from which a path there may reach one of them, dropping any words before each
+  /// plain word and taking none for other links (a node left out: none). Worked out once per rule
+  /// and walk.
+  const QHash<const DfaNode*, int>& xLatestStarts(ModelRule* rule);
   /// True, when the walk bounds paths, when no path going on from `path` at `node` in the concept
   /// stack `call` could file a score strictly lower than a score filed already for each rule it
   /// may still file, when those are few (xRulesFrom, from the node or from where the stack leads
@@ -407,6 +406,7 @@ private:
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QHash<const DfaNode*, ReachedRules> rulesFrom;  // xRulesFrom per node of the root's automaton, for this walk
+  QHash<ModelRule*, QHash<const DfaNode*, int>> latestStarts;  // xLatestStarts per rule, for this walk
   QHash<ModelRule*, std::vector<int>> takenFor;  // per rule, for this walk once asked: the positions xTakenFor counts, ascending
   QHash<const DfaNode*, std::vector<std::pair<const DfaNode*, int>>> rootInto;  // per node of the root's automaton, the links into it
   QHash<ModelRule*, std::vector<const DfaNode*>> rootEnds;  // per rule, its terminal nodes in the root's automaton

@@ -130,12 +130,16 @@ bool WordLinkIndex::takesRareWords(const DfaNode* node, int index, const QList<D
 bool WordLinkIndex::xWordLink(const DfaNode* node, int index, const QList<DlgElement*>& input, int& said,
                               bool& longer) {
   if (!inputRead) xReadInput(input);
-  const QVector<int>& others = otherLinks(node);
-  if (std::binary_search(others.begin(), others.end(), index)) return false;
+  if (!xIsWordLink(node, index)) return false;
   const QString folded = node->getLink(index).getElement()->getText().toCaseFolded();
   said = exact.value(folded).size();
   longer = takesLongerTokens(node, index) && shortened.contains(folded);
   return true;
+}
+
+bool WordLinkIndex::xIsWordLink(const DfaNode* node, int index) {
+  const QVector<int>& others = otherLinks(node);
+  return !std::binary_search(others.begin(), others.end(), index);
 }
 
 QVector<int> WordLinkIndex::linkPositions(const DfaNode* node, int index, const QList<DlgElement*>& input) {
@@ -152,8 +156,7 @@ QVector<int> WordLinkIndex::linkPositions(const DfaNode* node, int index, const 
 }
 
 int WordLinkIndex::latestStart(const DfaNode* node, int index, const QList<DlgElement*>& input, int after) {
-  const QVector<int>& others = otherLinks(node);
-  if (std::binary_search(others.begin(), others.end(), index)) return after;
+  if (!xIsWordLink(node, index)) return after;
   const QVector<int> positions = linkPositions(node, index, input);
   auto next = std::lower_bound(positions.begin(), positions.end(), after);
   return next == positions.begin() ? -1 : *(next - 1);

@@ -72,6 +72,8 @@ private:
   void xReadInput(const QList<DlgElement*>& input);
   /// The positions at which some word link of the node may take the input element, ascending.
   const QVector<int>& xWordPositionsOf(const DfaNode* node);
+  /// True when the node's link of that index is a plain word.
+  bool xIsWordLink(const DfaNode* node, int index);
   /// True when the node's link of that index is a plain word; `said` then receives the number of
   /// input elements whose token is its text, `longer` whether it may take some one character longer.
   bool xWordLink(const DfaNode* node, int index, const QList<DlgElement*>& input, int& said, bool& longer);
