@@ -29,7 +29,11 @@
 //   M13 matching through the doubling lexicon of M7: `u:(~cD z)` against "a" repeated, then "z",
 //       in modes 0, 1 and 4 (and mode 1 at 64 words, the longest input over which the
 //       word-skipping walk walks a concept once per entry).
-// M3 to M13 time one match or load per iteration; run each alone (--benchmark_filter) for its own
+//   M14 the doubling lexicon among other rules, in mode 1 (see the case).
+//   M15 paths that come back from a concept with as many counts as it has entries, in mode 0: the
+//       doubling lexicon entered at every position, and levels with a gap between their two uses
+//       of the level below.
+// M3 to M15 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
 
@@ -484,6 +488,24 @@ void M14_DoublingConceptsAmongOtherRules(benchmark::State& state) {
 BENCHMARK(M14_DoublingConceptsAmongOtherRules)
     ->ArgsProduct({{0, 1, 2}, {10}, {1000, 10000}})
     ->ArgsProduct({{0, 1, 2}, {20}, {100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Paths that come back from a concept with many counts, in the exact walk (argument 0): 0, the
+/// doubling lexicon entered at every position, `u:(* ~cD)`, against "a" repeated; 1, levels with
+/// a gap between their two uses of the level below, [~c(i-1) "~c(i-1) * ~c(i-1)" xi], and
+/// `u:(~cD z)`, against "a" repeated, then "z".
+void M15_ConceptsComingBackWithManyCounts(benchmark::State& state) {
+  const bool gapped = state.range(0) == 1;
+  const QString level = gapped ? "[%2 \"%2 * %2\" x%1]" : "[%2 \"%2 %2\" x%1]";
+  std::unique_ptr<DialogModel> lexicon(
+      compiledScript(conceptLevels(int(state.range(1)), level, gapped ? "~cD z" : "* ~cD")));
+  const int words = int(state.range(2));
+  matchOnce(state, *lexicon, longUtterance({"a"}, gapped ? words - 1 : words, 0) + (gapped ? " z" : ""), 0);
+}
+BENCHMARK(M15_ConceptsComingBackWithManyCounts)
+    ->ArgsProduct({{0}, {10}, {1000, 2000}})
+    ->ArgsProduct({{1}, {10}, {50, 70}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,4 +1,5 @@
-// The tries of a walk, by state and cost, as spans of positions at a level or rising count.
+// The tries of a walk, by state and cost: the highest count tried at each position, as spans of
+// positions at a level or rising count.
 #include "matching/WalkMemo.h"
 
 #include <algorithm>
@@ -58,51 +59,34 @@ bool WalkMemo::tried(const State& state, int position, float cost, int count) {
   if (wasTried(state, position, cost, count)) return true;
   auto found = states.find(state);
   if (found == states.end()) {
-    states.insert(state, xNewTries(cost, count, position));
+    states.insert(state, xNewTries(cost, position, count));
     if (!scopes.empty()) scoped.push_back(state);
+    return false;
+  }
+  int index = found.value();
+  while (pool[std::size_t(index)].cost != cost && pool[std::size_t(index)].next >= 0) index = pool[std::size_t(index)].next;
+  if (pool[std::size_t(index)].cost == cost) {
+    xRaise(index, position, count);
   } else {
-    xRemember(found.value(), position, cost, count);
+    const int added = xNewTries(cost, position, count);
+    pool[std::size_t(index)].next = added;
   }
   return false;
 }
 
-void WalkMemo::xRemember(int index, int position, float cost, int count) {
-  int lone = -1;  // a lone try of this cost next to the position, whose count rises to this one
-  for (;; index = pool[std::size_t(index)].next) {
-    const Tries& tries = pool[std::size_t(index)];
-    if (tries.cost == cost && countAt(tries, position) == count) {
-      add(index, position);
-      return;
-    }
-    const int step = position - tries.first;
-    if (tries.cost == cost && !tries.rising && tries.more < 0 && tries.first == tries.last &&
-        (step == 1 || step == -1) && count - tries.count == step)
-      lone = index;
-    if (tries.next < 0) break;
-  }
-  if (lone >= 0) {
-    Tries& tries = pool[std::size_t(lone)];
-    tries.rising = true;
-    tries.count -= tries.first;
-    add(lone, position);
-    return;
-  }
-  const int added = xNewTries(cost, count, position);
-  pool[std::size_t(index)].next = added;
-}
-
-int WalkMemo::xNewTries(float cost, int count, int position) {
-  pool.push_back(Tries{cost, count, false, -1, position, position, -1});
+int WalkMemo::xNewTries(float cost, int position, int count) {
+  pool.push_back(Tries{cost, -1, position, Span{position, count, false}, -1});
   return int(pool.size()) - 1;
 }
 
 bool WalkMemo::wasTried(const State& state, int position, float cost, int count) const {
   const auto found = states.constFind(state);
   if (found == states.constEnd()) return false;
-  int first, last;
+  int first;
+  Span span;
   for (int index = found.value(); index >= 0; index = pool[std::size_t(index)].next) {
     const Tries& tries = pool[std::size_t(index)];
-    if (tries.cost <= cost && countAt(tries, position) >= count && spanOf(tries, position, first, last)) return true;
+    if (tries.cost <= cost && spanOf(tries, position, first, span) && countAt(span, position) >= count) return true;
   }
   return false;
 }
@@ -113,17 +97,17 @@ int WalkMemo::triedThrough(const State& state, int position, float cost, int cou
   int at = position;  // the first position of the run not known to be tried
   for (;;) {
     int reach = at - step;
-    int first, last;
+    int first;
+    Span span;
     for (int index = found.value(); index >= 0; index = pool[std::size_t(index)].next) {
       const Tries& tries = pool[std::size_t(index)];
-      if (tries.cost > cost || countAt(tries, at) < count + (at - position) || !spanOf(tries, at, first, last))
-        continue;
+      if (tries.cost > cost || !spanOf(tries, at, first, span) || countAt(span, at) < count + (at - position)) continue;
       // A rising count stays at or above the run's all along the span; a level one stays so
       // down the span, and up it until the run's count passes it.
       if (step < 0) {
         reach = std::min(reach, first);
       } else {
-        reach = std::max(reach, tries.rising ? last : std::min(last, position + tries.count - count));
+        reach = std::max(reach, span.rising ? span.last : std::min(span.last, position + span.count - count));
       }
     }
     if (reach == at - step) return reach;
@@ -131,45 +115,74 @@ int WalkMemo::triedThrough(const State& state, int position, float cost, int cou
   }
 }
 
-int WalkMemo::countAt(const Tries& tries, int position) { return tries.rising ? tries.count + position : tries.count; }
+int WalkMemo::countAt(const Span& span, int position) { return span.rising ? span.count + position : span.count; }
 
-bool WalkMemo::spanOf(const Tries& tries, int position, int& first, int& last) const {
-  if (tries.more < 0) {
-    first = tries.first;
-    last = tries.last;
-    return first <= position && position <= last;
+bool WalkMemo::xJoined(int first, Span& span, int next, const Span& after) {
+  // Two spans of single positions make a level or a rising one; otherwise the count of one that
+  // is longer has to fit the other at both of its ends (counts of either kind move by 0 or 1 per
+  // position, so two that agree at two positions agree all along).
+  Span joined = first < span.last ? span : after;
+  if (first == span.last && next == after.last) {
+    const int before = countAt(span, first);
+    const int then = countAt(after, next);
+    if (then != before && then != before + 1) return false;
+    joined = then == before ? Span{0, before, false} : Span{0, before - first, true};
   }
-  const std::map<int, int>& all = spans[std::size_t(tries.more)];
-  auto after = all.upper_bound(position);
-  if (after == all.begin() || std::prev(after)->second < position) return false;
-  first = std::prev(after)->first;
-  last = std::prev(after)->second;
+  auto fits = [&](int from, const Span& part) {
+    return countAt(joined, from) == countAt(part, from) && countAt(joined, part.last) == countAt(part, part.last);
+  };
+  if (!fits(first, span) || !fits(next, after)) return false;
+  joined.last = after.last;
+  span = joined;
   return true;
 }
 
-void WalkMemo::add(int index, int position) {
-  Tries& tries = pool[std::size_t(index)];
+bool WalkMemo::spanOf(const Tries& tries, int position, int& first, Span& span) const {
   if (tries.more < 0) {
-    if (position >= tries.first - 1 && position <= tries.last + 1) {
-      tries.first = std::min(tries.first, position);
-      tries.last = std::max(tries.last, position);
+    first = tries.first;
+    span = tries.span;
+    return first <= position && position <= span.last;
+  }
+  const std::map<int, Span>& all = spans[std::size_t(tries.more)];
+  auto after = all.upper_bound(position);
+  if (after == all.begin() || std::prev(after)->second.last < position) return false;
+  first = std::prev(after)->first;
+  span = std::prev(after)->second;
+  return true;
+}
+
+void WalkMemo::xRaise(int index, int position, int count) {
+  Tries& tries = pool[std::size_t(index)];
+  Span alone{position, count, false};
+  if (tries.more < 0) {
+    if (position == tries.span.last + 1 && xJoined(tries.first, tries.span, position, alone)) return;
+    if (position == tries.first - 1 && xJoined(position, alone, tries.first, tries.span)) {
+      tries.first = position;
+      tries.span = alone;
       return;
     }
     tries.more = int(spans.size());
-    spans.push_back({{tries.first, tries.last}});
+    spans.push_back({{tries.first, tries.span}});
   }
-  std::map<int, int>& all = spans[std::size_t(tries.more)];
+  std::map<int, Span>& all = spans[std::size_t(tries.more)];
   auto after = all.upper_bound(position);
-  const bool joinsAfter = after != all.end() && after->first == position + 1;
-  if (after != all.begin() && std::prev(after)->second == position - 1) {
-    auto before = std::prev(after);
-    before->second = joinsAfter ? after->second : position;
-    if (joinsAfter) all.erase(after);
-    return;
+  if (after != all.begin() && std::prev(after)->second.last >= position) {  // cut the position out of its span
+    auto holding = std::prev(after);
+    const Span whole = holding->second;
+    if (holding->first < position) {
+      holding->second.last = position - 1;
+    } else {
+      all.erase(holding);
+    }
+    if (whole.last > position) all.emplace(position + 1, Span{whole.last, whole.count, whole.rising});
   }
-  const int last = joinsAfter ? after->second : position;
-  if (joinsAfter) all.erase(after);
-  all.emplace(position, last);
+  auto at = all.emplace(position, alone).first;
+  auto next = std::next(at);
+  if (next != all.end() && next->first == position + 1 && xJoined(at->first, at->second, next->first, next->second))
+    all.erase(next);
+  if (at == all.begin()) return;
+  auto before = std::prev(at);
+  if (before->second.last == position - 1 && xJoined(before->first, before->second, at->first, at->second)) all.erase(at);
 }
 
 }  // namespace Dialog

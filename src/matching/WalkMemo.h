@@ -6,14 +6,16 @@
 // count is no higher than one the depth-first walk tried before (whose whole branch has been
 // walked and filed since) can only file rules at scores already filed (a result keeps the first of
 // equal scores): its walk is skipped. This bounds the walk by nodes x positions x the distinct
-// (cost, count) pairs, instead of the number of ways the utterance can be read. Positions are
-// kept as merged spans, so a state walked at every position of a long utterance costs a few bytes:
-// a span keeps one count at every position (a slot looping on a node) or a count that grows by one
-// with the position (the words a concept's walk takes from one entry), so that both kinds of runs
-// keep one span per state and cost, and a run of paths can be asked about at once. A concept's walk
-// from one entry tries states of its own (its number is part of them) that nothing asks about once
-// it is over: it tries them in a scope, which forgets them when closed, so that the memory holds
-// the tries of the walks under way only.
+// (cost, count) pairs, instead of the number of ways the utterance can be read. Per state and
+// cost, only the highest count tried at each position matters (it covers every lower one), so
+// that asking costs a lookup per cost tried, however many counts were tried (paths that enter a
+// concept at each of many positions come back with as many counts). Those highest counts are kept
+// as merged spans, so a state walked at every position of a long utterance costs a few bytes: a
+// span keeps one count at every position (a slot looping on a node) or a count that grows by one
+// with the position (the words a concept's walk takes from one entry), and a run of paths can be
+// asked about at once. A concept's walk from one entry tries states of its own (its number is
+// part of them) that nothing asks about once it is over: it tries them in a scope, which forgets
+// them when closed, so that the memory holds the tries of the walks under way only.
 #pragma once
 
 #include <QHash>
@@ -72,31 +74,35 @@ public:
   int triedThrough(const State& state, int position, float cost, int count, int step) const;
 
 private:
-  /// The positions tried with one cost and one count at each, and the next Tries of the same
-  /// state. One span first -> last is kept in place; more go to a map of spans first -> last,
-  /// disjoint.
-  struct Tries {
-    float cost;
+  /// Positions next to each other tried with one cost, each with the highest count tried there:
+  /// the same count all along, or a count one higher at each position up.
+  struct Span {
+    int last;
     int count;    // the count at every position, or, when rising, the count at position 0
     bool rising;  // the count at position p is count + p
-    int next;     // index of the state's next Tries in `pool`, or -1
-    int first;    // the span, while there is no map
-    int last;
-    int more;     // index of the map of spans in `spans`, or -1
+  };
+  /// The tries of one state at one cost: the highest count tried at each position, as disjoint
+  /// spans. One span is kept in place; more go to a map of spans by first position.
+  struct Tries {
+    float cost;
+    int next;   // index of the state's Tries of another cost in `pool`, or -1
+    int first;  // the span in place, while there is no map
+    Span span;
+    int more;   // index of the map of spans in `spans`, or -1
   };
 
-  /// The count of the Tries at the position.
-  static int countAt(const Tries& tries, int position);
-  /// True when the Tries holds the position; `first` and `last` then bound the span holding it.
-  bool spanOf(const Tries& tries, int position, int& first, int& last) const;
-  /// Remembers the try in the state's Tries, the first of index `index`: in the Tries of its
-  /// cost and count when there is one, else in a lone try's of that cost it rises from, else in
-  /// a new one.
-  void xRemember(int index, int position, float cost, int count);
-  /// Adds the position to the Tries of that index.
-  void add(int index, int position);
-  /// Appends a Tries of (cost, count) holding the position alone to `pool`; answers its index.
-  int xNewTries(float cost, int count, int position);
+  /// The count of the span at the position.
+  static int countAt(const Span& span, int position);
+  /// Joins `after`, which begins at `next` right after `span` (begun at `first`) ends, to `span`
+  /// when one count, level or rising, runs through both; false, with no change, otherwise.
+  static bool xJoined(int first, Span& span, int next, const Span& after);
+  /// True when the Tries holds the position; `first` and `span` are then the span holding it.
+  bool spanOf(const Tries& tries, int position, int& first, Span& span) const;
+  /// Makes `count`, higher than any count the Tries of that index holds there, the highest count
+  /// tried at the position.
+  void xRaise(int index, int position, int count);
+  /// Appends a Tries of that cost holding the position alone at that count to `pool`; answers its index.
+  int xNewTries(float cost, int position, int count);
 
   /// Where the memory stood when a scope began: what it tries is appended after that.
   struct Scope {
@@ -106,8 +112,8 @@ private:
   };
 
   QHash<State, int> states;                    // what was tried, per state: its first Tries in `pool`
-  std::vector<Tries> pool;                     // the Tries of every state, chained per state
-  std::vector<std::map<int, int>> spans;       // the spans of Tries that hold more than one
+  std::vector<Tries> pool;                     // the Tries of every state, chained per state, one per cost
+  std::vector<std::map<int, Span>> spans;      // the spans of Tries that hold more than one, by first position
   QHash<QPair<int, const DfaNode*>, int> ids;  // concept stack ids: (outer stack, return node) -> id
   QVector<int> outer;                          // outer[id - 1]: the stack id below stack id
   std::vector<Scope> scopes;                   // the open scopes, the innermost last
