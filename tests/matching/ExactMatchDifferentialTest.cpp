@@ -271,9 +271,7 @@ void checkPattern(const Part& pattern, const ConceptTable& concepts, const QStri
     sentences.push_back(words);
   }
   for (int i = 0; i < randomSentences; ++i) {
-    QStringList words;
-    for (int length = draws.draw(1, longest); length > 0; --length) words << vocabulary[draws.draw(0, vocabulary.size() - 1)];
-    sentences.push_back(words);
+    sentences.push_back(draws.words(vocabulary, draws.draw(1, longest)));
   }
   for (const QStringList& words : sentences) {
     checkWalk(model, pattern, rule, words, false, concepts);
@@ -704,9 +702,8 @@ TEST(ExactMatchDifferential, ConceptsUsedTwiceOverLongUtterancesFileWhatTheRecur
       }
       SCOPED_TRACE((shape + " with levels " + level).toStdString());
       for (int u = 0; u < 4; ++u) {
-        QStringList said;
         const int length = draws.draw(6, level.contains('*') || level.contains('{') ? 12 : 24);
-        for (int i = 0; i < length; ++i) said << vocabulary[draws.draw(0, vocabulary.size() - 1)];
+        QStringList said = draws.words(vocabulary, length);
         if (u % 2 == 0) said = QString("a ").repeated(length - 1).split(' ', Qt::SkipEmptyParts) << said.last();
         SCOPED_TRACE(said.join(' ').toStdString());
         const TokenizedSentence sentence = punctuatedSentence(model, said);
@@ -765,8 +762,7 @@ TEST(ExactMatchDifferential, ConceptsBeginningInEveryWayFileWhatTheRecursiveWalk
   ku::log::setLevel(ku::log::Level::Error);
   forEachLexicon(lexicons, shapes, [&](rztest::MatchFixture& model) {
     for (int u = 0; u < 12 && !HasFatalFailure(); ++u) {
-      QStringList said;
-      for (int i = u == 0 ? 40 : draws.draw(1, 10); i > 0; --i) said << vocabulary[draws.draw(0, vocabulary.size() - 1)];
+      const QStringList said = draws.words(vocabulary, u == 0 ? 40 : draws.draw(1, 10));
       SCOPED_TRACE(said.join(' ').toStdString());
       const TokenizedSentence sentence = punctuatedSentence(model, said);
       expectReferenceResult<FastMatcher>(model, sentence);
@@ -796,8 +792,7 @@ TEST(ExactMatchDifferential, ConceptWalksGivenUpAndMadeAgainGiveWhatTheyGave) {
   ku::log::setLevel(ku::log::Level::Error);
   forEachLexicon(lexicons, shapes, [&](rztest::MatchFixture& model) {
     for (int u = 0; u < 8 && !HasFatalFailure(); ++u) {
-      QStringList said;
-      for (int i = draws.draw(6, 40); i > 0; --i) said << vocabulary[draws.draw(0, vocabulary.size() - 1)];
+      const QStringList said = draws.words(vocabulary, draws.draw(6, 40));
       SCOPED_TRACE(said.join(' ').toStdString());
       const TokenizedSentence sentence = punctuatedSentence(model, said);
       expectSameWithWalksGivenUp<FastMatcher>(model, sentence);

@@ -55,6 +55,13 @@ public:
 
   int draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); }
 
+  /// `count` words drawn from the vocabulary, each in turn.
+  QStringList words(const QStringList& vocabulary, int count) {
+    QStringList drawn;
+    for (; count > 0; --count) drawn << vocabulary[draw(0, vocabulary.size() - 1)];
+    return drawn;
+  }
+
 private:
   Part part(int depth) {
     const int choice = draw(0, depth < 3 ? 7 : 3);
