@@ -28,11 +28,14 @@
 //       w0 ... w(R-1), then "bim" repeated, in modes 0 and 1.
 //   M13 matching through the doubling lexicon of M7: `u:(~cD z)` against "a" repeated, then "z",
 //       in modes 0, 1 and 4 (and mode 1 at 64 words, the longest input over which the
-//       word-skipping walk walks a concept once per entry).
+//       word-skipping walk walks a concept once per entry), and in mode 0 at depth 15.
 //   M14 the doubling lexicon among other rules, in mode 1 (see the case).
 //   M15 paths that come back from a concept with as many counts as it has entries, in mode 0: the
 //       doubling lexicon entered at every position, and levels with a gap between their two uses
 //       of the level below.
+//   M16 shapes whose work still grows faster than the input: a concept capturing between two
+//       words entered at every position (mode 0), and the doubling lexicon used three times with
+//       open slots between (mode 1).
 // M3 to M15 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
@@ -465,6 +468,7 @@ BENCHMARK(M13_MatchDoublingConcepts)
     ->ArgsProduct({{0, 1, 4}, {16, 20}, {11}})
     ->ArgsProduct({{0, 1, 4}, {10}, {11, 1000, 10000, 50000}})
     ->ArgsProduct({{1}, {10, 20}, {64}})
+    ->ArgsProduct({{0}, {15}, {500, 1000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -506,6 +510,27 @@ void M15_ConceptsComingBackWithManyCounts(benchmark::State& state) {
 BENCHMARK(M15_ConceptsComingBackWithManyCounts)
     ->ArgsProduct({{0}, {10}, {1000, 2000}})
     ->ArgsProduct({{1}, {10}, {50, 70}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Shapes whose work still grows faster than the input (argument 0): 0, a concept that captures
+/// between two words, entered at every position, `concept:(c1) ["a _* b"]` and
+/// `u:(* ~c1 * w99)`, in the exact walk, against random "a" and "b", then "w99"; 1, the doubling
+/// lexicon six deep used three times with open slots between, `u:(* ~c6 * ~c6 * ~c6)`, in the
+/// word-skipping walk, against random words of which six in ten are the lexicon's.
+void M16_ShapesGrowingFasterThanTheInput(benchmark::State& state) {
+  const bool skipping = state.range(0) == 1;
+  const int words = int(state.range(1));
+  const QString script = skipping ? conceptLevels(6, "[%2 \"%2 %2\" x%1]", "* ~cD * ~cD * ~cD")
+                                  : "topic: ~spans()\nlanguage: enu\nconcept:(c1) [\"a _* b\"]\nu:(* ~c1 * w99) ok\n";
+  std::unique_ptr<DialogModel> compiled(compiledScript(script));
+  const QString said = skipping ? randomWords({"a", "b", "x1", "x2", "x3", "x5", "z", "y", "hello", "w0"}, words).join(' ')
+                                : randomWords({"a", "b"}, words - 1).join(' ') + " w99";
+  matchOnce(state, *compiled, said, skipping ? 1 : 0);
+}
+BENCHMARK(M16_ShapesGrowingFasterThanTheInput)
+    ->ArgsProduct({{0}, {1000, 2000}})
+    ->ArgsProduct({{1}, {200, 300}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
