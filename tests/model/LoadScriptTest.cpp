@@ -153,3 +153,16 @@ TEST(LoadScript, ACaseRuleUnderACallCarriesItsPattern) {
   EXPECT_EQ(withoutPattern->toString().toStdString(), "c2 model:call app: topic:battery lang:enu line:5");
   EXPECT_TRUE(rztest::ModelFixture::sentences(withoutPattern).isEmpty());
 }
+
+/// A negated word builds nothing, so a choice of negated words alone is a choice of nothing: its
+/// rule takes no sentence, and what follows the choice, which no path reaches, is freed with the
+/// rule (the sanitizer build tells), while the rules beside it keep theirs.
+TEST(LoadScript, AChoiceOfNegatedWordsAloneTakesNothing) {
+  rztest::ModelFixture model;
+  model.load("robot_enu.top", "topic: ~robot()\nlanguage: enu\nu:([!r] h) a\nu:(a [!r] h [!s] c) b\n"
+                              "u:({!r} h) c\nu:(a [!r b] h) d\n");
+  const QList<QSet<QString>> expected{{}, {}, {"h"}, {"a b h"}};
+  ASSERT_EQ(model.rules->getCount(), expected.size());
+  for (int id = 0; id < expected.size(); ++id)
+    EXPECT_EQ(rztest::ModelFixture::sentences(model.rules->get(id)), expected[id]) << "rule " << id;
+}

@@ -109,8 +109,13 @@ void NfaBuilder::closeSequence() {
   }
   NFA* result = fragments.at(index + 1);
   for (int i = index + 2; i < fragments.size(); ++i) {
-    result->concatenate(*fragments.at(i));
-    delete fragments.at(i);
+    NFA* part = fragments.at(i);
+    if (result->getOpenEnds().isEmpty()) {
+      NfaDeleter()(part);  // after a choice of nothing (its parts built nothing), no path reaches it
+      continue;
+    }
+    result->concatenate(*part);
+    delete part;
   }
   fragments.resize(index);
   xPushGroup(result, marker);
