@@ -33,10 +33,11 @@
 //   M15 paths that come back from a concept with as many counts as it has entries, in mode 0: the
 //       doubling lexicon entered at every position, and levels with a gap between their two uses
 //       of the level below.
-//   M16 shapes whose work still grows faster than the input: a concept capturing between two
-//       words entered at every position (mode 0), and the doubling lexicon used three times with
-//       open slots between (mode 1).
-// M3 to M15 time one match or load per iteration; run each alone (--benchmark_filter) for its own
+//   M16 concepts that take any number of words between two, entered at every position, alone,
+//       below another and among twenty below one, in mode 0.
+//   M17 the doubling lexicon used three times with open slots between, in mode 1: work that still
+//       grows faster than the input.
+// M3 to M17 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
 
@@ -513,25 +514,47 @@ BENCHMARK(M15_ConceptsComingBackWithManyCounts)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-/// Shapes whose work still grows faster than the input (argument 0): 0, a concept that captures
-/// between two words, entered at every position, `concept:(c1) ["a _* b"]` and
-/// `u:(* ~c1 * w99)`, in the exact walk, against random "a" and "b", then "w99"; 1, the doubling
-/// lexicon six deep used three times with open slots between, `u:(* ~c6 * ~c6 * ~c6)`, in the
-/// word-skipping walk, against random words of which six in ten are the lexicon's.
-void M16_ShapesGrowingFasterThanTheInput(benchmark::State& state) {
-  const bool skipping = state.range(0) == 1;
-  const int words = int(state.range(1));
-  const QString script = skipping ? conceptLevels(6, "[%2 \"%2 %2\" x%1]", "* ~cD * ~cD * ~cD")
-                                  : "topic: ~spans()\nlanguage: enu\nconcept:(c1) [\"a _* b\"]\nu:(* ~c1 * w99) ok\n";
-  std::unique_ptr<DialogModel> compiled(compiledScript(script));
-  const QString said = skipping ? randomWords({"a", "b", "x1", "x2", "x3", "x5", "z", "y", "hello", "w0"}, words).join(' ')
-                                : randomWords({"a", "b"}, words - 1).join(' ') + " w99";
-  matchOnce(state, *compiled, said, skipping ? 1 : 0);
+/// A script of a concept that takes any number of words between two, entered at every position
+/// by `u:(* ~K * w99)`, K being (shape) 0, `concept:(c1) ["a _* b"]`; 1, that concept below
+/// another, `concept:(c2) [~c1 "x ~c1"]`; 2, twenty such concepts `concept:(ai) ["a _* bi"]`
+/// below one, `concept:(all) [~a1 ... ~a20]`.
+QString stretchingConcepts(int shape) {
+  QString text = "topic: ~spans()\nlanguage: enu\n";
+  if (shape < 2) {
+    text += "concept:(c1) [\"a _* b\"]\n";
+    if (shape == 1) text += "concept:(c2) [~c1 \"x ~c1\"]\n";
+    return text + QString("u:(* ~c%1 * w99) ok\n").arg(shape + 1);
+  }
+  QStringList below;
+  for (int i = 1; i <= 20; ++i) {
+    text += QString("concept:(a%1) [\"a _* b%1\"]\n").arg(i);
+    below << QString("~a%1").arg(i);
+  }
+  return text + "concept:(all) [" + below.join(' ') + "]\nu:(* ~all * w99) ok\n";
 }
-BENCHMARK(M16_ShapesGrowingFasterThanTheInput)
-    ->ArgsProduct({{0}, {1000, 2000}})
-    ->ArgsProduct({{1}, {200, 300}})
+
+/// Arguments: shape (stretchingConcepts), words: random "a" and "b" (shape 2: "a", "b1", "b7"
+/// and "c"), then "w99", in the exact walk.
+void M16_ConceptsTakingAnyNumberOfWords(benchmark::State& state) {
+  const int shape = int(state.range(0));
+  std::unique_ptr<DialogModel> compiled(compiledScript(stretchingConcepts(shape)));
+  const QStringList pool = shape < 2 ? QStringList{"a", "b"} : QStringList{"a", "b1", "b7", "c"};
+  matchOnce(state, *compiled, randomWords(pool, int(state.range(1)) - 1).join(' ') + " w99", 0);
+}
+BENCHMARK(M16_ConceptsTakingAnyNumberOfWords)
+    ->ArgsProduct({{0, 1, 2}, {1000, 2000, 10000, 50000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+/// Argument: words. The doubling lexicon six deep used three times with open slots between,
+/// `u:(* ~c6 * ~c6 * ~c6)`, in the word-skipping walk, against random words of which six in ten
+/// are the lexicon's: work that still grows faster than the input.
+void M17_DoublingConceptsBetweenSlotsSkippingWords(benchmark::State& state) {
+  std::unique_ptr<DialogModel> lexicon(
+      compiledScript(conceptLevels(6, "[%2 \"%2 %2\" x%1]", "* ~cD * ~cD * ~cD")));
+  const QStringList pool{"a", "b", "x1", "x2", "x3", "x5", "z", "y", "hello", "w0"};
+  matchOnce(state, *lexicon, randomWords(pool, int(state.range(0))).join(' '), 1);
+}
+BENCHMARK(M17_DoublingConceptsBetweenSlotsSkippingWords)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

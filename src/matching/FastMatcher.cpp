@@ -6,6 +6,7 @@
 #include "matching/FastMatcher.h"
 
 #include "core/automata/DfaLink.h"
+#include "core/automata/DfaLinkTable.h"
 #include "core/automata/DfaNode.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElement.h"
@@ -43,6 +44,11 @@ const int lookedAtRecords = 8;
 
 /// The Bloom filter of the concept walks given up: 2^23 bits (1 MB), two per walk.
 const int givenUpBitsLog = 23;
+
+/// A path of the root's automaton enters a concept that may take any number of words itself,
+/// rather than going on with the exits of its walk from the entry, when a path inside stands in
+/// at most this many stacks of concepts in any one concept below it, each told apart by the memo.
+const int directStacks = 16;
 
 /// The word-skipping walk walks a concept once per entry only over inputs of at most this many
 /// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
@@ -127,7 +133,8 @@ struct FastMatcher::Frame {
 
   MatchPath path;
   bool atConcept;            // the path has just entered or left a concept
-  int call;                  // the concept walk the path belongs to (0: the root's)
+  int call;                  // the concept walk the path belongs to, or minus the id of the stack of
+                             // concepts it entered itself (0: the root's, and no concept entered)
   bool filed;                // the path's rules are filed once its walk is over
   int filedPosition;         // the input position the path is filed with
   int nextLink = 0;          // position in `links` of the next link to try
@@ -343,6 +350,8 @@ void FastMatcher::xClearWalk() {
   walksAt.clear();
   startsWithSlot.clear();
   startPositions.clear();
+  fewStacks.clear();
+  conceptLinks.clear();
 }
 
 void FastMatcher::xWalk(const MatchPath& start) {
@@ -372,7 +381,7 @@ void FastMatcher::xWalk(const MatchPath& start) {
     if (!frame.exitTried) {
       frame.exitTried = true;
       if (node->isTerminal() && frame.path.inConcept()) {
-        if (!conceptsPerEntry) {
+        if (frame.call < 0) {
           xLeaveDirectly(stack);
           continue;
         }
@@ -410,7 +419,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
   if (element->isConcept()) {
-    if (!conceptsPerEntry) {
+    if (xEntersDirectly(frame, element)) {
       xEnterDirectly(stack, index);
     } else {
       xEnterConcept(stack, index);
@@ -643,12 +652,88 @@ const std::vector<int>* FastMatcher::xStartPositions(const DfaNode* root, const 
   return &startPositions[root].second;
 }
 
+bool FastMatcher::xEntersDirectly(const Frame& frame, const DlgElement* concept) {
+  if (!conceptsPerEntry || frame.call < 0) return true;  // below a concept entered so, every one is
+  const DfaNode* root = static_cast<const DlgConcept*>(concept)->getDfa().getRoot();
+  return frame.call == 0 && root && xStretchesFewStacks(root);
+}
+
+bool FastMatcher::xStretchesFewStacks(const DfaNode* root) {
+  const auto known = fewStacks.constFind(root);
+  if (known != fewStacks.constEnd()) return known.value();
+  // The concepts below, in an order in which each comes before those it enters.
+  const int onPath = 1;
+  const int done = 2;
+  QHash<const DfaNode*, int> seen{{root, onPath}};
+  std::vector<std::pair<const DfaNode*, std::size_t>> path{{root, 0}};
+  std::vector<const DfaNode*> order;
+  while (!path.empty()) {
+    const DfaNode* concept = path.back().first;
+    const std::vector<const DfaNode*>& entered = xConceptLinks(concept).entered;
+    if (path.back().second == entered.size()) {
+      seen.insert(concept, done);
+      order.push_back(concept);
+      path.pop_back();
+      continue;
+    }
+    const DfaNode* inner = entered[path.back().second++];
+    const int state = seen.value(inner);
+    if (state == onPath) return fewStacks[root] = false;  // concepts that enter each other
+    if (state == done) continue;
+    seen.insert(inner, onPath);
+    path.emplace_back(inner, 0);
+  }
+  // The ways down to each concept: through each concept link of those above it.
+  QHash<const DfaNode*, int> ways{{root, 1}};
+  bool stretches = false;
+  for (auto concept = order.rbegin(); concept != order.rend(); ++concept) {
+    const ConceptLinks& links = xConceptLinks(*concept);
+    stretches = stretches || links.slot;
+    const int here = ways.value(*concept);
+    for (const DfaNode* inner : links.entered) {
+      int& there = ways[inner];
+      there += here;
+      if (there > directStacks) return fewStacks[root] = false;
+    }
+  }
+  return fewStacks[root] = stretches;
+}
+
+const FastMatcher::ConceptLinks& FastMatcher::xConceptLinks(const DfaNode* root) {
+  const auto known = conceptLinks.constFind(root);
+  if (known != conceptLinks.constEnd()) return known.value();
+  ConceptLinks links;
+  QSet<const DfaNode*> seen{root};
+  std::vector<const DfaNode*> next{root};
+  auto reach = [&](const DfaNode* node) {
+    if (!node || seen.contains(node)) return;
+    seen.insert(node);
+    next.push_back(node);
+  };
+  while (!next.empty()) {
+    const DfaNode* node = next.back();
+    next.pop_back();
+    const DfaLinkTable& table = node->getLinkTable();
+    for (int index : table.otherLinks()) {
+      const DfaLink& link = node->getLink(index);
+      const DlgElement* element = link.getElement();
+      if (element && element->isConcept()) {
+        if (const DfaNode* inner = static_cast<const DlgConcept*>(element)->getDfa().getRoot()) links.entered.push_back(inner);
+      }
+      links.slot = links.slot || (element && element->isType(ElementKind::Open));
+      reach(link.getTarget());
+    }
+    for (const DfaNode* target : table.wordTargets()) reach(target);
+  }
+  return conceptLinks[root] = std::move(links);
+}
+
 void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
   Frame& frame = stack.back();
   const DfaLink& link = frame.path.node->getLink(index);
   const DFA inner = static_cast<DlgConcept*>(link.getElement())->getDfa();
   if (!inner.getRoot()) return;
-  const int call = tries.enterConcept(frame.call, link.getTarget());
+  const int call = -tries.enterConcept(-frame.call, link.getTarget());
   xNoteStack(call, frame.call, link.getTarget());
   if (xCannotImprove(frame.path, inner.getRoot(), call) || xTried(frame.path, inner.getRoot(), call, true))
     return;
@@ -661,7 +746,7 @@ void FastMatcher::xLeaveDirectly(std::vector<Frame>& stack) {
   const MatchPath& path = stack.back().path;
   DfaNode* back = path.returnStack.last().returnNode;
   if (!back) return;
-  const int call = tries.leaveConcept(stack.back().call);
+  const int call = -tries.leaveConcept(-stack.back().call);
   if (xCannotImprove(path, back, call)) return;  // nor does the path itself file a lower score
   const bool skipped = xTried(path, back, call, true);
   if (skipped && !(back->isTerminal() && path.returnStack.size() == 1)) return;  // files nothing either
@@ -757,7 +842,7 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   // count no higher in the same state, so no lower bound either, against scores that have only
   // fallen since.
   if (!boundsPaths) return false;
-  const ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(call)]);
+  const ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(-call)]);
   if (reached.latest.isEmpty() && !reached.rules.isEmpty()) return false;  // too many to tell
   // The rules it may still reach: it stands at the node no earlier than now.
   auto reachable = [&](int index) { return path.position <= reached.latest[index]; };
@@ -768,7 +853,7 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   // Rare words count apart: each takes an input element of a rare token, one of those left. The
   // plain words a path may count for a rule take input elements that the words of its way to the
   // rule may take.
-  auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(call)]); };
+  auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(-call)]); };
   const int more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));
   const int besidesPlainWords = most(NoPlainWords);
   for (int index = 0; index < reached.latest.size(); ++index) {
@@ -845,13 +930,15 @@ void FastMatcher::xReadRoot() {
 }
 
 void FastMatcher::xNoteStack(int call, int outer, const DfaNode* returnNode) {
-  if (!boundsPaths || stackWords[0].size() > std::size_t(call)) return;  // noted when first entered
-  stackRoots.resize(std::size_t(call) + 1);
-  stackRoots[std::size_t(call)] = outer == 0 ? returnNode : stackRoots[std::size_t(outer)];
+  const std::size_t stack = std::size_t(-call);
+  const std::size_t below = std::size_t(-outer);
+  if (!boundsPaths || stackWords[0].size() > stack) return;  // noted when first entered
+  stackRoots.resize(stack + 1);
+  stackRoots[stack] = outer == 0 ? returnNode : stackRoots[below];
   for (int counted = 0; counted < countedKinds; ++counted) {
     std::vector<int>& words = stackWords[counted];
-    words.resize(std::size_t(call) + 1);
-    words[std::size_t(call)] = addWords(xMostWords(returnNode, Counted(counted)), words[std::size_t(outer)]);
+    words.resize(stack + 1);
+    words[stack] = addWords(xMostWords(returnNode, Counted(counted)), words[below]);
   }
 }
 

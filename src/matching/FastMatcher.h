@@ -17,6 +17,10 @@
 //   path); past a number of walks held, done ones that no path goes on with are given up, the
 //   least lately used first, and made again if met again (the same walk: nothing but its entry
 //   goes into it), then kept, so that none is made more than twice;
+// - a path of the root's automaton enters itself a concept that may take any number of words
+//   (an open slot), unless many stacks of concepts may stand below it, the memo telling the
+//   concept's paths apart by where they go back to, so that its entries at many positions share
+//   what they tried;
 // - when each path enters concepts itself, a path that may still file only a few rules from
 //   where it stands (those it may reach, each from the last position it may be reached from) is
 //   passed over once it could not file a lower score for any of them than one filed already,
@@ -123,7 +127,8 @@ protected:
   /// input such a walk enters a concept's automaton with each path (the memo tells paths apart by
   /// the concepts they are inside), since a word may be dropped after any step inside, so that a
   /// concept's walk from one entry could leave it at every later position; over a short input,
-  /// and in a walk that drops none, a concept is walked once per entry.
+  /// and in a walk that drops none, a concept is walked once per entry (but for the concepts a
+  /// path of the root's automaton enters itself: xEntersDirectly).
   virtual bool dropsWords() const;
   /// The first input position from `from` on at which a path like this one, at its node, may
   /// take a word, follow a link that takes none, or leave its concept: positions before it
@@ -190,6 +195,12 @@ private:
     bool used = false;                   // gone on with since xGiveUpWalks last passed it
     bool kept = false;                   // never given up (see xEnterConcept)
   };
+  /// What the links of a concept's automaton enter: the roots of the concepts, one per link, and
+  /// whether an open slot is among them.
+  struct ConceptLinks {
+    std::vector<const DfaNode*> entered;
+    bool slot = false;
+  };
   /// Where a run of an open slot's steps ends, and the distance its steps add.
   struct SlotRun {
     int end;
@@ -217,6 +228,25 @@ private:
   /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
   /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);
+  /// True when the frame's path enters the concept itself (xEnterDirectly) rather than going on
+  /// with the exits of the concept's walk from its entry (xEnterConcept): always in a walk that
+  /// enters concepts with each path, and below a concept entered so; else when the path stands in
+  /// the root's automaton and the concept may take any number of words, below few stacks
+  /// (xStretchesFewStacks). Such a concept's paths are told apart by where they go back to, not
+  /// by where they entered: its walk from one entry may leave it at every later position, but
+  /// the steps of an open slot count no word, so that the walks from many entries meet in the
+  /// same states and share what they tried. A concept that takes an open slot between two words,
+  /// entered at each position, costs the input's length instead of its square. Walks per entry
+  /// keep the stacks of concepts that use the ones below several times from doubling with each
+  /// level, and cost no more where the concepts take words only, a few from each entry.
+  bool xEntersDirectly(const Frame& frame, const DlgElement* concept);
+  /// True when an open slot stands in the automaton of the concept of that root or of one below
+  /// it, and a path inside stands in at most `directStacks` stacks of concepts in any one of them
+  /// (the ways down to it through concept links; concepts that enter each other make too many).
+  /// Worked out once per walk.
+  bool xStretchesFewStacks(const DfaNode* root);
+  /// What the links of the concept's automaton enter (worked out once per walk).
+  const ConceptLinks& xConceptLinks(const DfaNode* root);
   /// Follows the concept link of that index from the top frame into the concept's automaton,
   /// the path carrying the link's target to come back to, unless a path at least as good stood
   /// there before.
@@ -263,8 +293,9 @@ private:
   /// Notes the links into each node of the root's automaton (the node and index of each), and the
   /// terminal nodes of each rule.
   void xReadRoot();
-  /// Notes the words the concept stack `call`, `outer` with one more concept entered whose way
-  /// back is `returnNode`, may still count once its concepts are left, by each Counted.
+  /// Notes the words the concept stack `call` (minus its id, as in a frame), `outer` with one
+  /// more concept entered whose way back is `returnNode`, may still count once its concepts are
+  /// left, by each Counted.
   void xNoteStack(int call, int outer, const DfaNode* returnNode);
   /// The most words a path at the node may still count up to an end of the node's automaton
   /// (where it leaves its concept, or files), with those of the concepts it enters on the way;
@@ -401,9 +432,11 @@ private:
   // text): the root and number of each concept walk made from there, in turn
   std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
+  QHash<const DfaNode*, bool> fewStacks;  // xStretchesFewStacks, per concept root, for this walk
+  QHash<const DfaNode*, ConceptLinks> conceptLinks;  // xConceptLinks, likewise
   // xStartPositions per concept root, for this match: `anywhere`, or the positions, ascending
   QHash<const DfaNode*, std::pair<bool, std::vector<int>>> startPositions;
-  bool conceptsPerEntry = true;  // this walk walks a concept once per entry (else with each path)
+  bool conceptsPerEntry = true;  // this walk walks a concept once per entry, but as xEntersDirectly says (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   QHash<const DfaNode*, ReachedRules> rulesFrom;  // xRulesFrom per node of the root's automaton, for this walk
   QHash<ModelRule*, QHash<const DfaNode*, int>> latestStarts;  // xLatestStarts per rule, for this walk

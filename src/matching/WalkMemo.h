@@ -35,7 +35,7 @@ public:
   /// The state of a path that decides its future, apart from the input position.
   struct State {
     const DfaNode* node = nullptr;
-    int call = 0;             // the concept walk it belongs to, or its stack of entered concepts (0: none)
+    int call = 0;             // the concept walk it belongs to, or minus its stack of entered concepts (0: none)
     int textLength = 0;       // length of the input text still to take (a walk that reads a
                               // text asks at the text's length and gives the input position here)
     bool atConcept = false;   // has just entered or left a concept: no word is dropped now

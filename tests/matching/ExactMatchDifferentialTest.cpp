@@ -739,8 +739,9 @@ void forEachLexicon(const std::vector<QStringList>& lexicons, const QStringList&
 
 /// Concepts three deep whose phrases begin in each way a walk may take its first step: a word, a
 /// word near a longer token, an inner concept, an option or a choice that may take nothing, an
-/// open slot, a marker, a capture; the rules enter the outer concept at every position, right
-/// after itself, and at the start only. Random utterances of these words and a question mark (up to 10
+/// open slot, a marker, a capture (and two lexicons whose open slots a path entering the outer
+/// concept walks itself, one of them between words); the rules enter the outer concept at every
+/// position, right after itself, and at the start only. Random utterances of these words and a question mark (up to 10
 /// elements, and one of 40 in the exact walk, over which open slots are taken on at once), in the
 /// exact, word-skipping and phonetic walks, against the recursive walk, entry for entry.
 TEST(ExactMatchDifferential, ConceptsBeginningInEveryWayFileWhatTheRecursiveWalkFiles) {
@@ -755,6 +756,8 @@ TEST(ExactMatchDifferential, ConceptsBeginningInEveryWayFileWhatTheRecursiveWalk
       {"_a b", "_~k1|!exact c", "{ ~k2 }"},
       {"{ a }", "~k1 b|c", "~k2"},
       {"[ { a } b ]", "~k1 c", "~k2|~k1"},
+      {"a _* b|c * a", "~k1|b ~k1", "~k2|~k1 c"},
+      {"_* a", "~k1 * ~k1", "~k2"},
   };
   const QStringList shapes{"* ~k3 ~k3", "* ~k3 *", "~k3 * ~k3"};
   const QStringList vocabulary{"a", "a", "b", "c", "ab", "abcd", "abcde", "z", "?"};

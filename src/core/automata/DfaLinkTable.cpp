@@ -4,6 +4,7 @@
 #include "core/automata/DfaLink.h"
 #include "core/elements/DlgWord.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace RZ {
@@ -16,12 +17,18 @@ const QVector<int> noLinks;
 DfaLinkTable::DfaLinkTable(const std::vector<DfaLink>& links) {
   byText.reserve(int(links.size()));
   bySound.reserve(int(links.size()));
+  QSet<const DfaNode*> reached;
   for (int i = 0; i < int(links.size()); ++i) {
     const DlgElement* element = links[std::size_t(i)].getElement();
     const DlgWord* word = dynamic_cast<const DlgWord*>(element);
     if (!word || !word->isType(ElementKind::Word)) {
       others.append(i);
       continue;
+    }
+    const DfaNode* target = links[std::size_t(i)].getTarget();
+    if (!reached.contains(target)) {
+      reached.insert(target);
+      targets.push_back(target);
     }
     byText[word->getText().toCaseFolded()].append(i);
     const QString key = word->getPhonetic();

@@ -16,6 +16,7 @@ namespace RZ {
 namespace Dialog {
 
 class DfaLink;
+class DfaNode;
 
 class DfaLinkTable {
 public:
@@ -33,12 +34,15 @@ public:
   /// The indexes of the links that are not plain words (no element, concepts, slots, markers),
   /// ascending.
   const QVector<int>& otherLinks() const { return others; }
+  /// The nodes the word links lead to, each once, in the order of their first link.
+  const std::vector<const DfaNode*>& wordTargets() const { return targets; }
 
 private:
   QHash<QString, QVector<int>> byText;   // word link indexes by folded text, ascending
   QHash<QString, QVector<int>> bySound;  // word link indexes by phonetic form, ascending
   QVector<int> lengths;                  // the lengths of the keys of `bySound`, ascending
   QVector<int> others;                   // indexes of the links that are not plain words
+  std::vector<const DfaNode*> targets;   // the nodes the word links lead to, each once
 };
 
 }  // namespace Dialog
