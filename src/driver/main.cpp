@@ -30,6 +30,7 @@ const char budgetVariable[] = "RZ_DETERMINISATION_BUDGET";
 /// a whole number from 1 to DfaBuilder::MaxStateBudget written in digits alone: a blank or a sign
 /// is refused, as a mistyped value would otherwise pass for another.
 bool takeBudget() {
+  RZ::Dialog::DialogModel::setDeterminisationBudgetWay(QString("the environment variable ") + budgetVariable);
   if (!qEnvironmentVariableIsSet(budgetVariable)) return true;
   const QString text = qEnvironmentVariable(budgetVariable);
   if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
@@ -60,8 +61,11 @@ int main(int argc, char** argv) {
                  "usage: %s LANG PREFIX ROOT...\n"
                  "  writes PREFIX + LANG + /<topic>_<LANG>.slm (PREFIX ends with its own /) for every\n"
                  "  *<LANG>.top under the ROOT folders, lexicon_ files first; LANG must not be empty.\n"
-                 "  Exit status: 0 when every file was written, 1 when some root or file failed.\n",
-                 argc > 0 ? argv[0] : "dialog-slm");
+                 "  Exit status: 0 when every file was written, 1 when some root or file failed,\n"
+                 "  2 for a usage error: fewer than two arguments, an empty LANG, or a %s\n"
+                 "  that is not a whole number from 1 to %llu in digits alone.\n",
+                 argc > 0 ? argv[0] : "dialog-slm", budgetVariable,
+                 static_cast<unsigned long long>(RZ::Dialog::DfaBuilder::MaxStateBudget));
     return usageError;
   }
   if (!takeBudget()) {

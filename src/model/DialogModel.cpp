@@ -233,6 +233,7 @@ bool DialogModel::isCharacterLanguage(const QString& language) { return Tokenize
 void DialogModel::setPassiveTriggerRules(bool on) { ModelRule::setPassiveTriggerRules(on); }
 void DialogModel::setScopeDepth(int depth) { Scope::setDepth(depth); }
 void DialogModel::setDeterminisationBudget(std::size_t states) { DfaBuilder::setDefaultBudget(states); }
+void DialogModel::setDeterminisationBudgetWay(const QString& way) { DfaBuilder::setBudgetWay(way); }
 
 }  // namespace Dialog
 }  // namespace RZ

@@ -249,6 +249,10 @@ public:
   /// A number above DfaBuilder::MaxStateBudget counts as that. Takes effect for the models made
   /// afterwards.
   static void setDeterminisationBudget(std::size_t states);
+  /// Process-wide: what the reports of a rule past the budget name as the way to raise it
+  /// ("raise it with <way>, or split the rule"); at start "DialogModel::setDeterminisationBudget".
+  /// A host that sets the budget from its own setting names that setting here.
+  static void setDeterminisationBudgetWay(const QString& way);
 
 private:
   /// A model holding `part` (null only while a model file is read into it).

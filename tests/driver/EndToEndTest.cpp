@@ -445,6 +445,8 @@ TEST(EndToEnd, FewerThanTwoArgumentsOrNoLanguagePrintUsage) {
     const ToolRun run = runTool(QString::fromStdString(dir.path()), arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.log.startsWith("usage: ")) << run.log.toStdString();
+    for (const char* status : {"0 when", "1 when", "2 for a usage error"})
+      EXPECT_TRUE(run.log.contains(status)) << status << ": " << run.log.toStdString();
   }
 }
 

@@ -128,8 +128,8 @@ TEST(Answer, DynamicConceptValuesPastTheBudgetAreReported) {
   EXPECT_EQ(m.setConceptError("fruits", values), "");
   EXPECT_EQ(log.texts(ku::log::Level::Error),
             std::vector<std::string>{"The values set for the concept fruits in language enu leave it without automaton: "
-                                     "their automaton passes the determinisation budget of 20 states (raise it with the "
-                                     "environment variable RZ_DETERMINISATION_BUDGET, or split the rule)"});
+                                     "their automaton passes the determinisation budget of 20 states (raise it with "
+                                     "DialogModel::setDeterminisationBudget, or split the rule)"});
 }
 
 TEST(Answer, ADynamicConceptSetAgainReplacesItsValues) {

@@ -19,6 +19,12 @@ namespace {
 std::size_t defaultStateBudget = DfaBuilder::StateBudget;
 std::size_t defaultMemberBudget = DfaBuilder::MemberBudget;
 
+/// What the over-budget reports name as the way to raise the budget.
+QString& budgetWay() {
+  static QString way = QStringLiteral("DialogModel::setDeterminisationBudget");
+  return way;
+}
+
 }  // namespace
 
 DfaBuilder::DfaBuilder(const boost::shared_ptr<DfaNodeRegistry>& ruleManager)
@@ -99,10 +105,12 @@ void DfaBuilder::setDefaultBudget(std::size_t states) {
 std::size_t DfaBuilder::getDefaultBudget() { return defaultStateBudget; }
 
 QString DfaBuilder::describeOverBudget(std::size_t states) {
-  return QString("passes the determinisation budget of %1 states (raise it with the environment variable "
-                 "RZ_DETERMINISATION_BUDGET, or split the rule)")
-      .arg(qulonglong(states));
+  return QString("passes the determinisation budget of %1 states (raise it with %2, or split the rule)")
+      .arg(qulonglong(states))
+      .arg(budgetWay());
 }
+
+void DfaBuilder::setBudgetWay(const QString& way) { budgetWay() = way; }
 
 void DfaBuilder::setRuleManager(const boost::shared_ptr<DfaNodeRegistry>& manager) { ruleManager = manager; }
 

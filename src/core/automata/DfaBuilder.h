@@ -86,9 +86,13 @@ public:
   /// The states one automaton of the builders made now may have.
   static std::size_t getDefaultBudget();
   /// How an automaton given up for a budget of `states` is reported, after what was given up:
-  /// "passes the determinisation budget of <states> states (raise it with the environment variable
-  /// RZ_DETERMINISATION_BUDGET, or split the rule)". The one wording of every such report.
+  /// "passes the determinisation budget of <states> states (raise it with <way>, or split the
+  /// rule)", the way being the one setBudgetWay last gave. The one wording of every such report.
   static QString describeOverBudget(std::size_t states);
+  /// Process-wide: what the over-budget reports name as the way to raise the budget; at start
+  /// "DialogModel::setDeterminisationBudget", the library's own setting. A program that takes the
+  /// budget from elsewhere (the tool, from its environment) names that instead.
+  static void setBudgetWay(const QString& way);
   /// Empties both stored-link tables.
   void clear();
   /// Records the source's last link under the concept.
