@@ -392,6 +392,8 @@ QString scriptRule(rztest::Patterns& draw, int shape) {
   }
 }
 
+Tally expectSameResultsOnTiedScripts(int firstSeed, int seeds);
+
 /// Random scripts of several rules, some reaching concepts and one much longer than the others,
 /// against random utterances at thresholds from 0 to 0.9; `seeds` scripts from `firstSeed`.
 void expectSameResultsOnScripts(int firstSeed, int seeds) {
@@ -427,6 +429,7 @@ TEST(EditDistanceDifferential, CostSettingsGiveTheWholeTablesResult) {
     ApproximateMatcher::setSubstitutionCost(setting.substitution);
     ApproximateMatcher::setWildcardCost(setting.wildcard);
     expectSameResultsOnScripts(2000, 20);
+    expectSameResultsOnTiedScripts(600, 30);
   }
   ApproximateMatcher::setDeletionCost(1.0f);
   ApproximateMatcher::setInsertionCost(1.0f);
