@@ -10,8 +10,9 @@
 // reaches a column after its node is visited: a pattern whose ways meet after different numbers
 // of elements (`[a "b c"] d`) loses no way. Which path a cell keeps on an equal cost is the
 // breadth-first reading's: at its visit a node takes what its links bring in breadth-first order
-// of their sources (then link order), so the sources a breadth-first visit would meet after the
-// node come last, and the first to give a cost keeps it; terminals file their rules in
+// of their sources (then link order), the first to give a cost keeping it, and extends itself
+// over its self-loops before it takes what the sources a breadth-first visit meets after the node
+// bring (those cells are then taken over the self-loops once); terminals file their rules in
 // breadth-first order once every node is visited. A column is kept until every node it leads to
 // has taken it.
 //
