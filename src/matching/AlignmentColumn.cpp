@@ -9,6 +9,13 @@ namespace Dialog {
 
 AlignmentColumn::AlignmentColumn() : offset(0) {}
 
+void AlignmentColumn::clear() {
+  offset = 0;
+  cells.clear();
+  lowestUpTo.clear();
+  lowestFrom.clear();
+}
+
 bool AlignmentColumn::isEmpty() const { return cells.empty(); }
 
 int AlignmentColumn::first() const { return offset; }

@@ -18,6 +18,8 @@ public:
   /// No cell.
   AlignmentColumn();
 
+  /// Drops every cell; the storage is kept for the next cells.
+  void clear();
   /// True when no cell is held.
   bool isEmpty() const;
   /// The index of the first cell held; 0 when empty.

@@ -5,6 +5,7 @@
 // cell is kept, so this reads the table exactly as a full one.
 #include "matching/ApproximateMatcher.h"
 
+#include "core/automata/AddressIndex.h"
 #include "core/automata/DfaLink.h"
 #include "core/automata/DfaNode.h"
 #include "core/elements/DlgElement.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace RZ {
 namespace Dialog {
@@ -69,17 +71,16 @@ bool ApproximateMatcher::resetsCost(DlgElement* element) {
 }
 
 boost::shared_ptr<MatchingResult> ApproximateMatcher::match(const TokenizedSentence& sentence) {
-  table.clear();
   result.reset(new MatchingResult());
   input = sentence.elements;
   wordCount = input.size();
   if (input.isEmpty() || !automaton.getRoot()) return result;
-  QList<DfaNode*> order = automaton.getSortedNodes();  // depth-first post-order, root last
-  xFindBounds(order);
-  xInitialColumn();
-  std::reverse(order.begin(), order.end());
-  for (DfaNode* node : order) xVisit(node);
-  table.clear();
+  xPlan();
+  xFindBounds();
+  finished.clear();
+  for (int node : order) xVisit(node);
+  xFileFinished();
+  columns.clear();
   if (!result->isEmpty() && ku::log::isEnabled(approximateLog, ku::log::Level::Info)) {
     KU_LOG_INFO(approximateLog) << resultToString(result);
   }
@@ -87,66 +88,126 @@ boost::shared_ptr<MatchingResult> ApproximateMatcher::match(const TokenizedSente
 }
 
 struct ApproximateMatcher::Counts {
-  int fewest;  // counted elements of the shortest way from the root, self-loops aside
+  int fewest;  // counted elements of the shortest way from the root, self-loops aside; -1: the
+               // node is not reached
   int most;    // of the longest way, each self-loop of the node once
 };
 
-void ApproximateMatcher::xFindBounds(const QList<DfaNode*>& order) {
-  bounds.clear();
+void ApproximateMatcher::xPlan() {
+  nodes.assign(1, automaton.getRoot());
+  steps.clear();
+  firstStep.clear();
+  AddressIndex numbers;
+  numbers.insert(nodes[0], 0);
+  for (std::size_t next = 0; next < nodes.size(); ++next) {
+    firstStep.push_back(int(steps.size()));
+    for (const DfaLink& link : nodes[next]->getLinks()) {
+      DfaNode* target = link.getTarget();
+      if (!target) continue;
+      int number = numbers.find(target);
+      if (number < 0) {
+        number = int(nodes.size());
+        numbers.insert(target, number);
+        nodes.push_back(target);
+      }
+      if (isFollowed(link)) steps.push_back(Step{int(next), number, &link});
+    }
+  }
+  const int count = int(nodes.size());
+  firstStep.push_back(int(steps.size()));
+  // The links into each node, by a counting sort of the links on their targets: it keeps the
+  // sources' breadth-first order.
+  firstArrival.assign(std::size_t(count) + 1, 0);
+  pending.assign(std::size_t(count), 0);
+  for (const Step& step : steps) {
+    if (step.source == step.target) continue;
+    ++firstArrival[std::size_t(step.target) + 1];
+    ++pending[std::size_t(step.source)];
+  }
+  std::partial_sum(firstArrival.begin(), firstArrival.end(), firstArrival.begin());
+  arrivals.resize(std::size_t(firstArrival.back()));
+  std::vector<int> next(firstArrival.begin(), firstArrival.end() - 1);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].source != steps[i].target) arrivals[std::size_t(next[std::size_t(steps[i].target)]++)] = int(i);
+  }
+  // Topological order: a node once every node leading to it is placed, the latest one readied
+  // first, so that a column is taken soon after it is made.
+  std::vector<int> waiting(nodes.size());
+  std::vector<int> ready;
+  for (int node = count; node-- > 0;) {
+    waiting[std::size_t(node)] = firstArrival[std::size_t(node) + 1] - firstArrival[std::size_t(node)];
+    if (waiting[std::size_t(node)] == 0) ready.push_back(node);
+  }
+  order.clear();
+  while (!ready.empty()) {
+    const int node = ready.back();
+    ready.pop_back();
+    order.push_back(node);
+    for (int i = firstStep[std::size_t(node)]; i < firstStep[std::size_t(node) + 1]; ++i) {
+      const Step& step = steps[std::size_t(i)];
+      if (step.target != node && --waiting[std::size_t(step.target)] == 0) ready.push_back(step.target);
+    }
+  }
+  slotOf.assign(std::size_t(count), -1);
+  columns.clear();
+  freeSlots.clear();
+}
+
+void ApproximateMatcher::xFindBounds() {
+  bounds.assign(nodes.size(), unbounded);
   const bool growing = deletionSetting >= 0 && insertionSetting >= 0 && substitutionSetting >= 0 && wildcardSetting >= 0;
   if (!growing) return;
-  QHash<const DfaNode*, int> resetSources;
-  const QHash<const DfaNode*, Counts> counts = xCountElements(order, resetSources);
-  for (DfaNode* node : order) {
-    const auto counted = counts.constFind(node);
-    if (counted == counts.constEnd()) continue;  // never reached: no cell
-    float bound = node->isTerminal() ? xCostBound(counted->most) : 0.0f;
-    for (const DfaLink& link : node->getLinks()) {
-      if (link.getTarget() == node || !isFollowed(link)) continue;
-      const float beyond = bounds.value(link.getTarget(), unbounded);
-      if (!resetsCost(link.getElement()))
+  std::vector<int> resetSources;
+  const std::vector<Counts> counts = xCountElements(resetSources);
+  for (auto it = order.crbegin(); it != order.crend(); ++it) {
+    const std::size_t node = std::size_t(*it);
+    const Counts& counted = counts[node];
+    if (counted.fewest < 0) continue;  // never reached: no cell
+    float bound = nodes[node]->isTerminal() ? xCostBound(counted.most) : 0.0f;
+    for (int i = firstStep[node]; i < firstStep[node + 1]; ++i) {
+      const Step& step = steps[std::size_t(i)];
+      if (std::size_t(step.target) == node) continue;
+      const float beyond = bounds[std::size_t(step.target)];
+      if (!resetsCost(step.link->getElement()))
         bound = std::max(bound, beyond);
       else if (beyond == unbounded)
         bound = unbounded;
     }
     // A reset gives a cell its source's count + 2, at least the fewest counted there + 2.
-    const auto reset = resetSources.constFind(node);
-    if (reset != resetSources.constEnd() && float(std::min(reset.value(), counted->fewest) + 2) < bound)
-      bound = unbounded;
-    bounds.insert(node, bound);
+    const int reset = resetSources[node];
+    if (reset >= 0 && float(std::min(reset, counted.fewest) + 2) < bound) bound = unbounded;
+    bounds[node] = bound;
   }
 }
 
-QHash<const DfaNode*, ApproximateMatcher::Counts> ApproximateMatcher::xCountElements(
-    const QList<DfaNode*>& order, QHash<const DfaNode*, int>& resetSources) const {
-  QHash<const DfaNode*, Counts> counts;
-  counts.insert(automaton.getRoot(), Counts{0, 0});
-  for (auto it = order.crbegin(); it != order.crend(); ++it) {
-    const DfaNode* node = *it;
-    const auto found = counts.find(node);
-    if (found == counts.end() || !node->isActive()) continue;
-    for (const DfaLink& link : node->getLinks()) {
-      if (link.getTarget() == node && link.getElement() && !isOpen(link.getElement())) ++found->most;
+std::vector<ApproximateMatcher::Counts> ApproximateMatcher::xCountElements(std::vector<int>& resetSources) const {
+  std::vector<Counts> counts(nodes.size(), Counts{-1, -1});
+  resetSources.assign(nodes.size(), -1);
+  counts[0] = Counts{0, 0};
+  for (const int node : order) {
+    Counts& found = counts[std::size_t(node)];
+    if (found.fewest < 0 || !nodes[std::size_t(node)]->isActive()) continue;
+    const int first = firstStep[std::size_t(node)];
+    const int end = firstStep[std::size_t(node) + 1];
+    for (int i = first; i < end; ++i) {
+      const Step& step = steps[std::size_t(i)];
+      if (step.target == node && !isOpen(step.link->getElement())) ++found.most;
     }
-    const Counts at = found.value();
-    for (const DfaLink& link : node->getLinks()) {
-      if (!isFollowed(link)) continue;
-      const DfaNode* target = link.getTarget();
-      if (resetsCost(link.getElement())) {
-        const auto source = resetSources.find(target);
-        if (source == resetSources.end())
-          resetSources.insert(target, at.fewest);
-        else
-          source.value() = std::min(source.value(), at.fewest);
+    const Counts at = found;
+    for (int i = first; i < end; ++i) {
+      const Step& step = steps[std::size_t(i)];
+      if (resetsCost(step.link->getElement())) {
+        int& source = resetSources[std::size_t(step.target)];
+        source = source < 0 ? at.fewest : std::min(source, at.fewest);
       }
-      if (target == node) continue;
-      const int step = isOpen(link.getElement()) ? 0 : 1;
-      const auto reached = counts.find(target);
-      if (reached == counts.end()) {
-        counts.insert(target, Counts{at.fewest + step, at.most + step});
+      if (step.target == node) continue;
+      const int counted = isOpen(step.link->getElement()) ? 0 : 1;
+      Counts& reached = counts[std::size_t(step.target)];
+      if (reached.fewest < 0) {
+        reached = Counts{at.fewest + counted, at.most + counted};
       } else {
-        reached->fewest = std::min(reached->fewest, at.fewest + step);
-        reached->most = std::max(reached->most, at.most + step);
+        reached.fewest = std::min(reached.fewest, at.fewest + counted);
+        reached.most = std::max(reached.most, at.most + counted);
       }
     }
   }
@@ -157,12 +218,8 @@ float ApproximateMatcher::xCostBound(int count) const {
   return float((1.0 - double(threshold)) * count * boundFactor + boundSlack);
 }
 
-float ApproximateMatcher::xBound(const DfaNode* target) const { return bounds.value(target, unbounded); }
-
-void ApproximateMatcher::xInitialColumn() {
-  DfaNode* root = automaton.getRoot();
-  const float bound = xBound(root);
-  AlignmentColumn& column = table[root];
+void ApproximateMatcher::xInitialColumn(AlignmentColumn& column) const {
+  const float bound = bounds[0];
   if (!(0.0f < bound)) return;
   column.cell(0).cost = 0.0f;
   float total = 0.0f;
@@ -177,30 +234,78 @@ void ApproximateMatcher::xInitialColumn() {
   }
 }
 
-void ApproximateMatcher::xVisit(DfaNode* node) {
-  if (!node->isActive()) return;
-  AlignmentColumn column = table.take(node);
-  if (column.isEmpty()) return;
-  for (const DfaLink& link : node->getLinks()) {
-    if (link.getTarget() != node || !link.getElement()) continue;
-    const AlignmentColumn before = column;
-    xExtendColumn(before, column, link);
-  }
+void ApproximateMatcher::xVisit(int node) {
+  DfaNode* visited = nodes[std::size_t(node)];
+  if (!visited->isActive()) return;
+  const int slot = xTakeSlot();
+  AlignmentColumn& column = columns[std::size_t(slot)];
+  if (node == 0) xInitialColumn(column);
+  // The sources a breadth-first walk meets before the node, its self-loops, then the sources it
+  // meets after the node: what those bring wins no tie against what the self-loops made of the
+  // earlier cells, and is taken over the self-loops once in its turn.
+  const int end = firstArrival[std::size_t(node) + 1];
+  int late = firstArrival[std::size_t(node)];
+  for (; late < end && steps[std::size_t(arrivals[std::size_t(late)])].source < node; ++late) xTakeArrival(late, column);
+  if (!column.isEmpty()) xExtendSelfLoops(node, column, nullptr);
+  std::vector<int> changed;
+  for (int a = late; a < end; ++a) xTakeArrival(a, column, &changed);
+  if (!changed.empty()) xExtendSelfLoops(node, column, &changed);
   if (const MatchPath* last = column.reached(wordCount)) xTestFinal(node, *last);
-  for (const DfaLink& link : node->getLinks()) {
-    if (link.getTarget() == node || !isFollowed(link)) continue;
-    xExtendColumn(column, table[link.getTarget()], link);
+  slotOf[std::size_t(node)] = slot;
+  if (pending[std::size_t(node)] == 0 || column.isEmpty()) xDropColumn(node);
+}
+
+void ApproximateMatcher::xTakeArrival(int arrival, AlignmentColumn& column, std::vector<int>* changed) {
+  const Step& step = steps[std::size_t(arrivals[std::size_t(arrival)])];
+  const int from = slotOf[std::size_t(step.source)];
+  if (from >= 0) xExtendColumn(columns[std::size_t(from)], column, *step.link, bounds[std::size_t(step.target)], changed);
+  if (--pending[std::size_t(step.source)] == 0) xDropColumn(step.source);
+}
+
+void ApproximateMatcher::xExtendSelfLoops(int node, AlignmentColumn& column, std::vector<int>* only) {
+  DfaNode* visited = nodes[std::size_t(node)];
+  for (const DfaLink& link : visited->getLinks()) {
+    if (link.getTarget() != visited || !link.getElement()) continue;
+    AlignmentColumn before;
+    if (!only) {
+      before = column;
+    } else {
+      for (const int i : *only) {
+        if (const MatchPath* cell = column.reached(i)) before.cell(i) = *cell;
+      }
+    }
+    xExtendColumn(before, column, link, bounds[std::size_t(node)], only);
   }
 }
 
-void ApproximateMatcher::xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link) {
+int ApproximateMatcher::xTakeSlot() {
+  if (freeSlots.empty()) {
+    columns.emplace_back();
+    return int(columns.size()) - 1;
+  }
+  const int slot = freeSlots.back();
+  freeSlots.pop_back();
+  return slot;
+}
+
+void ApproximateMatcher::xDropColumn(int node) {
+  int& slot = slotOf[std::size_t(node)];
+  if (slot < 0) return;
+  columns[std::size_t(slot)].clear();
+  freeSlots.push_back(slot);
+  slot = -1;
+}
+
+void ApproximateMatcher::xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link,
+                                       float bound, std::vector<int>* changed) {
   DlgElement* element = link.getElement();
-  const float bound = xBound(link.getTarget());
   const float ins = insertionCost(element);
   const bool zero = resetsCost(element);
   if (const MatchPath* start = source.reached(0)) {
     const float first = zero ? float(start->count + 2) : start->cost + ins;
-    xRelaxCell(*start, target, 0, link, first, AlignmentStep(AlignmentOp::Ins, element, QString(), ins), true, bound);
+    if (xRelaxCell(*start, target, 0, link, first, AlignmentStep(AlignmentOp::Ins, element, QString(), ins), true, bound) &&
+        changed)
+      changed->push_back(0);
   }
   // Past the source's cells under the bound only the deletions chained from a cell this call
   // changed can change anything: a target cell left as it was has already been extended by
@@ -238,6 +343,7 @@ void ApproximateMatcher::xExtendColumn(const AlignmentColumn& source, AlignmentC
     if (!best) continue;
     if (zero) bestCost = float(best->count + 2);
     chained = xRelaxCell(*best, target, i + 1, link, bestCost, step, counted, bound);
+    if (chained && changed) changed->push_back(i + 1);
   }
 }
 
@@ -263,10 +369,16 @@ bool ApproximateMatcher::xRelaxCell(const MatchPath& source, AlignmentColumn& ta
   return true;
 }
 
-void ApproximateMatcher::xTestFinal(DfaNode* node, const MatchPath& cell) {
-  if (cell.count == 0 || cell.cost < 0) return;
+void ApproximateMatcher::xTestFinal(int node, const MatchPath& cell) {
+  if (cell.count == 0 || cell.cost < 0 || !nodes[std::size_t(node)]->isTerminal()) return;
   const float cost = cell.cost / float(cell.count);
-  if (1.0f - cost > threshold) addResult(result, node, cell, cost);
+  if (1.0f - cost > threshold) finished.push_back(Finished{node, cell, cost});
+}
+
+void ApproximateMatcher::xFileFinished() {
+  std::sort(finished.begin(), finished.end(), [](const Finished& a, const Finished& b) { return a.node < b.node; });
+  for (const Finished& cell : finished) addResult(result, nodes[std::size_t(cell.node)], cell.cell, cell.score);
+  finished.clear();
 }
 
 }  // namespace Dialog

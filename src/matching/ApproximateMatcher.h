@@ -2,10 +2,19 @@
 // between the utterance's words and the element sequences of the automaton's paths (a pattern
 // element skipped, an input word skipped, a word taken by an element it does not match). Each
 // node keeps one column of a dynamic-programming table, one match path per number of input
-// words used. Nodes are visited once each in topological order (a node after every node that
-// leads to it; self-loops, extended once per visit, are the only cycles a pattern makes), so a
-// column is complete when its node is visited and tested as final, and is dropped right after.
-// A terminal node whose last cell has a low enough cost per counted element files its rules.
+// words used. A terminal node whose last cell has a low enough cost per counted element files its
+// rules.
+//
+// Nodes are visited once each in topological order (a node after every node that leads to it;
+// self-loops, extended once per visit, are the only cycles a pattern makes), so that nothing
+// reaches a column after its node is visited: a pattern whose ways meet after different numbers
+// of elements (`[a "b c"] d`) loses no way. Which path a cell keeps on an equal cost is the
+// breadth-first reading's: at its visit a node takes what its links bring in breadth-first order
+// of their sources (then link order), the first to give a cost keeping it, and extends itself
+// over its self-loops before it takes what the sources a breadth-first visit meets after the node
+// bring (those cells are then taken over the self-loops once); terminals file their rules in
+// breadth-first order once every node is visited. A column is kept until every node it leads to
+// has taken it.
 //
 // Work and memory stay proportional to the cells that can still matter. Costs only grow along
 // a path, except over an element that resets them (see resetsCost), and a path counts no more
@@ -21,8 +30,8 @@
 #include "matching/AlignmentColumn.h"
 #include "matching/Matcher.h"
 
-#include <QHash>
 #include <QList>
+#include <vector>
 
 namespace RZ {
 namespace Dialog {
@@ -59,38 +68,81 @@ public:
 private:
   /// The fewest and most elements a path from the root counts at a node.
   struct Counts;
+  /// A link the walk extends a column along (an element, an active target), with its ends
+  /// numbered in breadth-first order.
+  struct Step {
+    int source;
+    int target;
+    const DfaLink* link;
+  };
+  /// A terminal's last cell low enough to file, waiting for the filing in breadth-first order.
+  struct Finished {
+    int node;
+    MatchPath cell;
+    float score;
+  };
 
-  /// Finds, per node, the cost from which a cell of its column is dropped; `order` lists the
-  /// nodes, each after every node it leads to.
-  void xFindBounds(const QList<DfaNode*>& order);
-  /// The fewest and most elements counted at each node the visit reaches, and, per node entered
-  /// by a resetting link, the fewest counted at the sources of those links; `order` as above.
-  QHash<const DfaNode*, Counts> xCountElements(const QList<DfaNode*>& order,
-                                               QHash<const DfaNode*, int>& resetSources) const;
+  /// Numbers the nodes breadth first, lists the links the walk follows, per source and per
+  /// target, and orders the nodes topologically.
+  void xPlan();
+  /// Finds, per node, the cost from which a cell of its column is dropped.
+  void xFindBounds();
+  /// The fewest and most elements counted at each node the walk reaches, and, per node entered
+  /// by a resetting link, the fewest counted at the sources of those links (-1: none).
+  std::vector<Counts> xCountElements(std::vector<int>& resetSources) const;
   /// The cost from which a cell that has counted `count` elements at a terminal is never filed.
   float xCostBound(int count) const;
-  /// The cost from which a cell of the target's column is dropped; infinite where all are kept.
-  float xBound(const DfaNode* target) const;
   /// The root's column: cell i has skipped the first i words.
-  void xInitialColumn();
-  /// Extends the node's column over its self-loops, tests its last cell, then extends it along
-  /// every other active link; the node's column is dropped.
-  void xVisit(DfaNode* node);
-  /// Relaxes the target column with the source column taken one link further.
-  void xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link);
+  void xInitialColumn(AlignmentColumn& column) const;
+  /// Builds the node's column from the columns of the nodes leading to it, extends it over its
+  /// self-loops and keeps its last cell when it may be filed; the column is kept while a node it
+  /// leads to has not taken it, and the sources' columns are dropped once taken by all.
+  void xVisit(int node);
+  /// Relaxes the column with the source column of arrival `arrival` (an index in `arrivals`),
+  /// noting the cells changed in `changed` when given, and drops the source's column once every
+  /// node it leads to has taken it.
+  void xTakeArrival(int arrival, AlignmentColumn& column, std::vector<int>* changed = nullptr);
+  /// Extends the node's column over each of its self-loops in link order, each from the column
+  /// as the loops before it left it: from every cell, or, when `only` is given, from the cells it
+  /// lists, noting there the cells changed.
+  void xExtendSelfLoops(int node, AlignmentColumn& column, std::vector<int>* only);
+  /// A column slot, empty, to build a node's column in.
+  int xTakeSlot();
+  /// Drops the node's column, if it has one, and frees its slot.
+  void xDropColumn(int node);
+  /// Relaxes the target column with the source column taken one link further; cells from
+  /// `bound` on are not kept. The indexes of the cells changed are appended to `changed` when
+  /// given.
+  void xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link, float bound,
+                     std::vector<int>* changed = nullptr);
   /// Makes the target's cell `index` the source cell plus the step when that is cheaper and below
   /// `bound`; true when it did. The source may be a cell of the target.
   bool xRelaxCell(const MatchPath& source, AlignmentColumn& target, int index, const DfaLink& link, float cost,
                   const AlignmentStep& step, bool counted, float bound);
-  /// Files the node's rules when the cell's cost per counted element is low enough.
-  void xTestFinal(DfaNode* node, const MatchPath& cell);
+  /// Keeps the node's cell for filing when its cost per counted element is low enough.
+  void xTestFinal(int node, const MatchPath& cell);
+  /// Files the kept cells, in breadth-first order of their nodes.
+  void xFileFinished();
 
-  QList<DlgElement*> input;                // the utterance's words
-  int wordCount;                           // their number (n)
-  QHash<DfaNode*, AlignmentColumn> table;  // column of each node reached and not yet visited
-  QHash<const DfaNode*, float> bounds;     // per node, the cost from which a cell is dropped;
-                                           // none: every cell is kept
-  float threshold;                         // similarity a candidate must exceed
+  QList<DlgElement*> input;        // the utterance's words
+  int wordCount;                   // their number (n)
+  std::vector<DfaNode*> nodes;     // every node reached from the root, in breadth-first order
+  std::vector<Step> steps;         // the links followed, self-loops too, grouped by source in
+                                   // breadth-first order, each source's in link order
+  std::vector<int> firstStep;      // per node, where its links start in `steps`; one more entry
+  std::vector<int> arrivals;       // indexes in `steps` of the links into each node but
+                                   // self-loops, grouped by target, sources in breadth-first order
+  std::vector<int> firstArrival;   // per node, where its arrivals start; one more entry
+  std::vector<int> order;          // the nodes, each after every node that leads to it
+  std::vector<float> bounds;       // per node, the cost from which a cell is dropped (infinite:
+                                   // every cell is kept)
+  std::vector<int> slotOf;         // per node, its column's slot in `columns`; -1 for none
+  std::vector<int> pending;        // per node, the links from it not yet taken by their targets
+  std::vector<AlignmentColumn> columns;  // the columns of nodes visited and not yet taken by all
+                                         // their targets, and the one being built
+  std::vector<int> freeSlots;      // slots of `columns` free to reuse
+  std::vector<Finished> finished;  // cells to file after the walk
+  float threshold;                 // similarity a candidate must exceed
   boost::shared_ptr<MatchingResult> result;  // the result being filled
 };
 

@@ -50,6 +50,61 @@ TEST(ApproximateMatcher, SimilarityOfWorkedCases) {
   }
 }
 
+/// The result's listings in order, "k@score" each, k the rule's place among `ids`, the score to
+/// three decimals; a rule listed under two scores comes twice.
+QString listings(const boost::shared_ptr<MatchingResult>& result, const QList<int>& ids) {
+  QStringList listed;
+  const MatchingResult::Candidates candidates = result->getCandidates();
+  for (const auto& byScore : candidates) {
+    for (auto it = byScore.cbegin(); it != byScore.cend(); ++it) {
+      for (Rule* rule : it.value()) listed << QString("%1@%2").arg(ids.indexOf(rule->getId())).arg(double(it.key()), 0, 'f', 3);
+    }
+  }
+  return listed.join(' ');
+}
+
+TEST(ApproximateMatcher, EqualCostsKeepTheBreadthFirstChoice) {
+  struct Case {
+    QStringList rules;
+    const char* utterance;
+    const char* listed;    // listings in order
+    const char* text;      // what the path recorded for the rule listed first reads
+    const char* captured;  // its capture 1
+  };
+  const Case cases[] = {
+      // Both alternatives reach the node before c at cost 2; the slot's way is met first.
+      {{"[ ( x * y ) ( p q r ) ] c"}, "q c", "0@0.667",
+       "x * y c [INS x (1.0); MATCH q, * (0.0); INS y (1.0); MATCH c, c (0.0)]", ""},
+      // Two rules tie; the one met first is filed first.
+      {{"a b", "c d"}, "a d", "0@0.500 1@0.500", "a b [MATCH a, a (0.0); SUB d, b (1.0)]", ""},
+      // One rule ends at two nodes; the worse is met first, so the rule is listed twice.
+      {{"[ ( a b c ) ( d e f ) ]", "d e f g"}, "a e f", "0@0.333 1@0.500 0@0.667",
+       "d e f [SUB a, d (1.0); MATCH e, e (0.0); MATCH f, f (0.0)]", ""},
+      // The slot's node is met through "d a" before "a a a" is: what the slot's loop makes of
+      // "a a" keeps its cost when "a a a" brings the same.
+      {{"d", "{ a b } [ ( d ) ( a ) ] a _*", "_[ b d ] a d"}, "a a a b", "1@0.000",
+       "a a * [MATCH a, a (0.0); MATCH a, a (0.0); MATCH a, * (0.0)]", "a b"},
+      // The way through "b c" reaches the node before d after it is met: it is still carried.
+      {{"[ a ( b c ) ] d"}, "b c d", "0@0.000", "b c d [MATCH b, b (0.0); MATCH c, c (0.0); MATCH d, d (0.0)]",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rules.join(" | ").toStdString() + " <- " + c.utterance);
+    rztest::MatchFixture model;
+    QList<int> ids;
+    for (const QString& rule : c.rules) ids << model.addRule(rule);
+    ApproximateMatcher matcher(model.automaton(), model.rules, 0.0f);
+    const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence(c.utterance));
+    EXPECT_EQ(listings(result, ids), c.listed);
+    QList<Rule*> listed;
+    result->getRules(listed);
+    ASSERT_FALSE(listed.isEmpty());
+    Rule* first = listed[0];
+    EXPECT_EQ(result->getRuleText(first), c.text);
+    EXPECT_EQ(result->getRuleVariables(first).value("1"), c.captured);
+  }
+}
+
 TEST(ApproximateMatcher, ThresholdAndEmptyUtterance) {
   rztest::MatchFixture model;
   const int hello = model.addRule("hello there robot");
