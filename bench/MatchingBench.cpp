@@ -571,14 +571,14 @@ QString sharedCaptureRules(int shape, int rules) {
   return text;
 }
 
-/// Arguments: match mode, shape (sharedCaptureRules), rules, words: the ten words p0 ... p9 (in
-/// shapes 2 and 3, "bim"), then random words of {bim, w0 ... w99}.
+/// Arguments: match mode, shape (sharedCaptureRules), rules, words: the ten words p0 ... p9 (but
+/// in shapes 2 and 3), "bim", then random words of {bim, w0 ... w99}.
 void M20_RulesSharingACapturedSlot(benchmark::State& state) {
   const int shape = int(state.range(1));
   std::unique_ptr<DialogModel> rules(compiledScript(sharedCaptureRules(shape, int(state.range(2)))));
   QStringList pool{"bim"};
   for (int i = 0; i < 100; ++i) pool << "w" + QString::number(i);
-  const QStringList prefix = QString(shape < 2 ? "p0 p1 p2 p3 p4 p5 p6 p7 p8 p9" : "bim").split(' ');
+  const QStringList prefix = QString(shape < 2 ? "p0 p1 p2 p3 p4 p5 p6 p7 p8 p9 bim" : "bim").split(' ');
   const QStringList said = prefix + randomWords(pool, int(state.range(3)) - prefix.size());
   matchOnce(state, *rules, said.join(' '), int(state.range(0)));
 }
