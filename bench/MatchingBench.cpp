@@ -37,7 +37,11 @@
 //       below another and among twenty below one, in mode 0.
 //   M17 the doubling lexicon used three times with open slots between, in mode 1: work that still
 //       grows faster than the input.
-// M3 to M17 time one match or load per iteration; run each alone (--benchmark_filter) for its own
+//   M20 many rules sharing a captured slot after ten shared words: R rules
+//       `u:(p0 ... p9 _* wi _*) r $1 $2` (or a captured concept instead of the first slot, or
+//       either first), against the ten words then random words of {bim, w0 ... w99}, in modes 0,
+//       1 and 4.
+// M3 to M17 and M20 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
 
@@ -556,5 +560,33 @@ void M17_DoublingConceptsBetweenSlotsSkippingWords(benchmark::State& state) {
   matchOnce(state, *lexicon, randomWords(pool, int(state.range(0))).join(' '), 1);
 }
 BENCHMARK(M17_DoublingConceptsBetweenSlotsSkippingWords)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The rules of M20, by shape: 0, `p0 ... p9 _* wi _*`; 1, `p0 ... p9 _~c wi _*` with
+/// `concept:(c) ["bim *"]`; 2, `_* wi _*`, the slot shared at the start; 3, `_~c wi _*`.
+QString sharedCaptureRules(int shape, int rules) {
+  const QString prefix = "p0 p1 p2 p3 p4 p5 p6 p7 p8 p9 ";
+  const QString patterns[] = {prefix + "_* %1 _*", prefix + "_~c %1 _*", "_* %1 _*", "_~c %1 _*"};
+  QString text = "topic: ~shared()\nlanguage: enu\nconcept:(c) [\"bim *\"]\n";
+  for (int i = 0; i < rules; ++i) text += "u:(" + patterns[shape].arg("w" + QString::number(i)) + ") r $1 $2\n";
+  return text;
+}
+
+/// Arguments: match mode, shape (sharedCaptureRules), rules, words: the ten words p0 ... p9 (but
+/// in shapes 2 and 3), "bim", then random words of {bim, w0 ... w99}.
+void M20_RulesSharingACapturedSlot(benchmark::State& state) {
+  const int shape = int(state.range(1));
+  std::unique_ptr<DialogModel> rules(compiledScript(sharedCaptureRules(shape, int(state.range(2)))));
+  QStringList pool{"bim"};
+  for (int i = 0; i < 100; ++i) pool << "w" + QString::number(i);
+  const QStringList prefix = QString(shape < 2 ? "p0 p1 p2 p3 p4 p5 p6 p7 p8 p9 bim" : "bim").split(' ');
+  const QStringList said = prefix + randomWords(pool, int(state.range(3)) - prefix.size());
+  matchOnce(state, *rules, said.join(' '), int(state.range(0)));
+}
+BENCHMARK(M20_RulesSharingACapturedSlot)
+    ->ArgsProduct({{0}, {0}, {1, 100, 1000}, {1000, 4000, 5000, 20000}})
+    ->ArgsProduct({{0}, {1, 2, 3}, {1, 1000}, {1000, 5000}})
+    ->ArgsProduct({{1, 4}, {0, 1, 2, 3}, {1000}, {1000, 5000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -86,14 +86,24 @@ MatchPath::Variables Matcher::capturedVariables(const MatchPath& path) const { r
 
 MatchPath::Variables Matcher::xStoreCaptures(const MatchPath& path, const QSet<int>* rules) const {
   MatchPath::Variables variables;
-  for (const MatchPath::Capture& piece : path.captures.toList()) {
+  path.captures.forEach([&](const MatchPath::Capture& piece) {
     if (piece.tags.isEmpty()) storeCapture(variables, piece.ruleId, piece.name, piece);
-    for (auto it = piece.tags.constBegin(); it != piece.tags.constEnd(); ++it) {
-      if (it.value() > 0 && (!rules || rules->contains(it.key())))
-        storeCapture(variables, it.key(), QString::number(int(it.value())), piece);
+    // A piece of a link shared by many rules holds a tag per rule: a path filed for one of them
+    // looks its few rules up there rather than going through the whole table. Tags are numbers,
+    // never the concept name, so the rules of one piece may be stored in any order.
+    if (rules && rules->size() < piece.tags.size()) {
+      for (int rule : *rules) xStoreTagged(variables, rule, piece.tags.value(rule), piece);
+      return;
     }
-  }
+    for (auto it = piece.tags.constBegin(); it != piece.tags.constEnd(); ++it) {
+      if (!rules || rules->contains(it.key())) xStoreTagged(variables, it.key(), it.value(), piece);
+    }
+  });
   return variables;
+}
+
+void Matcher::xStoreTagged(MatchPath::Variables& variables, int ruleId, int tag, const MatchPath::Capture& piece) const {
+  if (tag > 0) storeCapture(variables, ruleId, QString::number(tag), piece);
 }
 
 void Matcher::storeCapture(MatchPath::Variables& variables, int ruleId, const QString& name,

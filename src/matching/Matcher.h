@@ -85,6 +85,8 @@ private:
   /// The path's captured variables: every assignment, and the captures of the given rules only
   /// (of every rule without them).
   MatchPath::Variables xStoreCaptures(const MatchPath& path, const QSet<int>* rules) const;
+  /// Stores the piece for the rule under the capture number `tag`; nothing for a tag of 0 or below.
+  void xStoreTagged(MatchPath::Variables& variables, int ruleId, int tag, const MatchPath::Capture& piece) const;
   /// Appends the piece's value to the rule's variable of that name, with a blank when the piece
   /// appends, the language is not noSpace and both are not empty. "Dialog/ConceptName" is
   /// numbered: the n-th such capture on the path, over every rule, becomes "Dialog/ConceptName<n>".

@@ -10,7 +10,6 @@
 #include "matching/LinkPool.h"
 
 #include <QList>
-#include <QVector>
 #include <new>
 #include <utility>
 #include <vector>
@@ -58,8 +57,16 @@ public:
   const T& last() const { return top->item; }
   /// Every item, the first pushed first.
   QList<T> toList() const {
-    QVector<T> items(count);
-    int index = count;
+    QList<T> items;
+    items.reserve(count);
+    forEach([&items](const T& item) { items.append(item); });
+    return items;
+  }
+  /// Calls `visit` on every item, the first pushed first, without copying them.
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    std::vector<const T*> items(std::size_t(count), nullptr);
+    std::size_t index = items.size();
     std::vector<const Link*> pending;  // where to go on once the items of a pushed stack are out
     const Link* link = top;
     while (link || !pending.empty()) {
@@ -70,11 +77,11 @@ public:
         pending.push_back(link->below);
         link = link->stacked;
       } else {
-        items[--index] = link->item;
+        items[--index] = &link->item;
         link = link->below;
       }
     }
-    return items.toList();
+    for (const T* item : items) visit(*item);
   }
 
 private:

@@ -511,6 +511,103 @@ TEST(ExactMatchDifferential, ManyRulesEndingInASlotFileWhatTheRecursiveWalkFiles
   FastMatcher::setLongInputLimit(10);
 }
 
+/// Rules `<head> <captured> wi _*`, one per word wi, sharing the head and the captured part
+/// (an open slot, or a concept taking "bim" then any words), one to 300 of them, against the head
+/// then 4 to 80 words of which each wi is said once at most: in the exact walk, each rule said is
+/// filed with the words between the head and its wi as $1 and those after it as $2, the one
+/// reading there is; every walk files what the recursive walk files with the plain store.
+TEST(ExactMatchDifferential, RulesSharingACapturedPartCaptureTheWordsOfTheirOwnReading) {
+  const struct {
+    const char* head;
+    const char* captured;
+    int fewest;  // words the captured part takes, at least
+  } shapes[] = {{"p q", "_*", 1}, {"", "_*", 1}, {"p q", "_~k", 2}, {"", "_~k", 2}};
+  ku::log::setLevel(ku::log::Level::Error);
+  std::mt19937 engine(51);
+  auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
+  for (const auto& shape : shapes) {
+    for (const int count : {1, 7, 300}) {
+      rztest::MatchFixture model;
+      model.defineConcept("k", {"bim *"});
+      QHash<QString, int> rules;  // wi -> rule id
+      for (int i = 0; i < count; ++i) {
+        const QString word = "w" + QString::number(i);
+        rules.insert(word, model.addRule(QString(shape.head) + " " + shape.captured + " " + word + " _*"));
+      }
+      const QStringList head = QString(shape.head).split(' ', Qt::SkipEmptyParts);
+      for (int trial = count < 300 ? 6 : 2; trial > 0; --trial) {
+        QStringList said = head + QStringList{"bim"};
+        for (int n = draw(4, 80); n > 0; --n) {
+          const QString word = "w" + QString::number(draw(0, count - 1));
+          said << (draw(0, 2) == 0 || said.contains(word) ? (draw(0, 1) ? "bim" : "bam") : word);
+        }
+        SCOPED_TRACE(QString("%1 %2 wi _*, %3 rules: %4").arg(shape.head, shape.captured).arg(count).arg(said.join(' ')).toStdString());
+        const TokenizedSentence sentence = model.sentence(said.join(' '));
+        FastMatcher matcher(model.automaton(), model.rules);
+        const boost::shared_ptr<MatchingResult> result = matcher.match(sentence);
+        QList<Rule*> filed;
+        result->getRules(filed);
+        QSet<int> filedIds;
+        for (Rule* rule : filed) filedIds.insert(rule->getId());
+        for (int at = head.size(); at < said.size(); ++at) {
+          if (!rules.contains(said[at])) continue;
+          const QStringList taken = said.mid(head.size(), at - head.size());
+          const QStringList after = said.mid(at + 1);
+          const bool reads = taken.size() >= shape.fewest && !after.isEmpty();
+          EXPECT_EQ(filedIds.contains(rules[said[at]]), reads) << said[at].toStdString();
+          if (!reads) continue;
+          for (Rule* rule : filed) {
+            if (rule->getId() != rules[said[at]]) continue;
+            const QHash<QString, QString> expected{{"1", taken.join(' ')}, {"2", after.join(' ')}};
+            EXPECT_EQ(result->getRuleVariables(rule), expected) << said[at].toStdString();
+          }
+        }
+        expectReferenceResult<FastMatcher>(model, sentence);
+        expectReferenceResult<FastApproximateMatcher>(model, sentence);
+        expectReferenceResult<PhoneticMatcher>(model, sentence);
+      }
+    }
+  }
+}
+
+/// Random scripts in which many rules share a captured part (an open slot, a captured concept or
+/// group, after words of their own or first) and go on each with a word of a few, now and then
+/// with more words, a slot or a concept; two concepts below; utterances of repeated words, in the
+/// exact, word-skipping and phonetic walks, against the recursive walk with the plain store of
+/// captures, entry for entry.
+TEST(ExactMatchDifferential, ManyRulesSharingACapturedPartFileWhatTheRecursiveWalkFiles) {
+  const int scripts = 400;
+  const QStringList captured{"_*", "_~k1", "_~k2", "* _*", "_[ a * ]", "_{ b } _*", "_* a", "_~k2 *"};
+  const QStringList tails{"", "", "_*", "*", "_~k1", "a _*", "{ _c }"};
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = 0; seed < scripts; ++seed) {
+    ScriptDraws draws(7000 + seed);
+    rztest::MatchFixture model;
+    model.defineConcept("k1", {draws.sequence(2, 2, {}), draws.sequence(2, 2, {})});
+    model.defineConcept("k2", {draws.sequence(2, 2, {"k1"}), "b *"});
+    const QString head = draws.draw(0, 1) ? draws.sequence(2, 2, {"k1"}) : QString();
+    const QString part = captured[draws.draw(0, captured.size() - 1)];
+    QStringList texts;
+    for (int i = draws.draw(0, 2) == 0 ? draws.draw(1, 3) : draws.draw(8, 60); i > 0; --i) {
+      const QString own = draws.draw(0, 5) == 0 ? captured[draws.draw(0, captured.size() - 1)] : part;
+      texts << (head + " " + own + " w" + QString::number(draws.draw(0, 6)) + " " +
+                tails[draws.draw(0, tails.size() - 1)]).simplified();
+    }
+    for (const QString& text : texts) model.addRule(text);
+    SCOPED_TRACE((texts.mid(0, 6).join(" / ") + " ... (seed " + QString::number(seed) + ")").toStdString());
+    for (int u = 0; u < 4; ++u) {
+      QStringList said;
+      for (int n = draws.draw(2, u == 0 ? 40 : 14); n > 0; --n)
+        said << (draws.draw(0, 2) == 0 ? "w" + QString::number(draws.draw(0, 6)) : draws.word());
+      SCOPED_TRACE(said.join(' ').toStdString());
+      const TokenizedSentence sentence = punctuatedSentence(model, said);
+      expectReferenceResult<FastMatcher>(model, sentence);
+      expectReferenceResult<FastApproximateMatcher>(model, sentence);
+      if (u > 0) expectReferenceResult<PhoneticMatcher>(model, sentence);
+    }
+  }
+}
+
 /// A random lexicon of concepts nested `depth` deep, each level using the one below once or twice
 /// in a row, alone or next to its own word, an open slot or a capture, and a rule that uses the
 /// deepest concept twice in a row; the level words repeat across levels and utterances. Without

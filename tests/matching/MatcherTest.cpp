@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
+#include <random>
+#include <string>
 #include <vector>
 
 using namespace RZ::Dialog;
@@ -107,6 +109,52 @@ TEST(Matcher, ConceptCapturesTakeTheTagsOfTheLinkThatEnteredTheConcept) {
   path.leaveConcept();
   matcher.recordCaptures(path, DfaEdge(model.pool.word("car"), VariableHash{{3, 1}}), "car", true);
   EXPECT_EQ(matcher.capturedVariables(path).value(3).value("1"), "car");
+}
+
+/// Random paths of pieces stored for links shared by one to 300 rules (a capture number each, or
+/// 0: not stored), pieces of one rule, assignments (concept names among them) and finished
+/// concepts: what each rule collects is what the plain store holds for it, whether its pieces'
+/// tables are larger or smaller than the set of rules it collects for.
+TEST(Matcher, RulesSharingCapturePiecesCollectWhatThePlainStoreHolds) {
+  rztest::MatchFixture model;
+  BareMatcher matcher(model.rules);
+  std::mt19937 engine(51);
+  auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
+  const QStringList values{"a", "b", "", "dark red"};
+  for (const int rules : {1, 3, 300}) {
+    for (int trial = 0; trial < (rules < 300 ? 40 : 10); ++trial) {
+      const int concepts = draw(0, 12);  // ids rules .. rules + concepts - 1
+      const int ids = rules + concepts;
+      MatchPath path;
+      for (int piece = draw(1, 14); piece > 0; --piece) {
+        const QString value = values[draw(0, values.size() - 1)];
+        const bool append = draw(0, 3) > 0;
+        VariableHash tags;
+        switch (draw(0, 3)) {
+          case 0:
+            for (int id = 0; id < ids; ++id) {
+              if (draw(0, 3) > 0) tags.insert(id, std::int8_t(draw(0, 3)));
+            }
+            break;
+          case 1:
+            tags.insert(draw(0, ids - 1), std::int8_t(draw(1, 3)));
+            break;
+          default: {
+            const QString name = draw(0, 1) ? "v" : "Dialog/ConceptName";
+            path.captures.push({VariableHash(), draw(0, ids - 1), name, value, append});
+            continue;
+          }
+        }
+        path.captures.push({tags, 0, QString(), value, append});
+      }
+      for (int finished = concepts > 0 ? draw(0, 4) : 0; finished > 0; --finished)
+        path.finishedConcepts.push(draw(rules, ids - 1));
+      for (int id = 0; id < ids; ++id) {
+        SCOPED_TRACE(std::to_string(rules) + " rules, trial " + std::to_string(trial) + ", rule " + std::to_string(id));
+        EXPECT_EQ(matcher.collectVariables(path, id), rztest::plainVariables(matcher, path, id));
+      }
+    }
+  }
 }
 
 TEST(Matcher, FinishedPathsFileOnlyAcceptedActiveNonConceptRules) {

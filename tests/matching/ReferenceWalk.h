@@ -5,7 +5,8 @@
 // and files; the word-skipping walk then drops the first word (not right after entering or
 // leaving a concept, never the last word, not right after an open slot under the drop limit) and
 // walks again. No memory of tried paths, no index of word links, every open-slot step kept: what
-// a matcher answers must be what this walk files, entry for entry.
+// a matcher answers must be what this walk files, entry for entry. Its captures are read from
+// every piece's whole table of capture numbers, as a plain store would, not looked up per rule.
 #pragma once
 
 #include "core/automata/DfaLink.h"
@@ -13,6 +14,7 @@
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElement.h"
 #include "core/rules/MatchingResult.h"
+#include "core/rules/ModelRule.h"
 #include "matching/FastApproximateMatcher.h"
 #include "matching/FastMatcher.h"
 #include "matching/PhoneticMatcher.h"
@@ -20,6 +22,21 @@
 #include <type_traits>
 
 namespace rztest {
+
+/// The rule's captures on the path in the plain store (Matcher::capturedVariables: every piece's
+/// whole table of capture numbers walked, for every rule), with those of the concepts the path
+/// finished over them; " ' ", " - " and " : " closed up.
+inline QHash<QString, QString> plainVariables(const RZ::Dialog::Matcher& matcher, const RZ::Dialog::MatchPath& path,
+                                              int ruleId) {
+  const RZ::Dialog::MatchPath::Variables stored = matcher.capturedVariables(path);
+  QHash<QString, QString> collected = stored.value(ruleId);
+  for (int conceptId : path.finishedConcepts.toList()) {
+    const QHash<QString, QString> captured = stored.value(conceptId);
+    for (auto it = captured.constBegin(); it != captured.constEnd(); ++it) collected.insert(it.key(), it.value());
+  }
+  for (QString& value : collected) value.replace(" ' ", "'").replace(" - ", "-").replace(" : ", ":");
+  return collected;
+}
 
 template <typename Walk>
 class ReferenceWalk : public Walk {
@@ -104,9 +121,21 @@ private:
     file(next);
   }
 
+  /// Files the path's rules as Matcher::addResult does, but with captures read from the plain
+  /// store (capturedVariables: every piece's whole table of capture numbers, for every rule)
+  /// rather than looked up for the rule filed.
   void file(const RZ::Dialog::MatchPath& path) {
-    if (this->isInputConsumed(path)) this->addResult(this->result, path.node, path, path.score());
+    using namespace RZ::Dialog;
+    if (!this->isInputConsumed(path) || !path.node->isTerminal() || !this->acceptsPath(path)) return;
+    const float score = path.score();
+    for (ModelRule* rule : this->ruleCandidates(path.node)) {
+      if (!Matcher::isFileable(rule) || !this->result->improves(rule, score)) continue;
+      const int priority = path.priority ? 0 : rule->getPriority();
+      this->result->add(priority, score, rule, plainVariables(*this, path, rule->getId()), path.isWildcardRule(rule->getId()),
+                        path.count, this->alignmentText(path), path.context);
+    }
   }
+
 };
 
 }  // namespace rztest
