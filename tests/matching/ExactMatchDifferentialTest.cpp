@@ -804,7 +804,9 @@ public:
     }
     QStringList rules;
     for (int more = draw(1, 3); more > 0; --more)
-      rules << pick(shapes).arg(QString("~c%1").arg(draw(depth, depth + 1)), QString("~c%1").arg(draw(1, depth + 1)));
+      rules << QString(pick(shapes))
+                   .replace("%1", QString("~c%1").arg(draw(depth, depth + 1)))
+                   .replace("%2", QString("~c%1").arg(draw(1, depth + 1)));
     return rules;
   }
 
