@@ -37,11 +37,14 @@
 //       below another and among twenty below one, in mode 0.
 //   M17 the doubling lexicon used three times with open slots between, in mode 1: work that still
 //       grows faster than the input.
+//   M18 a concept that takes any number of words used 16 to 24 times by one above it, and M19 the
+//       same concept below five doubling levels, in modes 0, 1 and 4.
 //   M20 many rules sharing a captured slot after ten shared words: R rules
 //       `u:(p0 ... p9 _* wi _*) r $1 $2` (or a captured concept instead of the first slot, or
 //       either first), against the ten words then random words of {bim, w0 ... w99}, in modes 0,
 //       1 and 4.
-// M3 to M17 and M20 time one match or load per iteration; run each alone (--benchmark_filter) for its own
+//   M22 both sides of the threshold at which a path enters such concepts itself, in mode 0.
+// M3 to M22 time one match or load per iteration; run each alone (--benchmark_filter) for its own
 // peak_rss_mb.
 #include "PeakMemory.h"
 
@@ -56,6 +59,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -586,6 +590,66 @@ BENCHMARK(M20_RulesSharingACapturedSlot)
     ->ArgsProduct({{0}, {0}, {1, 100, 1000}, {1000, 4000, 5000, 20000}})
     ->ArgsProduct({{0}, {1, 2, 3}, {1, 1000}, {1000, 5000}})
     ->ArgsProduct({{1, 4}, {0, 1, 2, 3}, {1000}, {1000, 5000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// A script of `concept:(c1) ["a _* b"]`, then `levels` concepts above it, each of the form
+/// `level` in which %2 stands for the concept below, and `u:(* ~cN) r $1` with the top one.
+QString stretchingLevels(int levels, const QString& level) {
+  QString text = "topic: ~stretch()\nlanguage: enu\nconcept:(c1) [\"a _* b\"]\n";
+  for (int i = 2; i <= levels + 1; ++i) text += QString("concept:(c%1) " + level + "\n").arg(i).arg(QString("~c%1").arg(i - 1));
+  return text + QString("u:(* ~c%1) r $1\n").arg(levels + 1);
+}
+
+/// Arguments: match mode, uses k, words. `concept:(c1) ["a _* b"]` used k times by one concept,
+/// `concept:(c2) [~c1 "~c1 ... ~c1"]`, and `u:(* ~c2) r $1`, against random "a" and "b": a path
+/// inside c1 stands in k stacks of concepts.
+void M18_SlotConceptUsedManyTimes(benchmark::State& state) {
+  std::unique_ptr<DialogModel> compiled(compiledScript(stretchingLevels(1, "[%2 \"" + QString("%2 ").repeated(int(state.range(1))).trimmed() + "\"]")));
+  matchOnce(state, *compiled, randomWords({"a", "b"}, int(state.range(2))).join(' '), int(state.range(0)));
+}
+BENCHMARK(M18_SlotConceptUsedManyTimes)
+    ->ArgsProduct({{0}, {16, 17, 24}, {1000, 2000, 4000}})
+    ->ArgsProduct({{1, 4}, {16, 17, 24}, {1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: match mode, words. `concept:(c1) ["a _* b"]` below five doubling levels,
+/// `concept:(ci) [~c(i-1) "~c(i-1) ~c(i-1)"]`, and `u:(* ~c6) r $1`, against random "a" and "b",
+/// then "b": a path inside c1 stands in 32 stacks of concepts.
+void M19_SlotConceptBelowDoublingLevels(benchmark::State& state) {
+  std::unique_ptr<DialogModel> compiled(compiledScript(stretchingLevels(5, "[%2 \"%2 %2\"]")));
+  matchOnce(state, *compiled, randomWords({"a", "b"}, int(state.range(1)) - 1).join(' ') + " b", int(state.range(0)));
+}
+BENCHMARK(M19_SlotConceptBelowDoublingLevels)
+    ->ArgsProduct({{0}, {60, 125, 250, 500, 1000, 2000, 4000}})
+    ->ArgsProduct({{1, 4}, {500}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Both sides of the threshold at which a path of the root's automaton stops entering concepts that
+/// may take any number of words itself (16 stacks of concepts below, or four per input element),
+/// in the exact walk. Arguments: shape, stacks, words. Shape 0: levels with an open slot between
+/// their two uses of the level below, `[~c(i-1) "~c(i-1) * ~c(i-1)" xi]` over c0 [a b "a b"], as
+/// many levels as make the stacks (128: 7, 256: 8), `u:(~cD z)`, against "a" repeated, then "z"
+/// (walked per entry at 31 words with 128 stacks, entered directly at 32). Shape 1: the case of
+/// M18 with that many uses (walked per entry at 4 words with 17, entered directly with 16).
+void M22_EitherSideOfEnteringDirectly(benchmark::State& state) {
+  const int stacks = int(state.range(1));
+  const int words = int(state.range(2));
+  if (state.range(0) == 1) {
+    std::unique_ptr<DialogModel> compiled(compiledScript(stretchingLevels(1, "[%2 \"" + QString("%2 ").repeated(stacks).trimmed() + "\"]")));
+    matchOnce(state, *compiled, randomWords({"a", "b"}, words).join(' '), 0);
+    return;
+  }
+  const int depth = int(std::log2(stacks));
+  std::unique_ptr<DialogModel> lexicon(compiledScript(conceptLevels(depth, "[%2 \"%2 * %2\" x%1]", "~cD z")));
+  matchOnce(state, *lexicon, longUtterance({"a"}, words - 1, 0) + " z", 0);
+}
+BENCHMARK(M22_EitherSideOfEnteringDirectly)
+    ->ArgsProduct({{0}, {128}, {24, 31, 32, 64}})
+    ->ArgsProduct({{0}, {256}, {63, 64}})
+    ->ArgsProduct({{1}, {16, 17}, {4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

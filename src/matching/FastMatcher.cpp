@@ -47,8 +47,12 @@ const int givenUpBitsLog = 23;
 
 /// A path of the root's automaton enters a concept that may take any number of words itself,
 /// rather than going on with the exits of its walk from the entry, when a path inside stands in
-/// at most this many stacks of concepts in any one concept below it, each told apart by the memo.
+/// at most this many stacks of concepts in any one concept below it, each told apart by the memo,
+/// or in at most this many per input element (xDirectStacks). Levels that use the one below twice
+/// with an open slot between cost alike either way at four stacks per element (128 stacks, 32
+/// words); per entry, 10 times more at one stack per element, and 1.5 times less at eight.
 const int directStacks = 16;
+const int directStacksPerElement = 4;
 
 /// The word-skipping walk walks a concept once per entry only over inputs of at most this many
 /// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
@@ -72,6 +76,7 @@ int addWords(int words, int more) { return std::min(words + more, unboundedWords
 int shortInputLimit = 5;
 int longInputLimit = 10;
 int conceptWalkLimit = 16384;
+int directStackLimit = -1;
 
 /// Every link index of the node, ascending.
 void everyLink(const DfaNode* node, QVector<int>& links) {
@@ -161,6 +166,8 @@ int FastMatcher::getShortInputLimit() { return shortInputLimit; }
 int FastMatcher::getLongInputLimit() { return longInputLimit; }
 void FastMatcher::setConceptWalkLimit(int walks) { conceptWalkLimit = std::max(walks, 1); }
 int FastMatcher::getConceptWalkLimit() { return conceptWalkLimit; }
+void FastMatcher::setDirectStackLimit(int stacks) { directStackLimit = stacks; }
+int FastMatcher::getDirectStackLimit() { return directStackLimit; }
 
 boost::shared_ptr<MatchingResult> FastMatcher::match(const TokenizedSentence& sentence) {
   result.reset(new MatchingResult());
@@ -356,6 +363,7 @@ void FastMatcher::xClearWalk() {
 
 void FastMatcher::xWalk(const MatchPath& start) {
   conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
+  stacksEnteredDirectly = xDirectStacks(start.input);
   boundsPaths = xBoundsPaths(start.input.elements);
   std::vector<Frame> stack;
   stack.emplace_back(start, false, 0, false);
@@ -658,6 +666,18 @@ bool FastMatcher::xEntersDirectly(const Frame& frame, const DlgElement* concept)
   return frame.call == 0 && root && xStretchesFewStacks(root);
 }
 
+int FastMatcher::xDirectStacks(const TokenizedSentence& input) const {
+  // A concept that may take any number of words, walked once per entry, may leave the concept at
+  // every later position from each entry, and every path that entered there goes on with each of
+  // those exits: per entry, work that grows with the input. Entered by the paths themselves, its
+  // states are told apart by the stack they go back to: per position, work that grows with the
+  // stacks. Each way is taken where it costs the less of the two, both costing alike at the
+  // threshold; concepts below few stacks are entered directly over any input.
+  if (directStackLimit >= 0) return directStackLimit;
+  const int elements = std::max(int(input.elements.size()), int(input.text.size()));
+  return std::max(directStacks, elements * directStacksPerElement);
+}
+
 bool FastMatcher::xStretchesFewStacks(const DfaNode* root) {
   const auto known = fewStacks.constFind(root);
   if (known != fewStacks.constEnd()) return known.value();
@@ -692,8 +712,8 @@ bool FastMatcher::xStretchesFewStacks(const DfaNode* root) {
     const int here = ways.value(*concept);
     for (const DfaNode* inner : links.entered) {
       int& there = ways[inner];
-      there += here;
-      if (there > directStacks) return fewStacks[root] = false;
+      there = std::min(there + here, unboundedWords);
+      if (there > stacksEnteredDirectly) return fewStacks[root] = false;
     }
   }
   return fewStacks[root] = stretches;

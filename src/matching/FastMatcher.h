@@ -18,9 +18,9 @@
 //   least lately used first, and made again if met again (the same walk: nothing but its entry
 //   goes into it), then kept, so that none is made more than twice;
 // - a path of the root's automaton enters itself a concept that may take any number of words
-//   (an open slot), unless many stacks of concepts may stand below it, the memo telling the
-//   concept's paths apart by where they go back to, so that its entries at many positions share
-//   what they tried;
+//   (an open slot), unless more stacks of concepts may stand below it than four per input
+//   element (and 16), the memo telling the concept's paths apart by where they go back to, so
+//   that its entries at many positions share what they tried;
 // - when each path enters concepts itself, a path that may still file only a few rules from
 //   where it stands (those it may reach, each from the last position it may be reached from) is
 //   passed over once it could not file a lower score for any of them than one filed already,
@@ -84,6 +84,12 @@ public:
   /// up is made again if its entry is met again, and then kept: no walk is made more than twice.
   static void setConceptWalkLimit(int walks);
   static int getConceptWalkLimit();
+  /// Process-wide: the most stacks of concepts a path inside a concept that may take any number
+  /// of words may stand in, in any one concept, for a path of the root's automaton to enter that
+  /// concept itself rather than go on with the exits of its walk from the entry; -1 (the default)
+  /// for four per input element, and at least 16. Both ways file the same result.
+  static void setDirectStackLimit(int stacks);
+  static int getDirectStackLimit();
 
 protected:
   /// True when the path has used up the input: only then are the rules of a terminal node
@@ -241,10 +247,12 @@ private:
   /// level, and cost no more where the concepts take words only, a few from each entry.
   bool xEntersDirectly(const Frame& frame, const DlgElement* concept);
   /// True when an open slot stands in the automaton of the concept of that root or of one below
-  /// it, and a path inside stands in at most `directStacks` stacks of concepts in any one of them
+  /// it, and a path inside stands in at most xDirectStacks stacks of concepts in any one of them
   /// (the ways down to it through concept links; concepts that enter each other make too many).
   /// Worked out once per walk.
   bool xStretchesFewStacks(const DfaNode* root);
+  /// The most stacks of concepts below which xStretchesFewStacks answers true in a walk of the input.
+  int xDirectStacks(const TokenizedSentence& input) const;
   /// What the links of the concept's automaton enter (worked out once per walk).
   const ConceptLinks& xConceptLinks(const DfaNode* root);
   /// Follows the concept link of that index from the top frame into the concept's automaton,
@@ -438,6 +446,7 @@ private:
   QHash<const DfaNode*, std::pair<bool, std::vector<int>>> startPositions;
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry, but as xEntersDirectly says (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
+  int stacksEnteredDirectly = 0;  // xDirectStacks, for this walk
   QHash<const DfaNode*, ReachedRules> rulesFrom;  // xRulesFrom per node of the root's automaton, for this walk
   QHash<ModelRule*, QHash<const DfaNode*, int>> latestStarts;  // xLatestStarts per rule, for this walk
   QHash<ModelRule*, std::vector<int>> takenFor;  // per rule, for this walk once asked: the positions xTakenFor counts, ascending

@@ -873,6 +873,117 @@ TEST(ExactMatchDifferential, ConceptsBeginningInEveryWayFileWhatTheRecursiveWalk
   });
 }
 
+/// Lexicons of a concept that may take any number of words (an open slot before, between or
+/// after its words) below one to four levels, each drawn from templates that use the level below
+/// once, twice or many times in a row (one level per lexicon, up to 24 times: more stacks of
+/// concepts than a path of the root's automaton enters itself over a short input), around a slot,
+/// an option or a word; and rules that enter the top levels at every position, after a word, or
+/// at the start, captured or not.
+class StretchingDraws : public ScriptDraws {
+public:
+  using ScriptDraws::ScriptDraws;
+
+  /// Defines c1 .. cD in the model and answers the rules' texts.
+  QStringList define(rztest::MatchFixture& model) {
+    model.defineConcept("c1", pick(bottoms).split('|'));
+    const int depth = draw(1, 4);
+    bool many = false;  // a level uses the one below many times
+    for (int i = 2; i <= depth + 1; ++i) {
+      QString level = pick(levels);
+      if (level.contains("%K")) {
+        QStringList uses;
+        for (int k = many ? 2 : draw(2, 24); k > 0; --k) uses << "%2";
+        level.replace("%K", uses.join(' '));
+        many = true;
+      }
+      level.replace("%1", QString::number(i)).replace("%2", QString("~c%1").arg(i - 1));
+      model.defineConcept(QString("c%1").arg(i), level.split('|'));
+    }
+    QStringList rules;
+    for (int more = draw(1, 3); more > 0; --more)
+      rules << QString(pick(shapes))
+                   .replace("%1", QString("~c%1").arg(draw(depth, depth + 1)))
+                   .replace("%2", QString("~c%1").arg(draw(1, depth + 1)));
+    return rules;
+  }
+
+  /// `length` words of the lexicons, "a" most often.
+  QStringList utterance(int length) {
+    QStringList said;
+    while (said.size() < length) said << pick(vocabulary);
+    return said;
+  }
+
+private:
+  const QString& pick(const QStringList& texts) { return texts[draw(0, texts.size() - 1)]; }
+
+  // phrases split at "|"; %1 the level, %2 the level below, %K many uses of it in a row
+  const QStringList bottoms{"a _* b", "a * b", "_* a", "a _* b|c", "a b|a _* c", "b * a|a", "a { c } _* b", "a _*|b"};
+  const QStringList levels{"%2|%2 %2", "%2|%K", "%K|c", "%2|%2 * %2", "%2|x%1 %2", "_%2 %2|b", "%2 { c } %2", "%2 _* %2|%2"};
+  const QStringList shapes{"* _%1", "* %1", "_%1 *", "* %1 * c", "%1 * %2", "* %1 %2", "a %1 *", "* _%1 c"};
+  const QStringList vocabulary{"a", "a", "a", "b", "b", "c", "x2", "x3"};
+};
+
+/// The result of the walk on the sentence with paths of the root's automaton entering concepts
+/// that may take any number of words themselves however many stacks stand below them, and
+/// entering none of them so, against the result with the threshold between the two ways; the
+/// threshold is set back after.
+template <typename Walk>
+void expectSameEnteredEitherWay(rztest::MatchFixture& model, const TokenizedSentence& sentence) {
+  const int limit = FastMatcher::getDirectStackLimit();
+  auto walked = [&](int stacks) {
+    FastMatcher::setDirectStackLimit(stacks);
+    return Walk(model.automaton(), model.rules).match(sentence);
+  };
+  const boost::shared_ptr<MatchingResult> chosen = walked(limit);
+  {
+    SCOPED_TRACE("every one entered directly");
+    expectSameResult(walked(1 << 20), chosen);
+  }
+  {
+    SCOPED_TRACE("every one walked per entry");
+    expectSameResult(walked(0), chosen);
+  }
+  FastMatcher::setDirectStackLimit(limit);
+}
+
+/// Concepts that take any number of words below levels that use them many times (StretchingDraws):
+/// on utterances of up to 9 words, in the exact and phonetic walks, against the recursive walk,
+/// entry for entry, with every such concept entered by the paths themselves and with none; on
+/// utterances of 17 to 120 words that repeat their few words, in the exact and phonetic walks
+/// (and the word-skipping walk up to 64 words), the result with the walk's own choice between the
+/// two ways is the result with either way throughout.
+TEST(ExactMatchDifferential, ConceptsTakingAnyNumberOfWordsFileTheSameEnteredEitherWay) {
+  const int lexicons = 160;
+  ku::log::setLevel(ku::log::Level::Error);
+  const int limit = FastMatcher::getDirectStackLimit();
+  for (int seed = 0; seed < lexicons && !HasFatalFailure(); ++seed) {
+    StretchingDraws draws(9000 + unsigned(seed));
+    rztest::MatchFixture model;
+    const QStringList rules = draws.define(model);
+    for (const QString& rule : rules) model.addRule(rule);
+    SCOPED_TRACE(rules.join(" / ").toStdString() + " (seed " + std::to_string(9000 + seed) + ")");
+    for (int u = 0; u < 3; ++u) {
+      const TokenizedSentence sentence = punctuatedSentence(model, draws.utterance(draws.draw(1, 9)));
+      SCOPED_TRACE(sentence.text.toStdString());
+      for (int stacks : {0, 1 << 20}) {
+        FastMatcher::setDirectStackLimit(stacks);
+        expectReferenceResult<FastMatcher>(model, sentence);
+        expectReferenceResult<PhoneticMatcher>(model, sentence);
+      }
+      FastMatcher::setDirectStackLimit(limit);
+    }
+    for (int u = 0; u < 2; ++u) {  // the word-skipping walk over the short one only: over long ones
+      const bool skipping = u == 0;  // it enters every concept with each path
+      const TokenizedSentence sentence = punctuatedSentence(model, draws.utterance(skipping ? draws.draw(17, 64) : draws.draw(65, 120)));
+      SCOPED_TRACE(sentence.text.toStdString());
+      expectSameEnteredEitherWay<FastMatcher>(model, sentence);
+      expectSameEnteredEitherWay<PhoneticMatcher>(model, sentence);
+      if (skipping) expectSameEnteredEitherWay<FastApproximateMatcher>(model, sentence);
+    }
+  }
+}
+
 /// Concept walks given up and made again give what they gave the first time, in the exact,
 /// word-skipping and phonetic walks, entry for entry: over concepts that enter each other before
 /// any word (the recursive walk would never come back from them; the exact walk gives a path
