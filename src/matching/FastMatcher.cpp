@@ -58,11 +58,6 @@ const int directStacks = 16;
 /// the ones below (2^depth for a concept using the one below once or twice in a row).
 const int perEntryInputLength = 64;
 
-/// The walk that enters concepts with each path bounds what a path may still file only when the
-/// node of the root's automaton it stands at (or leads back to) reaches at most this many rules:
-/// the path is checked against each of those it may still reach from its position.
-const int boundedRuleCount = 64;
-
 /// More words than any path could count: a loop in the automaton could count words without end.
 const int unboundedWords = 1 << 29;
 
@@ -72,6 +67,7 @@ int addWords(int words, int more) { return std::min(words + more, unboundedWords
 int shortInputLimit = 5;
 int longInputLimit = 10;
 int conceptWalkLimit = 16384;
+int unboundedPaths = 1024;
 
 /// Every link index of the node, ascending.
 void everyLink(const DfaNode* node, QVector<int>& links) {
@@ -161,6 +157,8 @@ int FastMatcher::getShortInputLimit() { return shortInputLimit; }
 int FastMatcher::getLongInputLimit() { return longInputLimit; }
 void FastMatcher::setConceptWalkLimit(int walks) { conceptWalkLimit = std::max(walks, 1); }
 int FastMatcher::getConceptWalkLimit() { return conceptWalkLimit; }
+void FastMatcher::setUnboundedPaths(int paths) { unboundedPaths = std::max(paths, 0); }
+int FastMatcher::getUnboundedPaths() { return unboundedPaths; }
 
 boost::shared_ptr<MatchingResult> FastMatcher::match(const TokenizedSentence& sentence) {
   result.reset(new MatchingResult());
@@ -776,35 +774,39 @@ bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
   rootEnds.clear();
   rootInto.clear();
   boundInput = input;
+  boundChecksLeft = unboundedPaths;
   return !conceptsPerEntry && automaton.getRoot();
 }
 
-const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
+FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
+  auto known = rulesFrom.find(node);
+  if (known != rulesFrom.end()) return known.value();
+  ReachedRules& reached = rulesFrom[node];
+  reached.nodes.push_back(node);
+  reached.seen.insert(node);
+  return reached;
+}
+
+bool FastMatcher::xReachedRule(ReachedRules& reached, int index) {
   // The rules of the terminal nodes the node's automaton reaches from it (a path inside a
-  // concept files nothing), but through a plain word that no input element is for, looked for
-  // until there are more than `boundedRuleCount`.
-  auto known = rulesFrom.constFind(node);
-  if (known != rulesFrom.constEnd()) return known.value();
-  ReachedRules reached;
-  std::vector<const DfaNode*> nodes{node};
-  QSet<const DfaNode*> seen{node};
-  for (std::size_t next = 0; next < nodes.size() && reached.rules.size() <= boundedRuleCount; ++next) {
-    const DfaNode* at = nodes[next];
+  // concept files nothing), but through a plain word that no input element is for, breadth first.
+  while (reached.rules.size() <= index && reached.next < reached.nodes.size()) {
+    const DfaNode* at = reached.nodes[reached.next++];
     for (ModelRule* rule : ruleCandidates(at)) {
-      if (isFileable(rule) && !reached.rules.contains(rule)) reached.rules.append(rule);
+      if (!isFileable(rule) || reached.listed.contains(rule)) continue;
+      reached.listed.insert(rule);
+      reached.rules.append(rule);
+      reached.latest.append(xLatestStarts(rule).value(reached.nodes.front(), -1));
     }
-    for (int index = 0; index < at->getLinkCount(); ++index) {
-      const DfaNode* target = at->getLink(index).getTarget();
-      if (!target || (usesWordLinkIndex() && !wordLinks.mayTakeAny(at, index, boundInput))) continue;  // as xMostWords
-      if (seen.contains(target)) continue;
-      seen.insert(target);
-      nodes.push_back(target);
+    for (int link = 0; link < at->getLinkCount(); ++link) {
+      const DfaNode* target = at->getLink(link).getTarget();
+      if (!target || (usesWordLinkIndex() && !wordLinks.mayTakeAny(at, link, boundInput))) continue;  // as xMostWords
+      if (reached.seen.contains(target)) continue;
+      reached.seen.insert(target);
+      reached.nodes.push_back(target);
     }
   }
-  if (reached.rules.size() <= boundedRuleCount) {
-    for (ModelRule* rule : reached.rules) reached.latest.append(xLatestStarts(rule).value(node, -1));
-  }
-  return rulesFrom.insert(node, reached).value();
+  return reached.rules.size() > index;
 }
 
 const QHash<const DfaNode*, int>& FastMatcher::xLatestStarts(ModelRule* rule) {
@@ -842,28 +844,30 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   // count no higher in the same state, so no lower bound either, against scores that have only
   // fallen since.
   if (!boundsPaths) return false;
-  const ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(-call)]);
-  if (reached.latest.isEmpty() && !reached.rules.isEmpty()) return false;  // too many to tell
-  // The rules it may still reach: it stands at the node no earlier than now.
-  auto reachable = [&](int index) { return path.position <= reached.latest[index]; };
-  int rules = 0;
-  for (int index = 0; index < reached.latest.size(); ++index) rules += reachable(index);
-  if (rules == 0) return true;  // it can file nothing
-  if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
+  if (boundChecksLeft > 0) {
+    --boundChecksLeft;
+    return false;
+  }
+  ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(-call)]);
   // Rare words count apart: each takes an input element of a rare token, one of those left. The
   // plain words a path may count for a rule take input elements that the words of its way to the
   // rule may take.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(-call)]); };
-  const int more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));
-  const int besidesPlainWords = most(NoPlainWords);
-  for (int index = 0; index < reached.latest.size(); ++index) {
-    if (!reachable(index)) continue;
+  int more = -1;  // worked out at the first rule it may still reach: it stands at the node no earlier than now
+  int besidesPlainWords = 0;
+  for (int index = 0; xReachedRule(reached, index); ++index) {
+    if (path.position > reached.latest[index]) continue;
+    if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
+    if (more < 0) {
+      more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));
+      besidesPlainWords = most(NoPlainWords);
+    }
     ModelRule* rule = reached.rules[index];
     const int forRule = std::min(more, addWords(besidesPlainWords, xTakenFor(rule, path.position)));
     if (forRule >= unboundedWords) return false;
     if (result->improves(rule, MatchPath::scoreOf(path.cost, path.count + forRule))) return false;
   }
-  return true;
+  return true;  // it can file nothing, or nothing better
 }
 
 int FastMatcher::xTakenFor(ModelRule* rule, int position) {
