@@ -32,10 +32,6 @@ const ku::log::CategoryHandle fastLog = ku::log::addCategory("Dialog.FastMatcher
 /// Nodes with this many links or more have their word links looked up instead of tried in turn.
 const int indexedLinkCount = 8;
 
-/// An open slot is stretched at once only when more input elements than this are left: over a
-/// short utterance, looking up where its node's word links may act costs more than the steps.
-const int stretchedInputLength = 16;
-
 /// A concept walk with this many exits or more has them looked up by position instead of tried in turn.
 const int indexedExitCount = 8;
 
@@ -205,6 +201,8 @@ bool FastMatcher::dropsWords() const { return false; }
 
 bool FastMatcher::readsText() const { return false; }
 
+int FastMatcher::stretchedInputLength() const { return 16; }
+
 int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
   const DfaNode* node = path.node;
   if (from >= path.input.elements.size()) return -1;
@@ -223,7 +221,7 @@ int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
   // result keeps a rule's score only when strictly better, and this walk files a path whatever
   // input is left); no word link of the target can take the word there, no word is dropped after
   // a slot; the loop, when not refused, takes the word at no distance and is stretched, as more
-  // than `stretchedInputLength` elements are left, to the same next word position of the target,
+  // than stretchedInputLength() elements are left, to the same next word position of the target,
   // over the same run of one-element steps at no distance as from the position after `walked`'s
   // first step: it lands at the node, state, position, cost and count the path from `walked`
   // landed at, already walked (or dominated), which the memo would skip, filing a tie again. A
@@ -234,7 +232,7 @@ int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
   const QList<DlgElement*>& input = walked.input.elements;
   const DfaNode* node = walked.node;
   if (next != at + 1 || !usesWordLinkIndex() || followsUpAfterSlot()) return next;
-  if (input.size() - next <= stretchedInputLength || (node->isTerminal() && walked.inConcept())) return next;
+  if (input.size() - next <= stretchedInputLength() || (node->isTerminal() && walked.inConcept())) return next;
   const int slotIndex = xSoleStarLink(node);
   if (slotIndex < 0 || xRefusesOpenSlot(node)) return next;
   const DfaLink& link = node->getLink(slotIndex);
@@ -250,7 +248,7 @@ int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
   if (nodeWord >= 0) last = std::min(last, nodeWord);
   if (loops) last = std::min(last, xNextUnevenStep(xSharedSlot(target->getLink(loopIndex).getElement()), input, next));
   if (!leaves) {
-    last = std::min(last, input.size() - 1 - stretchedInputLength);
+    last = std::min(last, input.size() - 1 - stretchedInputLength());
     const int targetWord = wordLinks.nextWordPosition(target, input, next + 1);
     if (targetWord >= 0) last = std::min(last, targetWord - 1);
   }
@@ -1131,7 +1129,7 @@ bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {
   const DfaNode* node = frame.path.node;
   const DfaLink& link = node->getLink(index);
   if (!usesWordLinkIndex() || followsUpAfterSlot() || link.getTarget() != node) return false;
-  if (frame.path.remaining() <= stretchedInputLength) return false;
+  if (frame.path.remaining() <= stretchedInputLength()) return false;
   if (!isRepeatedSlot(link.getElement(), link.getElement())) return false;
   if (node->isTerminal() && frame.path.inConcept()) return false;
   for (int other : wordLinks.otherLinks(node)) {

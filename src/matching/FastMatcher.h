@@ -129,6 +129,10 @@ protected:
   /// input position never moving: how much of the text is left tells how far a path has read,
   /// which is what the memory of tried paths is asked about. False here.
   virtual bool readsText() const;
+  /// An open slot looping where nothing else acts is taken on at once (xStretchSlot) only when more
+  /// input elements than this are left. 16 here: over a short utterance, looking up where the
+  /// node's word links may act costs more than the steps.
+  virtual int stretchedInputLength() const;
   /// True when followUp may drop words; false here, and then followUp gives nothing. Over a long
   /// input such a walk enters a concept's automaton with each path (the memo tells paths apart by
   /// the concepts they are inside), since a word may be dropped after any step inside, so that a
