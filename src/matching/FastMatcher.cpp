@@ -776,35 +776,37 @@ bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
   return !conceptsPerEntry && automaton.getRoot();
 }
 
-FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
-  auto known = rulesFrom.find(node);
-  if (known != rulesFrom.end()) return known.value();
-  ReachedRules& reached = rulesFrom[node];
-  reached.nodes.push_back(node);
-  reached.seen.insert(node);
-  return reached;
-}
-
-bool FastMatcher::xReachedRule(ReachedRules& reached, int index) {
+const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
   // The rules of the terminal nodes the node's automaton reaches from it (a path inside a
-  // concept files nothing), but through a plain word that no input element is for, breadth first.
-  while (reached.rules.size() <= index && reached.next < reached.nodes.size()) {
-    const DfaNode* at = reached.nodes[reached.next++];
+  // concept files nothing), but through a plain word that no input element is for.
+  auto known = rulesFrom.constFind(node);
+  if (known != rulesFrom.constEnd()) return known.value();
+  std::vector<std::pair<int, ModelRule*>> found;  // latest start, rule
+  QSet<ModelRule*> listed;
+  std::vector<const DfaNode*> nodes{node};
+  QSet<const DfaNode*> seen{node};
+  for (std::size_t next = 0; next < nodes.size(); ++next) {
+    const DfaNode* at = nodes[next];
     for (ModelRule* rule : ruleCandidates(at)) {
-      if (!isFileable(rule) || reached.listed.contains(rule)) continue;
-      reached.listed.insert(rule);
-      reached.rules.append(rule);
-      reached.latest.append(xLatestStarts(rule).value(reached.nodes.front(), -1));
+      if (!isFileable(rule) || listed.contains(rule)) continue;
+      listed.insert(rule);
+      found.emplace_back(xLatestStarts(rule).value(node, -1), rule);
     }
-    for (int link = 0; link < at->getLinkCount(); ++link) {
-      const DfaNode* target = at->getLink(link).getTarget();
-      if (!target || (usesWordLinkIndex() && !wordLinks.mayTakeAny(at, link, boundInput))) continue;  // as xMostWords
-      if (reached.seen.contains(target)) continue;
-      reached.seen.insert(target);
-      reached.nodes.push_back(target);
+    for (int index = 0; index < at->getLinkCount(); ++index) {
+      const DfaNode* target = at->getLink(index).getTarget();
+      if (!target || (usesWordLinkIndex() && !wordLinks.mayTakeAny(at, index, boundInput))) continue;  // as xMostWords
+      if (seen.contains(target)) continue;
+      seen.insert(target);
+      nodes.push_back(target);
     }
   }
-  return reached.rules.size() > index;
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  ReachedRules reached;
+  for (const auto& [latest, rule] : found) {
+    reached.rules.push_back(rule);
+    reached.latest.push_back(latest);
+  }
+  return rulesFrom.insert(node, std::move(reached)).value();
 }
 
 const QHash<const DfaNode*, int>& FastMatcher::xLatestStarts(ModelRule* rule) {
@@ -846,15 +848,15 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
     --boundChecksLeft;
     return false;
   }
-  ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(-call)]);
+  const ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(-call)]);
   // Rare words count apart: each takes an input element of a rare token, one of those left. The
   // plain words a path may count for a rule take input elements that the words of its way to the
   // rule may take.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(-call)]); };
-  int more = -1;  // worked out at the first rule it may still reach: it stands at the node no earlier than now
+  int more = -1;  // worked out at the first rule it may still reach
   int besidesPlainWords = 0;
-  for (int index = 0; xReachedRule(reached, index); ++index) {
-    if (path.position > reached.latest[index]) continue;
+  // The rules it may still reach come first: it stands at the node no earlier than now.
+  for (std::size_t index = 0; index < reached.rules.size() && path.position <= reached.latest[index]; ++index) {
     if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
     if (more < 0) {
       more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));

@@ -166,16 +166,11 @@ protected:
 private:
   /// One path being walked and where its walk stands.
   struct Frame;
-  /// The rules a path at a node of the root's automaton may still file, found as they are asked
-  /// for (xReachedRule): the fileable rules of the terminal nodes reached from the node, nearest
-  /// first.
+  /// The rules a path at a node of the root's automaton may still file (xRulesFrom), the latest
+  /// reached first.
   struct ReachedRules {
-    QList<ModelRule*> rules;  // the rules found so far
-    QVector<int> latest;      // per rule: the last input position a path may reach it from
-    QSet<ModelRule*> listed;  // `rules`, to find each once
-    std::vector<const DfaNode*> nodes;  // the nodes reached, in the order they are looked at
-    QSet<const DfaNode*> seen;          // `nodes`
-    std::size_t next = 0;     // the next of `nodes` to look at
+    std::vector<ModelRule*> rules;  // fileable rules of the terminal nodes reached
+    std::vector<int> latest;        // per rule: the last input position a path may reach it from, descending
   };
   /// Which plain words xMostWords counts: none, all, or those that do not take rare tokens only.
   enum Counted { NoPlainWords, PlainWords, FrequentWords, countedKinds };
@@ -281,14 +276,10 @@ private:
   /// True when the walk of `input` bounds what a path may still file (xCannotImprove): it enters
   /// concepts with each path. Forgets what the last walk noted for its bound.
   bool xBoundsPaths(const QList<DlgElement*>& input);
-  /// The rules a path at the node of the root's automaton may still file: those of the terminal
-  /// nodes reached from it through links that may take something of the input, and from which
-  /// positions (xReachedRule). Kept per node for the walk.
-  ReachedRules& xRulesFrom(const DfaNode* node);
-  /// True when the node of `reached` reaches a rule of that index (they are numbered nearest
-  /// first); rules are looked for only up to it, since a path is most often told from the first
-  /// few whether it may still file better.
-  bool xReachedRule(ReachedRules& reached, int index);
+  /// What a path at the node of the root's automaton may still file: the fileable rules of the
+  /// terminal nodes reached from it through links that may take something of the input, and from
+  /// which positions, the latest first. Worked out once per node and walk.
+  const ReachedRules& xRulesFrom(const DfaNode* node);
   /// Per node of the root's automaton from which the rule's terminal nodes are reached, the last
   /// input position from which a path there may reach one of them, dropping any words before each
   /// plain word and taking none for other links (a node left out: none). Worked out once per rule
