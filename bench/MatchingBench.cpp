@@ -37,8 +37,11 @@
 //       below another and among twenty below one, in mode 0.
 //   M17 the doubling lexicon used three times with open slots between, in mode 1: work that still
 //       grows faster than the input.
-// M3 to M17 time one match or load per iteration; run each alone (--benchmark_filter) for its own
-// peak_rss_mb.
+//   M21 the word-skipping walk on both sides of the input length up to which it walks a concept
+//       once per entry, of the rules a path was once bounded by, and of the words left over which
+//       an open slot is taken on at once.
+// M3 to M17 and M21 time one match or load per iteration (but M21's slots, many matches); run
+// each alone (--benchmark_filter) for its own peak_rss_mb.
 #include "PeakMemory.h"
 
 #include "core/rules/MatchingResult.h"
