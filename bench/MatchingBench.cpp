@@ -43,9 +43,12 @@
 //       `u:(p0 ... p9 _* wi _*) r $1 $2` (or a captured concept instead of the first slot, or
 //       either first), against the ten words then random words of {bim, w0 ... w99}, in modes 0,
 //       1 and 4.
+//   M21 the word-skipping walk on both sides of the input length up to which it walks a concept
+//       once per entry, of the rules a path was once bounded by, and of the words left over which
+//       an open slot is taken on at once.
 //   M22 both sides of the threshold at which a path enters such concepts itself, in mode 0.
-// M3 to M22 time one match or load per iteration; run each alone (--benchmark_filter) for its own
-// peak_rss_mb.
+// M3 to M22 time one match or load per iteration (but M21's slots, many matches); run each alone
+// (--benchmark_filter) for its own peak_rss_mb.
 #include "PeakMemory.h"
 
 #include "core/rules/MatchingResult.h"
@@ -652,5 +655,82 @@ BENCHMARK(M22_EitherSideOfEnteringDirectly)
     ->ArgsProduct({{1}, {16, 17}, {4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+/// A script for the word-skipping walk on either side of the input length up to which it walks a
+/// concept once per entry (shape): 0, the doubling lexicon twenty deep, `u:(~cD z)`; 1, concepts
+/// ten deep [~c(i-1) xi "xi ~c(i-1)"], `u:(~cD ~cD ~cD ~cD)`; 2, the doubling lexicon six deep,
+/// `u:(* ~cD * ~cD * ~cD)`; 3, `concept:(c1) ["a _* b"]` used twice in a row by c2, `u:(* ~c2) r $1`.
+QString perEntryShape(int shape) {
+  switch (shape) {
+  case 0: return conceptLevels(20, "[%2 \"%2 %2\" x%1]", "~cD z");
+  case 1: return conceptLevels(10, "[%2 x%1 \"x%1 %2\"]", "~cD ~cD ~cD ~cD");
+  case 2: return conceptLevels(6, "[%2 \"%2 %2\" x%1]", "* ~cD * ~cD * ~cD");
+  default:
+    return "topic: ~spans()\nlanguage: enu\nconcept:(c1) [\"a _* b\"]\nconcept:(c2) [~c1 \"~c1 ~c1\"]\n"
+           "u:(* ~c2) r $1\n";
+  }
+}
+
+/// The words said to perEntryShape: "a" repeated then "z"; random words of the concepts; random
+/// words six in ten the lexicon's; random "a" and "b".
+QString perEntryInput(int shape, int words) {
+  switch (shape) {
+  case 0: return longUtterance({"a"}, words - 1, 0) + " z";
+  case 1: return randomConceptWords(words);
+  case 2: return randomWords({"a", "b", "x1", "x2", "x3", "x5", "z", "y", "hello", "w0"}, words).join(' ');
+  default: return randomWords({"a", "b"}, words).join(' ');
+  }
+}
+
+/// Arguments: shape (perEntryShape), words: 64, the longest input over which the word-skipping
+/// walk walks a concept once per entry, and 65, over which each path enters it itself.
+void M21_SkippingConceptsPerEntryOrByPath(benchmark::State& state) {
+  const int shape = int(state.range(0));
+  std::unique_ptr<DialogModel> compiled(compiledScript(perEntryShape(shape)));
+  matchOnce(state, *compiled, perEntryInput(shape, int(state.range(1))), 1);
+}
+BENCHMARK(M21_SkippingConceptsPerEntryOrByPath)
+    ->ArgsProduct({{0, 1, 2, 3}, {64, 65}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: shape, rules: 64, the most rules a path of the word-skipping walk is bounded by,
+/// and 65. Shape 0: `u:(~c10 z)` and R - 1 rules `u:(~c10 wi)` over the doubling lexicon ten
+/// deep, against w0 ... w(R-2), "a" repeated, then "z"; shape 1: R rules `u:(_* wi) r $1` against "bim" repeated,
+/// then w0. 1,000 words.
+void M21_SkippingBoundedRules(benchmark::State& state) {
+  const int rules = int(state.range(1));
+  QStringList first;
+  for (int i = 0; i + 1 < rules; ++i) first << "w" + QString::number(i);
+  if (state.range(0) == 1) {
+    std::unique_ptr<DialogModel> compiled(compiledScript(numberedRules("_* %1", rules)));
+    matchOnce(state, *compiled, longUtterance({"bim"}, 999, 0) + " w0", 1);
+    return;
+  }
+  QString pattern = "~cD z";
+  for (int i = 0; i + 1 < rules; ++i) pattern += ") r\nu:(~cD w" + QString::number(i);
+  std::unique_ptr<DialogModel> compiled(compiledScript(conceptLevels(10, "[%2 \"%2 %2\" x%1]", pattern)));
+  matchOnce(state, *compiled, first.join(' ') + " " + longUtterance({"a"}, 999 - rules, 0) + " z", 1);
+}
+BENCHMARK(M21_SkippingBoundedRules)
+    ->ArgsProduct({{0, 1}, {64, 65}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: match mode, shape (as M12: 0 `wi *`, 1 `wi _*`, 2 `wi _* w(i+1)`), words: 16, over
+/// which no open slot is taken on at once past the positions where nothing else acts, and 18 and
+/// 24, over which it is where more than 16 words are left. Ten rules, against w0 ... w9 then "bim"
+/// repeated; time per match.
+void M21_SlotsStretchedPastSixteenWords(benchmark::State& state) {
+  const char* const shapes[] = {"%1 *", "%1 _*", "%1 _* %2"};
+  std::unique_ptr<DialogModel> compiled(compiledScript(numberedRules(shapes[state.range(1)], 10)));
+  QStringList said;
+  for (int i = 0; i < 10; ++i) said << "w" + QString::number(i);
+  said << longUtterance({"bim"}, int(state.range(2)) - 10, 0);
+  matchInTurn(state, *compiled, {said.join(' ')}, int(state.range(0)));
+}
+BENCHMARK(M21_SlotsStretchedPastSixteenWords)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {16, 18, 24}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

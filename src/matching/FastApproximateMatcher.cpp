@@ -41,5 +41,7 @@ bool FastApproximateMatcher::followsUpAfterSlot() const { return !dropLimit; }
 
 bool FastApproximateMatcher::dropsWords() const { return true; }
 
+int FastApproximateMatcher::stretchedInputLength() const { return 0; }
+
 }  // namespace Dialog
 }  // namespace RZ

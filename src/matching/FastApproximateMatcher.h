@@ -33,6 +33,10 @@ protected:
   bool followsUpAfterSlot() const override;
   /// True.
   bool dropsWords() const override;
+  /// 0: a path that may drop a word after every step would walk a slot's steps one at a time
+  /// from each position, and go on past the ties it files (pastSlotTies) only where the slot is
+  /// taken on at once, so that the steps cost more than the look-ups over short inputs too.
+  int stretchedInputLength() const override;
 };
 
 }  // namespace Dialog

@@ -32,10 +32,6 @@ const ku::log::CategoryHandle fastLog = ku::log::addCategory("Dialog.FastMatcher
 /// Nodes with this many links or more have their word links looked up instead of tried in turn.
 const int indexedLinkCount = 8;
 
-/// An open slot is stretched at once only when more input elements than this are left: over a
-/// short utterance, looking up where its node's word links may act costs more than the steps.
-const int stretchedInputLength = 16;
-
 /// A concept walk with this many exits or more has them looked up by position instead of tried in turn.
 const int indexedExitCount = 8;
 
@@ -62,11 +58,6 @@ const int directStacksPerElement = 4;
 /// the ones below (2^depth for a concept using the one below once or twice in a row).
 const int perEntryInputLength = 64;
 
-/// The walk that enters concepts with each path bounds what a path may still file only when the
-/// node of the root's automaton it stands at (or leads back to) reaches at most this many rules:
-/// the path is checked against each of those it may still reach from its position.
-const int boundedRuleCount = 64;
-
 /// More words than any path could count: a loop in the automaton could count words without end.
 const int unboundedWords = 1 << 29;
 
@@ -77,6 +68,7 @@ int shortInputLimit = 5;
 int longInputLimit = 10;
 int conceptWalkLimit = 16384;
 int directStackLimit = -1;
+int unboundedPaths = 1024;
 
 /// Every link index of the node, ascending.
 void everyLink(const DfaNode* node, QVector<int>& links) {
@@ -168,6 +160,8 @@ void FastMatcher::setConceptWalkLimit(int walks) { conceptWalkLimit = std::max(w
 int FastMatcher::getConceptWalkLimit() { return conceptWalkLimit; }
 void FastMatcher::setDirectStackLimit(int stacks) { directStackLimit = stacks; }
 int FastMatcher::getDirectStackLimit() { return directStackLimit; }
+void FastMatcher::setUnboundedPaths(int paths) { unboundedPaths = std::max(paths, 0); }
+int FastMatcher::getUnboundedPaths() { return unboundedPaths; }
 
 boost::shared_ptr<MatchingResult> FastMatcher::match(const TokenizedSentence& sentence) {
   result.reset(new MatchingResult());
@@ -214,6 +208,8 @@ bool FastMatcher::dropsWords() const { return false; }
 
 bool FastMatcher::readsText() const { return false; }
 
+int FastMatcher::stretchedInputLength() const { return 16; }
+
 int FastMatcher::nextUsefulPosition(const MatchPath& path, int from) {
   const DfaNode* node = path.node;
   if (from >= path.input.elements.size()) return -1;
@@ -232,7 +228,7 @@ int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
   // result keeps a rule's score only when strictly better, and this walk files a path whatever
   // input is left); no word link of the target can take the word there, no word is dropped after
   // a slot; the loop, when not refused, takes the word at no distance and is stretched, as more
-  // than `stretchedInputLength` elements are left, to the same next word position of the target,
+  // than stretchedInputLength() elements are left, to the same next word position of the target,
   // over the same run of one-element steps at no distance as from the position after `walked`'s
   // first step: it lands at the node, state, position, cost and count the path from `walked`
   // landed at, already walked (or dominated), which the memo would skip, filing a tie again. A
@@ -243,7 +239,7 @@ int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
   const QList<DlgElement*>& input = walked.input.elements;
   const DfaNode* node = walked.node;
   if (next != at + 1 || !usesWordLinkIndex() || followsUpAfterSlot()) return next;
-  if (input.size() - next <= stretchedInputLength || (node->isTerminal() && walked.inConcept())) return next;
+  if (input.size() - next <= stretchedInputLength() || (node->isTerminal() && walked.inConcept())) return next;
   const int slotIndex = xSoleStarLink(node);
   if (slotIndex < 0 || xRefusesOpenSlot(node)) return next;
   const DfaLink& link = node->getLink(slotIndex);
@@ -259,7 +255,7 @@ int FastMatcher::pastSlotTies(const MatchPath& walked, int next) {
   if (nodeWord >= 0) last = std::min(last, nodeWord);
   if (loops) last = std::min(last, xNextUnevenStep(xSharedSlot(target->getLink(loopIndex).getElement()), input, next));
   if (!leaves) {
-    last = std::min(last, input.size() - 1 - stretchedInputLength);
+    last = std::min(last, input.size() - 1 - stretchedInputLength());
     const int targetWord = wordLinks.nextWordPosition(target, input, next + 1);
     if (targetWord >= 0) last = std::min(last, targetWord - 1);
   }
@@ -796,22 +792,25 @@ bool FastMatcher::xBoundsPaths(const QList<DlgElement*>& input) {
   rootEnds.clear();
   rootInto.clear();
   boundInput = input;
+  boundChecksLeft = unboundedPaths;
   return !conceptsPerEntry && automaton.getRoot();
 }
 
 const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
   // The rules of the terminal nodes the node's automaton reaches from it (a path inside a
-  // concept files nothing), but through a plain word that no input element is for, looked for
-  // until there are more than `boundedRuleCount`.
+  // concept files nothing), but through a plain word that no input element is for.
   auto known = rulesFrom.constFind(node);
   if (known != rulesFrom.constEnd()) return known.value();
-  ReachedRules reached;
+  std::vector<std::pair<int, ModelRule*>> found;  // latest start, rule
+  QSet<ModelRule*> listed;
   std::vector<const DfaNode*> nodes{node};
   QSet<const DfaNode*> seen{node};
-  for (std::size_t next = 0; next < nodes.size() && reached.rules.size() <= boundedRuleCount; ++next) {
+  for (std::size_t next = 0; next < nodes.size(); ++next) {
     const DfaNode* at = nodes[next];
     for (ModelRule* rule : ruleCandidates(at)) {
-      if (isFileable(rule) && !reached.rules.contains(rule)) reached.rules.append(rule);
+      if (!isFileable(rule) || listed.contains(rule)) continue;
+      listed.insert(rule);
+      found.emplace_back(xLatestStarts(rule).value(node, -1), rule);
     }
     for (int index = 0; index < at->getLinkCount(); ++index) {
       const DfaNode* target = at->getLink(index).getTarget();
@@ -821,10 +820,13 @@ const FastMatcher::ReachedRules& FastMatcher::xRulesFrom(const DfaNode* node) {
       nodes.push_back(target);
     }
   }
-  if (reached.rules.size() <= boundedRuleCount) {
-    for (ModelRule* rule : reached.rules) reached.latest.append(xLatestStarts(rule).value(node, -1));
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  ReachedRules reached;
+  for (const auto& [latest, rule] : found) {
+    reached.rules.push_back(rule);
+    reached.latest.push_back(latest);
   }
-  return rulesFrom.insert(node, reached).value();
+  return rulesFrom.insert(node, std::move(reached)).value();
 }
 
 const QHash<const DfaNode*, int>& FastMatcher::xLatestStarts(ModelRule* rule) {
@@ -862,28 +864,30 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
   // count no higher in the same state, so no lower bound either, against scores that have only
   // fallen since.
   if (!boundsPaths) return false;
+  if (boundChecksLeft > 0) {
+    --boundChecksLeft;
+    return false;
+  }
   const ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(-call)]);
-  if (reached.latest.isEmpty() && !reached.rules.isEmpty()) return false;  // too many to tell
-  // The rules it may still reach: it stands at the node no earlier than now.
-  auto reachable = [&](int index) { return path.position <= reached.latest[index]; };
-  int rules = 0;
-  for (int index = 0; index < reached.latest.size(); ++index) rules += reachable(index);
-  if (rules == 0) return true;  // it can file nothing
-  if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
   // Rare words count apart: each takes an input element of a rare token, one of those left. The
   // plain words a path may count for a rule take input elements that the words of its way to the
   // rule may take.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(-call)]); };
-  const int more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));
-  const int besidesPlainWords = most(NoPlainWords);
-  for (int index = 0; index < reached.latest.size(); ++index) {
-    if (!reachable(index)) continue;
+  int more = -1;  // worked out at the first rule it may still reach
+  int besidesPlainWords = 0;
+  // The rules it may still reach come first: it stands at the node no earlier than now.
+  for (std::size_t index = 0; index < reached.rules.size() && path.position <= reached.latest[index]; ++index) {
+    if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
+    if (more < 0) {
+      more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));
+      besidesPlainWords = most(NoPlainWords);
+    }
     ModelRule* rule = reached.rules[index];
     const int forRule = std::min(more, addWords(besidesPlainWords, xTakenFor(rule, path.position)));
     if (forRule >= unboundedWords) return false;
     if (result->improves(rule, MatchPath::scoreOf(path.cost, path.count + forRule))) return false;
   }
-  return true;
+  return true;  // it can file nothing, or nothing better
 }
 
 int FastMatcher::xTakenFor(ModelRule* rule, int position) {
@@ -1147,7 +1151,7 @@ bool FastMatcher::xMayStretchSlot(const Frame& frame, int index) {
   const DfaNode* node = frame.path.node;
   const DfaLink& link = node->getLink(index);
   if (!usesWordLinkIndex() || followsUpAfterSlot() || link.getTarget() != node) return false;
-  if (frame.path.remaining() <= stretchedInputLength) return false;
+  if (frame.path.remaining() <= stretchedInputLength()) return false;
   if (!isRepeatedSlot(link.getElement(), link.getElement())) return false;
   if (node->isTerminal() && frame.path.inConcept()) return false;
   for (int other : wordLinks.otherLinks(node)) {

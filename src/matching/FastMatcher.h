@@ -21,9 +21,9 @@
 //   (an open slot), unless more stacks of concepts may stand below it than four per input
 //   element (and 16), the memo telling the concept's paths apart by where they go back to, so
 //   that its entries at many positions share what they tried;
-// - when each path enters concepts itself, a path that may still file only a few rules from
-//   where it stands (those it may reach, each from the last position it may be reached from) is
-//   passed over once it could not file a lower score for any of them than one filed already,
+// - when each path enters concepts itself, a path is passed over once it could not file a lower
+//   score than one filed already for any rule it may still file from where it stands (those it
+//   may reach, each from the last position it may be reached from, however many rules there are),
 //   even counting every word its automaton and those it is inside could still count (but for
 //   the words no input word is for, and for the words said seldom, which count at most as often
 //   as they are said in the rest of the input), or one per input word left that a word may take;
@@ -90,6 +90,12 @@ public:
   /// for four per input element, and at least 16. Both ways file the same result.
   static void setDirectStackLimit(int stacks);
   static int getDirectStackLimit();
+  /// Process-wide: the number of paths the word-skipping walk over a long input walks before it
+  /// bounds them by what they may still file (1024; 0 bounds them all). Setting the bound up reads
+  /// the whole root's automaton, more than a short walk over a large script costs; a walk that
+  /// needs the bound walks many more paths than these.
+  static void setUnboundedPaths(int paths);
+  static int getUnboundedPaths();
 
 protected:
   /// True when the path has used up the input: only then are the rules of a terminal node
@@ -129,6 +135,10 @@ protected:
   /// input position never moving: how much of the text is left tells how far a path has read,
   /// which is what the memory of tried paths is asked about. False here.
   virtual bool readsText() const;
+  /// An open slot looping where nothing else acts is taken on at once (xStretchSlot) only when more
+  /// input elements than this are left. 16 here: over a short utterance, looking up where the
+  /// node's word links may act costs more than the steps.
+  virtual int stretchedInputLength() const;
   /// True when followUp may drop words; false here, and then followUp gives nothing. Over a long
   /// input such a walk enters a concept's automaton with each path (the memo tells paths apart by
   /// the concepts they are inside), since a word may be dropped after any step inside, so that a
@@ -162,10 +172,11 @@ protected:
 private:
   /// One path being walked and where its walk stands.
   struct Frame;
-  /// The rules a path at a node of the root's automaton may still file (xRulesFrom).
+  /// The rules a path at a node of the root's automaton may still file (xRulesFrom), the latest
+  /// reached first.
   struct ReachedRules {
-    QList<ModelRule*> rules;  // fileable rules of the terminal nodes reached
-    QVector<int> latest;      // per rule, unless too many: the last input position a path may reach it from
+    std::vector<ModelRule*> rules;  // fileable rules of the terminal nodes reached
+    std::vector<int> latest;        // per rule: the last input position a path may reach it from, descending
   };
   /// Which plain words xMostWords counts: none, all, or those that do not take rare tokens only.
   enum Counted { NoPlainWords, PlainWords, FrequentWords, countedKinds };
@@ -275,18 +286,18 @@ private:
   bool xBoundsPaths(const QList<DlgElement*>& input);
   /// What a path at the node of the root's automaton may still file: the fileable rules of the
   /// terminal nodes reached from it through links that may take something of the input, and from
-  /// which positions; once there are too many to work that out for, those found so far and no
-  /// positions. Worked out once per node and walk.
+  /// which positions, the latest first. Worked out once per node and walk.
   const ReachedRules& xRulesFrom(const DfaNode* node);
   /// Per node of the root's automaton from which the rule's terminal nodes are reached, the last
   /// input position from which a path there may reach one of them, dropping any words before each
   /// plain word and taking none for other links (a node left out: none). Worked out once per rule
   /// and walk.
   const QHash<const DfaNode*, int>& xLatestStarts(ModelRule* rule);
-  /// True, when the walk bounds paths, when no path going on from `path` at `node` in the concept
+  /// True, when the walk bounds paths (past its first unbounded ones: setUnboundedPaths), when no
+  /// path going on from `path` at `node` in the concept
   /// stack `call` could file a score strictly lower than a score filed already for each rule it
-  /// may still file, when those are few (xRulesFrom, from the node or from where the stack leads
-  /// back to): not even with its cost and with every word its automata could still count, nor
+  /// may still file (xRulesFrom, from the node or from where the stack leads back to): not even
+  /// with its cost and with every word its automata could still count, nor
   /// with every element they could count besides plain words and a plain word for each input
   /// element left that a plain word on its way to the rule may take (xTakenFor); scores only fall
   /// as the walk goes on, so the same holds for every later path that the memo would take for no
@@ -447,6 +458,7 @@ private:
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry, but as xEntersDirectly says (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   int stacksEnteredDirectly = 0;  // xDirectStacks, for this walk
+  int boundChecksLeft = 0;   // the paths xCannotImprove still lets go unbounded, for this walk
   QHash<const DfaNode*, ReachedRules> rulesFrom;  // xRulesFrom per node of the root's automaton, for this walk
   QHash<ModelRule*, QHash<const DfaNode*, int>> latestStarts;  // xLatestStarts per rule, for this walk
   QHash<ModelRule*, std::vector<int>> takenFor;  // per rule, for this walk once asked: the positions xTakenFor counts, ascending

@@ -29,6 +29,13 @@ using namespace RZ::Dialog;
 
 namespace {
 
+/// The word-skipping walk over long inputs bounds its paths from the first on, so that the short
+/// walks of these tests are bounded as long ones are (some of them switch the bound on later).
+const bool boundedFromTheStart = [] {
+  FastMatcher::setUnboundedPaths(0);
+  return true;
+}();
+
 using rztest::Concepts;
 using rztest::Part;
 using rztest::PatternCount;
@@ -705,7 +712,8 @@ TEST(ExactMatchDifferential, NestedConceptsInTheWordSkippingWalkFileWhatTheRecur
 /// concept and a word said only at the start of the utterance (most of them the concept first), so
 /// that many rules could be reached from where a path stands but few from where it has got to;
 /// and with those words said only at the end, so that the words a path may still take for one
-/// rule are fewer than those left.
+/// rule are fewer than those left; and with seventy such rules, more than a path was once bounded
+/// by. In one lexicon in three the bound is switched on only after a few paths.
 /// Each variant is a test of its own, so that a run split into shards spreads them.
 class SeveralRulesThroughNestedConcepts : public ::testing::TestWithParam<int> {};
 
@@ -719,7 +727,8 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     int early;     // rules of a concept and a word said only before the rest, or the word first
     bool late;     // those words said only after the rest instead
   } variants[] = {{1000, 30, 80, false, 0, false}, {1030, 30, 80, false, 0, false}, {3000, 24, 72, true, 0, false},
-                  {4000, 24, 72, false, 12, false}, {4100, 24, 72, false, 12, true}};
+                  {4000, 24, 72, false, 12, false}, {4100, 24, 72, false, 12, true},
+                  {4200, 12, 72, false, 70, false}};
   ku::log::setLevel(ku::log::Level::Error);
   const auto& variant = variants[GetParam()];
   for (int seed = 0; seed < variant.lexicons; ++seed) {
@@ -742,6 +751,7 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
                  std::to_string(variant.firstSeed + unsigned(seed)) + ")");
     FastMatcher::setShortInputLimit(limits ? 5 : 0);
     FastMatcher::setLongInputLimit(limits ? 10 : 0);
+    FastMatcher::setUnboundedPaths(seed % 3 == 2 ? 1 + seed % 40 : 0);
     for (int u = 0; u < 2; ++u) {
       QStringList said = draws.utterance(draws.draw(65, variant.longest), depth, 80);
       said = variant.late ? said + early : early + said;
@@ -754,9 +764,10 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
   }
   FastMatcher::setShortInputLimit(5);
   FastMatcher::setLongInputLimit(10);
+  FastMatcher::setUnboundedPaths(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SeveralRulesThroughNestedConcepts, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SeveralRulesThroughNestedConcepts, ::testing::Range(0, 6));
 
 /// A template of a concept level (phrases separated by "|", %1 the level, %2 the level below)
 /// of two or three phrases of one to three tokens, one of them at least using the level below.
