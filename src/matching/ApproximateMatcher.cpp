@@ -184,21 +184,23 @@ void ApproximateMatcher::xVisit(DfaNode* node) {
   for (const DfaLink& link : node->getLinks()) {
     if (link.getTarget() != node || !link.getElement()) continue;
     const AlignmentColumn before = column;
-    xExtendColumn(before, column, link);
+    xExtendColumn(before, column, link, true);
   }
   if (const MatchPath* last = column.reached(wordCount)) xTestFinal(node, *last);
   for (const DfaLink& link : node->getLinks()) {
     if (link.getTarget() == node || !isFollowed(link)) continue;
-    xExtendColumn(column, table[link.getTarget()], link);
+    xExtendColumn(column, table[link.getTarget()], link, false);
   }
 }
 
-void ApproximateMatcher::xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link) {
+void ApproximateMatcher::xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link,
+                                       bool inPlace) {
   DlgElement* element = link.getElement();
   const float bound = xBound(link.getTarget());
   const float ins = insertionCost(element);
   const bool zero = resetsCost(element);
-  if (const MatchPath* start = source.reached(0)) {
+  const MatchPath* start = inPlace ? nullptr : source.reached(0);
+  if (start) {
     const float first = zero ? float(start->count + 2) : start->cost + ins;
     xRelaxCell(*start, target, 0, link, first, AlignmentStep(AlignmentOp::Ins, element, QString(), ins), true, bound);
   }
@@ -214,7 +216,7 @@ void ApproximateMatcher::xExtendColumn(const AlignmentColumn& source, AlignmentC
   bool chained = false;
   for (int i = std::max(0, cheap.first - 1); i < wordCount && (i < cheap.second || chained); ++i) {
     const MatchPath* best = live(i);
-    const MatchPath* skipped = live(i + 1);
+    const MatchPath* skipped = inPlace ? nullptr : live(i + 1);
     if (!best && !skipped && !chained) continue;  // a deletion alone was tried when its cell was set
     DlgElement* word = input[i];
     const float sub = substitutionCost(element, word);

@@ -76,8 +76,10 @@ private:
   /// Extends the node's column over its self-loops, tests its last cell, then extends it along
   /// every other active link; the node's column is dropped.
   void xVisit(DfaNode* node);
-  /// Relaxes the target column with the source column taken one link further.
-  void xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link);
+  /// Relaxes the target column with the source column taken one link further. Over a link back to
+  /// its own node (`inPlace`), only the steps that take an input word: an insertion there would
+  /// leave a cell where it was, having taken nothing.
+  void xExtendColumn(const AlignmentColumn& source, AlignmentColumn& target, const DfaLink& link, bool inPlace);
   /// Makes the target's cell `index` the source cell plus the step when that is cheaper and below
   /// `bound`; true when it did. The source may be a cell of the target.
   bool xRelaxCell(const MatchPath& source, AlignmentColumn& target, int index, const DfaLink& link, float cost,
