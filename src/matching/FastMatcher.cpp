@@ -435,6 +435,9 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   QString text = frame.path.input.text;
   float distance = 0.0f;
   if (!xTakeInput(element, frame.window, taken, text, captured, distance)) return;
+  // Back to the same node having taken nothing, the path would stand where it stood with one
+  // step more, and be followed round again without end.
+  if (target == node && taken == 0 && text.size() == frame.path.input.text.size()) return;
   const bool open = element->isType(ElementKind::Open);
   if (open && xRefusesOpenSlot(node)) return;
   MatchPath next = frame.path;

@@ -135,6 +135,7 @@ void serialize(Archive& ar, ModelBuilder& builder, const unsigned int /*version*
   ar & builder.store;
   ar & builder.repeat;
   ar & static_cast<QVector<DlgFunction*>&>(builder.functionStack);
+  rzarchive::refuseNone<Archive>(builder.functionStack, "function call that is no element");
   ar & builder.wholeWords;
   ar & builder.elementManager;
   ar & builder.ruleManager;

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVector>
+#include <algorithm>
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
@@ -79,6 +80,14 @@ template <class Archive>
 void archiveInRange(Archive& ar, int& value, int lowest, int highest, const char* what) {
   ar & value;
   if (isLoading<Archive>() && (value < lowest || value > highest))
+    throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error, what);
+}
+
+/// Refuses, when loading, a list of pointers that holds none where later code calls through
+/// every one (`what` names the list in the refusal).
+template <class Archive, class Pointers>
+void refuseNone(const Pointers& pointers, const char* what) {
+  if (isLoading<Archive>() && std::find(pointers.begin(), pointers.end(), nullptr) != pointers.end())
     throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error, what);
 }
 

@@ -7,6 +7,11 @@
 #include "core/automata/DfaDisplayer.h"
 #include "core/automata/NfaBuilder.h"
 #include "core/automata/OwnedNfa.h"
+#include "core/elements/DlgConcept.h"
+#include "core/elements/DlgExact.h"
+#include "core/elements/DlgOpen.h"
+#include "core/elements/DlgProperty.h"
+#include "core/elements/DlgWord.h"
 #include "core/elements/ElementsArchive.h"
 #include "core/rules/RulesArchive.h"
 #include "value/ModelArchive.h"
@@ -272,21 +277,36 @@ TEST(CoreArchive, ALinkWithoutATargetIsRefused) {
   saved.destroy();
 }
 
-TEST(CoreArchive, ADeterministicCycleThroughTwoNodesIsRefusedAndALinkToItselfKept) {
-  // The sentence walk leaves aside a node's links back to itself, and no other cycle: a file with
-  // one would send it round for ever.
-  for (const bool cycle : {false, true}) {
+TEST(CoreArchive, ADeterministicCycleIsRefusedButALinkToItselfThatTakesAWordKept) {
+  // The walks go round a node's link back to itself only by taking a word at each step, and round
+  // no other cycle: a file with one would send them round for ever.
+  struct Case {
+    const char* what;
+    std::unique_ptr<DlgElement> looping;  // the label of the root's link back to itself
+    bool cycle;                           // the leaf links back to the root
+    bool refused;
+  };
+  Case cases[] = {
+      {"a word", std::make_unique<DlgWord>("again"), false, false},
+      {"an open slot", std::make_unique<DlgOpen>("*"), false, false},
+      {"a word, and a cycle through two nodes", std::make_unique<DlgWord>("again"), true, true},
+      {"the exact marker", std::make_unique<DlgExact>(), false, true},
+      {"a property", std::make_unique<DlgProperty>(PropertyMode::Random), false, true},
+      {"a concept", std::make_unique<DlgConcept>("colour"), false, true},
+  };
+  for (Case& row : cases) {
+    SCOPED_TRACE(row.what);
     DlgWord hello("hello");
     auto* leaf = new DfaNode();
     auto* root = new DfaNode();
     root->addLink(&hello, leaf);
-    root->addLink(&hello, root);
-    if (cycle) leaf->addLink(&hello, root);
+    root->addLink(row.looping.get(), root);
+    if (row.cycle) leaf->addLink(&hello, root);
     DFA saved(root);
     std::istringstream in(save(saved));
     ModelIArchive archive(in);
     DFA loaded;
-    if (cycle) {
+    if (row.refused) {
       EXPECT_THROW(archive & loaded, boost::archive::archive_exception);
       archive.abandon();
     } else {
@@ -294,10 +314,25 @@ TEST(CoreArchive, ADeterministicCycleThroughTwoNodesIsRefusedAndALinkToItselfKep
       ASSERT_EQ(loaded.getRoot()->getLinkCount(), 2);
       EXPECT_EQ(loaded.getRoot()->getLink(1).getTarget(), loaded.getRoot());
       delete loaded.getRoot()->getLink(0).getElement();
+      delete loaded.getRoot()->getLink(1).getElement();
       loaded.destroy();
     }
     saved.destroy();
   }
+}
+
+TEST(CoreArchive, ADeterministicLinkWithoutAnElementIsRefused) {
+  // Every walk calls through the element of each link it follows.
+  auto* leaf = new DfaNode();
+  auto* root = new DfaNode();
+  root->addLink(nullptr, leaf);
+  DFA saved(root);
+  std::istringstream in(save(saved));
+  ModelIArchive archive(in);
+  DFA loaded;
+  EXPECT_THROW(archive & loaded, boost::archive::archive_exception);
+  archive.abandon();
+  saved.destroy();
 }
 
 TEST(CoreArchive, SplitNodeKeepsItsBranchesInOrderPastEveryGrowth) {

@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
@@ -195,16 +196,22 @@ TEST(Matcher, FinishedPathsFileOnlyAcceptedActiveNonConceptRules) {
 
 namespace {
 
-TEST(Matchers, RecordsWithTheUsersWordsGoToPersonalDataCategories) {
-  rztest::MatchFixture model;
-  model.addRule("hello robot");
-  const TokenizedSentence sentence = model.sentence("hello robot");
+/// The matchers that walk the model's automaton: exact, word-skipping, edit distance (any
+/// distance), phonetic.
+std::vector<std::unique_ptr<Matcher>> walkingMatchers(rztest::MatchFixture& model) {
   std::vector<std::unique_ptr<Matcher>> matchers;
   matchers.emplace_back(new FastMatcher(model.automaton(), model.rules));
   matchers.emplace_back(new FastApproximateMatcher(model.automaton(), model.rules));
   matchers.emplace_back(new ApproximateMatcher(model.automaton(), model.rules, 0.0f));
   matchers.emplace_back(new PhoneticMatcher(model.automaton(), model.rules));
-  for (const std::unique_ptr<Matcher>& matcher : matchers) {
+  return matchers;
+}
+
+TEST(Matchers, RecordsWithTheUsersWordsGoToPersonalDataCategories) {
+  rztest::MatchFixture model;
+  model.addRule("hello robot");
+  const TokenizedSentence sentence = model.sentence("hello robot");
+  for (const std::unique_ptr<Matcher>& matcher : walkingMatchers(model)) {
     rztest::LogCapture log;
     ASSERT_FALSE(matcher->match(sentence)->isEmpty());
     int withWords = 0;
@@ -216,6 +223,65 @@ TEST(Matchers, RecordsWithTheUsersWordsGoToPersonalDataCategories) {
           << record.category;
     }
     EXPECT_GT(withWords, 0);
+  }
+}
+
+/// The rules "say * please" and "say please", with phonetic forms for every word; when `label` is
+/// given, every node gets a link back to itself labelled with the element `label` makes.
+void sayPlease(rztest::MatchFixture& model, const std::function<DlgElement*(rztest::MatchFixture&)>& label) {
+  const QList<QPair<QString, QString>> keys = {{"say", "S"}, {"please", "PLS"}, {"x", "KS"}, {"mute", ""}};
+  for (const auto& key : keys) model.pool.word(key.first)->setPhonetic(key.second);
+  model.addRule("say * please");
+  model.addRule("say please");
+  if (!label) return;
+  DlgElement* element = label(model);
+  for (DfaNode* node : model.automaton().getSortedNodes()) node->addLink(element, node);
+}
+
+/// An element to label links with, made in the model's pool; whether it may take a word of the
+/// utterances below.
+struct LoopLabel {
+  const char* what;
+  std::function<DlgElement*(rztest::MatchFixture&)> make;
+  bool takesWords;
+};
+
+/// An automaton built in memory may hold what no model file may: a link back to its own node whose
+/// element may take nothing (a marker, a property, a word without phonetic form in the phonetic
+/// walk, a concept that may take nothing). No walk follows it round without taking a word: every
+/// matcher answers, and the exact, word-skipping and phonetic ones, when the element takes none of
+/// the words, as if the links were not there.
+TEST(Matchers, ALinkBackToItsNodeThatTakesNothingIsNotFollowedRound) {
+  const LoopLabel labels[] = {
+      {"exact marker", [](rztest::MatchFixture& model) { return model.pool.marker(true); }, false},
+      {"priority marker", [](rztest::MatchFixture& model) { return model.pool.marker(false); }, false},
+      {"property", [](rztest::MatchFixture& model) { return model.pool.property(PropertyMode::First); }, false},
+      {"word without phonetic form", [](rztest::MatchFixture& model) { return model.pool.word("mute"); }, false},
+      {"concept of a marker",
+       [](rztest::MatchFixture& model) { return model.pool.defineConcept("marked", {"!exact"}); }, false},
+      {"concept that may be left out",
+       [](rztest::MatchFixture& model) { return model.pool.defineConcept("optional", {"{ hello }"}); }, false},
+      {"concept of a marker or any word",
+       [](rztest::MatchFixture& model) { return model.pool.defineConcept("loose", {"!exact", "*"}); }, true},
+  };
+  rztest::MatchFixture plain;
+  sayPlease(plain, nullptr);
+  for (const LoopLabel& label : labels) {
+    SCOPED_TRACE(label.what);
+    rztest::MatchFixture model;
+    sayPlease(model, label.make);
+    const std::vector<std::unique_ptr<Matcher>> matchers = walkingMatchers(model);
+    const std::vector<std::unique_ptr<Matcher>> expected = walkingMatchers(plain);
+    for (const QString utterance : {"say x please", "say please", "say x x please"}) {
+      SCOPED_TRACE(utterance.toStdString());
+      for (std::size_t i = 0; i < matchers.size(); ++i) {
+        const boost::shared_ptr<MatchingResult> result = matchers[i]->match(model.sentence(utterance));
+        // The edit distance aligns words with the labels of the links.
+        if (label.takesWords || dynamic_cast<ApproximateMatcher*>(matchers[i].get())) continue;
+        EXPECT_EQ(rztest::MatchFixture::ids(result), rztest::MatchFixture::ids(expected[i]->match(plain.sentence(utterance))))
+            << "matcher " << i;
+      }
+    }
   }
 }
 

@@ -1,13 +1,22 @@
 // Crafted model files: each a small model saved after a change no script can make, or its file
 // with one number replaced, that a host loading a file it did not write must see refused rather
 // than hang, crash or overflow. Concepts whose automata name one another in a cycle, sub-rules in
-// a cycle or deeper than their levels, records nested past any model the program writes, and
-// counts out of their range or unlike what they count. Every such file fails to load with the
-// model file's own error, and nothing of it is kept.
+// a cycle or deeper than their levels, records nested past any model the program writes, counts
+// out of their range or unlike what they count, automaton links or rule lists holding none where
+// an element or a rule belongs, and links back to their own node whose element may take no word.
+// Every such file fails to load with the model file's own error, and nothing of it is kept.
 #include "core/automata/DfaNode.h"
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNode.h"
+#include "core/elements/DlgAffectation.h"
 #include "core/elements/DlgConcept.h"
+#include "core/elements/DlgExact.h"
+#include "core/elements/DlgFunction.h"
+#include "core/elements/DlgFunctor.h"
+#include "core/elements/DlgGoto.h"
+#include "core/elements/DlgPriority.h"
+#include "core/elements/DlgProperty.h"
+#include "core/elements/DlgWiki.h"
 #include "core/elements/DlgWord.h"
 #include "core/rules/ModelRule.h"
 #include "model/DialogModel.h"
@@ -136,6 +145,40 @@ Craft frequencyOff(int written) {
   };
 }
 
+/// Every link of the nodes given no element.
+void dropElements(const QList<DfaNode*>& nodes) {
+  for (DfaNode* node : nodes)
+    for (int i = 0; i < node->getLinkCount(); ++i) node->setLink(i, nullptr, node->getLink(i).getTarget());
+}
+
+/// The elements made for crafted files, which outlive the models that name them; the test's
+/// fixture frees them.
+std::vector<std::unique_ptr<DlgElement>>& madeElements() {
+  static std::vector<std::unique_ptr<DlgElement>> made;
+  return made;
+}
+
+/// Keeps the element, made for a model's links; answers it.
+DlgElement* kept(DlgElement* element) {
+  madeElements().emplace_back(element);
+  return element;
+}
+
+/// The links of the last rule's automaton nodes that lead back to their node (or all its links,
+/// when not `selfOnly`) relabelled with the element `label` gives.
+Craft relabelled(const std::function<DlgElement*(DialogModel&)>& label, bool selfOnly = true) {
+  return [label, selfOnly](DialogModel& model) {
+    DlgElement* element = label(model);
+    for (DfaNode* node : rulesOf(model).back()->getDfaNodes()) {
+      for (int i = 0; i < node->getLinkCount(); ++i) {
+        const DfaNode* target = node->getLink(i).getTarget();
+        if (target == node || !selfOnly) node->setLink(i, element, node->getLink(i).getTarget());
+      }
+    }
+    return std::vector<Patch>{};
+  };
+}
+
 // The scripts: a concept and a rule naming it, after which "i like red" matches; three concepts
 // each naming the one before; a rule with a sub-rule and a second top rule.
 const char* const conceptScript =
@@ -150,6 +193,11 @@ const char* const threeConceptScript =
     "concept:(second) [~first]\n"
     "concept:(third) [~second]\n"
     "u:(i like ~third) me too\n";
+const char* const slotScript =
+    "topic: ~crafted()\n"
+    "language: enu\n"
+    "concept:(colour) [red]\n"
+    "u:(say * please ~colour) ok\n";
 const char* const subRuleScript =
     "topic: ~crafted()\n"
     "language: enu\n"
@@ -216,12 +264,57 @@ const CraftedRow craftedRows[] = {
     {"an activity count of -1", conceptScript, activeCountOff(-1)},
     {"a word frequency of the most negative int", conceptScript, frequencyOff(lowest)},
     {"a word frequency of -1", conceptScript, frequencyOff(-1)},
+    {"a concept's links without an element", conceptScript,
+     [](DialogModel& model) {
+       dropElements(conceptOf(rulesOf(model)[1])->getDfa().getSortedNodes());
+       return std::vector<Patch>{};
+     }},
+    {"a rule's links without an element", conceptScript,
+     [](DialogModel& model) {
+       dropElements(rulesOf(model)[1]->getDfaNodes());
+       return std::vector<Patch>{};
+     }},
+    {"a slot's link back to its node relabelled to the exact marker", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgExact()); })},
+    {"a slot's link back to its node relabelled to the priority marker", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgPriority()); })},
+    {"a slot's link back to its node relabelled to a function", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgFunction("f", ItemType::None, "crafted")); })},
+    {"a slot's link back to its node relabelled to a functor", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgFunctor("f", nullptr, {})); })},
+    {"a slot's link back to its node relabelled to an assignment", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgAffectation("crafted", 0, nullptr, "")); })},
+    {"a slot's link back to its node relabelled to a property", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgProperty(PropertyMode::Random)); })},
+    {"a slot's link back to its node relabelled to a goto", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgGoto(ItemType::GotoRandom, "enu", "crafted", nullptr, nullptr)); })},
+    {"a slot's link back to its node relabelled to an encyclopedia call", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgWiki("crafted", nullptr, "enu")); })},
+    {"a slot's link back to its node relabelled to a concept", slotScript,
+     relabelled([](DialogModel& model) { return conceptOf(rulesOf(model).back()); })},
+    {"every link of a rule relabelled to the exact marker", slotScript,
+     relabelled([](DialogModel&) { return kept(new DlgExact()); }, false)},
+    {"a rule event that is no element", conceptScript,
+     [](DialogModel& model) {
+       ModelRule* rule = rulesOf(model)[1];
+       rule->setActive(false);  // an active rule would subscribe the event at once
+       rule->addEvent(nullptr);
+       return std::vector<Patch>{};
+     }},
+    {"a concept rule naming no rule among those it refers to", threeConceptScript,
+     [](DialogModel& model) {
+       rulesOf(model)[2]->addReferencedConcepts({nullptr});
+       return std::vector<Patch>{};
+     }},
 };
 
 class CraftedModelFile : public ::testing::Test {
 protected:
   void SetUp() override { previousSink = ku::log::setSink([](const ku::log::Record&) {}); }
-  void TearDown() override { ku::log::setSink(previousSink); }
+  void TearDown() override {
+    ku::log::setSink(previousSink);
+    madeElements().clear();
+  }
 
   /// The file of the script's model after `craft`; empty when a patch did not find its bytes.
   QByteArray craftedFile(const char* script, const Craft& craft) {

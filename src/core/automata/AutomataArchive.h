@@ -20,7 +20,8 @@
 // still to make as its element (a label of the table); version 0 wrote it made.
 // Reading refuses, in every version, an automaton whose walks would never end: a nondeterministic
 // one with a cycle that no loop-back node closes, a deterministic one with a cycle through more
-// than one node (GraphCycles.h).
+// than one node or a link back to its own node that may take no word (GraphCycles.h), and a
+// deterministic link without an element.
 #pragma once
 
 #include "core/rules/ArchiveRegistry.h"
@@ -40,6 +41,7 @@
 #include "core/automata/NfaNodeBasic.h"
 #include "core/automata/NfaNodeSplit.h"
 #include "core/automata/NfaNodeTerminal.h"
+#include "core/elements/DlgElement.h"
 #include "value/QtArchive.h"
 
 #include <boost/serialization/assume_abstract.hpp>
@@ -112,9 +114,20 @@ inline void refuseNfaCycles(const QList<NfaNode*>& from) {
   if (hasOpenLoop(graph.nodes.size(), forEachWay, isSplit)) refuse("automaton cycle that no loop-back node closes");
 }
 
+/// True when the link leads back to its own node and its element always takes a word: an open
+/// slot or a plain word, the elements that take one input word at each step (the word links of
+/// DfaLinkTable and the slots). Every other element may take none (a marker, a call, a property,
+/// a concept that may be left out), and a walk would go round such a link without moving.
+inline bool loopsOnWords(const DfaNode* node, const DfaLink& link) {
+  const DlgElement* element = link.getElement();
+  return link.getTarget() == node && element &&
+         (element->isType(ElementKind::Open) || element->isType(ElementKind::Word));
+}
+
 /// Refuses the deterministic nodes reached from those of `from` when they hold a cycle other than
-/// a node's links back to itself, the only one the sentence walk leaves aside. A link that still
-/// waits for its target leads nowhere yet.
+/// a node's links back to itself that always take a word (loopsOnWords): the compiler makes no
+/// other, and the walks go round no other. A link that still waits for its target leads nowhere
+/// yet.
 inline void refuseDfaCycles(const QList<DfaNode*>& from) {
   const NumberedNodes<DfaNode> graph(from, [](DfaNode* node, const auto& visit) {
     for (const DfaLink& link : node->getLinks()) visit(link.getTarget());
@@ -122,7 +135,7 @@ inline void refuseDfaCycles(const QList<DfaNode*>& from) {
   const auto forEachWay = [&graph](std::size_t number, const auto& visit) {
     const DfaNode* node = graph.nodes[number];
     for (const DfaLink& link : node->getLinks())
-      if (link.getTarget()) visit(graph.numberOf(link.getTarget()), link.getTarget() != node);
+      if (link.getTarget()) visit(graph.numberOf(link.getTarget()), !loopsOnWords(node, link));
   };
   if (hasCycle(graph.nodes.size(), forEachWay)) refuse("automaton cycle through more than one node");
 }
@@ -488,9 +501,12 @@ void serialize(Archive& ar, DfaNode& node, const unsigned int version) {
   ar & node.terminals;
 }
 
+/// Every walk of an automaton calls through the element of each link it follows, and the compiler
+/// gives every link one: a link without an element is refused.
 template <class Archive>
 void serialize(Archive& ar, DfaEdge& edge, const unsigned int) {
   ar & edge.element;
+  if (rzarchive::isLoading<Archive>() && !edge.element) automataarchive::refuse("automaton link without an element");
   ar & edge.variables;
 }
 

@@ -349,6 +349,8 @@ void ModelRule::addDfaNode(DfaNode* node) {
   if (node && active) node->updateActive(true);
 }
 
+const QList<DfaNode*>& ModelRule::getDfaNodes() const { return xRareOrEmpty().dfaNodes; }
+
 void ModelRule::clearDfaNodes() {
   if (rare) rare->dfaNodes.clear();
 }

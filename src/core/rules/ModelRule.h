@@ -142,6 +142,8 @@ public:
   void setRepeat();
   /// Registers an automaton node; an active rule counts itself on it at once.
   void addDfaNode(DfaNode* node);
+  /// The registered automaton nodes, in the order they were registered.
+  const QList<DfaNode*>& getDfaNodes() const;
   /// Forgets the registered nodes without telling them.
   void clearDfaNodes();
   /// Forgets those of the registered nodes that are listed (nodes about to be freed).

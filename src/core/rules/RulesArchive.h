@@ -124,15 +124,18 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int version) {
   ar & rule.repeat;
   ar & rule.model;
   rare(&ModelRule::Rare::events);
+  rzarchive::refuseNone<Archive>(rule.xRareOrEmpty().events, "rule event that is no element");
   ar & rule.conceptName;
   ar & rule.input;
   claimNfa(ar, rule.input);
   rare(&ModelRule::Rare::referencedConcepts);
+  rzarchive::refuseNone<Archive>(rule.xRareOrEmpty().referencedConcepts, "concept rule that is no rule");
 }
 
 template <class Archive>
 void serialize(Archive& ar, RuleTree& tree, const unsigned int) {
   ar & tree.rules;
+  for (const QList<Rule*>& rules : tree.rules) rzarchive::refuseNone<Archive>(rules, "topic rule that is no rule");
   ar & tree.language;
   ar & tree.name;
   ar & tree.unused;
@@ -146,6 +149,7 @@ void serialize(Archive& ar, RuleTree& tree, const unsigned int) {
   ar & tree.focused;
   rzarchive::archiveInRange(ar, tree.dynamicGrammarCount, -1, most, "grammar count out of range");
   ar & tree.dynamicRules;
+  rzarchive::refuseNone<Archive>(tree.dynamicRules, "topic rule that is no rule");
   ar & tree.dynamicConcepts;
   ar & tree.pronunciations;
 }
