@@ -673,7 +673,7 @@ int FastMatcher::xDirectStacks(const TokenizedSentence& input) const {
   // stacks. Each way is taken where it costs the less of the two, both costing alike at the
   // threshold; concepts below few stacks are entered directly over any input.
   if (directStackLimit >= 0) return directStackLimit;
-  const int elements = std::max(int(input.elements.size()), int(input.text.size()));
+  const int elements = readsText() ? input.text.size() : input.elements.size();
   return std::max(directStacks, elements * directStacksPerElement);
 }
 
