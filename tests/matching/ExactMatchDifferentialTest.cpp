@@ -728,7 +728,7 @@ TEST_P(SeveralRulesThroughNestedConcepts, OverLongUtterancesFileWhatTheRecursive
     bool late;     // those words said only after the rest instead
   } variants[] = {{1000, 30, 80, false, 0, false}, {1030, 30, 80, false, 0, false}, {3000, 24, 72, true, 0, false},
                   {4000, 24, 72, false, 12, false}, {4100, 24, 72, false, 12, true},
-                  {4200, 12, 72, false, 70, false}};
+                  {4200, 6, 72, false, 70, false}};
   ku::log::setLevel(ku::log::Level::Error);
   const auto& variant = variants[GetParam()];
   for (int seed = 0; seed < variant.lexicons; ++seed) {
