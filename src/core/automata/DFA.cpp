@@ -42,7 +42,7 @@ void DFA::visitBreadthFirst(DfaVisitor& visitor) const {
     DfaNode* node = queue[next];
     visitor.visit(node);
     for (const DfaLink& link : node->getLinks()) {
-      if (seen.add(link.getTarget(), 0)) queue.push_back(link.getTarget());
+      if (link.getTarget() && seen.add(link.getTarget(), 0)) queue.push_back(link.getTarget());
     }
   }
 }
@@ -57,7 +57,7 @@ void DFA::visitDepthFirst(DfaVisitor& visitor) const {
     const int index = stack.back().second++;
     if (index < node->getLinkCount()) {
       DfaNode* target = node->getLink(index).getTarget();
-      if (seen.add(target, 0)) stack.emplace_back(target, 0);
+      if (target && seen.add(target, 0)) stack.emplace_back(target, 0);
     } else {
       stack.pop_back();
       visitor.visit(node);

@@ -33,9 +33,11 @@ public:
   /// Deletes every node reachable from the root after the walk, then clears the root. Other
   /// copies keep a dangling root and must not be used.
   void destroy();
-  /// Calls the visitor once per reachable node, breadth first from the root.
+  /// Calls the visitor once per reachable node, breadth first from the root. A link without a
+  /// target (one still waiting for it while a model file is read) leads nowhere.
   void visitBreadthFirst(DfaVisitor& visitor) const;
-  /// Calls the visitor once per reachable node in depth-first post-order (the root last).
+  /// Calls the visitor once per reachable node in depth-first post-order (the root last); a link
+  /// without a target leads nowhere.
   void visitDepthFirst(DfaVisitor& visitor) const;
   /// True when there is a root and it is active.
   bool isActive() const;
