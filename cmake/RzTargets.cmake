@@ -21,6 +21,13 @@ function(rz_library name)
   target_link_libraries(rz_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The time one CTest test may take; the sanitizers make the long random comparisons several times
+# slower, so they get twice as long.
+set(rz_test_timeout 300)
+if(RZ_SANITIZE)
+  set(rz_test_timeout 600)
+endif()
+
 # rz_test_suite(<folder> DEPS <targets>...)
 # One GoogleTest executable of every .cpp under tests/<folder>, registered with CTest.
 # The suite runs with its own folder as working directory so fixtures beside it are found.
@@ -42,14 +49,14 @@ function(rz_test_suite folder)
   if(NOT ARG_SHARDS)
     add_test(NAME ${target} COMMAND ${target}
              WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/${folder}")
-    set_tests_properties(${target} PROPERTIES TIMEOUT 300)
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${rz_test_timeout})
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${target}_${shard} COMMAND ${target}
              WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests/${folder}")
-    set_tests_properties(${target}_${shard} PROPERTIES TIMEOUT 300
+    set_tests_properties(${target}_${shard} PROPERTIES TIMEOUT ${rz_test_timeout}
                          ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
@@ -62,7 +69,7 @@ function(rz_fuzzer name)
   add_executable(${name}_replay ${ARG_SOURCE} "${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp")
   target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
   add_test(NAME ${name}_replay COMMAND ${name}_replay "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
-  set_tests_properties(${name}_replay PROPERTIES TIMEOUT 300)
+  set_tests_properties(${name}_replay PROPERTIES TIMEOUT ${rz_test_timeout})
   if(RZ_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_executable(${name} ${ARG_SOURCE})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined,float-cast-overflow
