@@ -872,25 +872,25 @@ bool FastMatcher::xCannotImprove(const MatchPath& path, const DfaNode* node, int
     return false;
   }
   const ReachedRules& reached = xRulesFrom(call == 0 ? node : stackRoots[std::size_t(-call)]);
+  // The rules it may still reach come first: it stands at the node no earlier than now.
+  auto reachable = [&](std::size_t index) {
+    return index < reached.rules.size() && path.position <= reached.latest[index];
+  };
+  if (!reachable(0)) return true;  // it can file nothing
+  if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
   // Rare words count apart: each takes an input element of a rare token, one of those left. The
   // plain words a path may count for a rule take input elements that the words of its way to the
   // rule may take.
   auto most = [&](Counted counted) { return addWords(xMostWords(node, counted), stackWords[counted][std::size_t(-call)]); };
-  int more = -1;  // worked out at the first rule it may still reach
-  int besidesPlainWords = 0;
-  // The rules it may still reach come first: it stands at the node no earlier than now.
-  for (std::size_t index = 0; index < reached.rules.size() && path.position <= reached.latest[index]; ++index) {
-    if (result->isEmpty()) return false;  // nothing filed yet: every rule could still file
-    if (more < 0) {
-      more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));
-      besidesPlainWords = most(NoPlainWords);
-    }
+  const int more = std::min(most(PlainWords), addWords(most(FrequentWords), wordLinks.rareWordsFrom(path.position, path.input.elements)));
+  const int besidesPlainWords = most(NoPlainWords);
+  for (std::size_t index = 0; reachable(index); ++index) {
     ModelRule* rule = reached.rules[index];
     const int forRule = std::min(more, addWords(besidesPlainWords, xTakenFor(rule, path.position)));
     if (forRule >= unboundedWords) return false;
     if (result->improves(rule, MatchPath::scoreOf(path.cost, path.count + forRule))) return false;
   }
-  return true;  // it can file nothing, or nothing better
+  return true;
 }
 
 int FastMatcher::xTakenFor(ModelRule* rule, int position) {
