@@ -44,8 +44,8 @@
 //       either first), against the ten words then random words of {bim, w0 ... w99}, in modes 0,
 //       1 and 4.
 //   M21 the word-skipping walk on both sides of the input length up to which it walks a concept
-//       once per entry, of the rules a path was once bounded by, and of the words left over which
-//       an open slot is taken on at once.
+//       once per entry first (the other way joining in turns), of the rules a path was once
+//       bounded by, and of the words left over which an open slot is taken on at once.
 //   M22 both sides of the threshold at which a path enters such concepts itself, in mode 0.
 // M3 to M22 time one match or load per iteration (but M21's slots, many matches); run each alone
 // (--benchmark_filter) for its own peak_rss_mb.
@@ -53,6 +53,7 @@
 
 #include "core/rules/MatchingResult.h"
 #include "core/rules/RuleTree.h"
+#include "matching/FastMatcher.h"
 #include "model/DialogModel.h"
 #include "parser/DialogParser.h"
 #include "platform/Log.h"
@@ -657,40 +658,54 @@ BENCHMARK(M22_EitherSideOfEnteringDirectly)
     ->Iterations(1);
 
 /// A script for the word-skipping walk on either side of the input length up to which it walks a
-/// concept once per entry (shape): 0, the doubling lexicon twenty deep, `u:(~cD z)`; 1, concepts
-/// ten deep [~c(i-1) xi "xi ~c(i-1)"], `u:(~cD ~cD ~cD ~cD)`; 2, the doubling lexicon six deep,
-/// `u:(* ~cD * ~cD * ~cD)`; 3, `concept:(c1) ["a _* b"]` used twice in a row by c2, `u:(* ~c2) r $1`.
+/// concept once per entry first (shape): 0, the doubling lexicon twenty deep, `u:(~cD z)`; 1,
+/// concepts ten deep [~c(i-1) xi "xi ~c(i-1)"], `u:(~cD ~cD ~cD ~cD)`; 2, the doubling lexicon six
+/// deep, `u:(* ~cD * ~cD * ~cD)`; 3, `concept:(c1) ["a _* b"]` used twice in a row by c2,
+/// `u:(* ~c2) r $1`; 4, gapped levels twenty deep [~c(i-1) "~c(i-1) * ~c(i-1)" xi], `u:(~cD z)`.
 QString perEntryShape(int shape) {
   switch (shape) {
   case 0: return conceptLevels(20, "[%2 \"%2 %2\" x%1]", "~cD z");
   case 1: return conceptLevels(10, "[%2 x%1 \"x%1 %2\"]", "~cD ~cD ~cD ~cD");
   case 2: return conceptLevels(6, "[%2 \"%2 %2\" x%1]", "* ~cD * ~cD * ~cD");
-  default:
+  case 3:
     return "topic: ~spans()\nlanguage: enu\nconcept:(c1) [\"a _* b\"]\nconcept:(c2) [~c1 \"~c1 ~c1\"]\n"
            "u:(* ~c2) r $1\n";
+  default: return conceptLevels(20, "[%2 \"%2 * %2\" x%1]", "~cD z");
   }
 }
 
 /// The words said to perEntryShape: "a" repeated then "z"; random words of the concepts; random
-/// words six in ten the lexicon's; random "a" and "b".
+/// words six in ten the lexicon's; random "a" and "b"; "a" repeated then "z".
 QString perEntryInput(int shape, int words) {
   switch (shape) {
-  case 0: return longUtterance({"a"}, words - 1, 0) + " z";
   case 1: return randomConceptWords(words);
   case 2: return randomWords({"a", "b", "x1", "x2", "x3", "x5", "z", "y", "hello", "w0"}, words).join(' ');
-  default: return randomWords({"a", "b"}, words).join(' ');
+  case 3: return randomWords({"a", "b"}, words).join(' ');
+  default: return longUtterance({"a"}, words - 1, 0) + " z";
   }
 }
 
 /// Arguments: shape (perEntryShape), words: 64, the longest input over which the word-skipping
-/// walk walks a concept once per entry, and 65, over which each path enters it itself.
+/// walk walks a concept once per entry first, and 65, over which each path enters it itself first;
+/// walk: 0, the other way joining in turns past a first share of work, 1 per entry alone, 2 by
+/// path alone (but on shape 4, which takes minutes so).
 void M21_SkippingConceptsPerEntryOrByPath(benchmark::State& state) {
   const int shape = int(state.range(0));
   std::unique_ptr<DialogModel> compiled(compiledScript(perEntryShape(shape)));
+  const FastMatcher::SkippingWalk walks[] = {FastMatcher::SkippingWalk::InTurns, FastMatcher::SkippingWalk::PerEntry,
+                                             FastMatcher::SkippingWalk::ByPath};
+  FastMatcher::setSkippingWalk(walks[state.range(2)]);
   matchOnce(state, *compiled, perEntryInput(shape, int(state.range(1))), 1);
+  FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
 }
 BENCHMARK(M21_SkippingConceptsPerEntryOrByPath)
-    ->ArgsProduct({{0, 1, 2, 3}, {64, 65}})
+    ->Apply([](benchmark::internal::Benchmark* bench) {
+      for (int shape = 0; shape <= 4; ++shape) {
+        for (int words : {64, 65}) {
+          for (int walk = 0; walk <= (shape == 4 ? 1 : 2); ++walk) bench->Args({shape, words, walk});
+        }
+      }
+    })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -43,5 +43,9 @@ bool FastApproximateMatcher::dropsWords() const { return true; }
 
 int FastApproximateMatcher::stretchedInputLength() const { return 0; }
 
+std::unique_ptr<FastMatcher> FastApproximateMatcher::twin() const {
+  return std::make_unique<FastApproximateMatcher>(automaton, ruleManager);
+}
+
 }  // namespace Dialog
 }  // namespace RZ

@@ -37,6 +37,7 @@ protected:
   /// from each position, and go on past the ties it files (pastSlotTies) only where the slot is
   /// taken on at once, so that the steps cost more than the look-ups over short inputs too.
   int stretchedInputLength() const override;
+  std::unique_ptr<FastMatcher> twin() const override;
 };
 
 }  // namespace Dialog

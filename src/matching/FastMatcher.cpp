@@ -15,9 +15,11 @@
 #include "core/rules/ModelRule.h"
 #include "platform/Log.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <queue>
 #include <typeinfo>
@@ -50,13 +52,25 @@ const int givenUpBitsLog = 23;
 const int directStacks = 16;
 const int directStacksPerElement = 4;
 
-/// The word-skipping walk walks a concept once per entry only over inputs of at most this many
+/// The word-skipping walk walks a concept once per entry first over inputs of at most this many
 /// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
 /// the concept at every later position: its exits grow with the input, and all entries' exits with
-/// its square. Over longer inputs each path enters the concept itself, the memo telling paths
-/// apart by their stack of entered concepts, whose number grows with the ways the concepts use
-/// the ones below (2^depth for a concept using the one below once or twice in a row).
+/// its square. Over longer inputs each path enters the concept itself first, the memo telling
+/// paths apart by their stack of entered concepts, whose number grows with the ways the concepts
+/// use the ones below (2^depth for a concept using the one below once or twice in a row); where
+/// the bound on paths stays loose, that is every stack. Neither measure is known beforehand, so
+/// the other way joins in turns (xWalkInTurns).
 const int perEntryInputLength = 64;
+
+/// Steps without end, for a walk taken alone.
+const int everyStep = std::numeric_limits<int>::max();
+
+/// The word-skipping walk's other way, walked in turns, takes a share of the time this many
+/// times smaller than the chosen way's.
+const int otherWayShare = 4;
+
+/// The steps of each turn, between two readings of the clock.
+const int turnSteps = 256;
 
 /// More words than any path could count: a loop in the automaton could count words without end.
 const int unboundedWords = 1 << 29;
@@ -69,6 +83,8 @@ int longInputLimit = 10;
 int conceptWalkLimit = 16384;
 int directStackLimit = -1;
 int unboundedPaths = 1024;
+int stepsAlone = 4096;
+FastMatcher::SkippingWalk skippingWalk = FastMatcher::SkippingWalk::InTurns;
 
 /// Every link index of the node, ascending.
 void everyLink(const DfaNode* node, QVector<int>& links) {
@@ -162,6 +178,10 @@ void FastMatcher::setDirectStackLimit(int stacks) { directStackLimit = stacks; }
 int FastMatcher::getDirectStackLimit() { return directStackLimit; }
 void FastMatcher::setUnboundedPaths(int paths) { unboundedPaths = std::max(paths, 0); }
 int FastMatcher::getUnboundedPaths() { return unboundedPaths; }
+void FastMatcher::setStepsAlone(int steps) { stepsAlone = steps; }
+int FastMatcher::getStepsAlone() { return stepsAlone; }
+void FastMatcher::setSkippingWalk(SkippingWalk walk) { skippingWalk = walk; }
+FastMatcher::SkippingWalk FastMatcher::getSkippingWalk() { return skippingWalk; }
 
 boost::shared_ptr<MatchingResult> FastMatcher::match(const TokenizedSentence& sentence) {
   result.reset(new MatchingResult());
@@ -205,6 +225,8 @@ bool FastMatcher::followUp(const MatchPath&, bool, MatchPath&) { return false; }
 bool FastMatcher::followsUpAfterSlot() const { return false; }
 
 bool FastMatcher::dropsWords() const { return false; }
+
+std::unique_ptr<FastMatcher> FastMatcher::twin() const { return std::make_unique<FastMatcher>(automaton, ruleManager); }
 
 bool FastMatcher::readsText() const { return false; }
 
@@ -329,8 +351,9 @@ bool FastMatcher::xTried(const MatchPath& path, const DfaNode* node, int call, b
 void FastMatcher::walk(const MatchPath& start) {
   LinkPool pool;  // the links of this walk's paths and exits, all dropped before it goes
   LinkPool::Use use(pool);
+  std::unique_ptr<FastMatcher> other;  // gone, with its links, before the pool
   try {
-    xWalk(start);
+    xWalkInTurns(start, other);
   } catch (...) {
     xClearWalk();
     throw;
@@ -338,7 +361,43 @@ void FastMatcher::walk(const MatchPath& start) {
   xClearWalk();
 }
 
+void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatcher>& other) {
+  // Each way files the same result and is, on some scripts, a hundred times dearer than the
+  // other, with nothing known beforehand to tell which. Past a first share of work alone, the
+  // other way takes a fifth of the time from then on: a walk costs at most a quarter more than
+  // the chosen way alone, and at most five times the other way alone.
+  const bool chosen = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
+  const bool perEntry = dropsWords() && skippingWalk != SkippingWalk::InTurns ? skippingWalk == SkippingWalk::PerEntry : chosen;
+  xStartWalk(start, perEntry);
+  if (!dropsWords() || skippingWalk != SkippingWalk::InTurns || stepsAlone < 0) {
+    xWalkSteps(everyStep);
+    return;
+  }
+  if (xWalkSteps(stepsAlone)) return;
+  while (!enteredConcept) {  // the ways differ in nothing else
+    if (xWalkSteps(turnSteps)) return;
+  }
+  other = twin();
+  other->noSpace = noSpace;
+  other->branchLimit = branchLimit;
+  other->dropLimit = dropLimit;
+  other->xStartWalk(start, !perEntry);
+  qint64 taken[2] = {0, 0};  // the nanoseconds each way has walked since: this one's, the other's
+  QElapsedTimer clock;
+  for (;;) {
+    const int next = taken[1] * otherWayShare < taken[0] ? 1 : 0;
+    clock.start();
+    const bool done = (next ? *other : *this).xWalkSteps(turnSteps);
+    taken[next] += clock.nsecsElapsed();
+    if (!done) continue;
+    if (next) result = other->result;
+    return;
+  }
+}
+
 void FastMatcher::xClearWalk() {
+  frames.clear();
+  enteredConcept = false;
   tries.clear();
   slotSteps.clear();
   slotRuns.clear();
@@ -357,36 +416,38 @@ void FastMatcher::xClearWalk() {
   conceptLinks.clear();
 }
 
-void FastMatcher::xWalk(const MatchPath& start) {
-  conceptsPerEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
+void FastMatcher::xStartWalk(const MatchPath& start, bool perEntry) {
+  conceptsPerEntry = perEntry;
   stacksEnteredDirectly = xDirectStacks(start.input);
   boundsPaths = xBoundsPaths(start.input.elements);
-  std::vector<Frame> stack;
-  stack.emplace_back(start, false, 0, false);
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
+  frames.emplace_back(start, false, 0, false);
+}
+
+bool FastMatcher::xWalkSteps(int steps) {
+  for (; steps > 0 && !frames.empty(); --steps) {
+    Frame& frame = frames.back();
     DfaNode* node = frame.path.node;
     if (!node) {
-      xFinish(stack);
+      xFinish(frames);
       continue;
     }
     if (!frame.linksChosen) {
       if (xCannotImprove(frame.path, node, frame.call) || xTried(frame.path, node, frame.call, frame.atConcept)) {
-        xFinish(stack);
+        xFinish(frames);
         continue;
       }
       xChooseLinks(frame);
     }
-    if (frame.entered && xFollowExit(stack)) continue;
+    if (frame.entered && xFollowExit(frames)) continue;
     if (frame.nextLink < frame.links.size()) {
-      xFollowLink(stack, frame.links[frame.nextLink++]);
+      xFollowLink(frames, frame.links[frame.nextLink++]);
       continue;
     }
     if (!frame.exitTried) {
       frame.exitTried = true;
       if (node->isTerminal() && frame.path.inConcept()) {
         if (frame.call < 0) {
-          xLeaveDirectly(stack);
+          xLeaveDirectly(frames);
           continue;
         }
         xAddExit(frame.call, frame.path);
@@ -397,8 +458,9 @@ void FastMatcher::xWalk(const MatchPath& start) {
       frame.goOn(std::move(later));
       continue;
     }
-    xFinish(stack);
+    xFinish(frames);
   }
+  return frames.empty();
 }
 
 void FastMatcher::xFinish(std::vector<Frame>& stack) {
@@ -423,6 +485,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
   if (element->isConcept()) {
+    enteredConcept = true;
     if (xEntersDirectly(frame, element)) {
       xEnterDirectly(stack, index);
     } else {

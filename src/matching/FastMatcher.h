@@ -13,10 +13,12 @@
 //   relative to the entry (its tries are forgotten once it is over: only its own paths ask about
 //   them), and every path that enters the concept so goes on with each in turn (the word-skipping
 //   walk, which may drop a word after any step inside, so that an entry may leave the concept at
-//   every later position, does so over short inputs only, and over long ones enters with each
-//   path); past a number of walks held, done ones that no path goes on with are given up, the
-//   least lately used first, and made again if met again (the same walk: nothing but its entry
-//   goes into it), then kept, so that none is made more than twice;
+//   every later position, does so first over short inputs, and over long ones enters with each
+//   path first: neither way is the cheaper on every script, so past a first share of work it
+//   walks both in turns, each with its own memo, concept walks and result, and the first to
+//   finish answers); past a number of walks held, done ones that no path goes on with are given
+//   up, the least lately used first, and made again if met again (the same walk: nothing but its
+//   entry goes into it), then kept, so that none is made more than twice;
 // - a path of the root's automaton enters itself a concept that may take any number of words
 //   (an open slot), unless more stacks of concepts may stand below it than four per input
 //   element (and 16), the memo telling the concept's paths apart by where they go back to, so
@@ -46,6 +48,7 @@
 #include <QVector>
 #include <array>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -96,6 +99,18 @@ public:
   /// needs the bound walks many more paths than these.
   static void setUnboundedPaths(int paths);
   static int getUnboundedPaths();
+  /// How the word-skipping walk walks concepts: the way its input's length chooses (a concept
+  /// walked once per entry up to 64 input elements, else entered by each path), then both in
+  /// turns, the first to finish answering; or only one of the two. All file the same result.
+  enum class SkippingWalk { InTurns, PerEntry, ByPath };
+  /// Process-wide: how the word-skipping walk walks concepts (InTurns).
+  static void setSkippingWalk(SkippingWalk walk);
+  static SkippingWalk getSkippingWalk();
+  /// Process-wide: the steps the word-skipping walk walks alone the way its input's length
+  /// chooses before the other way joins in, once a concept has been entered (4096; negative:
+  /// never). The other way then takes a fifth of the time.
+  static void setStepsAlone(int steps);
+  static int getStepsAlone();
 
 protected:
   /// True when the path has used up the input: only then are the rules of a terminal node
@@ -139,13 +154,16 @@ protected:
   /// input elements than this are left. 16 here: over a short utterance, looking up where the
   /// node's word links may act costs more than the steps.
   virtual int stretchedInputLength() const;
-  /// True when followUp may drop words; false here, and then followUp gives nothing. Over a long
-  /// input such a walk enters a concept's automaton with each path (the memo tells paths apart by
-  /// the concepts they are inside), since a word may be dropped after any step inside, so that a
-  /// concept's walk from one entry could leave it at every later position; over a short input,
-  /// and in a walk that drops none, a concept is walked once per entry (but for the concepts a
-  /// path of the root's automaton enters itself: xEntersDirectly).
+  /// True when followUp may drop words; false here, and then followUp gives nothing. Such a walk
+  /// may enter a concept's automaton with each path (the memo tells paths apart by the concepts
+  /// they are inside), since a word may be dropped after any step inside, so that a concept's walk
+  /// from one entry could leave it at every later position: it chooses that way over a long input,
+  /// and the other over a short one, then walks both in turns (setStepsAlone). A walk that drops
+  /// none walks a concept once per entry (but for the concepts a path of the root's automaton
+  /// enters itself: xEntersDirectly).
   virtual bool dropsWords() const;
+  /// A new matcher of this kind over the same automaton and rules, to walk the other way in turns.
+  virtual std::unique_ptr<FastMatcher> twin() const;
   /// The first input position from `from` on at which a path like this one, at its node, may
   /// take a word, follow a link that takes none, or leave its concept: positions before it
   /// would be walked in vain. -1 when there is none.
@@ -240,8 +258,13 @@ private:
 
   /// Forgets what the last walk kept (tries, slot steps, concept walks and their exits).
   void xClearWalk();
-  /// The walk itself, with the current pool.
-  void xWalk(const MatchPath& start);
+  /// The walk itself, with the current pool: the way the input's length chooses, then, in the
+  /// word-skipping walk, both ways in turns (`other` the other's matcher once it joins in).
+  void xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatcher>& other);
+  /// Sets up a walk from the path, concepts walked once per entry or not.
+  void xStartWalk(const MatchPath& start, bool perEntry);
+  /// Walks on for at most that many steps; true when the walk is over.
+  bool xWalkSteps(int steps);
   /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
   /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);
@@ -455,6 +478,8 @@ private:
   QHash<const DfaNode*, ConceptLinks> conceptLinks;  // xConceptLinks, likewise
   // xStartPositions per concept root, for this match: `anywhere`, or the positions, ascending
   QHash<const DfaNode*, std::pair<bool, std::vector<int>>> startPositions;
+  std::vector<Frame> frames;  // the walk's stack: the last frame walked next
+  bool enteredConcept = false;  // a path of this walk has entered a concept
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry, but as xEntersDirectly says (else with each path)
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   int stacksEnteredDirectly = 0;  // xDirectStacks, for this walk

@@ -995,6 +995,65 @@ TEST(ExactMatchDifferential, ConceptsTakingAnyNumberOfWordsFileTheSameEnteredEit
   }
 }
 
+/// The word-skipping walk's result on the sentence with concepts walked once per entry only, with
+/// each path entering them itself only, and with both ways in turns from the first concept
+/// entered, against each other, entry for entry; the settings are set back after.
+void expectSameWalkedEachWay(rztest::MatchFixture& model, const TokenizedSentence& sentence) {
+  const int alone = FastMatcher::getStepsAlone();
+  auto walked = [&](FastMatcher::SkippingWalk walk) {
+    FastMatcher::setSkippingWalk(walk);
+    return FastApproximateMatcher(model.automaton(), model.rules).match(sentence);
+  };
+  const boost::shared_ptr<MatchingResult> perEntry = walked(FastMatcher::SkippingWalk::PerEntry);
+  {
+    SCOPED_TRACE("by path");
+    expectSameResult(walked(FastMatcher::SkippingWalk::ByPath), perEntry);
+  }
+  FastMatcher::setStepsAlone(0);
+  {
+    SCOPED_TRACE("in turns");
+    expectSameResult(walked(FastMatcher::SkippingWalk::InTurns), perEntry);
+  }
+  FastMatcher::setStepsAlone(alone);
+  FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
+}
+
+/// The word-skipping walk files the same whichever way it walks concepts, on either side of the
+/// input length that chooses the way it begins with: nested lexicons (LexiconDraws, with several
+/// rules over their levels) and concepts that take any number of words (StretchingDraws), on
+/// utterances of 20 to 64 words and of 65 to 90, with the input limits on and off.
+TEST(ExactMatchDifferential, TheWordSkippingWalkFilesTheSameWalkingConceptsEitherWayOrBothInTurns) {
+  const int lexicons = 40;
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = 0; seed < lexicons && !HasFatalFailure(); ++seed) {
+    const bool limits = seed % 2 == 0;
+    FastMatcher::setShortInputLimit(limits ? 5 : 0);
+    FastMatcher::setLongInputLimit(limits ? 10 : 0);
+    rztest::MatchFixture nested;
+    LexiconDraws lexicon(7000 + unsigned(seed), limits);
+    const int depth = lexicon.draw(1, 3);
+    QStringList rules{lexicon.define(nested, depth)};
+    for (int more = lexicon.draw(0, 2); more > 0; --more) rules << lexicon.rule(lexicon.draw(0, depth));
+    for (const QString& rule : rules) nested.addRule(rule);
+    rztest::MatchFixture stretching;
+    StretchingDraws stretches(7500 + unsigned(seed));
+    const QStringList stretchingRules = stretches.define(stretching);
+    for (const QString& rule : stretchingRules) stretching.addRule(rule);
+    SCOPED_TRACE(rules.join(" / ").toStdString() + " and " + stretchingRules.join(" / ").toStdString() + " (seed " +
+                 std::to_string(seed) + ")");
+    for (const int longest : {64, 90}) {
+      const QStringList said = lexicon.utterance(lexicon.draw(longest - 44, longest), depth, 40);
+      SCOPED_TRACE(said.join(' ').toStdString());
+      expectSameWalkedEachWay(nested, nested.sentence(said.join(' ')));
+      const TokenizedSentence sentence = punctuatedSentence(stretching, stretches.utterance(stretches.draw(longest - 44, longest)));
+      SCOPED_TRACE(sentence.text.toStdString());
+      expectSameWalkedEachWay(stretching, sentence);
+    }
+  }
+  FastMatcher::setShortInputLimit(5);
+  FastMatcher::setLongInputLimit(10);
+}
+
 /// Concept walks given up and made again give what they gave the first time, in the exact,
 /// word-skipping and phonetic walks, entry for entry: over concepts that enter each other before
 /// any word (the recursive walk would never come back from them; the exact walk gives a path

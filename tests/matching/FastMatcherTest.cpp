@@ -11,6 +11,7 @@
 #include "matching/FastMatcher.h"
 #include "matching/PhoneticMatcher.h"
 #include "matching/ReferenceWalk.h"
+#include "platform/Log.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,45 @@ TEST(FastMatchers, LongUtterancesThroughTheDoublingLexiconInTheWordSkippingWalk)
     const QStringList taken = result->getVariables().value("1").split(' ');
     EXPECT_EQ(taken.count("a"), 1024);
     EXPECT_EQ(taken.size(), c.count - 1);
+  }
+}
+
+/// Concepts twenty deep on either side of the input length that chooses how the word-skipping walk
+/// begins to walk them, each a hundred times dearer the way chosen than the other (ci [~c(i-1)
+/// "~c(i-1) ~c(i-1)" xi], a run of "a" then "z", at 64 words: a concept walked once per entry
+/// leaves it at every later position; ci [~c(i-1) "~c(i-1) * ~c(i-1)" xi] at 65 words: each path
+/// entering itself walks every stack of concepts). Walked in turns, the other way finishes first:
+/// the answer is its own, alone (for the doubling lexicon, the 63 "a" and the "z").
+TEST(FastMatchers, TheWordSkippingWalkAnswersWithTheWayThatFinishesFirst) {
+  struct Case {
+    const char* level;  // %1 the level below
+    int words;
+    FastMatcher::SkippingWalk cheaper;
+  };
+  const Case cases[] = {{"%1|%1 %1", 64, FastMatcher::SkippingWalk::ByPath},
+                        {"%1|%1 * %1", 65, FastMatcher::SkippingWalk::PerEntry}};
+  ku::log::setLevel(ku::log::Level::Error);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    rztest::MatchFixture model;
+    const int rule = model.addRule("_~c20 z");
+    model.defineConcept("c0", {"a", "b", "a b"});
+    for (int i = 1; i <= 20; ++i) {
+      const QString below = QString("~c%1").arg(i - 1);
+      model.defineConcept(QString("c%1").arg(i), (QString(c.level).arg(below) + QString("|x%1").arg(i)).split('|'));
+    }
+    const TokenizedSentence sentence = model.sentence((repeated(c.words - 1, "a") << "z").join(' '));
+    FastMatcher::setSkippingWalk(c.cheaper);
+    const boost::shared_ptr<MatchingResult> alone = FastApproximateMatcher(model.automaton(), model.rules).match(sentence);
+    FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
+    const boost::shared_ptr<MatchingResult> inTurns = FastApproximateMatcher(model.automaton(), model.rules).match(sentence);
+    ASSERT_EQ(inTurns->getRuleId(), rule);
+    EXPECT_EQ(inTurns->getCandidates(), alone->getCandidates());
+    EXPECT_EQ(inTurns->getVariables(), alone->getVariables());
+    if (c.cheaper == FastMatcher::SkippingWalk::ByPath) {
+      EXPECT_FLOAT_EQ(inTurns->getScore(), 0.1f / (float(c.words) + 0.1f));
+      EXPECT_EQ(inTurns->getVariables().value("1"), repeated(c.words - 1, "a").join(' '));
+    }
   }
 }
 
