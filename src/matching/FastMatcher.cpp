@@ -83,7 +83,7 @@ int longInputLimit = 10;
 int conceptWalkLimit = 16384;
 int directStackLimit = -1;
 int unboundedPaths = 1024;
-int stepsAlone = 4096;
+int stepsAlone = 256;
 FastMatcher::SkippingWalk skippingWalk = FastMatcher::SkippingWalk::InTurns;
 
 /// Every link index of the node, ascending.
@@ -363,9 +363,11 @@ void FastMatcher::walk(const MatchPath& start) {
 
 void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatcher>& other) {
   // Each way files the same result and is, on some scripts, a hundred times dearer than the
-  // other, with nothing known beforehand to tell which. Past a first share of work alone, the
-  // other way takes a fifth of the time from then on: a walk costs at most a quarter more than
-  // the chosen way alone, and at most five times the other way alone.
+  // other, with nothing known beforehand to tell which. A walk that grows with its input takes a
+  // few dozen steps per input element either way; one that takes more than stepsAlone per element
+  // has the other way join in, which takes a fifth of the time from then on: such a walk costs
+  // at most a quarter more than the chosen way alone, and at most five times the other way
+  // alone, past the steps alone.
   const bool chosen = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   const bool perEntry = dropsWords() && skippingWalk != SkippingWalk::InTurns ? skippingWalk == SkippingWalk::PerEntry : chosen;
   xStartWalk(start, perEntry);
@@ -373,7 +375,8 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
     xWalkSteps(everyStep);
     return;
   }
-  if (xWalkSteps(stepsAlone)) return;
+  const qint64 alone = qint64(stepsAlone) * std::max(start.input.elements.size(), 1);
+  if (xWalkSteps(int(std::min<qint64>(alone, everyStep)))) return;
   while (!enteredConcept) {  // the ways differ in nothing else
     if (xWalkSteps(turnSteps)) return;
   }

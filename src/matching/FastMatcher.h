@@ -106,9 +106,10 @@ public:
   /// Process-wide: how the word-skipping walk walks concepts (InTurns).
   static void setSkippingWalk(SkippingWalk walk);
   static SkippingWalk getSkippingWalk();
-  /// Process-wide: the steps the word-skipping walk walks alone the way its input's length
-  /// chooses before the other way joins in, once a concept has been entered (4096; negative:
-  /// never). The other way then takes a fifth of the time.
+  /// Process-wide: the steps per input element the word-skipping walk walks alone the way its
+  /// input's length chooses before the other way joins in, once a concept has been entered (256,
+  /// several times what a walk that grows with its input takes; 0: at once; negative: never).
+  /// The other way then takes a fifth of the time.
   static void setStepsAlone(int steps);
   static int getStepsAlone();
 
