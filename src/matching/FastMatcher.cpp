@@ -63,11 +63,11 @@ const int directStacksPerElement = 4;
 const int perEntryInputLength = 64;
 
 /// Steps without end, for a walk taken alone.
-const int everyStep = std::numeric_limits<int>::max();
+const qint64 everyStep = std::numeric_limits<qint64>::max();
 
 /// The word-skipping walk's other way, walked in turns, takes a share of the time this many
 /// times smaller than the chosen way's.
-const int otherWayShare = 4;
+const int otherWayShare = 8;
 
 /// The steps of each turn, between two readings of the clock.
 const int turnSteps = 256;
@@ -365,18 +365,14 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
   // Each way files the same result and is, on some scripts, a hundred times dearer than the
   // other, with nothing known beforehand to tell which. A walk that grows with its input takes a
   // few dozen steps per input element either way; one that takes more than stepsAlone per element
-  // has the other way join in, which takes a fifth of the time from then on: such a walk costs
-  // at most a quarter more than the chosen way alone, and at most five times the other way
+  // has the other way join in, which takes a ninth of the time from then on: such a walk costs
+  // at most an eighth more than the chosen way alone, and at most nine times the other way
   // alone, past the steps alone.
-  const bool chosen = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
-  const bool perEntry = dropsWords() && skippingWalk != SkippingWalk::InTurns ? skippingWalk == SkippingWalk::PerEntry : chosen;
+  const bool turns = dropsWords() && skippingWalk == SkippingWalk::InTurns && stepsAlone >= 0;
+  bool perEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
+  if (dropsWords() && skippingWalk != SkippingWalk::InTurns) perEntry = skippingWalk == SkippingWalk::PerEntry;
   xStartWalk(start, perEntry);
-  if (!dropsWords() || skippingWalk != SkippingWalk::InTurns || stepsAlone < 0) {
-    xWalkSteps(everyStep);
-    return;
-  }
-  const qint64 alone = qint64(stepsAlone) * std::max(start.input.elements.size(), 1);
-  if (xWalkSteps(int(std::min<qint64>(alone, everyStep)))) return;
+  if (xWalkSteps(turns ? qint64(stepsAlone) * std::max(start.input.elements.size(), 1) : everyStep)) return;
   while (!enteredConcept) {  // the ways differ in nothing else
     if (xWalkSteps(turnSteps)) return;
   }
@@ -385,16 +381,22 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
   other->branchLimit = branchLimit;
   other->dropLimit = dropLimit;
   other->xStartWalk(start, !perEntry);
-  qint64 taken[2] = {0, 0};  // the nanoseconds each way has walked since: this one's, the other's
+  xTakeTurns(*other);
+}
+
+void FastMatcher::xTakeTurns(FastMatcher& other) {
+  qint64 taken[2] = {0, 0};  // the nanoseconds each way has walked: this one's, the other's
   QElapsedTimer clock;
   for (;;) {
-    const int next = taken[1] * otherWayShare < taken[0] ? 1 : 0;
+    const int turn = taken[1] * otherWayShare < taken[0] ? 1 : 0;
+    FastMatcher& walking = turn ? other : *this;
     clock.start();
-    const bool done = (next ? *other : *this).xWalkSteps(turnSteps);
-    taken[next] += clock.nsecsElapsed();
-    if (!done) continue;
-    if (next) result = other->result;
-    return;
+    const bool done = walking.xWalkSteps(turnSteps);
+    taken[turn] += clock.nsecsElapsed();
+    if (done) {
+      result = walking.result;
+      return;
+    }
   }
 }
 
@@ -426,7 +428,7 @@ void FastMatcher::xStartWalk(const MatchPath& start, bool perEntry) {
   frames.emplace_back(start, false, 0, false);
 }
 
-bool FastMatcher::xWalkSteps(int steps) {
+bool FastMatcher::xWalkSteps(qint64 steps) {
   for (; steps > 0 && !frames.empty(); --steps) {
     Frame& frame = frames.back();
     DfaNode* node = frame.path.node;

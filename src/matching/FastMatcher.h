@@ -109,7 +109,7 @@ public:
   /// Process-wide: the steps per input element the word-skipping walk walks alone the way its
   /// input's length chooses before the other way joins in, once a concept has been entered (256,
   /// several times what a walk that grows with its input takes; 0: at once; negative: never).
-  /// The other way then takes a fifth of the time.
+  /// The other way then takes a ninth of the time.
   static void setStepsAlone(int steps);
   static int getStepsAlone();
 
@@ -265,7 +265,10 @@ private:
   /// Sets up a walk from the path, concepts walked once per entry or not.
   void xStartWalk(const MatchPath& start, bool perEntry);
   /// Walks on for at most that many steps; true when the walk is over.
-  bool xWalkSteps(int steps);
+  bool xWalkSteps(qint64 steps);
+  /// Walks this walk and the other's in turns, the other taking a ninth of the time, until one
+  /// is over; its result is the answer.
+  void xTakeTurns(FastMatcher& other);
   /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
   /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);
