@@ -365,14 +365,15 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
   // Each way files the same result and is, on some scripts, a hundred times dearer than the
   // other, with nothing known beforehand to tell which. A walk that grows with its input takes a
   // few dozen steps per input element either way; one that takes more than stepsAlone per element
-  // has the other way join in, which takes a ninth of the time from then on: such a walk costs
-  // at most an eighth more than the chosen way alone, and at most nine times the other way
-  // alone, past the steps alone.
+  // (counting at least 64) has the other way join in, which takes a ninth of the time from then
+  // on: such a walk costs at most an eighth more than the chosen way alone, and at most nine
+  // times the other way alone, past the steps alone.
   const bool turns = dropsWords() && skippingWalk == SkippingWalk::InTurns && stepsAlone >= 0;
   bool perEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   if (dropsWords() && skippingWalk != SkippingWalk::InTurns) perEntry = skippingWalk == SkippingWalk::PerEntry;
   xStartWalk(start, perEntry);
-  if (xWalkSteps(turns ? qint64(stepsAlone) * std::max(start.input.elements.size(), 1) : everyStep)) return;
+  const int counted = std::max(start.input.elements.size(), perEntryInputLength);
+  if (xWalkSteps(turns ? qint64(stepsAlone) * counted : everyStep)) return;
   while (!enteredConcept) {  // the ways differ in nothing else
     if (xWalkSteps(turnSteps)) return;
   }

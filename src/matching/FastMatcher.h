@@ -106,10 +106,10 @@ public:
   /// Process-wide: how the word-skipping walk walks concepts (InTurns).
   static void setSkippingWalk(SkippingWalk walk);
   static SkippingWalk getSkippingWalk();
-  /// Process-wide: the steps per input element the word-skipping walk walks alone the way its
-  /// input's length chooses before the other way joins in, once a concept has been entered (256,
-  /// several times what a walk that grows with its input takes; 0: at once; negative: never).
-  /// The other way then takes a ninth of the time.
+  /// Process-wide: the steps per input element (counting at least 64) the word-skipping walk walks
+  /// alone the way its input's length chooses before the other way joins in, once a concept has
+  /// been entered (256, several times what a walk that grows with its input takes; 0: at once;
+  /// negative: never). The other way then takes a ninth of the time.
   static void setStepsAlone(int steps);
   static int getStepsAlone();
 
