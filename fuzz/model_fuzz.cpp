@@ -4,7 +4,8 @@
 // answer, then the scope update with the answering rule, then the scope cleared. Then every rule
 // answers once the same way and writes a bounded number of its sentences, so that what the file
 // handed to the model is used as well as read. The seed corpus holds small saved models. Concept
-// walks are given up as soon as they may be, so that making them again is run too.
+// walks are given up as soon as they may be, so that making them again is run too, and the
+// word-skipping walk takes both its ways in turns from its first concept.
 //
 // Byte changes seldom give a file a shape that only a program changing its automata in memory
 // writes, so the input's last two bytes also choose such a change of the loaded model, as a host
@@ -63,6 +64,7 @@ const std::string& folder() {
     setenv("KU_USER_DATA_PATH", path.c_str(), 1);
     ku::log::setSink([](const ku::log::Record&) {});
     FastMatcher::setConceptWalkLimit(1);  // concept walks given up whenever they may be, and made again
+    FastMatcher::setStepsAlone(0);  // the word-skipping walk walks concepts both ways in turns from the first
     return path;
   }();
   return made;
