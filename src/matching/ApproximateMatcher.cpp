@@ -5,9 +5,9 @@
 // cell is kept, so this reads the table exactly as a full one.
 #include "matching/ApproximateMatcher.h"
 
-#include "core/automata/AddressIndex.h"
 #include "core/automata/DfaLink.h"
 #include "core/automata/DfaNode.h"
+#include "core/automata/GraphCycles.h"
 #include "core/elements/DlgElement.h"
 #include "core/rules/MatchingResult.h"
 #include "platform/Log.h"
@@ -94,23 +94,17 @@ struct ApproximateMatcher::Counts {
 };
 
 void ApproximateMatcher::xPlan() {
-  nodes.assign(1, automaton.getRoot());
+  const NumberedNodes<DfaNode> graph({automaton.getRoot()}, [](DfaNode* node, const auto& visit) {
+    for (const DfaLink& link : node->getLinks()) visit(link.getTarget());
+  });
+  nodes = graph.nodes;
   steps.clear();
   firstStep.clear();
-  AddressIndex numbers;
-  numbers.insert(nodes[0], 0);
-  for (std::size_t next = 0; next < nodes.size(); ++next) {
+  for (std::size_t source = 0; source < nodes.size(); ++source) {
     firstStep.push_back(int(steps.size()));
-    for (const DfaLink& link : nodes[next]->getLinks()) {
-      DfaNode* target = link.getTarget();
-      if (!target) continue;
-      int number = numbers.find(target);
-      if (number < 0) {
-        number = int(nodes.size());
-        numbers.insert(target, number);
-        nodes.push_back(target);
-      }
-      if (isFollowed(link)) steps.push_back(Step{int(next), number, &link});
+    for (const DfaLink& link : nodes[source]->getLinks()) {
+      if (isFollowed(link))
+        steps.push_back(Step{int(source), int(graph.numberOf(link.getTarget())), &link});
     }
   }
   const int count = int(nodes.size());
