@@ -60,7 +60,7 @@ bool DialogParserPrivate::parse(const QString& path, QList<Instruction>& instruc
   const QString text = ScriptNormalizer::normalize(ScriptNormalizer::decode(file.readAll()));
   file.close();
   if (ScriptNormalizer::isBlank(text)) {
-    // The grammar would report an unexpected end of input at a line past the last one.
+    // The grammar would only report an unexpected end of input.
     errors.append(Error(QStringLiteral("The script is empty: it holds no statement"), QString(), -1, -1));
     return false;
   }

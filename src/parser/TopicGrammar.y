@@ -10,8 +10,9 @@
  * Positions: an action reads the scanner's location at the moment it runs, that is the last token
  * delivered. Where the parser must read one token past a construct to know it is complete (the
  * "u:" of a rule that might be private, a variable that might be assigned, the end of a learning
- * concept's answer), the instruction carries that following token's position. Keep that in mind
- * when reshaping a rule: a new lookahead need moves positions.
+ * concept's answer), the instruction carries that following token's position; the end of input
+ * stands right after the script's last token. Keep that in mind when reshaping a rule: a new
+ * lookahead need moves positions.
  *
  * Errors: the parser has no error productions. The first token no production accepts, or a stack
  * deeper than 10000 entries, goes to topicerror ("syntax error", "memory exhausted"), which records

@@ -1,9 +1,10 @@
 // The interface of the topic-script scanner, a reentrant flex scanner generated from
 // TopicScanner.l. One scanner object cuts one in-memory script at a time into tokens for the topic
 // grammar, in a single pass, and keeps the location of the last token: its line and its 1-based
-// byte offset in the whole script (never reset at a line break). Text values are runs of the
-// scanned buffer, so a token costs no copy. Each object has its own state, so scanners on
-// different threads never meet.
+// byte offset in the whole script (never reset at a line break). The end of input stands right
+// after the last token, so that an error found there names a line of the script. Text values are
+// runs of the scanned buffer, so a token costs no copy. Each object has its own state, so scanners
+// on different threads never meet.
 #pragma once
 
 #include <QString>
@@ -60,7 +61,9 @@ public:
   /// Scans the next token and answers its kind (0 at the end of input); `value` receives the
   /// current text, which only the text-carrying tokens change.
   int next(TopicText& value);
-  /// The location of the last matched lexeme (skipped input included).
+  /// The location of the last matched lexeme (skipped input included). Once the end of input is
+  /// reached: the empty place right after the last token, on that token's line (line 1, column
+  /// 1 when the script holds no token), its last column one before its first.
   const TopicLocation& location() const;
   /// The last matched lexeme itself; empty once the end of input is reached.
   TopicText lastLexeme() const;

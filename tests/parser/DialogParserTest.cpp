@@ -145,6 +145,47 @@ TEST_F(DialogParserTest, SyntaxErrorGivesOneResolvedErrorCountedInBytes) {
   EXPECT_EQ(result.errors[1].getMessage(), script);
 }
 
+// A test name made of a row's name, every character other than a letter or digit made "_".
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+// A statement left open by the end of the file is reported at the end of its last token, on a
+// line of the file, whatever follows it.
+struct EndCase {
+  const char* name;
+  const char* ending;  // what follows the open rule on the fifth line
+};
+
+const EndCase endCases[] = {
+    {"final line break", "\n"},
+    {"no final line break", ""},
+    {"blank lines after", "\n\n  \n"},
+    {"comment after", "\n# what time is it\n"},
+    {"CR LF", "\r\n"},
+};
+
+class OpenAtTheEnd : public DialogParserTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(OpenAtTheEnd, IsReportedAtTheLastTokensLine) {
+  const std::string open = "topic: ~e1()\nlanguage: enu\nu:(hello) hi\n\nu:(what time is it hmm";
+  const QString script = write("a/e1_enu.top", open + GetParam().ending);
+  DialogParser parser;
+  const FileParse result = rztest::parseFile(parser, script);
+  EXPECT_FALSE(result.parsed);
+  ASSERT_EQ(result.errors.size(), 2);
+  EXPECT_EQ(result.errors[0].getMessage(), " unexpected \"\" at line 5 (character 23) ");
+  EXPECT_EQ(result.errors[0].getLine(), 5);
+  EXPECT_EQ(result.errors[0].getColumn(), 23);
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogParser, OpenAtTheEnd, ::testing::ValuesIn(endCases),
+                         caseName<EndCase>);
+
 // Each row: a file's bytes and what its parse answers.
 struct InputCase {
   const char* name;
@@ -191,12 +232,7 @@ TEST_P(InputKinds, GiveAClearResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogParser, InputKinds, ::testing::ValuesIn(inputCases),
-                         [](const ::testing::TestParamInfo<InputCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         caseName<InputCase>);
 
 TEST_F(DialogParserTest, BytesNoTokenAcceptsAreDroppedWithOneWarningPerFile) {
   const QString clean = write("a/clean_enu.top", "topic: ~t()\nlanguage: enu\nu:(a) b c\nu:(d) e\n");

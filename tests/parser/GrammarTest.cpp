@@ -49,9 +49,10 @@ const Case positionedCases[] = {
      "newTopic t 9:1 | LANGUAGE enu 23:2 | TRIGGER u: 29:3 | word a 30:3 | ANSWER \"\" 31:3 | "
      "variable x 36:4 | TRIGGER u: 38:4 | word b 39:4 | ANSWER \"\" 40:4 | affectation a 44:4 | "
      "variable b 46:4 | flagaffectation flagaffectation 46:4 | word c 48:4"},
+    // At the end of the script, the next token's place is right after the last token.
     {"topic: ~t()\nlanguage: enu\ndef: greet($name, $age) hello $name",
      "newTopic t 9:1 | LANGUAGE enu 23:2 | definedFunction [greet,name,age] -1:-1 | "
-     "ANSWER \"\" 51:3 | word hello 53:3 | variable name 64:4"},
+     "ANSWER \"\" 51:3 | word hello 53:3 | variable name 64:3"},
     {"topic: ~t()\nlanguage: enu\npredicate<likes>: [john pizza]\npredicate<p>: []",
      "newTopic t 9:1 | LANGUAGE enu 23:2 | predicate [likes,john,pizza] -1:-1 | predicate p -1:-1"},
     {"topic: ~t()\nlanguage: enu\npronunciation:(tomato)[tomahto]",
@@ -329,8 +330,10 @@ struct ErrorCase {
 };
 
 const ErrorCase errorCases[] = {
-    {"", "Error  line 2 character 1 syntax error"},
-    {"topic: ~t()\nlanguage: enu\nu:(x)", "Error  line 4 character 32 syntax error"},
+    // At the end of input: an empty token, right after the last token.
+    {"", "Error  line 1 character 1 syntax error"},
+    {"topic: ~t()\nlanguage: enu\nu:(x)", "Error  line 3 character 32 syntax error"},
+    {"topic: ~t()\nlanguage: enu\nu:(x)\n\n# no answer\n", "Error  line 3 character 32 syntax error"},
     {"topic: ~abcdefghijklmnopqr()\nfoo", "Error foo line 2 character 30 syntax error"},
     {"topic: ~t()\nu:(a) b", "Error u: line 2 character 13 syntax error"},
     {"topic: ~t() ^noPick\nlanguage: enu", "...syntax error"},

@@ -37,7 +37,7 @@ variable jour 95:4 | proposal "" 95:4 | PROPOSAL proposal: 95:4 | ID intro 106:4
 animatedspeech $Dialog/Tag=intro 106:4 | gotoProposal goto 112:4 | PARAMETERBEGIN ( 117:4
 word greetings 118:4 | PARAMETEREND ) 127:4 | word tu 129:4 | word aimes 132:4 | word le 138:4
 word soleil 141:4 | word ? 148:4 | ERROR e1: 154:5 | ANSWER "" 154:5 | word bon 158:5
-variable jour 167:6 | endTopic <path> -1:-1
+variable jour 167:5 | endTopic <path> -1:-1
 )"},
     {"demo_enu.top", R"(
 newTopic demo 9:1 | LANGUAGE enu 35:2 | nostay nostay 14:1 | model kids 46:3 | year 2020 68:4
@@ -48,8 +48,8 @@ PARAMETERBEGIN ( 204:9 | word Bob 205:9 | PARAMETEREND ) 208:9
 SCRIPT "script\nsay(1)\n%script" 210:11 | PARAMETERBEGIN ( 210:11
 word "script\nsay(1)\n%script" 210:11 | PARAMETEREND ) 210:11 | CONCEPT concept: 233:12
 word pets 250:12 | ANSWER "" 254:12 | RULEORBEGIN "" 256:12 | word cat 257:12 | word dog 261:12
-RULEOREND "" 264:12 | affectation Dialog/ConceptName 266:14 | word pets 266:14
-flagaffectation flagaffectation 266:14 | endTopic <path> -1:-1
+RULEOREND "" 264:12 | affectation Dialog/ConceptName 265:12 | word pets 265:12
+flagaffectation flagaffectation 265:12 | endTopic <path> -1:-1
 )"},
 };
 

@@ -90,35 +90,65 @@ TEST_P(Scan, GivesItsTokens) {
 
 INSTANTIATE_TEST_SUITE_P(TopicScanner, Scan, ::testing::ValuesIn(scanCases));
 
-struct LocationCase {
-  const char* script;
-  int line;         // of the last token
+struct Place {
+  int line;         // the token's line (for a token spanning lines, its last)
   int firstColumn;  // its first byte's offset in the whole text
-  int lastColumn;   // its last byte's offset
+  int lastColumn;   // its last byte's offset; one before firstColumn for the empty end of input
+  bool operator==(const Place& other) const {
+    return line == other.line && firstColumn == other.firstColumn && lastColumn == other.lastColumn;
+  }
 };
 
-// The end of input keeps the last token's location and has an empty lexeme.
-const LocationCase locationCases[] = {
-    {"a b\nc", 2, 5, 5},
-    // A block carries the line it ends on.
-    {"u:(a)\n%script\nx\n%script", 4, 7, 23},
-    {"a\n", 2, 2, 2},
-};
-
-class LastLocation : public ::testing::TestWithParam<LocationCase> {};
-
-TEST_P(LastLocation, IsTheLastLexemes) {
-  TopicScanner scanner;
-  scan(scanner, GetParam().script);
-  const RZ::Dialog::TopicLocation& at = scanner.location();
-  EXPECT_EQ(at.firstLine, GetParam().line);
-  EXPECT_EQ(at.lastLine, GetParam().line);
-  EXPECT_EQ(at.firstColumn, GetParam().firstColumn);
-  EXPECT_EQ(at.lastColumn, GetParam().lastColumn);
-  EXPECT_TRUE(scanner.lastLexeme().toString().isEmpty());
+std::ostream& operator<<(std::ostream& out, const Place& place) {
+  return out << "{" << place.line << ", " << place.firstColumn << ", " << place.lastColumn << "}";
 }
 
-INSTANTIATE_TEST_SUITE_P(TopicScanner, LastLocation, ::testing::ValuesIn(locationCases));
+// The location after each token of `script`, the end of input last.
+std::vector<Place> placesOf(const std::string& script) {
+  QByteArray bytes(script.data(), static_cast<int>(script.size()));
+  bytes.append('\0').append('\0');
+  TopicScanner scanner;
+  EXPECT_TRUE(scanner.setBuffer(bytes.data(), static_cast<std::size_t>(bytes.size())));
+  std::vector<Place> places;
+  RZ::Dialog::TopicText value = {nullptr, 0};
+  int kind = 1;
+  while (kind != 0) {
+    kind = scanner.next(value);
+    const RZ::Dialog::TopicLocation& at = scanner.location();
+    EXPECT_EQ(at.firstLine, at.lastLine);
+    places.push_back({at.firstLine, at.firstColumn, at.lastColumn});
+  }
+  EXPECT_TRUE(scanner.lastLexeme().toString().isEmpty());
+  return places;
+}
+
+struct LocationCase {
+  const char* script;
+  std::vector<Place> places;  // of each token, then of the end of input
+};
+
+// The end of input stands right after the last token, on that token's line, whatever line breaks,
+// blanks and comments follow it: an error there names a line of the script.
+const LocationCase locationCases[] = {
+    {"a b\nc", {{1, 1, 1}, {1, 3, 3}, {2, 5, 5}, {2, 6, 5}}},
+    // A block carries the line it ends on.
+    {"u:(a)\n%script\nx\n%script", {{1, 1, 2}, {1, 3, 3}, {1, 4, 4}, {1, 5, 5}, {4, 7, 23}, {4, 24, 23}}},
+    {"a\n", {{1, 1, 1}, {1, 2, 1}}},
+    {"a\n\n\n", {{1, 1, 1}, {1, 2, 1}}},
+    {"ab # note\n# more\n  \n", {{1, 1, 2}, {1, 3, 2}}},
+    {"a\n&\n", {{1, 1, 1}, {1, 2, 1}}},
+    // No token at all: the end of input is the script's first place.
+    {"", {{1, 1, 0}}},
+    {"\n# note\n", {{1, 1, 0}}},
+};
+
+class Locations : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(Locations, FollowTheTokensAndEndAfterTheLast) {
+  EXPECT_EQ(placesOf(GetParam().script), GetParam().places);
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicScanner, Locations, ::testing::ValuesIn(locationCases));
 
 TEST(TopicScanner, UnplacedBytesAreSkippedAndTheFirstIsNoted) {
   TopicScanner scanner;
