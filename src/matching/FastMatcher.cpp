@@ -102,6 +102,9 @@ MatchPath::Exit bareExit(const Path& at, float cost, int count) {
   return {cost, count, at.position, at.priority, at.exact, textLeft(at), at.context, {}, {}, {}, {}, nullptr};
 }
 
+/// The input's elements: its words, or the characters of its text when the walk reads that.
+int inputLength(const TokenizedSentence& input, bool text) { return text ? input.text.size() : input.elements.size(); }
+
 /// The first parameter of the element's output item, or "".
 QString firstParameter(DlgElement* element) { return element->instantiate().getParameters().value(0); }
 
@@ -352,13 +355,12 @@ void FastMatcher::walk(const MatchPath& start) {
 }
 
 void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatcher>& other) {
-  // The word-skipping walk walks concepts per entry or by path, the exact and phonetic walks enter
-  // a concept that may take any number of words directly below few stacks of concepts or per entry
-  // below many: each way files the same result and is, on some scripts, a hundred times dearer than
-  // the other. A walk that grows with its input takes a few dozen steps per input element either
-  // way; one that takes more than stepsAlone per element (counting at least 64) has the other way
-  // join in turns (WalkTurns), the threshold of the exact walk taken the other way round.
-  const bool perEntry = xChosenPerEntry(start.input);
+  // The word-skipping walk walks concepts per entry or by path; the exact and phonetic walks enter
+  // a concept that may take any number of words directly below few stacks, or per entry, and the
+  // other way round is the other way: each files the same result and is, on some scripts, a
+  // hundred times dearer than the other, with nothing known beforehand to tell which (WalkTurns).
+  bool perEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
+  if (dropsWords() && skippingWalk != SkippingWalk::InTurns) perEntry = skippingWalk == SkippingWalk::PerEntry;
   xStartWalk(start, perEntry, false);
   auto way = [](FastMatcher& walk) {
     return WalkTurns::Way{[&walk](qint64 steps) { return walk.xWalkSteps(steps); }, [&walk] { return walk.xHeldBytes(); }};
@@ -371,28 +373,15 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
     other->xStartWalk(start, dropsWords() ? !perEntry : perEntry, !dropsWords());
     return way(*other);
   };
-  if (WalkTurns::walk(way(*this), xStepsAlone(start.input), [this] { return metOtherWay; }, join)) result = other->result;
+  const bool forced = dropsWords() ? skippingWalk != SkippingWalk::InTurns : directStackLimit >= 0;
+  const int counted = std::max(inputLength(start.input, readsText()), perEntryInputLength);
+  const qint64 alone = forced || stepsAlone < 0 ? -1 : qint64(stepsAlone) * counted;
+  if (WalkTurns::walk(way(*this), alone, [this] { return metOtherWay; }, join)) result = other->result;
 }
 
 std::size_t FastMatcher::xHeldBytes() const {
   return tries.bytes() + frames.capacity() * sizeof(Frame) + conceptWalks.size() * sizeof(ConceptWalk) +
          exitsHeld * sizeof(MatchPath::Exit);
-}
-
-bool FastMatcher::xChosenPerEntry(const TokenizedSentence& input) const {
-  if (!dropsWords()) return true;
-  if (skippingWalk != SkippingWalk::InTurns) return skippingWalk == SkippingWalk::PerEntry;
-  return input.elements.size() <= perEntryInputLength;
-}
-
-qint64 FastMatcher::xStepsAlone(const TokenizedSentence& input) const {
-  const bool forced = dropsWords() ? skippingWalk != SkippingWalk::InTurns : directStackLimit >= 0;
-  if (forced || stepsAlone < 0) return -1;
-  return qint64(stepsAlone) * std::max(xInputLength(input), perEntryInputLength);
-}
-
-int FastMatcher::xInputLength(const TokenizedSentence& input) const {
-  return readsText() ? input.text.size() : input.elements.size();
 }
 
 void FastMatcher::xClearWalk() {
@@ -417,9 +406,9 @@ void FastMatcher::xClearWalk() {
   conceptLinks.clear();
 }
 
-void FastMatcher::xStartWalk(const MatchPath& start, bool perEntry, bool pastLimit) {
+void FastMatcher::xStartWalk(const MatchPath& start, bool perEntry, bool past) {
   conceptsPerEntry = perEntry;
-  directPastLimit = pastLimit;
+  pastLimit = past;
   stacksEnteredDirectly = xDirectStacks(start.input);
   boundsPaths = xBoundsPaths(start.input.elements);
   frames.emplace_back(start, false, 0, false);
@@ -732,7 +721,7 @@ bool FastMatcher::xEntersDirectly(const Frame& frame, const DlgElement* concept)
   const int stacks = xStacksBelow(root);
   if (stacks < 0) return false;
   metOtherWay = true;
-  return (stacks <= stacksEnteredDirectly) != directPastLimit;
+  return (stacks <= stacksEnteredDirectly) != pastLimit;
 }
 
 int FastMatcher::xDirectStacks(const TokenizedSentence& input) const {
@@ -743,7 +732,7 @@ int FastMatcher::xDirectStacks(const TokenizedSentence& input) const {
   // stacks. Each way is taken where it costs the less of the two, both costing alike at the
   // threshold; concepts below few stacks are entered directly over any input.
   if (directStackLimit >= 0) return directStackLimit;
-  return std::max(directStacks, xInputLength(input) * directStacksPerElement);
+  return std::max(directStacks, inputLength(input, readsText()) * directStacksPerElement);
 }
 
 int FastMatcher::xStacksBelow(const DfaNode* root) {

@@ -19,12 +19,10 @@
 //   finish answers); past a number of walks held, done ones that no path goes on with are given
 //   up, the least lately used first, and made again if met again (the same walk: nothing but its
 //   entry goes into it), then kept, so that none is made more than twice;
-// - a path of the root's automaton enters itself a concept that may take any number of words
-//   (an open slot), unless more stacks of concepts may stand below it than four per input
-//   element (and 16), the memo telling the concept's paths apart by where they go back to, so
-//   that its entries at many positions share what they tried; neither way is the cheaper on
-//   every script either, so past a first share of work the walk also walks the threshold the
-//   other way round, in turns;
+// - a path of the root's automaton enters itself a concept that may take any number of words (an
+//   open slot), unless more stacks of concepts may stand below it than four per input element
+//   (and 16), the memo telling its paths apart by where they go back to, so that its entries at
+//   many positions share what they tried (and past a first share of work, the other way round);
 // - when each path enters concepts itself, a path is passed over once it could not file a lower
 //   score than one filed already for any rule it may still file from where it stands (those it
 //   may reach, each from the last position it may be reached from, however many rules there are),
@@ -89,12 +87,10 @@ public:
   /// up is made again if its entry is met again, and then kept: no walk is made more than twice.
   static void setConceptWalkLimit(int walks);
   static int getConceptWalkLimit();
-  /// Process-wide: the most stacks of concepts a path inside a concept that may take any number
-  /// of words may stand in, in any one concept, for a path of the root's automaton to enter that
-  /// concept itself rather than go on with the exits of its walk from the entry; -1 (the default)
-  /// for four per input element, and at least 16, the other way round joining in turns past the
-  /// steps alone (setStepsAlone); a limit set walks that way alone, 0 entering none so. All file
-  /// the same result.
+  /// Process-wide: the most stacks of concepts below which a path of the root's automaton enters
+  /// a concept that may take any number of words itself, rather than walk it per entry; -1 (the
+  /// default) for four per input element and at least 16, and the other way round in turns
+  /// (setStepsAlone); a limit set is walked alone, 0 entering none. All file the same result.
   static void setDirectStackLimit(int stacks);
   static int getDirectStackLimit();
   /// Process-wide: the number of paths the word-skipping walk over a long input walks before it
@@ -263,24 +259,13 @@ private:
 
   /// Forgets what the last walk kept (tries, slot steps, concept walks and their exits).
   void xClearWalk();
-  /// The walk itself, with the current pool: the way chosen, then, past the steps it walks alone,
-  /// both ways in turns (`other` the other's matcher once it joins in).
+  /// The walk itself, with the current pool: the way chosen, then both in turns (`other` the other's).
   void xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatcher>& other);
-  /// True when the walk of the input begins walking concepts once per entry (always, but in the
-  /// word-skipping walk over a long input or as setSkippingWalk forces).
-  bool xChosenPerEntry(const TokenizedSentence& input) const;
-  /// The steps the walk of the input takes alone before the other way may join; -1 when one way
-  /// is forced (setSkippingWalk, setDirectStackLimit, a negative setStepsAlone).
-  qint64 xStepsAlone(const TokenizedSentence& input) const;
-  /// The number of input elements: words, or, when the walk reads a text, its characters.
-  int xInputLength(const TokenizedSentence& input) const;
-  /// Sets up a walk from the path, concepts walked once per entry or not, and those a path of the
-  /// root's automaton may enter itself entered so above the stacks limit rather than below it.
-  void xStartWalk(const MatchPath& start, bool perEntry, bool pastLimit);
+  /// Sets up a walk from the path: concepts once per entry or not, entered directly `past` the limit.
+  void xStartWalk(const MatchPath& start, bool perEntry, bool past);
   /// Walks on for at most that many steps; true when the walk is over.
   bool xWalkSteps(qint64 steps);
-  /// About the bytes the walk holds in its memo, frames and concept walks (its links come from the
-  /// pool it shares with the other way, and are not counted).
+  /// About the bytes the walk holds in its memo, frames and concept walks (not its pooled links).
   std::size_t xHeldBytes() const;
   /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
   /// concept's walk ends that walk.
@@ -289,21 +274,20 @@ private:
   /// with the exits of the concept's walk from its entry (xEnterConcept): always in a walk that
   /// enters concepts with each path, and below a concept entered so; else when the path stands in
   /// the root's automaton and the concept may take any number of words, below few stacks
-  /// (xStacksBelow), or, in the other way of the turns, past them. Such a concept's paths are told apart by where they go back to, not
-  /// by where they entered: its walk from one entry may leave it at every later position, but
-  /// the steps of an open slot count no word, so that the walks from many entries meet in the
-  /// same states and share what they tried. A concept that takes an open slot between two words,
-  /// entered at each position, costs the input's length instead of its square. Walks per entry
-  /// keep the stacks of concepts that use the ones below several times from doubling with each
-  /// level, and cost no more where the concepts take words only, a few from each entry.
+  /// (xStacksBelow; past them in the other way of the turns). Such a concept's paths are told apart
+  /// by where they go back to, not where they entered: its walk from one entry may leave it at
+  /// every later position, but an open slot's steps count no word, so the walks from many entries
+  /// meet in the same states and share what they tried. A concept that takes an open slot between
+  /// two words, entered at each position, costs the input's length instead of its square. Walks
+  /// per entry keep the stacks of concepts that use the ones below several times from doubling
+  /// with each level, and cost no more where the concepts take words only, a few from each entry.
   bool xEntersDirectly(const Frame& frame, const DlgElement* concept);
   /// The most stacks of concepts a path inside the concept of that root stands in, in any one
   /// concept below it (the ways down to it through concept links), when an open slot stands in
   /// its automaton or in one below; -1 when none does, or when concepts below enter each other
   /// (they make too many). Worked out once per walk.
   int xStacksBelow(const DfaNode* root);
-  /// The most stacks of concepts (xStacksBelow) below which a path of the root's automaton enters
-  /// a concept itself, in a walk of the input.
+  /// The most stacks of concepts (xStacksBelow) below which a walk of the input enters directly.
   int xDirectStacks(const TokenizedSentence& input) const;
   /// What the links of the concept's automaton enter (worked out once per walk).
   const ConceptLinks& xConceptLinks(const DfaNode* root);
@@ -500,7 +484,7 @@ private:
   std::vector<Frame> frames;  // the walk's stack: the last frame walked next
   bool metOtherWay = false;  // a path of this walk came to a concept the other way walks otherwise
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry, but as xEntersDirectly says (else with each path)
-  bool directPastLimit = false;  // xEntersDirectly enters a concept itself past xDirectStacks rather than below
+  bool pastLimit = false;  // xEntersDirectly enters a concept itself past xDirectStacks rather than below
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   int stacksEnteredDirectly = 0;  // xDirectStacks, for this walk
   int boundChecksLeft = 0;   // the paths xCannotImprove still lets go unbounded, for this walk
