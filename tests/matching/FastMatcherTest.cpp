@@ -381,36 +381,36 @@ TEST(FastMatchers, TheWordSkippingWalkAnswersWithTheWayThatFinishesFirst) {
   }
 }
 
-/// A concept that takes any number of words, `t ["a _* ~cD"]`, over the doubling lexicon D deep
-/// (ci [~c(i-1) "~c(i-1) ~c(i-1)" xi], 2^D stacks of concepts), `u:(* _~t z)`, in the exact walk:
-/// entering t directly is ten to twenty times dearer than walking it per entry here. The path of
-/// the root's automaton enters it directly at 64 words eight deep and at 200 six deep (at most
-/// four stacks per word), so that walked in turns from the first such concept the other way
-/// finishes first and answers; at 63 words it walks t per entry, and the other way enters it
-/// directly alongside. In turns and with either way alone the answer is the same: rule, score and
-/// captures.
-TEST(FastMatchers, TheExactWalkAnswersTheSameWithEitherWayOfEnteringAConceptInTurns) {
+/// A concept that takes any number of words, `t ["apple _* ~cD"]`, over the doubling lexicon D
+/// deep (c0 [apple pear "apple pear"], ci [~c(i-1) "~c(i-1) ~c(i-1)" xi], 2^D stacks of concepts),
+/// and `u:(* _~t zebra)`, in the exact walk, seven deep: entering t directly is several times
+/// dearer than walking it per entry here. The path of the root's automaton enters it directly at
+/// 32 and 48 words (at most four stacks per word), so that walked in turns from the first such
+/// concept the other way finishes first and answers; at 31 words it walks t per entry, and the
+/// other way enters it directly alongside. In turns and with either way alone
+/// the walk answers the same: rule, score and captures.
+TEST(FastMatchers, TheExactWalkAnswersTheSameWithEitherWayOfEnteringAConceptOrBothInTurns) {
   struct Case {
     int depth;
     int words;
   };
-  const Case cases[] = {{8, 64}, {8, 63}, {6, 200}};
+  const Case cases[] = {{7, 32}, {7, 31}, {7, 48}};
   ku::log::setLevel(ku::log::Level::Error);
   std::mt19937 draw(56);
-  const QStringList pool{"a", "b", "x1", "x2", "q"};
+  const QStringList pool{"apple", "pear", "x1", "x2", "kiwi"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.depth) + " deep, " + std::to_string(c.words) + " words");
     rztest::MatchFixture model;
-    const int rule = model.addRule("* _~t z");
-    model.defineConcept("c0", {"a", "b", "a b"});
+    const int rule = model.addRule("* _~t zebra");
+    model.defineConcept("c0", {"apple", "pear", "apple pear"});
     for (int i = 1; i <= c.depth; ++i) {
       const QString below = QString("~c%1").arg(i - 1);
       model.defineConcept(QString("c%1").arg(i), {below, below + " " + below, QString("x%1").arg(i)});
     }
-    model.defineConcept("t", {QString("a _* ~c%1").arg(c.depth)});
-    QStringList said{"a"};
+    model.defineConcept("t", {QString("apple _* ~c%1").arg(c.depth)});
+    QStringList said{"apple"};
     while (said.size() < c.words - 2) said << pool[int(draw() % unsigned(pool.size()))];
-    const TokenizedSentence sentence = model.sentence((said << "a" << "z").join(' '));
+    const TokenizedSentence sentence = model.sentence((said << "apple" << "zebra").join(' '));
     auto walked = [&](int stacks, int steps) {
       FastMatcher::setDirectStackLimit(stacks);
       FastMatcher::setStepsAlone(steps);
