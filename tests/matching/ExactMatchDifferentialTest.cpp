@@ -18,6 +18,7 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -894,7 +895,7 @@ class StretchingDraws : public ScriptDraws {
 public:
   using ScriptDraws::ScriptDraws;
 
-  /// Defines c1 .. cD in the model and answers the rules' texts.
+  /// Defines c1 .. cD and the rules in the model and answers the rules' texts.
   QStringList define(rztest::MatchFixture& model) {
     model.defineConcept("c1", pick(bottoms).split('|'));
     const int depth = draw(1, 4);
@@ -915,6 +916,7 @@ public:
       rules << QString(pick(shapes))
                    .replace("%1", QString("~c%1").arg(draw(depth, depth + 1)))
                    .replace("%2", QString("~c%1").arg(draw(1, depth + 1)));
+    for (const QString& rule : rules) model.addRule(rule);
     return rules;
   }
 
@@ -934,6 +936,20 @@ private:
   const QStringList shapes{"* _%1", "* %1", "_%1 *", "* %1 * c", "%1 * %2", "* %1 %2", "a %1 *", "* _%1 c"};
   const QStringList vocabulary{"a", "a", "a", "b", "b", "c", "x2", "x3"};
 };
+
+/// Walks `count` scripts of StretchingDraws from the seed `first` on, each in a model of its own,
+/// until a fatal failure.
+void forEachStretchingScript(int first, int count,
+                             const std::function<void(StretchingDraws&, rztest::MatchFixture&)>& walk) {
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = first; seed < first + count && !::testing::Test::HasFatalFailure(); ++seed) {
+    StretchingDraws draws{unsigned(seed)};
+    rztest::MatchFixture model;
+    const QStringList rules = draws.define(model);
+    SCOPED_TRACE(rules.join(" / ").toStdString() + " (seed " + std::to_string(seed) + ")");
+    walk(draws, model);
+  }
+}
 
 /// The result of the walk on the sentence with paths of the root's automaton entering concepts
 /// that may take any number of words themselves however many stacks stand below them, entering
@@ -972,15 +988,8 @@ void expectSameEnteredEitherWay(rztest::MatchFixture& model, const TokenizedSent
 /// (and the word-skipping walk up to 64 words), the result with the walk's own choice between the
 /// two ways is the result with either way throughout.
 TEST(ExactMatchDifferential, ConceptsTakingAnyNumberOfWordsFileTheSameEnteredEitherWay) {
-  const int lexicons = 160;
-  ku::log::setLevel(ku::log::Level::Error);
   const int limit = FastMatcher::getDirectStackLimit();
-  for (int seed = 0; seed < lexicons && !HasFatalFailure(); ++seed) {
-    StretchingDraws draws(9000 + unsigned(seed));
-    rztest::MatchFixture model;
-    const QStringList rules = draws.define(model);
-    for (const QString& rule : rules) model.addRule(rule);
-    SCOPED_TRACE(rules.join(" / ").toStdString() + " (seed " + std::to_string(9000 + seed) + ")");
+  forEachStretchingScript(9000, 160, [&](StretchingDraws& draws, rztest::MatchFixture& model) {
     for (int u = 0; u < 3; ++u) {
       const TokenizedSentence sentence = punctuatedSentence(model, draws.utterance(draws.draw(1, 9)));
       SCOPED_TRACE(sentence.text.toStdString());
@@ -999,7 +1008,7 @@ TEST(ExactMatchDifferential, ConceptsTakingAnyNumberOfWordsFileTheSameEnteredEit
       expectSameEnteredEitherWay<PhoneticMatcher>(model, sentence);
       if (skipping) expectSameEnteredEitherWay<FastApproximateMatcher>(model, sentence);
     }
-  }
+  });
 }
 
 /// Concepts that take any number of words below levels that use them many times (StretchingDraws),
@@ -1010,20 +1019,14 @@ class StretchingScriptsInTurns : public ::testing::TestWithParam<int> {};
 
 TEST_P(StretchingScriptsInTurns, FileTheSameEnteredEitherWayOrBoth) {
   const int lexicons = 32;
-  ku::log::setLevel(ku::log::Level::Error);
-  for (int seed = GetParam() * lexicons; seed < (GetParam() + 1) * lexicons && !HasFatalFailure(); ++seed) {
-    StretchingDraws draws(30000 + unsigned(seed));
-    rztest::MatchFixture model;
-    const QStringList rules = draws.define(model);
-    for (const QString& rule : rules) model.addRule(rule);
-    SCOPED_TRACE(rules.join(" / ").toStdString() + " (seed " + std::to_string(30000 + seed) + ")");
+  forEachStretchingScript(30000 + GetParam() * lexicons, lexicons, [&](StretchingDraws& draws, rztest::MatchFixture& model) {
     for (int u = 0; u < 3; ++u) {
       const TokenizedSentence sentence = punctuatedSentence(model, draws.utterance(draws.draw(17, 72)));
       SCOPED_TRACE(sentence.text.toStdString());
       expectSameEnteredEitherWay<FastMatcher>(model, sentence);
       expectSameEnteredEitherWay<PhoneticMatcher>(model, sentence);
     }
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, StretchingScriptsInTurns, ::testing::Range(0, 16));
@@ -1074,7 +1077,6 @@ TEST_P(SkippingScriptsInTurns, FileTheSameWalkingConceptsEitherWayOrBoth) {
     rztest::MatchFixture stretching;
     StretchingDraws stretches(7500 + unsigned(seed));
     const QStringList stretchingRules = stretches.define(stretching);
-    for (const QString& rule : stretchingRules) stretching.addRule(rule);
     SCOPED_TRACE(rules.join(" / ").toStdString() + " and " + stretchingRules.join(" / ").toStdString() + " (seed " +
                  std::to_string(seed) + ")");
     for (const int longest : {64, 90}) {
