@@ -362,9 +362,7 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
   bool perEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   if (dropsWords() && skippingWalk != SkippingWalk::InTurns) perEntry = skippingWalk == SkippingWalk::PerEntry;
   xStartWalk(start, perEntry, false);
-  auto way = [](FastMatcher& walk) {
-    return WalkTurns::Way{[&walk](qint64 steps) { return walk.xWalkSteps(steps); }, [&walk] { return walk.xHeldBytes(); }};
-  };
+  auto way = [](FastMatcher& walk) { return WalkTurns::Walk([&walk](qint64 steps) { return walk.xWalkSteps(steps); }); };
   auto join = [&] {
     other = twin();
     other->noSpace = noSpace;
@@ -379,15 +377,9 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
   if (WalkTurns::walk(way(*this), alone, [this] { return metOtherWay; }, join)) result = other->result;
 }
 
-std::size_t FastMatcher::xHeldBytes() const {
-  return tries.bytes() + frames.capacity() * sizeof(Frame) + conceptWalks.size() * sizeof(ConceptWalk) +
-         exitsHeld * sizeof(MatchPath::Exit);
-}
-
 void FastMatcher::xClearWalk() {
   frames.clear();
   metOtherWay = false;
-  exitsHeld = 0;
   tries.clear();
   slotSteps.clear();
   slotRuns.clear();
@@ -616,7 +608,6 @@ void FastMatcher::xGiveUp(int walk) {
   walks.pop_back();
   if (givenUp.empty()) givenUp.assign(std::size_t(1) << (givenUpBitsLog - 6), 0);
   for (std::size_t bit : xGivenUpBits(concept.entry)) givenUp[bit / 64] |= quint64(1) << (bit % 64);
-  exitsHeld -= concept.exits.size();
   concept = ConceptWalk();
   freeWalks.push_back(walk);
   --walkCount;
@@ -1202,7 +1193,6 @@ bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElem
 
 void FastMatcher::xStoreExit(int walk, MatchPath::Exit out) {
   conceptWalks[std::size_t(walk - 1)].exits.push_back(std::move(out));
-  ++exitsHeld;
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {
