@@ -47,7 +47,9 @@
 //       once per entry first (the other way joining in turns), of the rules a path was once
 //       bounded by, and of the words left over which an open slot is taken on at once.
 //   M22 both sides of the threshold at which a path enters such concepts itself, in mode 0.
-// M3 to M22 time one match or load per iteration (but M21's slots, many matches); run each alone
+//   M23 the two ways of entering such concepts alone and in turns, in modes 0 and 4: a slot
+//       concept below doubling levels on both sides of the threshold and deeper, and M18's.
+// M3 to M23 time one match or load per iteration (but M21's slots, many matches); run each alone
 // (--benchmark_filter) for its own peak_rss_mb.
 #include "PeakMemory.h"
 
@@ -657,6 +659,41 @@ BENCHMARK(M22_EitherSideOfEnteringDirectly)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+/// The exact and phonetic walks' two ways of entering a concept that may take any number of
+/// words, alone and in turns. Shape 0: `concept:(t) ["a _* ~cD"]` over the doubling lexicon D deep
+/// ([~c(i-1) "~c(i-1) ~c(i-1)" xi]: c0 stands under 2^D stacks of concepts), `u:(* ~t z) ok`,
+/// against random words of {a, b, x1, x2, q}, then "z": entered directly from 2^(D-2) words on,
+/// dearer per level of nesting. Shape 1: the case of M18 with D uses, entered directly, dearer per
+/// entry with each use.
+QString eitherWayShape(int shape, int size) {
+  if (shape == 1) return stretchingLevels(1, "[%2 \"" + QString("%2 ").repeated(size).trimmed() + "\"]");
+  return conceptLevels(size, "[%2 \"%2 %2\" x%1]", "* ~t z").replace("u:(", QString("concept:(t) [\"a _* ~c%1\"]\nu:(").arg(size));
+}
+
+/// Arguments: match mode, shape (eitherWayShape), depth or uses, words; way: 0, the other way
+/// joining in turns past a first share of work, 1 every such concept entered directly alone, 2
+/// every one walked per entry alone.
+void M23_EnteringDirectlyOrPerEntry(benchmark::State& state) {
+  const int shape = int(state.range(1));
+  const int words = int(state.range(3));
+  std::unique_ptr<DialogModel> compiled(compiledScript(eitherWayShape(shape, int(state.range(2)))));
+  const QString said = shape == 1 ? randomWords({"a", "b"}, words).join(' ')
+                                  : randomWords({"a", "b", "x1", "x2", "q"}, words - 1).join(' ') + " z";
+  const int limits[] = {-1, 1 << 20, 0};
+  FastMatcher::setDirectStackLimit(limits[state.range(4)]);
+  matchOnce(state, *compiled, said, int(state.range(0)));
+  FastMatcher::setDirectStackLimit(-1);
+}
+BENCHMARK(M23_EnteringDirectlyOrPerEntry)
+    ->ArgsProduct({{0}, {0}, {11}, {511, 512}, {0, 1, 2}})
+    ->ArgsProduct({{0}, {0}, {8, 9, 10}, {1000}, {0, 1, 2}})
+    ->ArgsProduct({{0}, {0}, {11}, {1000}, {0, 2}})
+    ->ArgsProduct({{0}, {1}, {16, 17, 24}, {1000}, {0, 1, 2}})
+    ->ArgsProduct({{4}, {0}, {8}, {1000}, {0, 1, 2}})
+    ->ArgsProduct({{4}, {1}, {17}, {1000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 /// A script for the word-skipping walk on either side of the input length up to which it walks a
 /// concept once per entry first (shape): 0, the doubling lexicon twenty deep, `u:(~cD z)`; 1,
 /// concepts ten deep [~c(i-1) xi "xi ~c(i-1)"], `u:(~cD ~cD ~cD ~cD)`; 2, the doubling lexicon six
@@ -686,7 +723,8 @@ QString perEntryInput(int shape, int words) {
 }
 
 /// Arguments: shape (perEntryShape), words: 64, the longest input over which the word-skipping
-/// walk walks a concept once per entry first, and 65, over which each path enters it itself first;
+/// walk walks a concept once per entry first, and 65 (and 100 for shape 4), over which each path
+/// enters it itself first;
 /// walk: 0, the other way joining in turns past a first share of work, 1 per entry alone, 2 by
 /// path alone (but on shape 4, which takes minutes so).
 void M21_SkippingConceptsPerEntryOrByPath(benchmark::State& state) {
@@ -705,6 +743,7 @@ BENCHMARK(M21_SkippingConceptsPerEntryOrByPath)
           for (int walk = 0; walk <= (shape == 4 ? 1 : 2); ++walk) bench->Args({shape, words, walk});
         }
       }
+      for (int walk = 0; walk <= 1; ++walk) bench->Args({4, 100, walk});
     })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

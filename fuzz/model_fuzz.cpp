@@ -64,7 +64,7 @@ const std::string& folder() {
     setenv("KU_USER_DATA_PATH", path.c_str(), 1);
     ku::log::setSink([](const ku::log::Record&) {});
     FastMatcher::setConceptWalkLimit(1);  // concept walks given up whenever they may be, and made again
-    FastMatcher::setStepsAlone(0);  // the word-skipping walk walks concepts both ways in turns from the first
+    FastMatcher::setStepsAlone(0);  // every walk takes both ways in turns from the first concept where they differ
     return path;
   }();
   return made;

@@ -13,9 +13,9 @@
 #include "core/elements/DlgWord.h"
 #include "core/rules/MatchingResult.h"
 #include "core/rules/ModelRule.h"
+#include "matching/WalkTurns.h"
 #include "platform/Log.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -62,16 +62,6 @@ const int directStacksPerElement = 4;
 /// the other way joins in turns (xWalkInTurns).
 const int perEntryInputLength = 64;
 
-/// Steps without end, for a walk taken alone.
-const qint64 everyStep = std::numeric_limits<qint64>::max();
-
-/// The word-skipping walk's other way, walked in turns, takes a share of the time this many
-/// times smaller than the chosen way's.
-const int otherWayShare = 8;
-
-/// The steps of each turn, between two readings of the clock.
-const int turnSteps = 256;
-
 /// More words than any path could count: a loop in the automaton could count words without end.
 const int unboundedWords = 1 << 29;
 
@@ -111,6 +101,9 @@ template <typename Path>
 MatchPath::Exit bareExit(const Path& at, float cost, int count) {
   return {cost, count, at.position, at.priority, at.exact, textLeft(at), at.context, {}, {}, {}, {}, nullptr};
 }
+
+/// The input's elements: its words, or the characters of its text when the walk reads that.
+int inputLength(const TokenizedSentence& input, bool text) { return text ? input.text.size() : input.elements.size(); }
 
 /// The first parameter of the element's output item, or "".
 QString firstParameter(DlgElement* element) { return element->instantiate().getParameters().value(0); }
@@ -362,48 +355,31 @@ void FastMatcher::walk(const MatchPath& start) {
 }
 
 void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatcher>& other) {
-  // Each way files the same result and is, on some scripts, a hundred times dearer than the
-  // other, with nothing known beforehand to tell which. A walk that grows with its input takes a
-  // few dozen steps per input element either way; one that takes more than stepsAlone per element
-  // (counting at least 64) has the other way join in, which takes a ninth of the time from then
-  // on: such a walk costs at most an eighth more than the chosen way alone, and at most nine
-  // times the other way alone, past the steps alone.
-  const bool turns = dropsWords() && skippingWalk == SkippingWalk::InTurns && stepsAlone >= 0;
+  // The word-skipping walk walks concepts per entry or by path; the exact and phonetic walks enter
+  // a concept that may take any number of words directly below few stacks, or per entry, and the
+  // other way round is the other way: each files the same result and is, on some scripts, a
+  // hundred times dearer than the other, with nothing known beforehand to tell which (WalkTurns).
   bool perEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   if (dropsWords() && skippingWalk != SkippingWalk::InTurns) perEntry = skippingWalk == SkippingWalk::PerEntry;
-  xStartWalk(start, perEntry);
-  const int counted = std::max(start.input.elements.size(), perEntryInputLength);
-  if (xWalkSteps(turns ? qint64(stepsAlone) * counted : everyStep)) return;
-  while (!enteredConcept) {  // the ways differ in nothing else
-    if (xWalkSteps(turnSteps)) return;
-  }
-  other = twin();
-  other->noSpace = noSpace;
-  other->branchLimit = branchLimit;
-  other->dropLimit = dropLimit;
-  other->xStartWalk(start, !perEntry);
-  xTakeTurns(*other);
-}
-
-void FastMatcher::xTakeTurns(FastMatcher& other) {
-  qint64 taken[2] = {0, 0};  // the nanoseconds each way has walked: this one's, the other's
-  QElapsedTimer clock;
-  for (;;) {
-    const int turn = taken[1] * otherWayShare < taken[0] ? 1 : 0;
-    FastMatcher& walking = turn ? other : *this;
-    clock.start();
-    const bool done = walking.xWalkSteps(turnSteps);
-    taken[turn] += clock.nsecsElapsed();
-    if (done) {
-      result = walking.result;
-      return;
-    }
-  }
+  xStartWalk(start, perEntry, false);
+  auto way = [](FastMatcher& walk) { return WalkTurns::Walk([&walk](qint64 steps) { return walk.xWalkSteps(steps); }); };
+  auto join = [&] {
+    other = twin();
+    other->noSpace = noSpace;
+    other->branchLimit = branchLimit;
+    other->dropLimit = dropLimit;
+    other->xStartWalk(start, dropsWords() ? !perEntry : perEntry, !dropsWords());
+    return way(*other);
+  };
+  const bool forced = dropsWords() ? skippingWalk != SkippingWalk::InTurns : directStackLimit >= 0;
+  const int counted = std::max(inputLength(start.input, readsText()), perEntryInputLength);
+  const qint64 alone = forced || stepsAlone < 0 ? -1 : qint64(stepsAlone) * counted;
+  if (WalkTurns::walk(way(*this), alone, [this] { return metOtherWay; }, join)) result = other->result;
 }
 
 void FastMatcher::xClearWalk() {
   frames.clear();
-  enteredConcept = false;
+  metOtherWay = false;
   tries.clear();
   slotSteps.clear();
   slotRuns.clear();
@@ -418,12 +394,13 @@ void FastMatcher::xClearWalk() {
   walksAt.clear();
   startsWithSlot.clear();
   startPositions.clear();
-  fewStacks.clear();
+  stacksBelow.clear();
   conceptLinks.clear();
 }
 
-void FastMatcher::xStartWalk(const MatchPath& start, bool perEntry) {
+void FastMatcher::xStartWalk(const MatchPath& start, bool perEntry, bool past) {
   conceptsPerEntry = perEntry;
+  pastLimit = past;
   stacksEnteredDirectly = xDirectStacks(start.input);
   boundsPaths = xBoundsPaths(start.input.elements);
   frames.emplace_back(start, false, 0, false);
@@ -491,7 +468,7 @@ void FastMatcher::xFollowLink(std::vector<Frame>& stack, int index) {
   DlgElement* element = link.getElement();
   if (!target || !target->isActive() || !element) return;
   if (element->isConcept()) {
-    enteredConcept = true;
+    metOtherWay = metOtherWay || dropsWords();
     if (xEntersDirectly(frame, element)) {
       xEnterDirectly(stack, index);
     } else {
@@ -731,7 +708,11 @@ const std::vector<int>* FastMatcher::xStartPositions(const DfaNode* root, const 
 bool FastMatcher::xEntersDirectly(const Frame& frame, const DlgElement* concept) {
   if (!conceptsPerEntry || frame.call < 0) return true;  // below a concept entered so, every one is
   const DfaNode* root = static_cast<const DlgConcept*>(concept)->getDfa().getRoot();
-  return frame.call == 0 && root && xStretchesFewStacks(root);
+  if (frame.call != 0 || !root) return false;
+  const int stacks = xStacksBelow(root);
+  if (stacks < 0) return false;
+  metOtherWay = true;
+  return (stacks <= stacksEnteredDirectly) != pastLimit;
 }
 
 int FastMatcher::xDirectStacks(const TokenizedSentence& input) const {
@@ -742,13 +723,12 @@ int FastMatcher::xDirectStacks(const TokenizedSentence& input) const {
   // stacks. Each way is taken where it costs the less of the two, both costing alike at the
   // threshold; concepts below few stacks are entered directly over any input.
   if (directStackLimit >= 0) return directStackLimit;
-  const int elements = readsText() ? input.text.size() : input.elements.size();
-  return std::max(directStacks, elements * directStacksPerElement);
+  return std::max(directStacks, inputLength(input, readsText()) * directStacksPerElement);
 }
 
-bool FastMatcher::xStretchesFewStacks(const DfaNode* root) {
-  const auto known = fewStacks.constFind(root);
-  if (known != fewStacks.constEnd()) return known.value();
+int FastMatcher::xStacksBelow(const DfaNode* root) {
+  const auto known = stacksBelow.constFind(root);
+  if (known != stacksBelow.constEnd()) return known.value();
   // The concepts below, in an order in which each comes before those it enters.
   const int onPath = 1;
   const int done = 2;
@@ -766,7 +746,7 @@ bool FastMatcher::xStretchesFewStacks(const DfaNode* root) {
     }
     const DfaNode* inner = entered[path.back().second++];
     const int state = seen.value(inner);
-    if (state == onPath) return fewStacks[root] = false;  // concepts that enter each other
+    if (state == onPath) return stacksBelow[root] = -1;  // concepts that enter each other
     if (state == done) continue;
     seen.insert(inner, onPath);
     path.emplace_back(inner, 0);
@@ -774,6 +754,7 @@ bool FastMatcher::xStretchesFewStacks(const DfaNode* root) {
   // The ways down to each concept: through each concept link of those above it.
   QHash<const DfaNode*, int> ways{{root, 1}};
   bool stretches = false;
+  int most = 1;
   for (auto concept = order.rbegin(); concept != order.rend(); ++concept) {
     const ConceptLinks& links = xConceptLinks(*concept);
     stretches = stretches || links.slot;
@@ -781,10 +762,10 @@ bool FastMatcher::xStretchesFewStacks(const DfaNode* root) {
     for (const DfaNode* inner : links.entered) {
       int& there = ways[inner];
       there = std::min(there + here, unboundedWords);
-      if (there > stacksEnteredDirectly) return fewStacks[root] = false;
+      most = std::max(most, there);
     }
   }
-  return fewStacks[root] = stretches;
+  return stacksBelow[root] = stretches ? most : -1;
 }
 
 const FastMatcher::ConceptLinks& FastMatcher::xConceptLinks(const DfaNode* root) {

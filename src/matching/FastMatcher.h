@@ -19,10 +19,10 @@
 //   finish answers); past a number of walks held, done ones that no path goes on with are given
 //   up, the least lately used first, and made again if met again (the same walk: nothing but its
 //   entry goes into it), then kept, so that none is made more than twice;
-// - a path of the root's automaton enters itself a concept that may take any number of words
-//   (an open slot), unless more stacks of concepts may stand below it than four per input
-//   element (and 16), the memo telling the concept's paths apart by where they go back to, so
-//   that its entries at many positions share what they tried;
+// - a path of the root's automaton enters itself a concept that may take any number of words (an
+//   open slot), unless more stacks of concepts may stand below it than four per input element
+//   (and 16), the memo telling its paths apart by where they go back to, so that its entries at
+//   many positions share what they tried (and past a first share of work, the other way round);
 // - when each path enters concepts itself, a path is passed over once it could not file a lower
 //   score than one filed already for any rule it may still file from where it stands (those it
 //   may reach, each from the last position it may be reached from, however many rules there are),
@@ -87,10 +87,10 @@ public:
   /// up is made again if its entry is met again, and then kept: no walk is made more than twice.
   static void setConceptWalkLimit(int walks);
   static int getConceptWalkLimit();
-  /// Process-wide: the most stacks of concepts a path inside a concept that may take any number
-  /// of words may stand in, in any one concept, for a path of the root's automaton to enter that
-  /// concept itself rather than go on with the exits of its walk from the entry; -1 (the default)
-  /// for four per input element, and at least 16. Both ways file the same result.
+  /// Process-wide: the most stacks of concepts below which a path of the root's automaton enters
+  /// a concept that may take any number of words itself, rather than walk it per entry; -1 (the
+  /// default) for four per input element and at least 16, and the other way round in turns
+  /// (setStepsAlone); a limit set is walked alone, 0 entering none. All file the same result.
   static void setDirectStackLimit(int stacks);
   static int getDirectStackLimit();
   /// Process-wide: the number of paths the word-skipping walk over a long input walks before it
@@ -106,10 +106,10 @@ public:
   /// Process-wide: how the word-skipping walk walks concepts (InTurns).
   static void setSkippingWalk(SkippingWalk walk);
   static SkippingWalk getSkippingWalk();
-  /// Process-wide: the steps per input element (counting at least 64) the word-skipping walk walks
-  /// alone the way its input's length chooses before the other way joins in, once a concept has
-  /// been entered (256, several times what a walk that grows with its input takes; 0: at once;
-  /// negative: never). The other way then takes a ninth of the time.
+  /// Process-wide: the steps per input element (counting at least 64) a walk walks alone the way
+  /// chosen before the other way joins in, once it has come to a concept the other way walks
+  /// otherwise (256, several times what a walk that grows with its input takes; 0: at once;
+  /// negative: never). The two ways then take equal time (WalkTurns).
   static void setStepsAlone(int steps);
   static int getStepsAlone();
 
@@ -259,16 +259,12 @@ private:
 
   /// Forgets what the last walk kept (tries, slot steps, concept walks and their exits).
   void xClearWalk();
-  /// The walk itself, with the current pool: the way the input's length chooses, then, in the
-  /// word-skipping walk, both ways in turns (`other` the other's matcher once it joins in).
+  /// The walk itself, with the current pool: the way chosen, then both in turns (`other` the other's).
   void xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatcher>& other);
-  /// Sets up a walk from the path, concepts walked once per entry or not.
-  void xStartWalk(const MatchPath& start, bool perEntry);
+  /// Sets up a walk from the path: concepts once per entry or not, entered directly `past` the limit.
+  void xStartWalk(const MatchPath& start, bool perEntry, bool past);
   /// Walks on for at most that many steps; true when the walk is over.
   bool xWalkSteps(qint64 steps);
-  /// Walks this walk and the other's in turns, the other taking a ninth of the time, until one
-  /// is over; its result is the answer.
-  void xTakeTurns(FastMatcher& other);
   /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
   /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);
@@ -276,20 +272,20 @@ private:
   /// with the exits of the concept's walk from its entry (xEnterConcept): always in a walk that
   /// enters concepts with each path, and below a concept entered so; else when the path stands in
   /// the root's automaton and the concept may take any number of words, below few stacks
-  /// (xStretchesFewStacks). Such a concept's paths are told apart by where they go back to, not
-  /// by where they entered: its walk from one entry may leave it at every later position, but
-  /// the steps of an open slot count no word, so that the walks from many entries meet in the
-  /// same states and share what they tried. A concept that takes an open slot between two words,
-  /// entered at each position, costs the input's length instead of its square. Walks per entry
-  /// keep the stacks of concepts that use the ones below several times from doubling with each
-  /// level, and cost no more where the concepts take words only, a few from each entry.
+  /// (xStacksBelow; past them in the other way of the turns). Such a concept's paths are told apart
+  /// by where they go back to, not where they entered: its walk from one entry may leave it at
+  /// every later position, but an open slot's steps count no word, so the walks from many entries
+  /// meet in the same states and share what they tried. A concept that takes an open slot between
+  /// two words, entered at each position, costs the input's length instead of its square. Walks
+  /// per entry keep the stacks of concepts that use the ones below several times from doubling
+  /// with each level, and cost no more where the concepts take words only, a few from each entry.
   bool xEntersDirectly(const Frame& frame, const DlgElement* concept);
-  /// True when an open slot stands in the automaton of the concept of that root or of one below
-  /// it, and a path inside stands in at most xDirectStacks stacks of concepts in any one of them
-  /// (the ways down to it through concept links; concepts that enter each other make too many).
-  /// Worked out once per walk.
-  bool xStretchesFewStacks(const DfaNode* root);
-  /// The most stacks of concepts below which xStretchesFewStacks answers true in a walk of the input.
+  /// The most stacks of concepts a path inside the concept of that root stands in, in any one
+  /// concept below it (the ways down to it through concept links), when an open slot stands in
+  /// its automaton or in one below; -1 when none does, or when concepts below enter each other
+  /// (they make too many). Worked out once per walk.
+  int xStacksBelow(const DfaNode* root);
+  /// The most stacks of concepts (xStacksBelow) below which a walk of the input enters directly.
   int xDirectStacks(const TokenizedSentence& input) const;
   /// What the links of the concept's automaton enter (worked out once per walk).
   const ConceptLinks& xConceptLinks(const DfaNode* root);
@@ -478,13 +474,14 @@ private:
   // text): the root and number of each concept walk made from there, in turn
   std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
-  QHash<const DfaNode*, bool> fewStacks;  // xStretchesFewStacks, per concept root, for this walk
+  QHash<const DfaNode*, int> stacksBelow;  // xStacksBelow, per concept root, for this walk
   QHash<const DfaNode*, ConceptLinks> conceptLinks;  // xConceptLinks, likewise
   // xStartPositions per concept root, for this match: `anywhere`, or the positions, ascending
   QHash<const DfaNode*, std::pair<bool, std::vector<int>>> startPositions;
   std::vector<Frame> frames;  // the walk's stack: the last frame walked next
-  bool enteredConcept = false;  // a path of this walk has entered a concept
+  bool metOtherWay = false;  // a path of this walk came to a concept the other way walks otherwise
   bool conceptsPerEntry = true;  // this walk walks a concept once per entry, but as xEntersDirectly says (else with each path)
+  bool pastLimit = false;  // xEntersDirectly enters a concept itself past xDirectStacks rather than below
   bool boundsPaths = false;  // xBoundsPaths, for this walk
   int stacksEnteredDirectly = 0;  // xDirectStacks, for this walk
   int boundChecksLeft = 0;   // the paths xCannotImprove still lets go unbounded, for this walk

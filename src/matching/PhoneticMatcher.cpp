@@ -69,6 +69,10 @@ void PhoneticMatcher::xCandidateLinks(const DfaNode* node, const MatchPath& path
   wordLinks.soundCandidates(node, path.input.text, links);
 }
 
+std::unique_ptr<FastMatcher> PhoneticMatcher::twin() const {
+  return std::make_unique<PhoneticMatcher>(automaton, ruleManager);
+}
+
 QString PhoneticMatcher::xCaptureValue(DlgElement* element, const QString& captured) const {
   return captured.isEmpty() ? QString() : element->getText();
 }

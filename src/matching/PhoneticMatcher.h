@@ -42,6 +42,8 @@ protected:
   /// The element's own written text when it took part of the key (the words said, as written
   /// in the pattern); "" for an element that took nothing, such as an assignment.
   QString xCaptureValue(DlgElement* element, const QString& captured) const override;
+  /// A phonetic matcher, to walk the other way in turns over the same key.
+  std::unique_ptr<FastMatcher> twin() const override;
 };
 
 }  // namespace Dialog

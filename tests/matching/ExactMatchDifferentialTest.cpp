@@ -18,6 +18,7 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -894,7 +895,7 @@ class StretchingDraws : public ScriptDraws {
 public:
   using ScriptDraws::ScriptDraws;
 
-  /// Defines c1 .. cD in the model and answers the rules' texts.
+  /// Defines c1 .. cD and the rules in the model and answers the rules' texts.
   QStringList define(rztest::MatchFixture& model) {
     model.defineConcept("c1", pick(bottoms).split('|'));
     const int depth = draw(1, 4);
@@ -915,6 +916,7 @@ public:
       rules << QString(pick(shapes))
                    .replace("%1", QString("~c%1").arg(draw(depth, depth + 1)))
                    .replace("%2", QString("~c%1").arg(draw(1, depth + 1)));
+    for (const QString& rule : rules) model.addRule(rule);
     return rules;
   }
 
@@ -935,27 +937,48 @@ private:
   const QStringList vocabulary{"a", "a", "a", "b", "b", "c", "x2", "x3"};
 };
 
+/// Walks `count` scripts of StretchingDraws from the seed `first` on, each in a model of its own,
+/// until a fatal failure.
+void forEachStretchingScript(int first, int count,
+                             const std::function<void(StretchingDraws&, rztest::MatchFixture&)>& walk) {
+  ku::log::setLevel(ku::log::Level::Error);
+  for (int seed = first; seed < first + count && !::testing::Test::HasFatalFailure(); ++seed) {
+    StretchingDraws draws{unsigned(seed)};
+    rztest::MatchFixture model;
+    const QStringList rules = draws.define(model);
+    SCOPED_TRACE(rules.join(" / ").toStdString() + " (seed " + std::to_string(seed) + ")");
+    walk(draws, model);
+  }
+}
+
 /// The result of the walk on the sentence with paths of the root's automaton entering concepts
-/// that may take any number of words themselves however many stacks stand below them, and
-/// entering none of them so, against the result with the threshold between the two ways; the
-/// threshold is set back after.
+/// that may take any number of words themselves however many stacks stand below them, entering
+/// none of them so, and with both ways in turns from the first such concept met, against the
+/// result with the threshold between the two ways alone; the settings are set back after.
 template <typename Walk>
 void expectSameEnteredEitherWay(rztest::MatchFixture& model, const TokenizedSentence& sentence) {
   const int limit = FastMatcher::getDirectStackLimit();
-  auto walked = [&](int stacks) {
+  const int alone = FastMatcher::getStepsAlone();
+  auto walked = [&](int stacks, int steps) {
     FastMatcher::setDirectStackLimit(stacks);
+    FastMatcher::setStepsAlone(steps);
     return Walk(model.automaton(), model.rules).match(sentence);
   };
-  const boost::shared_ptr<MatchingResult> chosen = walked(limit);
+  const boost::shared_ptr<MatchingResult> chosen = walked(limit, -1);
   {
     SCOPED_TRACE("every one entered directly");
-    expectSameResult(walked(1 << 20), chosen);
+    expectSameResult(walked(1 << 20, -1), chosen);
   }
   {
     SCOPED_TRACE("every one walked per entry");
-    expectSameResult(walked(0), chosen);
+    expectSameResult(walked(0, -1), chosen);
+  }
+  {
+    SCOPED_TRACE("in turns");
+    expectSameResult(walked(limit, 0), chosen);
   }
   FastMatcher::setDirectStackLimit(limit);
+  FastMatcher::setStepsAlone(alone);
 }
 
 /// Concepts that take any number of words below levels that use them many times (StretchingDraws):
@@ -965,15 +988,8 @@ void expectSameEnteredEitherWay(rztest::MatchFixture& model, const TokenizedSent
 /// (and the word-skipping walk up to 64 words), the result with the walk's own choice between the
 /// two ways is the result with either way throughout.
 TEST(ExactMatchDifferential, ConceptsTakingAnyNumberOfWordsFileTheSameEnteredEitherWay) {
-  const int lexicons = 160;
-  ku::log::setLevel(ku::log::Level::Error);
   const int limit = FastMatcher::getDirectStackLimit();
-  for (int seed = 0; seed < lexicons && !HasFatalFailure(); ++seed) {
-    StretchingDraws draws(9000 + unsigned(seed));
-    rztest::MatchFixture model;
-    const QStringList rules = draws.define(model);
-    for (const QString& rule : rules) model.addRule(rule);
-    SCOPED_TRACE(rules.join(" / ").toStdString() + " (seed " + std::to_string(9000 + seed) + ")");
+  forEachStretchingScript(9000, 160, [&](StretchingDraws& draws, rztest::MatchFixture& model) {
     for (int u = 0; u < 3; ++u) {
       const TokenizedSentence sentence = punctuatedSentence(model, draws.utterance(draws.draw(1, 9)));
       SCOPED_TRACE(sentence.text.toStdString());
@@ -992,8 +1008,28 @@ TEST(ExactMatchDifferential, ConceptsTakingAnyNumberOfWordsFileTheSameEnteredEit
       expectSameEnteredEitherWay<PhoneticMatcher>(model, sentence);
       if (skipping) expectSameEnteredEitherWay<FastApproximateMatcher>(model, sentence);
     }
-  }
+  });
 }
+
+/// Concepts that take any number of words below levels that use them many times (StretchingDraws),
+/// in parts of many lexicons each: on utterances of 17 to 72 words that repeat their few words,
+/// the exact and phonetic walks file the same entering every such concept directly only, walking
+/// every one per entry only, and walking both ways in turns from the first such concept met.
+class StretchingScriptsInTurns : public ::testing::TestWithParam<int> {};
+
+TEST_P(StretchingScriptsInTurns, FileTheSameEnteredEitherWayOrBoth) {
+  const int lexicons = 32;
+  forEachStretchingScript(30000 + GetParam() * lexicons, lexicons, [&](StretchingDraws& draws, rztest::MatchFixture& model) {
+    for (int u = 0; u < 3; ++u) {
+      const TokenizedSentence sentence = punctuatedSentence(model, draws.utterance(draws.draw(17, 72)));
+      SCOPED_TRACE(sentence.text.toStdString());
+      expectSameEnteredEitherWay<FastMatcher>(model, sentence);
+      expectSameEnteredEitherWay<PhoneticMatcher>(model, sentence);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, StretchingScriptsInTurns, ::testing::Range(0, 16));
 
 /// The word-skipping walk's result on the sentence with concepts walked once per entry only, with
 /// each path entering them itself only, and with both ways in turns from the first concept
@@ -1019,13 +1055,16 @@ void expectSameWalkedEachWay(rztest::MatchFixture& model, const TokenizedSentenc
 }
 
 /// The word-skipping walk files the same whichever way it walks concepts, on either side of the
-/// input length that chooses the way it begins with: nested lexicons (LexiconDraws, with several
-/// rules over their levels) and concepts that take any number of words (StretchingDraws), on
-/// utterances of 20 to 64 words and of 65 to 90, with the input limits on and off.
-TEST(ExactMatchDifferential, TheWordSkippingWalkFilesTheSameWalkingConceptsEitherWayOrBothInTurns) {
+/// input length that chooses the way it begins with, in parts of many lexicons each: nested
+/// lexicons (LexiconDraws, with several rules over their levels) and concepts that take any number
+/// of words (StretchingDraws), on utterances of 20 to 64 words and of 65 to 90, with the input
+/// limits on and off.
+class SkippingScriptsInTurns : public ::testing::TestWithParam<int> {};
+
+TEST_P(SkippingScriptsInTurns, FileTheSameWalkingConceptsEitherWayOrBoth) {
   const int lexicons = 40;
   ku::log::setLevel(ku::log::Level::Error);
-  for (int seed = 0; seed < lexicons && !HasFatalFailure(); ++seed) {
+  for (int seed = GetParam() * lexicons; seed < (GetParam() + 1) * lexicons && !HasFatalFailure(); ++seed) {
     const bool limits = seed % 2 == 0;
     FastMatcher::setShortInputLimit(limits ? 5 : 0);
     FastMatcher::setLongInputLimit(limits ? 10 : 0);
@@ -1038,7 +1077,6 @@ TEST(ExactMatchDifferential, TheWordSkippingWalkFilesTheSameWalkingConceptsEithe
     rztest::MatchFixture stretching;
     StretchingDraws stretches(7500 + unsigned(seed));
     const QStringList stretchingRules = stretches.define(stretching);
-    for (const QString& rule : stretchingRules) stretching.addRule(rule);
     SCOPED_TRACE(rules.join(" / ").toStdString() + " and " + stretchingRules.join(" / ").toStdString() + " (seed " +
                  std::to_string(seed) + ")");
     for (const int longest : {64, 90}) {
@@ -1053,6 +1091,8 @@ TEST(ExactMatchDifferential, TheWordSkippingWalkFilesTheSameWalkingConceptsEithe
   FastMatcher::setShortInputLimit(5);
   FastMatcher::setLongInputLimit(10);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SkippingScriptsInTurns, ::testing::Range(0, 6));
 
 /// Concept walks given up and made again give what they gave the first time, in the exact,
 /// word-skipping and phonetic walks, entry for entry: over concepts that enter each other before

@@ -381,6 +381,56 @@ TEST(FastMatchers, TheWordSkippingWalkAnswersWithTheWayThatFinishesFirst) {
   }
 }
 
+/// A concept that takes any number of words, `t ["apple _* ~cD"]`, over the doubling lexicon D
+/// deep (c0 [apple pear "apple pear"], ci [~c(i-1) "~c(i-1) ~c(i-1)" xi], 2^D stacks of concepts),
+/// and `u:(* _~t zebra)`, in the exact walk, seven deep: entering t directly is several times
+/// dearer than walking it per entry here. The path of the root's automaton enters it directly at
+/// 32 and 48 words (at most four stacks per word), so that walked in turns from the first such
+/// concept the other way finishes first and answers; at 31 words it walks t per entry, and the
+/// other way enters it directly alongside. In turns and with either way alone
+/// the walk answers the same: rule, score and captures.
+TEST(FastMatchers, TheExactWalkAnswersTheSameWithEitherWayOfEnteringAConceptOrBothInTurns) {
+  struct Case {
+    int depth;
+    int words;
+  };
+  const Case cases[] = {{7, 32}, {7, 31}, {7, 48}};
+  ku::log::setLevel(ku::log::Level::Error);
+  std::mt19937 draw(56);
+  const QStringList pool{"apple", "pear", "x1", "x2", "kiwi"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.depth) + " deep, " + std::to_string(c.words) + " words");
+    rztest::MatchFixture model;
+    const int rule = model.addRule("* _~t zebra");
+    model.defineConcept("c0", {"apple", "pear", "apple pear"});
+    for (int i = 1; i <= c.depth; ++i) {
+      const QString below = QString("~c%1").arg(i - 1);
+      model.defineConcept(QString("c%1").arg(i), {below, below + " " + below, QString("x%1").arg(i)});
+    }
+    model.defineConcept("t", {QString("apple _* ~c%1").arg(c.depth)});
+    QStringList said{"apple"};
+    while (said.size() < c.words - 2) said << pool[int(draw() % unsigned(pool.size()))];
+    const TokenizedSentence sentence = model.sentence((said << "apple" << "zebra").join(' '));
+    auto walked = [&](int stacks, int steps) {
+      FastMatcher::setDirectStackLimit(stacks);
+      FastMatcher::setStepsAlone(steps);
+      return FastMatcher(model.automaton(), model.rules).match(sentence);
+    };
+    const boost::shared_ptr<MatchingResult> perEntry = walked(0, -1);
+    const boost::shared_ptr<MatchingResult> directly = walked(1 << 20, -1);
+    const boost::shared_ptr<MatchingResult> inTurns = walked(-1, 0);
+    FastMatcher::setDirectStackLimit(-1);
+    FastMatcher::setStepsAlone(256);
+    ASSERT_EQ(perEntry->getRuleId(), rule);
+    for (const auto& other : {directly, inTurns}) {
+      EXPECT_EQ(other->getRuleId(), rule);
+      EXPECT_FLOAT_EQ(other->getScore(), perEntry->getScore());
+      EXPECT_EQ(other->getCandidates(), perEntry->getCandidates());
+      EXPECT_EQ(other->getVariables(), perEntry->getVariables());
+    }
+  }
+}
+
 /// Open slots and concepts that capture long stretches of a long utterance, in the exact and the
 /// word-skipping walks: the captured texts are the words said, joined once for the winner.
 TEST(FastMatchers, LongCapturesHoldEveryWordTheyTook) {
