@@ -42,6 +42,7 @@
 #include "core/automata/NfaNodeSplit.h"
 #include "core/automata/NfaNodeTerminal.h"
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveRefusal.h"
 #include "value/QtArchive.h"
 
 #include <boost/serialization/assume_abstract.hpp>
@@ -62,10 +63,8 @@ namespace Dialog {
 
 namespace automataarchive {
 
-/// Refuses the file being read.
-[[noreturn]] inline void refuse(const char* what) {
-  throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception, what);
-}
+/// Refuses the file being read, saying why.
+[[noreturn]] inline void refuse(const std::string& what) { throw ArchiveRefusal(what); }
 
 /// The ways of one node, read from `ways` at `at`, which moves past them.
 inline QList<NfaNode*> nextNodes(const QList<NfaNode*>& nodes, const std::vector<int>& ways, std::size_t& at) {
@@ -355,12 +354,15 @@ template <class Archive>
 void serialize(Archive& ar, NFA& automaton, const unsigned int version) {
   if constexpr (rzarchive::isSaving<Archive>()) {
     automataarchive::saveNfaRecord(ar, automaton);
-  } else if (version < 2) {
-    automataarchive::loadEarlierNfa(ar, automaton.start, automaton.openEnds, version);
   } else {
-    const NfaGraphCodec::Graph graph = automataarchive::loadNfaRecord(ar);
-    automaton.start = graph.start;
-    automaton.openEnds = graph.openEnds;
+    if (version < 2) {
+      automataarchive::loadEarlierNfa(ar, automaton.start, automaton.openEnds, version);
+    } else {
+      const NfaGraphCodec::Graph graph = automataarchive::loadNfaRecord(ar);
+      automaton.start = graph.start;
+      automaton.openEnds = graph.openEnds;
+    }
+    loadedModelCheck(ar).noteAutomaton(automaton.start, automaton.openEnds);
   }
 }
 
