@@ -270,6 +270,18 @@ void loadEarlierNfa(Archive& ar, NfaNode*& start, QList<NfaNode*>& openEnds, con
   refuseNfaCycles(listed);
 }
 
+/// The nodes reached from `start` that have a way out to none, once per such way.
+inline QList<NfaNode*> openExitsFrom(NfaNode* start) {
+  const NumberedNodes<NfaNode> graph(QList<NfaNode*>{start}, [](NfaNode* node, const auto& visit) {
+    for (int i = 0; i < node->getNextCount(); ++i) visit(node->getNextAt(i));
+  });
+  QList<NfaNode*> exits;
+  for (NfaNode* node : graph.nodes)
+    for (int i = 0; i < node->getNextCount(); ++i)
+      if (!node->getNextAt(i)) exits.append(node);
+  return exits;
+}
+
 /// While a model file is read: the deterministic nodes read with links, and how many of their
 /// links still wait for the target that an automaton listing the node gives after its nodes.
 struct PendingDfaLinks {
@@ -354,15 +366,14 @@ template <class Archive>
 void serialize(Archive& ar, NFA& automaton, const unsigned int version) {
   if constexpr (rzarchive::isSaving<Archive>()) {
     automataarchive::saveNfaRecord(ar, automaton);
+  } else if (version < 2) {
+    automataarchive::loadEarlierNfa(ar, automaton.start, automaton.openEnds, version);
+    loadedModelCheck(ar).noteOpenExits(automataarchive::openExitsFrom(automaton.start), automaton.openEnds);
   } else {
-    if (version < 2) {
-      automataarchive::loadEarlierNfa(ar, automaton.start, automaton.openEnds, version);
-    } else {
-      const NfaGraphCodec::Graph graph = automataarchive::loadNfaRecord(ar);
-      automaton.start = graph.start;
-      automaton.openEnds = graph.openEnds;
-    }
-    loadedModelCheck(ar).noteAutomaton(automaton.start, automaton.openEnds);
+    const NfaGraphCodec::Graph graph = automataarchive::loadNfaRecord(ar);
+    automaton.start = graph.start;
+    automaton.openEnds = graph.openEnds;
+    loadedModelCheck(ar).noteOpenExits(graph.openExits, graph.openEnds);
   }
 }
 

@@ -179,7 +179,7 @@ void serialize(Archive& ar, DlgFunction& function, const unsigned int version) {
   ar & function.functionId;
   ar & function.topic;
   archiveArguments(ar, function.arguments, version > 0);
-  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCall(&function, function.arguments);
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCall(&function);
 }
 
 template <class Archive>
@@ -245,7 +245,7 @@ void serialize(Archive& ar, DlgFunctor& functor, const unsigned int version) {
   ar & functor.text;
   if (!functor.body) functor.body.reset(new NfaInstantiator());
   if (version >= 1) archiveArguments(ar, functor.arguments, version >= 2);
-  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCall(&functor, functor.arguments);
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCall(&functor);
 }
 
 /// The name slot holds the topic, which the enumeration's items carry.
@@ -255,11 +255,7 @@ void serialize(Archive& ar, DlgEnumerate& enumerate, const unsigned int) {
   ar & enumerate.functionId;
   ar & enumerate.topic;
   rzarchive::archiveOwnedElements(ar, enumerate.items);
-  if constexpr (rzarchive::isLoading<Archive>()) {
-    std::vector<const DFA*> items;
-    for (const DfaInstantiator* item : enumerate.items) items.push_back(&item->getDfa());
-    loadedModelCheck(ar).noteCall(&enumerate, items);
-  }
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCall(&enumerate);
 }
 
 template <class Archive>

@@ -8,7 +8,10 @@
 #include "core/automata/NFA.h"
 #include "core/automata/NfaInstantiator.h"
 #include "core/automata/NfaNode.h"
+#include "core/automata/DfaInstantiator.h"
 #include "core/elements/DlgConcept.h"
+#include "core/elements/DlgEnumerate.h"
+#include "core/elements/DlgFunction.h"
 #include "core/rules/ModelRule.h"
 
 #include <algorithm>
@@ -23,34 +26,55 @@ namespace {
 /// The element's text as the faults quote it.
 std::string textOf(const DlgElement* element) { return element->getText().toStdString(); }
 
-/// The elements the argument's automaton names (its one element while it is still to make).
-void addLabels(const NfaInstantiator* argument, std::vector<const DlgElement*>& named) {
-  if (const DlgElement* element = argument->getPendingElement()) named.push_back(element);
-  const NFA* automaton = argument->getMadeNfa();
-  if (!automaton) return;
-  QList<NfaNode*> nodes;
-  automaton->getNodes(nodes);
-  for (const NfaNode* node : nodes)
-    if (const DlgElement* element = node->getElement()) named.push_back(element);
-}
-
-/// The node among `owners` that names itself through the others, as `namedOf(owner)` lists what
-/// each names; null when none does.
-template <class Owner, class NamedOf>
-const Owner* namingItself(const std::vector<const Owner*>& owners, const NamedOf& namedOf) {
-  AddressIndex numbers;
-  for (std::size_t i = 0; i < owners.size(); ++i) numbers.add(owners[i], int(i));
-  std::vector<std::vector<std::size_t>> named(owners.size());
-  for (std::size_t i = 0; i < owners.size(); ++i) {
-    for (const void* next : namedOf(i)) {
-      const int number = numbers.find(next);
-      if (number >= 0) named[i].push_back(std::size_t(number));
+/// The calls that the call's arguments' automata name (an argument's one element while its
+/// automaton is still to make), and an enumeration's items'.
+std::vector<const void*> callsNamedBy(const DlgFunction* call) {
+  std::vector<const void*> named;
+  const auto add = [&named](const DlgElement* element) {
+    if (dynamic_cast<const DlgFunction*>(element)) named.push_back(element);
+  };
+  for (const NfaInstantiator* argument : call->getArguments()) {
+    add(argument->getPendingElement());
+    if (const NFA* automaton = argument->getMadeNfa()) {
+      QList<NfaNode*> nodes;
+      automaton->getNodes(nodes);
+      for (const NfaNode* node : nodes) add(node->getElement());
     }
   }
-  const std::size_t found = nodeOnCycle(owners.size(), [&named](std::size_t node, const auto& visit) {
-    for (std::size_t next : named[node]) visit(next, true);
+  if (call->isType(ElementKind::Enumerate)) {
+    for (const DfaInstantiator* item : static_cast<const DlgEnumerate*>(call)->getItems())
+      for (const DfaNode* node : item->getDfa().getSortedNodes())
+        for (const DfaLink& link : node->getLinks()) add(link.getElement());
+  }
+  return named;
+}
+
+/// The owner that names itself through the others, as `namedOf(owner)` lists the owners each
+/// names; null when none does. Only owners that name some other may lie on a cycle: the graph
+/// holds those alone, a few among many.
+template <class Owner, class NamedOf>
+const Owner* namingItself(const std::vector<const Owner*>& owners, const NamedOf& namedOf) {
+  std::vector<const Owner*> naming;            // the owners that name some
+  std::vector<std::vector<const void*>> named;  // what each of those names
+  for (const Owner* owner : owners) {
+    std::vector<const void*> next = namedOf(owner);
+    if (next.empty()) continue;
+    naming.push_back(owner);
+    named.push_back(std::move(next));
+  }
+  AddressIndex numbers;
+  for (std::size_t i = 0; i < naming.size(); ++i) numbers.add(naming[i], int(i));
+  std::vector<std::vector<std::size_t>> ways(naming.size());
+  for (std::size_t i = 0; i < naming.size(); ++i) {
+    for (const void* next : named[i]) {
+      const int number = numbers.find(next);
+      if (number >= 0) ways[i].push_back(std::size_t(number));
+    }
+  }
+  const std::size_t found = nodeOnCycle(naming.size(), [&ways](std::size_t node, const auto& visit) {
+    for (std::size_t next : ways[node]) visit(next, true);
   });
-  return found == owners.size() ? nullptr : owners[found];
+  return found == naming.size() ? nullptr : naming[found];
 }
 
 }  // namespace
@@ -76,23 +100,11 @@ void LoadedModelCheck::noteKind(const DlgElement* element, std::initializer_list
   entries.push_back(TableEntry{element, bits, table});
 }
 
-void LoadedModelCheck::noteAutomaton(const NfaNode* start, const QList<NfaNode*>& openEnds) {
-  if (start) automata.push_back(Automaton{start, openEnds});
+void LoadedModelCheck::noteOpenExits(const QList<NfaNode*>& exits, const QList<NfaNode*>& openEnds) {
+  if (!exits.isEmpty()) openExits.push_back(OpenExits{exits, openEnds});
 }
 
-void LoadedModelCheck::noteCall(const DlgElement* call, const std::vector<NfaInstantiator*>& arguments) {
-  std::vector<const DlgElement*> named;
-  for (const NfaInstantiator* argument : arguments) addLabels(argument, named);
-  calls.emplace_back(call, std::move(named));
-}
-
-void LoadedModelCheck::noteCall(const DlgElement* call, const std::vector<const DFA*>& items) {
-  std::vector<const DlgElement*> named;
-  for (const DFA* item : items)
-    for (const DfaNode* node : item->getSortedNodes())
-      for (const DfaLink& link : node->getLinks()) named.push_back(link.getElement());
-  calls.emplace_back(call, std::move(named));
-}
+void LoadedModelCheck::noteCall(const DlgFunction* call) { calls.push_back(call); }
 
 std::string LoadedModelCheck::findFault() const {
   for (const auto& judge : {&LoadedModelCheck::missingFault, &LoadedModelCheck::kindFault,
@@ -123,33 +135,23 @@ std::string LoadedModelCheck::kindFault() const {
 }
 
 std::string LoadedModelCheck::wayOutFault() const {
-  for (const Automaton& automaton : automata) {
-    const NumberedNodes<const NfaNode> graph(QList<const NfaNode*>{automaton.start},
-                                             [](const NfaNode* node, const auto& visit) {
-                                               for (int i = 0; i < node->getNextCount(); ++i)
-                                                 visit(node->getNextAt(i));
-                                             });
-    for (const NfaNode* node : graph.nodes) {
-      for (int i = 0; i < node->getNextCount(); ++i) {
-        if (node->getNextAt(i) || automaton.openEnds.contains(const_cast<NfaNode*>(node))) continue;
-        return "automaton node of rule " + std::to_string(node->getRuleId()) + " without a way out";
-      }
-    }
-  }
+  for (const OpenExits& automaton : openExits)
+    for (const NfaNode* exit : automaton.exits)
+      if (!automaton.openEnds.contains(const_cast<NfaNode*>(exit)))
+        return "automaton node of rule " + std::to_string(exit->getRuleId()) + " without a way out";
   return std::string();
 }
 
 std::string LoadedModelCheck::callCycleFault() const {
-  std::vector<const DlgElement*> owners;
-  owners.reserve(calls.size());
-  for (const auto& call : calls) owners.push_back(call.first);
-  const DlgElement* found = namingItself(owners, [this](std::size_t i) { return calls[i].second; });
+  const DlgFunction* found = namingItself(calls, callsNamedBy);
   return found ? "call " + textOf(found) + " names itself through its arguments" : std::string();
 }
 
 std::string LoadedModelCheck::conceptCycleFault() const {
-  const DlgConcept* found =
-      namingItself(concepts, [this](std::size_t i) { return concepts[i]->getDfa().getNamedConcepts(); });
+  const DlgConcept* found = namingItself(concepts, [](const DlgConcept* concept) {
+    const std::vector<const DlgConcept*> named = concept->getDfa().getNamedConcepts();
+    return std::vector<const void*>(named.begin(), named.end());
+  });
   return found ? "concept " + textOf(found) + " names itself through its automaton" : std::string();
 }
 

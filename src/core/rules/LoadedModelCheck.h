@@ -21,7 +21,8 @@
 //   refuses such a definition), or a matcher descending into concepts goes round for ever.
 // - Ways out: every node of a nondeterministic automaton leads on, but at the open ends the
 //   automaton lists (a fragment still being built); an answer node without a way out sends the
-//   answer walk round for ever.
+//   answer walk round for ever. The readers note the nodes with a way out to none as they link
+//   them, so that no automaton is walked again.
 // - Rules and counts: a sub-rule lies no deeper under top rules than its level (it goes under the
 //   last rule of a level above it), or switching a rule recurses down its sub-rules without bound;
 //   the activity counts of the deterministic nodes and automaton groups equal what the active
@@ -30,8 +31,7 @@
 //
 // One pass over what was noted, without recursion: the rules in the order they were made (a
 // sub-rule after its parent, which the reader checked), the counts by address, the concepts and
-// the calls numbered and taken in topological order (GraphCycles.h), the automata's nodes each
-// once.
+// the calls numbered and taken in topological order (GraphCycles.h).
 #pragma once
 
 #include "core/elements/DlgElement.h"
@@ -46,10 +46,9 @@
 namespace RZ {
 namespace Dialog {
 
-class DFA;
 class DlgConcept;
+class DlgFunction;
 class ModelRule;
-class NfaInstantiator;
 class NfaNode;
 
 class LoadedModelCheck {
@@ -68,14 +67,12 @@ public:
   /// Notes an element read into a table where a compile puts only elements of one of `kinds`;
   /// `table` (a text that outlives the check) names the table in the fault.
   void noteKind(const DlgElement* element, std::initializer_list<ElementKind> kinds, const char* table);
-  /// Notes a nondeterministic automaton read: its start node (may be null) and the open ends it
-  /// lists, the only nodes that may lack a way out.
-  void noteAutomaton(const NfaNode* start, const QList<NfaNode*>& openEnds);
-  /// Notes a call read with its arguments; the elements their automata name are looked at by
-  /// findFault.
-  void noteCall(const DlgElement* call, const std::vector<NfaInstantiator*>& arguments);
-  /// Notes a call read whose items are the automata given (an enumeration).
-  void noteCall(const DlgElement* call, const std::vector<const DFA*>& items);
+  /// Notes the nodes of a nondeterministic automaton read that have a way out to none (once per
+  /// such way) and the open ends it lists, the only nodes that may have one.
+  void noteOpenExits(const QList<NfaNode*>& openExits, const QList<NfaNode*>& openEnds);
+  /// Notes a call read; the elements its arguments' automata name (an enumeration's items' too)
+  /// are looked at by findFault.
+  void noteCall(const DlgFunction* call);
   /// Empty when everything noted is as a compile makes it; otherwise what is wrong, naming the
   /// record and the rule, concept, topic or call where there is one.
   std::string findFault() const;
@@ -89,9 +86,9 @@ private:
     Kinds kinds;
     const char* table;
   };
-  /// An automaton's start and listed open ends.
-  struct Automaton {
-    const NfaNode* start;
+  /// An automaton's nodes with a way out to none and its listed open ends.
+  struct OpenExits {
+    QList<NfaNode*> exits;
     QList<NfaNode*> openEnds;
   };
 
@@ -117,9 +114,8 @@ private:
   std::vector<const DlgConcept*> concepts;                  // every concept read, in file order
   std::vector<std::pair<const void*, std::string>> present;  // pointers never null, with their names
   std::vector<TableEntry> entries;                          // every element of the noted tables
-  std::vector<Automaton> automata;                          // every nondeterministic automaton read
-  // each call read, with the elements its arguments' automata name
-  std::vector<std::pair<const DlgElement*, std::vector<const DlgElement*>>> calls;
+  std::vector<OpenExits> openExits;                         // each automaton read with a way out to none
+  std::vector<const DlgFunction*> calls;                    // every call read, in file order
 };
 
 /// The reader's check, kept among the archive's helpers under a key of its own (the library's
