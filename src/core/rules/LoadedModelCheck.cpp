@@ -3,12 +3,12 @@
 
 #include "core/automata/AddressIndex.h"
 #include "core/automata/DFA.h"
+#include "core/automata/DfaInstantiator.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/GraphCycles.h"
 #include "core/automata/NFA.h"
 #include "core/automata/NfaInstantiator.h"
 #include "core/automata/NfaNode.h"
-#include "core/automata/DfaInstantiator.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgEnumerate.h"
 #include "core/elements/DlgFunction.h"
