@@ -405,6 +405,16 @@ const CraftedRow craftedRows[] = {
      "call affectation names itself through its arguments"},
     {"a script function call's argument naming the call", callScript, callNamingItself(ElementKind::Functor),
      "call f names itself through its arguments"},
+    {"an assignment's argument naming a concept whose answer automaton names the assignment", callScript,
+     [](DialogModel& model) {
+       DlgFunction* call = answerCall(model, ElementKind::Affectation);
+       DlgConcept* concept = model.getElementManager()->getConcept("c", "enu");
+       NfaNode* argument = firstLabelled(*reach(*call).arguments->front()->getNfa());
+       *reach(dynamic_cast<NfaNodeBasic&>(*argument)).label = concept;
+       *reach(dynamic_cast<NfaNodeBasic&>(*firstLabelled(*concept->getNfa()))).label = call;
+       return std::vector<Patch>{};
+     },
+     "concept c names itself through the calls of its answers"},
     {"an answer node without a way out", callScript,
      [](DialogModel& model) {
        QList<NfaNode*> nodes;

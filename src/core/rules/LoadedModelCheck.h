@@ -16,7 +16,9 @@
 //   to that table's class.
 // - Automata that never reach their own call: no call (a function, an assignment, a condition, a
 //   functor call, an enumeration, ...) names itself through the elements its arguments' automata
-//   name, directly or through other calls; answering it would instantiate it again without end.
+//   name, directly or through other calls or the answer automata of the concepts they name;
+//   answering it would instantiate it again without end. (A script function's body may call the
+//   function: a compile makes that, so the bodies are not followed.)
 //   Likewise no concept reaches itself through the concepts its automaton names (the builder
 //   refuses such a definition), or a matcher descending into concepts goes round for ever.
 // - Ways out: every node of a nondeterministic automaton leads on, but at the open ends the
@@ -71,7 +73,7 @@ public:
   /// such way) and the open ends it lists, the only nodes that may have one.
   void noteOpenExits(const QList<NfaNode*>& openExits, const QList<NfaNode*>& openEnds);
   /// Notes a call read; the elements its arguments' automata name (an enumeration's items' too)
-  /// are looked at by findFault.
+  /// are looked at by findFault, with the answer automata of the concepts noted.
   void noteCall(const DlgFunction* call);
   /// Empty when everything noted is as a compile makes it; otherwise what is wrong, naming the
   /// record and the rule, concept, topic or call where there is one.
@@ -115,7 +117,7 @@ private:
   std::vector<std::pair<const void*, std::string>> present;  // pointers never null, with their names
   std::vector<TableEntry> entries;                          // every element of the noted tables
   std::vector<OpenExits> openExits;                         // each automaton read with a way out to none
-  std::vector<const DlgFunction*> calls;                    // every call read, in file order
+  std::vector<const DlgElement*> instantiated;              // every call and concept read, in file order
 };
 
 /// The reader's check, kept among the archive's helpers under a key of its own (the library's
