@@ -111,8 +111,9 @@ void LoadedModelCheck::notePresent(const void* pointer, std::string what) {
 
 void LoadedModelCheck::noteKind(const DlgElement* element, std::initializer_list<ElementKind> kinds,
                                 const char* table) {
-  Kinds bits = 0;
-  for (ElementKind kind : kinds) bits |= Kinds(1) << int(kind);
+  Kinds bits = 0;  // a kind read from the file may be any number: one of no element holds none
+  for (ElementKind kind : kinds)
+    if (int(kind) >= 0 && int(kind) < 32) bits |= Kinds(1) << int(kind);
   entries.push_back(TableEntry{element, bits, table});
 }
 

@@ -66,8 +66,9 @@ public:
   void noteConcept(const DlgConcept* concept);
   /// Notes a pointer read that a compile never leaves null; `what` names it in the fault.
   void notePresent(const void* pointer, std::string what);
-  /// Notes an element read into a table where a compile puts only elements of one of `kinds`;
-  /// `table` (a text that outlives the check) names the table in the fault.
+  /// Notes an element read into a table where a compile puts only elements of one of `kinds`
+  /// (any number, as read; one that no element answers admits none); `table` (a text that
+  /// outlives the check) names the table in the fault.
   void noteKind(const DlgElement* element, std::initializer_list<ElementKind> kinds, const char* table);
   /// Notes the nodes of a nondeterministic automaton read that have a way out to none (once per
   /// such way) and the open ends it lists, the only nodes that may have one.
