@@ -417,14 +417,12 @@ const CraftedRow craftedRows[] = {
      "concept c names itself through the calls of its answers"},
     {"an answer node without a way out", callScript,
      [](DialogModel& model) {
-       QList<NfaNode*> nodes;
-       rulesOf(model).back()->getOutputNfa()->getNodes(nodes);
-       for (NfaNode* node : nodes) {
-         if (node->getElement() && !node->isTerminal()) {
-           node->setNext(nullptr);
-           break;
-         }
-       }
+       // The answer's first labelled node leads nowhere; the nodes past it, no longer reached,
+       // are freed.
+       NfaNode* node = firstLabelled(*rulesOf(model).back()->getOutputNfa());
+       NfaNode* rest = node->getNextAt(0);
+       node->setNext(nullptr);
+       NFA::destroyFrom(rest);
        return std::vector<Patch>{};
      },
      "automaton node of rule 4 without a way out"},
@@ -443,7 +441,9 @@ const CraftedRow craftedRows[] = {
     {"the word table holding a concept", callScript,
      [](DialogModel& model) {
        DlgElementManager& elements = *model.getElementManager();
-       (*reach(elements).words)["enu"]["red"] = elements.getConcept("c", "enu");
+       DlgElement*& red = (*reach(elements).words)["enu"]["red"];
+       kept(red);  // the word, which the manager no longer frees
+       red = elements.getConcept("c", "enu");
        return std::vector<Patch>{};
      },
      "word table holds c, an element of another kind"},
