@@ -4,10 +4,11 @@
 // findFault asks of every file:
 //
 // - Pointers never null: the model's private part and, in it, the rule manager, element manager,
-//   tokenizer, executor, both automaton builders and the model builder; the model builder's
-//   element manager, rule manager and both automaton builders; the tokenizer's and the
-//   executor's own; every topic tree of the rule manager; every element of the element
-//   manager's tables (also checked below), every rule of its lists (checked as read).
+//   tokenizer, both automaton builders and the model builder; the executor's tokenizer; the
+//   model builder's element manager, rule manager and both automaton builders, the stacked ones
+//   too; the rule manager's current topic tree and every topic tree; the element manager's
+//   function list and two markers (a null entry of its other tables stands for none). The rules
+//   of the lists are checked as they are read.
 // - Element kinds: the element manager's word table holds words, numbers and punctuation only;
 //   its table by kind holds under each kind elements of that kind only; the concept table
 //   concepts (standard or dynamic), the label table labels, the input table input references,
