@@ -98,19 +98,21 @@ void DialogModel::load(const char* path) {
     throw fileError("Not a model file", path, error.what());
   }
   DialogModel read{std::unique_ptr<DialogModelPrivate>()};
-  std::string fault;  // what the reader found wrong; empty when the whole file was read
+  bool whole = false;  // true once the whole file was read and found sound
+  std::string fault;   // what the reader found wrong otherwise
   try {
     QString version;
     *archive & version;
     *archive & read;
     std::shared_ptr<void> unowned = archive->takeUnowned();
     if (read.d) read.d->fileStrays = std::move(unowned);
+    whole = true;
   } catch (const std::exception& error) {
     fault = error.what();
   } catch (...) {
-    fault = "unreadable record";
   }
-  if (!fault.empty()) {
+  if (!whole) {
+    if (fault.empty()) fault = "unreadable record";
     static_cast<void>(read.d.release());  // a part read whole goes with the rest the reader made
     archive->abandon();
     throw corruptedError(path, fault);
