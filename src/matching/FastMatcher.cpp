@@ -362,7 +362,10 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
   bool perEntry = !dropsWords() || start.input.elements.size() <= perEntryInputLength;
   if (dropsWords() && skippingWalk != SkippingWalk::InTurns) perEntry = skippingWalk == SkippingWalk::PerEntry;
   xStartWalk(start, perEntry, false);
-  auto way = [](FastMatcher& walk) { return WalkTurns::Walk([&walk](qint64 steps) { return walk.xWalkSteps(steps); }); };
+  auto way = [](FastMatcher& walk) {
+    return WalkTurns::Way{[&walk](qint64 steps) { return walk.xWalkSteps(steps); }, [&walk] { return walk.xHeldBytes(); },
+                          [&walk] { walk.xGiveUpIdleWalks(); }};
+  };
   auto join = [&] {
     other = twin();
     other->noSpace = noSpace;
@@ -377,9 +380,15 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
   if (WalkTurns::walk(way(*this), alone, [this] { return metOtherWay; }, join)) result = other->result;
 }
 
+std::size_t FastMatcher::xHeldBytes() const {
+  return tries.bytes() + frames.capacity() * sizeof(Frame) + conceptWalks.size() * sizeof(ConceptWalk) +
+         exitsHeld * sizeof(MatchPath::Exit);
+}
+
 void FastMatcher::xClearWalk() {
   frames.clear();
   metOtherWay = false;
+  exitsHeld = 0;
   tries.clear();
   slotSteps.clear();
   slotRuns.clear();
@@ -589,15 +598,22 @@ int FastMatcher::xNewWalk(const ConceptEntry& entry) {
 void FastMatcher::xGiveUpWalks() {
   for (int looked = 0; looked < lookedAtRecords && walkCount >= conceptWalkLimit; ++looked) {
     if (walkHand >= conceptWalks.size()) walkHand = 0;
-    const std::size_t index = walkHand++;
-    ConceptWalk& concept = conceptWalks[index];
-    if (!concept.entry.root || !concept.done || concept.kept || concept.users > 0) continue;
-    if (concept.used) {
-      concept.used = false;
-      continue;
-    }
-    xGiveUp(int(index) + 1);
+    xLookAtWalk(walkHand++);
   }
+}
+
+void FastMatcher::xGiveUpIdleWalks() {
+  for (std::size_t index = 0; index < conceptWalks.size(); ++index) xLookAtWalk(index);
+}
+
+void FastMatcher::xLookAtWalk(std::size_t index) {
+  ConceptWalk& concept = conceptWalks[index];
+  if (!concept.entry.root || !concept.done || concept.kept || concept.users > 0) return;
+  if (concept.used) {
+    concept.used = false;
+    return;
+  }
+  xGiveUp(int(index) + 1);
 }
 
 void FastMatcher::xGiveUp(int walk) {
@@ -608,6 +624,7 @@ void FastMatcher::xGiveUp(int walk) {
   walks.pop_back();
   if (givenUp.empty()) givenUp.assign(std::size_t(1) << (givenUpBitsLog - 6), 0);
   for (std::size_t bit : xGivenUpBits(concept.entry)) givenUp[bit / 64] |= quint64(1) << (bit % 64);
+  exitsHeld -= concept.exits.size();
   concept = ConceptWalk();
   freeWalks.push_back(walk);
   --walkCount;
@@ -1193,6 +1210,7 @@ bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElem
 
 void FastMatcher::xStoreExit(int walk, MatchPath::Exit out) {
   conceptWalks[std::size_t(walk - 1)].exits.push_back(std::move(out));
+  ++exitsHeld;
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {

@@ -265,6 +265,8 @@ private:
   void xStartWalk(const MatchPath& start, bool perEntry, bool past);
   /// Walks on for at most that many steps; true when the walk is over.
   bool xWalkSteps(qint64 steps);
+  /// About the bytes the walk holds in its memo, frames and concept walks (not its pooled links).
+  std::size_t xHeldBytes() const;
   /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
   /// concept's walk ends that walk.
   void xFinish(std::vector<Frame>& stack);
@@ -362,6 +364,12 @@ private:
   /// path goes on with, looking at a few records only, in turn (a clock: a walk gone on with since
   /// the last look is passed this time).
   void xGiveUpWalks();
+  /// Looks at every record as xGiveUpWalks looks at a few: a way left waiting in turns frees the
+  /// walks it can make again and has not gone on with since it last looked.
+  void xGiveUpIdleWalks();
+  /// Gives up the walk of the record at that index when it is done, not kept, gone on with by no
+  /// path and not since the last look; else marks it not gone on with since this one.
+  void xLookAtWalk(std::size_t index);
   /// Forgets the walk of that number, its exits and entry, and frees its record.
   void xGiveUp(int walk);
   /// True when a walk from the entry's root and place may have been given up in this match (the
@@ -468,6 +476,7 @@ private:
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
   std::vector<int> freeWalks;  // the numbers of the records of walks given up, to serve again
   int walkCount = 0;           // the walks of `conceptWalks` not given up
+  std::size_t exitsHeld = 0;   // the exits of the walks of `conceptWalks` not given up
   std::size_t walkHand = 0;    // where xGiveUpWalks goes on looking in `conceptWalks`
   std::vector<quint64> givenUp;  // a Bloom filter of the (root, place) of the walks given up; empty before the first
   // per entry place (the input position, or the length of the text left when the walk reads a

@@ -53,6 +53,15 @@ int WalkMemo::enterConcept(int concepts, const DfaNode* returnNode) {
   return outer.size();
 }
 
+std::size_t WalkMemo::bytes() const {
+  // A hash entry takes its key and value and a few pointers; a map of spans is counted by its
+  // first span.
+  const std::size_t entry = 4 * sizeof(void*);
+  return std::size_t(states.size()) * (sizeof(State) + entry) + pool.capacity() * sizeof(Tries) +
+         spans.capacity() * (sizeof(std::map<int, Span>) + sizeof(Span) + entry) +
+         std::size_t(ids.size()) * (sizeof(QPair<int, const DfaNode*>) + entry) + scoped.capacity() * sizeof(State);
+}
+
 int WalkMemo::leaveConcept(int concepts) const { return concepts > 0 ? outer.at(concepts - 1) : 0; }
 
 bool WalkMemo::tried(const State& state, int position, float cost, int count) {

@@ -72,6 +72,8 @@ public:
   /// before by the position's step. `position` - `step` when the first was not tried. Remembers
   /// nothing.
   int triedThrough(const State& state, int position, float cost, int count, int step) const;
+  /// About the bytes the memory holds.
+  std::size_t bytes() const;
 
 private:
   /// Positions next to each other tried with one cost, each with the highest count tried there:

@@ -1,7 +1,8 @@
-// The turns of two walks, measured on the clock.
+// The turns of two walks, measured on the clock and by what each holds.
 #include "matching/WalkTurns.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <limits>
 
 namespace RZ {
@@ -12,27 +13,47 @@ namespace {
 /// The steps of each turn, between two readings of the clock.
 const qint64 turnSteps = 256;
 
+/// Memory the other way may hold waiting whatever the chosen one holds: below it, giving anything
+/// up costs more than the few megabytes it frees.
+std::size_t freeBytes = std::size_t(4) << 20;
+
 }  // namespace
 
-bool WalkTurns::walk(const Walk& chosen, qint64 alone, const std::function<bool()>& differs,
-                     const std::function<Walk()>& join) {
-  if (chosen(alone < 0 ? std::numeric_limits<qint64>::max() : alone)) return false;
+bool WalkTurns::walk(const Way& chosen, qint64 alone, const std::function<bool()>& differs,
+                     const std::function<Way()>& join) {
+  if (chosen.walk(alone < 0 ? std::numeric_limits<qint64>::max() : alone)) return false;
   while (!differs()) {
-    if (chosen(turnSteps)) return false;
+    if (chosen.walk(turnSteps)) return false;
   }
-  const Walk other = join();
+  const Way other = join();
+  const Way* ways[2] = {&chosen, &other};
   // Equal time rather than a share: a way that takes a fixed share leaves a cliff as steep as the
-  // share wherever it is the cheaper one. Nor does memory decide: the way that holds more is as
-  // often the one that finishes first, and making it wait costs the time it waits.
+  // share wherever it is the cheaper one. Nor does memory decide whose turn it is: the way that
+  // holds more is as often the one that finishes first, and making it wait costs the time it
+  // waits. The way that joined sheds instead, on its own time: what it makes again costs it at
+  // most as much again. The chosen way never sheds, as it holds what it would hold alone, and
+  // where it finishes first, making its walks again could cost more than the other way's time.
   qint64 taken[2] = {0, 0};  // the nanoseconds each way has walked in turns: the chosen one's, the other's
+  std::size_t bound = freeBytes;  // what the other way may hold waiting before it sheds
   QElapsedTimer clock;
   for (;;) {
     const int turn = taken[1] < taken[0] ? 1 : 0;
     clock.start();
-    const bool done = (turn ? other : chosen)(turnSteps);
+    if (ways[turn]->walk(turnSteps)) return turn == 1;
+    if (turn == 1) xShedIfHungry(other, chosen, bound);
     taken[turn] += clock.nsecsElapsed();
-    if (done) return turn == 1;
   }
+}
+
+void WalkTurns::setFreeBytes(std::size_t bytes) { freeBytes = bytes; }
+
+std::size_t WalkTurns::getFreeBytes() { return freeBytes; }
+
+void WalkTurns::xShedIfHungry(const Way& waiting, const Way& walking, std::size_t& bound) {
+  const std::size_t held = waiting.held();
+  if (held <= bound || held <= 2 * walking.held()) return;
+  waiting.shed();
+  bound = std::max(freeBytes, 2 * waiting.held());
 }
 
 }  // namespace Dialog

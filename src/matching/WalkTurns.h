@@ -4,11 +4,13 @@
 // over before it has taken the steps it walks alone and pays nothing for the other way. Past them,
 // and once the walk has met what the other way walks otherwise, the other way joins and the two
 // take turns of equal time, each with its own memory and result, until one is over: it answers.
-// Such a walk costs about twice the cheaper way alone past the steps alone, and the way left
-// waiting holds what it gathered in as long as the one that answers took.
+// Such a walk costs about twice the cheaper way alone past the steps alone. The way that joined,
+// going to wait holding more than twice the chosen one's memory, gives up what it can make again,
+// so that it holds little more than what it cannot.
 #pragma once
 
 #include <QtGlobal>
+#include <cstddef>
 #include <functional>
 
 namespace RZ {
@@ -16,16 +18,33 @@ namespace Dialog {
 
 class WalkTurns {
 public:
-  /// One way's walk: walks on for at most that many steps and answers true once it is over.
-  using Walk = std::function<bool(qint64 steps)>;
+  /// One way of walking the match.
+  struct Way {
+    std::function<bool(qint64 steps)> walk;  // walks on for at most that many steps; true once over
+    std::function<std::size_t()> held;       // about the bytes the way holds now
+    std::function<void()> shed;              // gives up what the way holds and can make again when needed
+  };
 
   /// Walks the `chosen` way alone for `alone` steps (every step when negative), then on, a turn at
   /// a time, until `differs` answers true (what it has met so far the other way would walk
-  /// otherwise); then has `join` make the other way's walk, set up from the start of the match,
-  /// and walks both in turns. Answers true when the other way finished first, its result the
-  /// answer; false when the chosen way did.
-  static bool walk(const Walk& chosen, qint64 alone, const std::function<bool()>& differs,
-                   const std::function<Walk()>& join);
+  /// otherwise); then has `join` make the other way, set up from the start of the match, and
+  /// walks both in turns. Answers true when the other way finished first, its result the answer;
+  /// false when the chosen way did.
+  static bool walk(const Way& chosen, qint64 alone, const std::function<bool()>& differs,
+                   const std::function<Way()>& join);
+  /// Sets the bytes the other way may hold waiting whatever the chosen one holds (4 MB unless
+  /// set; 0 has it shed whenever it holds more than twice the chosen one's), for every walk of
+  /// the process from now on.
+  static void setFreeBytes(std::size_t bytes);
+  /// The bytes the other way may hold waiting whatever the chosen one holds.
+  static std::size_t getFreeBytes();
+
+private:
+  /// Has the way that has just walked its turn, `waiting`, shed what it can make again when it
+  /// holds more than `bound` and twice what `walking`, whose turn comes, holds; `bound` then
+  /// becomes twice what it still holds (at least a floor), so that a way that keeps most of its
+  /// memory is not asked again before that has doubled.
+  static void xShedIfHungry(const Way& waiting, const Way& walking, std::size_t& bound);
 };
 
 }  // namespace Dialog

@@ -14,6 +14,7 @@
 #include "matching/PhoneticMatcher.h"
 #include "matching/RandomPatterns.h"
 #include "matching/ReferenceWalk.h"
+#include "matching/WalkTurns.h"
 #include "platform/Log.h"
 
 #include <QSet>
@@ -951,6 +952,16 @@ void forEachStretchingScript(int first, int count,
   }
 }
 
+/// The result of `walk` with the way that joins in turns shedding whenever it holds more than twice
+/// the chosen way's memory (no floor); the floor is set back after.
+boost::shared_ptr<MatchingResult> walkedShedding(const std::function<boost::shared_ptr<MatchingResult>()>& walk) {
+  const std::size_t floor = WalkTurns::getFreeBytes();
+  WalkTurns::setFreeBytes(0);
+  boost::shared_ptr<MatchingResult> result = walk();
+  WalkTurns::setFreeBytes(floor);
+  return result;
+}
+
 /// The result of the walk on the sentence with paths of the root's automaton entering concepts
 /// that may take any number of words themselves however many stacks stand below them, entering
 /// none of them so, and with both ways in turns from the first such concept met, against the
@@ -976,6 +987,10 @@ void expectSameEnteredEitherWay(rztest::MatchFixture& model, const TokenizedSent
   {
     SCOPED_TRACE("in turns");
     expectSameResult(walked(limit, 0), chosen);
+  }
+  {
+    SCOPED_TRACE("in turns, the other way giving up its concept walks whenever it holds more");
+    expectSameResult(walkedShedding([&] { return walked(limit, 0); }), chosen);
   }
   FastMatcher::setDirectStackLimit(limit);
   FastMatcher::setStepsAlone(alone);
@@ -1049,6 +1064,10 @@ void expectSameWalkedEachWay(rztest::MatchFixture& model, const TokenizedSentenc
   {
     SCOPED_TRACE("in turns");
     expectSameResult(walked(FastMatcher::SkippingWalk::InTurns), perEntry);
+  }
+  {
+    SCOPED_TRACE("in turns, the other way giving up its concept walks whenever it holds more");
+    expectSameResult(walkedShedding([&] { return walked(FastMatcher::SkippingWalk::InTurns); }), perEntry);
   }
   FastMatcher::setStepsAlone(alone);
   FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
