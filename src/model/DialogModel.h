@@ -101,9 +101,11 @@ public:
   /// Replaces the model by the one saved at `path` and sets the two switches to the file's
   /// values. The model changes only once the whole file was read: a failure leaves it (and the
   /// switches) as it was and throws RZError, naming the path when the file cannot be opened or
-  /// is no model file, with the description "Corrupted archive " when its content is damaged.
-  /// The run-time handles are not in the file: restoreRuntime gives them back. A model file is
-  /// trusted input: a damaged one is refused, but a file made to mislead is not detected.
+  /// is no model file, with the description "Corrupted archive " followed by the path and what
+  /// was wrong ("Corrupted archive model.rzm: concept c names itself through its automaton")
+  /// when its content is damaged or breaks what a compile guarantees (LoadedModelCheck.h).
+  /// The run-time handles are not in the file: restoreRuntime gives them back. A file that keeps
+  /// every such guarantee but was made to mislead is not detected.
   void load(const char* path);
   /// After a model file was read: hands the run-time handles to the model and its elements,
   /// rebuilds the instruction table and marks the model compiled.

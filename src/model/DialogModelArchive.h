@@ -73,6 +73,7 @@ inline boost::shared_ptr<StatisticalSim> ownStatisticalSim(StatisticalSim* model
   return boost::shared_ptr<StatisticalSim>(model);
 }
 
+
 }  // namespace modelarchive
 
 /// The model: its private part as a tracked pointer. Loading replaces the part the model held,
@@ -84,7 +85,9 @@ void serialize(Archive& ar, DialogModel& model, const unsigned int /*version*/) 
   rzarchive::claimOwnership(ar, part);
   if constexpr (Archive::is_loading::value) {
     automataarchive::dropPendingDfaLinks(ar);
-    if (const char* fault = loadedModelCheck(ar).findFault()) rulesarchive::refuse(fault);
+    loadedModelCheck(ar).notePresent(part, "model");
+    const std::string fault = loadedModelCheck(ar).findFault();
+    if (!fault.empty()) rulesarchive::refuse(fault);
     loadedModelCheck(ar) = LoadedModelCheck();  // what it noted is not needed any more
     model.d.reset(part);
   }
@@ -115,6 +118,15 @@ void serialize(Archive& ar, DialogModelPrivate& model, const unsigned int /*vers
   bool statisticalMatchingOnly = DialogModelPrivate::statisticalMatchingOnly;
   ar & statisticalMatchingOnly;
   model.fileSwitches = DialogModelPrivate::FileSwitches{useSemanticModel, statisticalMatchingOnly};
+  if constexpr (Archive::is_loading::value) {
+    LoadedModelCheck& check = loadedModelCheck(ar);
+    check.notePresent(model.ruleManager.get(), "model's rule manager");
+    check.notePresent(model.elementManager.get(), "model's element manager");
+    check.notePresent(model.tokenizer.get(), "model's tokenizer");
+    check.notePresent(model.nfaBuilder.get(), "model's nondeterministic automaton builder");
+    check.notePresent(model.dfaBuilder.get(), "model's deterministic automaton builder");
+    check.notePresent(model.modelBuilder.get(), "model's model builder");
+  }
 }
 
 /// The instruction table is rebuilt after loading (DialogModel::restoreRuntime); only the
@@ -122,6 +134,8 @@ void serialize(Archive& ar, DialogModelPrivate& model, const unsigned int /*vers
 template <class Archive>
 void serialize(Archive& ar, Executor& executor, const unsigned int /*version*/) {
   ar & executor.tokenizer;
+  if constexpr (Archive::is_loading::value)
+    loadedModelCheck(ar).notePresent(executor.tokenizer.get(), "executor's tokenizer");
 }
 
 /// The builder's state between two topics, its managers and builders. The file keeps a rule
@@ -152,6 +166,16 @@ void serialize(Archive& ar, ModelBuilder& builder, const unsigned int /*version*
     if (!ruleVector.isEmpty())
       throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
     builder.referencesKnown = false;
+    // A compile never leaves the managers and automaton builders null, the stacked ones neither.
+    LoadedModelCheck& check = loadedModelCheck(ar);
+    check.notePresent(builder.elementManager.get(), "model builder's element manager");
+    check.notePresent(builder.ruleManager.get(), "model builder's rule manager");
+    check.notePresent(builder.nfaBuilder.get(), "model builder's nondeterministic automaton builder");
+    check.notePresent(builder.dfaBuilder.get(), "model builder's deterministic automaton builder");
+    for (const auto& stacked : builder.nfaBuilderStack)
+      check.notePresent(stacked.get(), "model builder's stacked nondeterministic automaton builder");
+    for (const auto& stacked : builder.dfaBuilderStack)
+      check.notePresent(stacked.get(), "model builder's stacked deterministic automaton builder");
   }
 }
 

@@ -4,8 +4,8 @@
 // into a model of its own and takes its part, and the two switches the file carries, only once
 // the whole file was read. A load that fails part-way is undone by the reader, which deletes
 // every object it made (ModelIArchive::abandon). Failures become RZError: naming the path when the
-// file cannot be opened, written or is no archive at all, "Corrupted archive " when its content
-// is damaged.
+// file cannot be opened, written or is no archive at all, "Corrupted archive " followed by the path
+// and what was wrong when its content is damaged.
 #include "model/DialogModel.h"
 
 #include "model/DeviceOutputBuffer.h"
@@ -38,13 +38,9 @@ RZError fileError(const std::string& what, const char* path, const std::string& 
   return RZError(serializationModule, serializationMethod, what + " " + path + ": " + reason);
 }
 
-/// The error of a model file whose content is damaged.
-RZError corruptedError() { return RZError(serializationModule, serializationMethod, "Corrupted archive "); }
-
-/// True when the read model has every part the model's operations rely on.
-bool isWhole(const DialogModelPrivate* part) {
-  return part && part->ruleManager && part->elementManager && part->tokenizer && part->nfaBuilder &&
-         part->dfaBuilder && part->modelBuilder;
+/// The error of a model file whose content is damaged: the path and what the reader found wrong.
+RZError corruptedError(const char* path, const std::string& reason) {
+  return RZError(serializationModule, serializationMethod, std::string("Corrupted archive ") + path + ": " + reason);
 }
 
 }  // namespace
@@ -102,18 +98,23 @@ void DialogModel::load(const char* path) {
     throw fileError("Not a model file", path, error.what());
   }
   DialogModel read{std::unique_ptr<DialogModelPrivate>()};
+  std::string fault;  // what the reader found wrong; empty when the whole file was read
   try {
     QString version;
     *archive & version;
     *archive & read;
     std::shared_ptr<void> unowned = archive->takeUnowned();
     if (read.d) read.d->fileStrays = std::move(unowned);
+  } catch (const std::exception& error) {
+    fault = error.what();
   } catch (...) {
+    fault = "unreadable record";
+  }
+  if (!fault.empty()) {
     static_cast<void>(read.d.release());  // a part read whole goes with the rest the reader made
     archive->abandon();
-    throw corruptedError();
+    throw corruptedError(path, fault);
   }
-  if (!isWhole(read.d.get())) throw corruptedError();
   d.swap(read.d);
   d->loaded = true;
   DialogModelPrivate::useSemanticModel = d->fileSwitches.useSemanticModel;

@@ -3,6 +3,7 @@
 #include "value/ModelArchive.h"
 
 #include "value/AbandonedLoad.h"
+#include "value/ArchiveRefusal.h"
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +35,7 @@ namespace {
 using boost::archive::archive_exception;
 
 [[noreturn]] void refuse(archive_exception::exception_code code, const char* what) {
+  if (code == archive_exception::other_exception) throw ArchiveRefusal(what);
   throw archive_exception(code, what);
 }
 

@@ -20,8 +20,9 @@
 // (a class id per class in order of first registration, an object id per tracked object).
 //
 // Every refusal throws boost::archive::archive_exception (input_stream_error for a length or count,
-// unregistered_class, unregistered_cast or unsupported_class_version otherwise); the caller turns
-// it, like any other failure while reading, into its own error.
+// unregistered_class, unregistered_cast or unsupported_class_version, and ArchiveRefusal, which
+// keeps its reason, otherwise); the caller turns it, like any other failure while reading, into
+// its own error, which carries the reason.
 //
 // It also keeps a record of every object it makes (each object a pointer brings, and those a
 // record makes for itself, see noteMade) and of those that shared pointers own from then on. A

@@ -3,8 +3,11 @@
 // than hang, crash or overflow. Concepts whose automata name one another in a cycle, sub-rules in
 // a cycle or deeper than their levels, records nested past any model the program writes, counts
 // out of their range or unlike what they count, automaton links or rule lists holding none where
-// an element or a rule belongs, and links back to their own node whose element may take no word.
-// Every such file fails to load with the model file's own error, and nothing of it is kept.
+// an element or a rule belongs, links back to their own node whose element may take no word;
+// calls whose arguments name the call itself, answer nodes without a way out, topic trees and
+// automaton builders saved as none, and a word table holding a concept. Every such file fails to
+// load with the model file's own error, which says what was wrong, and the model that asked to
+// load it answers as before.
 #include "core/automata/DfaNode.h"
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNode.h"
@@ -20,6 +23,8 @@
 #include "core/elements/DlgWord.h"
 #include "core/rules/ModelRule.h"
 #include "model/DialogModel.h"
+#include "model/DialogModelArchive.h"
+#include "model/DialogModelPrivate.h"
 #include "model/ModelFileFixture.h"
 #include "platform/Log.h"
 
@@ -33,6 +38,53 @@
 using namespace RZ::Dialog;
 
 namespace {
+
+/// An archive of no bytes: its serialize functions hand the crafted rows the members a model
+/// file's records hold, which the rows then change as a damaged file would have them.
+struct Reach {
+  DialogModelPrivate* part = nullptr;                             // the model's private part
+  std::vector<NfaInstantiator*>* arguments = nullptr;             // a call's arguments
+  DlgElement** label = nullptr;                                   // a node's label
+  QHash<QString, QHash<QString, DlgElement*>>* words = nullptr;  // the element manager's word table
+  boost::shared_ptr<NfaBuilder>* nfaBuilder = nullptr;            // the model builder's automaton builder
+};
+
+}  // namespace
+
+namespace RZ {
+namespace Dialog {
+template <>
+void serialize<Reach>(Reach& reach, DialogModel& model, const unsigned int) {
+  reach.part = model.d.get();
+}
+template <>
+void serialize<Reach>(Reach& reach, DlgFunction& function, const unsigned int) {
+  reach.arguments = &function.arguments;
+}
+template <>
+void serialize<Reach>(Reach& reach, NfaNodeBasic& node, const unsigned int) {
+  reach.label = &node.element;
+}
+template <>
+void serialize<Reach>(Reach& reach, DlgElementManager& manager, const unsigned int) {
+  reach.words = &manager.words;
+}
+template <>
+void serialize<Reach>(Reach& reach, ModelBuilder& builder, const unsigned int) {
+  reach.nfaBuilder = &builder.nfaBuilder;
+}
+}  // namespace Dialog
+}  // namespace RZ
+
+namespace {
+
+/// What `object`'s record holds, reached as its serialize function reaches it.
+template <class Object>
+Reach reach(Object& object) {
+  Reach reached;
+  serialize(reached, object, 0);
+  return reached;
+}
 
 /// A count made distinct enough that its four bytes occur once in a small model's file.
 const int distinctCount = 0x1D2C3B;
@@ -179,6 +231,38 @@ Craft relabelled(const std::function<DlgElement*(DialogModel&)>& label, bool sel
   };
 }
 
+/// The first node of the automaton that has a label.
+NfaNode* firstLabelled(const NFA& automaton) {
+  QList<NfaNode*> nodes;
+  automaton.getNodes(nodes);
+  for (NfaNode* node : nodes)
+    if (node->getElement()) return node;
+  return nullptr;
+}
+
+/// The first element of an answer of the model that is of the kind.
+DlgFunction* answerCall(DialogModel& model, ElementKind kind) {
+  for (ModelRule* rule : rulesOf(model)) {
+    if (!rule->getOutputNfa()) continue;
+    QList<NfaNode*> nodes;
+    rule->getOutputNfa()->getNodes(nodes);
+    for (const NfaNode* node : nodes)
+      if (node->getElement() && node->getElement()->isType(kind)) return dynamic_cast<DlgFunction*>(node->getElement());
+  }
+  return nullptr;
+}
+
+/// The first labelled node of the first argument of the model's first answer call of the kind
+/// relabelled to that call itself: giving the answer would call it again without end.
+Craft callNamingItself(ElementKind kind) {
+  return [kind](DialogModel& model) {
+    DlgFunction* call = answerCall(model, kind);
+    NfaNode* node = firstLabelled(*reach(*call).arguments->front()->getNfa());
+    *reach(dynamic_cast<NfaNodeBasic&>(*node)).label = call;
+    return std::vector<Patch>{};
+  };
+}
+
 // The scripts: a concept and a rule naming it, after which "i like red" matches; three concepts
 // each naming the one before; a rule with a sub-rule and a second top rule.
 const char* const conceptScript =
@@ -205,10 +289,21 @@ const char* const subRuleScript =
     "    u1:(yes) good\n"
     "u:(hello) hi\n";
 
+// A concept, an assignment and a script function in answers, and a random choice.
+const char* const callScript =
+    "topic: ~m()\n"
+    "language: enu\n"
+    "concept:(c) [z]\n"
+    "u:(red ~c) ok $v=x\n"
+    "def: f($x) a $x\n"
+    "u:(hello) ^f(b)\n"
+    "u:(say hello) ok ^rand[one two three]\n";
+
 struct CraftedRow {
   const char* what;
   const char* script;
   Craft craft;
+  const char* reason = nullptr;  // what the refusal says was wrong; null when any reason will do
 };
 
 const CraftedRow craftedRows[] = {
@@ -306,6 +401,42 @@ const CraftedRow craftedRows[] = {
        rulesOf(model)[2]->addReferencedConcepts({nullptr});
        return std::vector<Patch>{};
      }},
+    {"an assignment's argument naming the assignment", callScript, callNamingItself(ElementKind::Affectation),
+     "call affectation names itself through its arguments"},
+    {"a script function call's argument naming the call", callScript, callNamingItself(ElementKind::Functor),
+     "call f names itself through its arguments"},
+    {"an answer node without a way out", callScript,
+     [](DialogModel& model) {
+       QList<NfaNode*> nodes;
+       rulesOf(model).back()->getOutputNfa()->getNodes(nodes);
+       for (NfaNode* node : nodes) {
+         if (node->getElement() && !node->isTerminal()) {
+           node->setNext(nullptr);
+           break;
+         }
+       }
+       return std::vector<Patch>{};
+     },
+     "automaton node of rule 4 without a way out"},
+    {"a topic tree that is none", callScript,
+     [](DialogModel& model) {
+       reach(model).part->ruleManager->addTree("enu", "m", boost::shared_ptr<RuleTree>());
+       return std::vector<Patch>{};
+     },
+     "topic tree m of language enu is none"},
+    {"the model builder's automaton builder saved as none", callScript,
+     [](DialogModel& model) {
+       reach(*reach(model).part->modelBuilder).nfaBuilder->reset();
+       return std::vector<Patch>{};
+     },
+     "model builder's nondeterministic automaton builder is none"},
+    {"the word table holding a concept", callScript,
+     [](DialogModel& model) {
+       DlgElementManager& elements = *model.getElementManager();
+       (*reach(elements).words)["enu"]["red"] = elements.getConcept("c", "enu");
+       return std::vector<Patch>{};
+     },
+     "word table holds c, an element of another kind"},
 };
 
 class CraftedModelFile : public ::testing::Test {
@@ -338,10 +469,17 @@ protected:
     rztest::writeBytes(path, bytes);
     DialogModel model;
     rztest::loadScripts(model, folder, {{"kept_enu.top", "topic: ~kept()\nlanguage: enu\nu:(keep me) kept\n"}});
+    const rztest::Snapshot before = rztest::snapshot(model, {"enu"}, {{"enu", "keep me"}}, folder);
     const std::string error = rztest::errorOf([&] { model.load(path.c_str()); });
     const boost::shared_ptr<MatchingResult> kept = model.match("keep me", "enu", ModelKind::Standard, 0, 0.0f);
-    keptModel = model.getRules().size() == 1 && !kept->isEmpty() && kept->getRuleId() == 0;
+    keptModel = model.getRules().size() == 1 && !kept->isEmpty() && kept->getRuleId() == 0 &&
+                rztest::snapshot(model, {"enu"}, {{"enu", "keep me"}}, folder) == before;
     return error;
+  }
+
+  /// The start of the refusal of the file loadError loads.
+  std::string refusedStart() const {
+    return "\tD-serialization::RZDialog\n\tCorrupted archive " + folder.file("loaded.bin") + ": ";
   }
 
   rztest::TempDir folder;
@@ -349,13 +487,16 @@ protected:
   ku::log::Sink previousSink;
 };
 
-const char* const refused = "\tD-serialization::RZDialog\n\tCorrupted archive ";
-
 TEST_F(CraftedModelFile, IsRefused) {
   for (const CraftedRow& row : craftedRows) {
     const QByteArray bytes = craftedFile(row.script, row.craft);
     ASSERT_FALSE(bytes.isEmpty()) << row.what << ": the file was not crafted";
-    EXPECT_EQ(loadError(bytes), refused) << row.what;
+    const std::string error = loadError(bytes);
+    EXPECT_EQ(error.substr(0, refusedStart().size()), refusedStart()) << row.what;
+    EXPECT_GT(error.size(), refusedStart().size()) << row.what << ": no reason given";
+    if (row.reason) {
+      EXPECT_EQ(error.substr(refusedStart().size()), row.reason) << row.what;
+    }
     EXPECT_TRUE(keptModel) << row.what;
   }
 }
@@ -372,7 +513,7 @@ TEST_F(CraftedModelFile, ChainOfSubRulesIsRefused) {
     }
     return std::vector<Patch>{};
   });
-  EXPECT_EQ(loadError(bytes), refused);
+  EXPECT_EQ(loadError(bytes).substr(0, refusedStart().size()), refusedStart());
   EXPECT_TRUE(keptModel);
 }
 

@@ -156,6 +156,7 @@ TEST(LoopingModelFile, AFileWhoseWalksWouldNeverEndIsRefused) {
       {"an answer whose end node is a split leading to itself", answerEndsInASplitToItself, 0},
       {"words in a cycle that no loop-back node closes", wordsInACycle, 0},
   };
+  const std::string refused = "input stream error-automaton cycle that no loop-back node closes";
   const ku::log::Sink previousSink = ku::log::setSink([](const ku::log::Record&) {});
   for (const auto& c : cases) {
     rztest::TempDir folder;
@@ -171,7 +172,7 @@ TEST(LoopingModelFile, AFileWhoseWalksWouldNeverEndIsRefused) {
       EXPECT_EQ(differingBytes(unchanged, rztest::fileBytes(path)), c.bytesChanged) << c.what;
     }
     EXPECT_EQ(rztest::errorOf([&] { DialogModel loaded(path.c_str()); }),
-              "\tD-serialization::RZDialog\n\tCorrupted archive ")
+              "\tD-serialization::RZDialog\n\tCorrupted archive " + path + ": " + refused)
         << c.what;
   }
   ku::log::setSink(previousSink);

@@ -1,7 +1,7 @@
 // The model file: a model saved and read back answers as the original (one table of script
 // fixtures), shares its words as the original, carries the two switches and the version text;
 // a save that fails leaves the earlier file whole, a load that fails leaves the model as it was,
-// and the errors name the path or say "Corrupted archive ".
+// and the errors name the path, after "Corrupted archive " with what was wrong for a damaged file.
 #include "core/elements/DlgElement.h"
 #include "core/rules/ModelRule.h"
 #include "model/DialogModel.h"
@@ -365,7 +365,7 @@ TEST_F(ModelFile, LoadErrorsNameThePathOrTheDamage) {
                  ": input stream error-string longer than the archive"},
       {folder.path(), "\tD-serialization::RZDialog\n\tNot a model file " + folder.path() +
                           ": basic_filebuf::xsgetn error reading the file: Is a directory"},
-      {cut, "\tD-serialization::RZDialog\n\tCorrupted archive "},
+      {cut, "\tD-serialization::RZDialog\n\tCorrupted archive " + cut + ": input stream error"},
   };
   for (const auto& c : cases) {
     DialogModel target;
@@ -389,7 +389,8 @@ TEST_F(ModelFile, AFailedLoadLeavesTheModelAsItWas) {
   rztest::writeBytes(file, bytes.left(bytes.size() - 1));
   const std::vector<Utterance> utterances = {{"enu", "hello robot"}, {"enu", "i like red"}, {"enu", "dance"}};
   const rztest::Snapshot before = rztest::snapshot(model, {"enu"}, utterances, folder);
-  EXPECT_EQ(rztest::errorOf([&] { model.load(file.c_str()); }), "\tD-serialization::RZDialog\n\tCorrupted archive ");
+  EXPECT_EQ(rztest::errorOf([&] { model.load(file.c_str()); }),
+            "\tD-serialization::RZDialog\n\tCorrupted archive " + file + ": input stream error");
   EXPECT_FALSE(model.isLoaded());
   model.reset();  // the snapshot moved the answers on
   EXPECT_EQ(rztest::snapshot(model, {"enu"}, utterances, folder), before);

@@ -42,6 +42,7 @@
 #include "core/automata/NfaNodeSplit.h"
 #include "core/automata/NfaNodeTerminal.h"
 #include "core/elements/DlgElement.h"
+#include "value/ArchiveRefusal.h"
 #include "value/QtArchive.h"
 
 #include <boost/serialization/assume_abstract.hpp>
@@ -62,10 +63,8 @@ namespace Dialog {
 
 namespace automataarchive {
 
-/// Refuses the file being read.
-[[noreturn]] inline void refuse(const char* what) {
-  throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception, what);
-}
+/// Refuses the file being read, saying why.
+[[noreturn]] inline void refuse(const std::string& what) { throw ArchiveRefusal(what); }
 
 /// The ways of one node, read from `ways` at `at`, which moves past them.
 inline QList<NfaNode*> nextNodes(const QList<NfaNode*>& nodes, const std::vector<int>& ways, std::size_t& at) {
@@ -271,6 +270,18 @@ void loadEarlierNfa(Archive& ar, NfaNode*& start, QList<NfaNode*>& openEnds, con
   refuseNfaCycles(listed);
 }
 
+/// The nodes reached from `start` that have a way out to none, once per such way.
+inline QList<NfaNode*> openExitsFrom(NfaNode* start) {
+  const NumberedNodes<NfaNode> graph(QList<NfaNode*>{start}, [](NfaNode* node, const auto& visit) {
+    for (int i = 0; i < node->getNextCount(); ++i) visit(node->getNextAt(i));
+  });
+  QList<NfaNode*> exits;
+  for (NfaNode* node : graph.nodes)
+    for (int i = 0; i < node->getNextCount(); ++i)
+      if (!node->getNextAt(i)) exits.append(node);
+  return exits;
+}
+
 /// While a model file is read: the deterministic nodes read with links, and how many of their
 /// links still wait for the target that an automaton listing the node gives after its nodes.
 struct PendingDfaLinks {
@@ -357,10 +368,12 @@ void serialize(Archive& ar, NFA& automaton, const unsigned int version) {
     automataarchive::saveNfaRecord(ar, automaton);
   } else if (version < 2) {
     automataarchive::loadEarlierNfa(ar, automaton.start, automaton.openEnds, version);
+    loadedModelCheck(ar).noteOpenExits(automataarchive::openExitsFrom(automaton.start), automaton.openEnds);
   } else {
     const NfaGraphCodec::Graph graph = automataarchive::loadNfaRecord(ar);
     automaton.start = graph.start;
     automaton.openEnds = graph.openEnds;
+    loadedModelCheck(ar).noteOpenExits(graph.openExits, graph.openEnds);
   }
 }
 

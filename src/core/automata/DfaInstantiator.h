@@ -66,6 +66,8 @@ public:
   void setRuleFilter(const QSet<int>& rules);
   /// The automaton's text form.
   std::string display() const;
+  /// The automaton enumerated.
+  const DFA& getDfa() const { return automaton; }
   /// True only for the same object.
   bool operator==(const DfaInstantiator& other) const { return this == &other; }
 

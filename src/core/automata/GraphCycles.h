@@ -21,11 +21,11 @@
 namespace RZ {
 namespace Dialog {
 
-/// True when the graph of `count` nodes holds a cycle of ways that count. `forEachWay(node,
-/// visit)` calls `visit(target, counts)` once for every way of that node, each target below
-/// `count`.
+/// A node of the graph of `count` nodes that lies on a cycle of ways that count; `count` when
+/// there is none. `forEachWay(node, visit)` calls `visit(target, counts)` once for every way of
+/// that node, each target below `count`.
 template <class ForEachWay>
-bool hasCycle(std::size_t count, const ForEachWay& forEachWay) {
+std::size_t nodeOnCycle(std::size_t count, const ForEachWay& forEachWay) {
   std::vector<std::size_t> waysIn(count, 0);  // per node: the ways that count into it from nodes not yet taken
   for (std::size_t node = 0; node < count; ++node)
     forEachWay(node, [&waysIn](std::size_t target, bool counts) { waysIn[target] += counts; });
@@ -41,7 +41,26 @@ bool hasCycle(std::size_t count, const ForEachWay& forEachWay) {
       if (counts && --waysIn[target] == 0) free.push_back(target);
     });
   }
-  return taken != count;
+  if (taken == count) return count;
+  // Every node left has a way in from another node left: going back along such ways `count`
+  // times from any of them ends on a cycle.
+  std::vector<std::size_t> before(count, count);
+  for (std::size_t node = 0; node < count; ++node) {
+    if (waysIn[node] == 0) continue;
+    forEachWay(node, [&waysIn, &before, node](std::size_t target, bool counts) {
+      if (counts && waysIn[target] > 0) before[target] = node;
+    });
+  }
+  std::size_t node = 0;
+  while (waysIn[node] == 0) ++node;
+  for (std::size_t step = 0; step < count; ++step) node = before[node];
+  return node;
+}
+
+/// True when the graph of `count` nodes holds a cycle of ways that count (nodeOnCycle).
+template <class ForEachWay>
+bool hasCycle(std::size_t count, const ForEachWay& forEachWay) {
+  return nodeOnCycle(count, forEachWay) != count;
 }
 
 /// True when a nondeterministic graph of `count` nodes holds a cycle the walks would follow for

@@ -125,7 +125,7 @@ public:
       return made.at(place)->isEpsilon() && !made.at(place)->isTerminal();
     };
     if (hasOpenLoop(count, forEachWay, isSplit)) refuse("automaton cycle that no loop-back node closes");
-    link();
+    link(graph.openExits);
     graph.start = count > 0 ? made.at(0) : nullptr;
     made.release();
     return graph;
@@ -191,17 +191,20 @@ private:
       if (ways[at] > 0) visit(std::size_t(ways[at] - 1), !node->isLoopBack());
   }
 
-  void link() {
+  /// Gives the nodes their ways out; the nodes with an open exit are appended to `openExits`.
+  void link(QList<NfaNode*>& openExits) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < made.size(); ++i) {
       NfaNode* node = made.at(i);
       if (node->isTerminal()) continue;
-      if (!node->isEpsilon()) {
-        node->setNext(made.way(ways[at++]));
-        continue;
+      const std::uint32_t branches = node->isEpsilon() ? ways[at++] : 1;
+      for (std::uint32_t j = 0; j < branches; ++j) {
+        if (ways[at] == 0) openExits.append(node);
+        if (node->isEpsilon())
+          node->addNext(made.way(ways[at++]));
+        else
+          node->setNext(made.way(ways[at++]));
       }
-      const std::uint32_t branches = ways[at++];
-      for (std::uint32_t j = 0; j < branches; ++j) node->addNext(made.way(ways[at++]));
     }
   }
 

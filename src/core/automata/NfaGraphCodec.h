@@ -44,6 +44,7 @@ public:
   struct Graph {
     NfaNode* start = nullptr;    // null when the record holds no node
     QList<NfaNode*> openEnds;    // places of the record's open ends, as nodes
+    QList<NfaNode*> openExits;   // the nodes with a way out to none, once per such way
   };
 
   /// The record of the automaton's nodes (those its start reaches, in NFA::getNodes order), with

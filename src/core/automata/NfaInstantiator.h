@@ -66,6 +66,8 @@ public:
   NFA* getNfa() const;
   /// The automaton when it exists; null while it is still to be made from its one element.
   NFA* getMadeNfa() const { return pending ? nullptr : automaton; }
+  /// The one element of the automaton while it is still to be made; null once it is made.
+  DlgElement* getPendingElement() const { return pending ? element : nullptr; }
   /// Destroys the automaton's nodes and deletes it (for the owner's destructor).
   void destroyNfa();
 

@@ -43,16 +43,6 @@ namespace {
 const int DefaultEventTimeout = 2000;  // ms an event raise stays valid
 const QString OpenMark = QStringLiteral("<...>");
 
-/// Calls `visit` on every non-null element of a registry, however deeply nested.
-template <typename K, typename T, typename Visit>
-void forEachElement(const QHash<K, T*>& registry, Visit visit) {
-  for (T* element : registry)
-    if (element) visit(element);
-}
-template <typename K, typename K2, typename V, typename Visit>
-void forEachElement(const QHash<K, QHash<K2, V>>& registry, Visit visit) {
-  for (const QHash<K2, V>& inner : registry) forEachElement(inner, visit);
-}
 }  // namespace
 
 DlgElementManager::DlgElementManager(const boost::shared_ptr<DataManager>& dataManager,

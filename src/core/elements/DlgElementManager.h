@@ -36,6 +36,18 @@ class DlgPriority;
 class DlgProperty;
 class RuleManager;
 
+/// Calls `visit` on every non-null element of a registry, however deeply nested (the registries'
+/// subscript look-ups insert null entries, which stand for none).
+template <typename K, typename T, typename Visit>
+void forEachElement(const QHash<K, T*>& registry, Visit visit) {
+  for (T* element : registry)
+    if (element) visit(element);
+}
+template <typename K, typename K2, typename V, typename Visit>
+void forEachElement(const QHash<K, QHash<K2, V>>& registry, Visit visit) {
+  for (const QHash<K2, V>& inner : registry) forEachElement(inner, visit);
+}
+
 class DlgElementManager {
 private:
   RZ_ARCHIVE_ACCESS(DlgElementManager);

@@ -28,6 +28,8 @@ public:
 
   /// Appends an item enumerating the automaton in sequence; the element now owns its nodes.
   void addItem(const DFA& automaton);
+  /// The items, in order.
+  const QList<DfaInstantiator*>& getItems() const { return items; }
 
   /// Codes 9 and 10.
   bool isType(ElementKind kind) const override;

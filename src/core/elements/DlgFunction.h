@@ -35,6 +35,8 @@ public:
   void addArgument(DlgElement* element);
   /// Starts every argument's alternatives over.
   void resetArguments();
+  /// The arguments, in order.
+  const std::vector<NfaInstantiator*>& getArguments() const { return arguments; }
   ItemType getFunctionId() const;
   QString getTopic() const;
 

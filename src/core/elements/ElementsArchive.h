@@ -179,6 +179,7 @@ void serialize(Archive& ar, DlgFunction& function, const unsigned int version) {
   ar & function.functionId;
   ar & function.topic;
   archiveArguments(ar, function.arguments, version > 0);
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCall(&function);
 }
 
 template <class Archive>
@@ -244,6 +245,7 @@ void serialize(Archive& ar, DlgFunctor& functor, const unsigned int version) {
   ar & functor.text;
   if (!functor.body) functor.body.reset(new NfaInstantiator());
   if (version >= 1) archiveArguments(ar, functor.arguments, version >= 2);
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCall(&functor);
 }
 
 /// The name slot holds the topic, which the enumeration's items carry.
@@ -253,6 +255,7 @@ void serialize(Archive& ar, DlgEnumerate& enumerate, const unsigned int) {
   ar & enumerate.functionId;
   ar & enumerate.topic;
   rzarchive::archiveOwnedElements(ar, enumerate.items);
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteCall(&enumerate);
 }
 
 template <class Archive>
@@ -260,6 +263,7 @@ void serialize(Archive& ar, Tokenizer& tokenizer, const unsigned int) {
   ar & tokenizer.elementManager;
   ar & tokenizer.mode;
 }
+
 
 /// A loaded manager takes the file's priority and exact elements in place of the ones its
 /// constructor made, which nothing else knows.
@@ -287,6 +291,31 @@ void serialize(Archive& ar, DlgElementManager& manager, const unsigned int) {
   rzarchive::archiveInRange(ar, manager.count, 0, std::numeric_limits<int>::max() / 2, "element count out of range");
   if constexpr (rzarchive::isLoading<Archive>()) {
     for (DlgElement* element : manager.ownedElements()) rzarchive::claimOwnership(ar, element);
+    // Code that takes an element from a table casts it to the table's class: each table holds the
+    // kinds a compile puts there.
+    LoadedModelCheck& check = loadedModelCheck(ar);
+    for (auto byKind = manager.elements.cbegin(); byKind != manager.elements.cend(); ++byKind) {
+      const ElementKind kind = byKind.key();
+      forEachElement(byKind.value(), [&check, kind](const DlgElement* element) {
+        check.noteKind(element, {kind}, "element table of a kind");
+      });
+    }
+    const auto note = [&check](const auto& table, std::initializer_list<ElementKind> kinds, const char* name) {
+      forEachElement(table, [&](const DlgElement* element) { check.noteKind(element, kinds, name); });
+    };
+    note(manager.words, {ElementKind::Word, ElementKind::Punctuation}, "word table");
+    note(manager.concepts, {ElementKind::Concept, ElementKind::Dynamic}, "concept table");
+    note(manager.tags, {ElementKind::Tag}, "label table");
+    note(manager.inputs, {ElementKind::In}, "input table");
+    note(manager.properties, {ElementKind::Property}, "property table");
+    for (const DlgFunction* function : manager.functions)
+      check.noteKind(function,
+                     {ElementKind::Function, ElementKind::Enumerate, ElementKind::Affectation, ElementKind::Condition,
+                      ElementKind::Goto, ElementKind::Wiki, ElementKind::Query, ElementKind::Functor,
+                      ElementKind::Context},
+                     "function list");
+    check.noteKind(manager.priority, {ElementKind::Priority}, "priority marker");
+    check.noteKind(manager.exact, {ElementKind::Exact}, "exactness marker");
   }
 }
 

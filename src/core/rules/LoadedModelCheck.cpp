@@ -2,8 +2,16 @@
 #include "core/rules/LoadedModelCheck.h"
 
 #include "core/automata/AddressIndex.h"
+#include "core/automata/DFA.h"
+#include "core/automata/DfaInstantiator.h"
+#include "core/automata/DfaNode.h"
 #include "core/automata/GraphCycles.h"
+#include "core/automata/NFA.h"
+#include "core/automata/NfaInstantiator.h"
+#include "core/automata/NfaNode.h"
 #include "core/elements/DlgConcept.h"
+#include "core/elements/DlgEnumerate.h"
+#include "core/elements/DlgFunction.h"
 #include "core/rules/ModelRule.h"
 
 #include <algorithm>
@@ -12,6 +20,64 @@
 
 namespace RZ {
 namespace Dialog {
+
+namespace {
+
+/// The element's text as the faults quote it.
+std::string textOf(const DlgElement* element) { return element->getText().toStdString(); }
+
+/// The calls that the call's arguments' automata name (an argument's one element while its
+/// automaton is still to make), and an enumeration's items'.
+std::vector<const void*> callsNamedBy(const DlgFunction* call) {
+  std::vector<const void*> named;
+  const auto add = [&named](const DlgElement* element) {
+    if (dynamic_cast<const DlgFunction*>(element)) named.push_back(element);
+  };
+  for (const NfaInstantiator* argument : call->getArguments()) {
+    add(argument->getPendingElement());
+    if (const NFA* automaton = argument->getMadeNfa()) {
+      QList<NfaNode*> nodes;
+      automaton->getNodes(nodes);
+      for (const NfaNode* node : nodes) add(node->getElement());
+    }
+  }
+  if (call->isType(ElementKind::Enumerate)) {
+    for (const DfaInstantiator* item : static_cast<const DlgEnumerate*>(call)->getItems())
+      for (const DfaNode* node : item->getDfa().getSortedNodes())
+        for (const DfaLink& link : node->getLinks()) add(link.getElement());
+  }
+  return named;
+}
+
+/// The owner that names itself through the others, as `namedOf(owner)` lists the owners each
+/// names; null when none does. Only owners that name some other may lie on a cycle: the graph
+/// holds those alone, a few among many.
+template <class Owner, class NamedOf>
+const Owner* namingItself(const std::vector<const Owner*>& owners, const NamedOf& namedOf) {
+  std::vector<const Owner*> naming;            // the owners that name some
+  std::vector<std::vector<const void*>> named;  // what each of those names
+  for (const Owner* owner : owners) {
+    std::vector<const void*> next = namedOf(owner);
+    if (next.empty()) continue;
+    naming.push_back(owner);
+    named.push_back(std::move(next));
+  }
+  AddressIndex numbers;
+  for (std::size_t i = 0; i < naming.size(); ++i) numbers.add(naming[i], int(i));
+  std::vector<std::vector<std::size_t>> ways(naming.size());
+  for (std::size_t i = 0; i < naming.size(); ++i) {
+    for (const void* next : named[i]) {
+      const int number = numbers.find(next);
+      if (number >= 0) ways[i].push_back(std::size_t(number));
+    }
+  }
+  const std::size_t found = nodeOnCycle(naming.size(), [&ways](std::size_t node, const auto& visit) {
+    for (std::size_t next : ways[node]) visit(next, true);
+  });
+  return found == naming.size() ? nullptr : naming[found];
+}
+
+}  // namespace
 
 void LoadedModelCheck::noteRule(const ModelRule* rule) { rules.push_back(rule); }
 
@@ -23,14 +89,73 @@ void LoadedModelCheck::noteCount(const void* counted, int count) { counts.emplac
 
 void LoadedModelCheck::noteConcept(const DlgConcept* concept) { concepts.push_back(concept); }
 
-const char* LoadedModelCheck::findFault() const {
-  if (hasRuleTooDeep()) return "sub-rule deeper than its level";
-  if (hasCountOff()) return "activity count unlike the active rules";
-  if (hasConceptCycle()) return "concepts that name one another in a cycle";
-  return nullptr;
+void LoadedModelCheck::notePresent(const void* pointer, std::string what) {
+  present.emplace_back(pointer, std::move(what));
 }
 
-bool LoadedModelCheck::hasRuleTooDeep() const {
+void LoadedModelCheck::noteKind(const DlgElement* element, std::initializer_list<ElementKind> kinds,
+                                const char* table) {
+  Kinds bits = 0;
+  for (ElementKind kind : kinds) bits |= Kinds(1) << int(kind);
+  entries.push_back(TableEntry{element, bits, table});
+}
+
+void LoadedModelCheck::noteOpenExits(const QList<NfaNode*>& exits, const QList<NfaNode*>& openEnds) {
+  if (!exits.isEmpty()) openExits.push_back(OpenExits{exits, openEnds});
+}
+
+void LoadedModelCheck::noteCall(const DlgFunction* call) { calls.push_back(call); }
+
+std::string LoadedModelCheck::findFault() const {
+  for (const auto& judge : {&LoadedModelCheck::missingFault, &LoadedModelCheck::kindFault,
+                            &LoadedModelCheck::wayOutFault, &LoadedModelCheck::callCycleFault,
+                            &LoadedModelCheck::conceptCycleFault, &LoadedModelCheck::ruleDepthFault,
+                            &LoadedModelCheck::countFault}) {
+    std::string fault = (this->*judge)();
+    if (!fault.empty()) return fault;
+  }
+  return std::string();
+}
+
+std::string LoadedModelCheck::missingFault() const {
+  for (const auto& pointer : present)
+    if (!pointer.first) return pointer.second + " is none";
+  return std::string();
+}
+
+std::string LoadedModelCheck::kindFault() const {
+  for (const TableEntry& entry : entries) {
+    if (!entry.element) return std::string(entry.table) + " holds none";
+    bool known = false;
+    for (int kind = 0; kind < 32 && !known; ++kind)
+      known = (entry.kinds >> kind & 1) && entry.element->isType(ElementKind(kind));
+    if (!known) return std::string(entry.table) + " holds " + textOf(entry.element) + ", an element of another kind";
+  }
+  return std::string();
+}
+
+std::string LoadedModelCheck::wayOutFault() const {
+  for (const OpenExits& automaton : openExits)
+    for (const NfaNode* exit : automaton.exits)
+      if (!automaton.openEnds.contains(const_cast<NfaNode*>(exit)))
+        return "automaton node of rule " + std::to_string(exit->getRuleId()) + " without a way out";
+  return std::string();
+}
+
+std::string LoadedModelCheck::callCycleFault() const {
+  const DlgFunction* found = namingItself(calls, callsNamedBy);
+  return found ? "call " + textOf(found) + " names itself through its arguments" : std::string();
+}
+
+std::string LoadedModelCheck::conceptCycleFault() const {
+  const DlgConcept* found = namingItself(concepts, [](const DlgConcept* concept) {
+    const std::vector<const DlgConcept*> named = concept->getDfa().getNamedConcepts();
+    return std::vector<const void*>(named.begin(), named.end());
+  });
+  return found ? "concept " + textOf(found) + " names itself through its automaton" : std::string();
+}
+
+std::string LoadedModelCheck::ruleDepthFault() const {
   std::vector<const ModelRule*> made = rules;
   std::stable_sort(made.begin(), made.end(),
                    [](const ModelRule* one, const ModelRule* other) { return one->getId() < other->getId(); });
@@ -38,38 +163,23 @@ bool LoadedModelCheck::hasRuleTooDeep() const {
   for (const ModelRule* rule : made) {
     const auto found = depths.find(rule);
     const int depth = found == depths.end() ? 0 : found->second;
-    if (depth > rule->getLevel()) return true;
+    if (depth > rule->getLevel()) return "sub-rule " + std::to_string(rule->getId()) + " deeper than its level";
     for (const ModelRule* sub : rule->getSubRules()) {
       int& below = depths[sub];
       below = std::max(below, depth + 1);
     }
   }
-  return false;
+  return std::string();
 }
 
-bool LoadedModelCheck::hasCountOff() const {
+std::string LoadedModelCheck::countFault() const {
   std::vector<const void*> registered = expected;
   std::sort(registered.begin(), registered.end());
   for (const auto& counted : counts) {
     const auto range = std::equal_range(registered.begin(), registered.end(), counted.first);
-    if (counted.second != range.second - range.first) return true;
+    if (counted.second != range.second - range.first) return "activity count unlike the active rules";
   }
-  return false;
-}
-
-bool LoadedModelCheck::hasConceptCycle() const {
-  AddressIndex numbers;
-  for (std::size_t i = 0; i < concepts.size(); ++i) numbers.add(concepts[i], int(i));
-  std::vector<std::vector<std::size_t>> named(concepts.size());
-  for (std::size_t i = 0; i < concepts.size(); ++i) {
-    for (const DlgConcept* next : concepts[i]->getDfa().getNamedConcepts()) {
-      const int number = numbers.find(next);
-      if (number >= 0) named[i].push_back(std::size_t(number));
-    }
-  }
-  return hasCycle(concepts.size(), [&named](std::size_t node, const auto& visit) {
-    for (std::size_t next : named[node]) visit(next, true);
-  });
+  return std::string();
 }
 
 }  // namespace Dialog

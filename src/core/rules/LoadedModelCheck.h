@@ -1,18 +1,45 @@
 // What a model file's reader learns record by record and can only judge once the whole file is
-// read: how deep the sub-rules go, the activity counts of the deterministic nodes and the
-// automaton groups against the active rules registered with them, and the concepts that name one
-// another. In a file the program wrote, a sub-rule lies no deeper under top rules than its level
-// (it goes under the last rule of a level above it), the counts equal what the active rules give,
-// and no concept reaches itself through the concepts its automaton names (the builder refuses
-// such a definition). Otherwise switching a rule recurses down its sub-rules without bound, a
-// count that is off leaves an automaton on or off for good or overflows, and a matcher
-// descending into concepts goes round for ever.
+// read. Each reader notes what it read; findFault judges all of it in one pass before the model is
+// handed out, and a file that breaks any of it is refused. What a compile guarantees, and so what
+// findFault asks of every file:
+//
+// - Pointers never null: the model's private part and, in it, the rule manager, element manager,
+//   tokenizer, executor, both automaton builders and the model builder; the model builder's
+//   element manager, rule manager and both automaton builders; the tokenizer's and the
+//   executor's own; every topic tree of the rule manager; every element of the element
+//   manager's tables (also checked below), every rule of its lists (checked as read).
+// - Element kinds: the element manager's word table holds words, numbers and punctuation only;
+//   its table by kind holds under each kind elements of that kind only; the concept table
+//   concepts (standard or dynamic), the label table labels, the input table input references,
+//   the property table properties, the function list calls of a function kind; the two markers
+//   are the priority and the exactness marker. Code that takes an element from a table casts it
+//   to that table's class.
+// - Automata that never reach their own call: no call (a function, an assignment, a condition, a
+//   functor call, an enumeration, ...) names itself through the elements its arguments' automata
+//   name, directly or through other calls; answering it would instantiate it again without end.
+//   Likewise no concept reaches itself through the concepts its automaton names (the builder
+//   refuses such a definition), or a matcher descending into concepts goes round for ever.
+// - Ways out: every node of a nondeterministic automaton leads on, but at the open ends the
+//   automaton lists (a fragment still being built); an answer node without a way out sends the
+//   answer walk round for ever. The readers note the nodes with a way out to none as they link
+//   them, so that no automaton is walked again.
+// - Rules and counts: a sub-rule lies no deeper under top rules than its level (it goes under the
+//   last rule of a level above it), or switching a rule recurses down its sub-rules without bound;
+//   the activity counts of the deterministic nodes and automaton groups equal what the active
+//   rules registered with them give, or an automaton stays on or off for good or a count
+//   overflows.
 //
 // One pass over what was noted, without recursion: the rules in the order they were made (a
-// sub-rule after its parent, which the reader checked), the counts by address, the concepts
-// numbered and taken in topological order (GraphCycles.h).
+// sub-rule after its parent, which the reader checked), the counts by address, the concepts and
+// the calls numbered and taken in topological order (GraphCycles.h).
 #pragma once
 
+#include "core/elements/DlgElement.h"
+
+#include <QList>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,7 +47,9 @@ namespace RZ {
 namespace Dialog {
 
 class DlgConcept;
+class DlgFunction;
 class ModelRule;
+class NfaNode;
 
 class LoadedModelCheck {
 public:
@@ -33,22 +62,60 @@ public:
   void noteCount(const void* counted, int count);
   /// Notes a concept read; its automaton is looked at by findFault.
   void noteConcept(const DlgConcept* concept);
-  /// Null when no noted rule lies deeper under top rules than its level, the noted counts equal
-  /// what the active rules give and no noted concept reaches itself; otherwise what is wrong.
-  const char* findFault() const;
+  /// Notes a pointer read that a compile never leaves null; `what` names it in the fault.
+  void notePresent(const void* pointer, std::string what);
+  /// Notes an element read into a table where a compile puts only elements of one of `kinds`;
+  /// `table` (a text that outlives the check) names the table in the fault.
+  void noteKind(const DlgElement* element, std::initializer_list<ElementKind> kinds, const char* table);
+  /// Notes the nodes of a nondeterministic automaton read that have a way out to none (once per
+  /// such way) and the open ends it lists, the only nodes that may have one.
+  void noteOpenExits(const QList<NfaNode*>& openExits, const QList<NfaNode*>& openEnds);
+  /// Notes a call read; the elements its arguments' automata name (an enumeration's items' too)
+  /// are looked at by findFault.
+  void noteCall(const DlgFunction* call);
+  /// Empty when everything noted is as a compile makes it; otherwise what is wrong, naming the
+  /// record and the rule, concept, topic or call where there is one.
+  std::string findFault() const;
 
 private:
-  /// True when a rule lies deeper under top rules than its level.
-  bool hasRuleTooDeep() const;
-  /// True when a noted count is not the number of active registrations with its object.
-  bool hasCountOff() const;
-  /// True when the concepts' automata name one another in a cycle.
-  bool hasConceptCycle() const;
+  /// A bit per element kind (each code below 32).
+  using Kinds = std::uint32_t;
+  /// An element of a table and the kinds the table may hold.
+  struct TableEntry {
+    const DlgElement* element;
+    Kinds kinds;
+    const char* table;
+  };
+  /// An automaton's nodes with a way out to none and its listed open ends.
+  struct OpenExits {
+    QList<NfaNode*> exits;
+    QList<NfaNode*> openEnds;
+  };
+
+  /// The fault of the first missing pointer; empty when none.
+  std::string missingFault() const;
+  /// The fault of the first table entry of another kind; empty when none.
+  std::string kindFault() const;
+  /// The fault of the first node without a way out that is no open end; empty when none.
+  std::string wayOutFault() const;
+  /// The fault of a call that names itself through its arguments; empty when none.
+  std::string callCycleFault() const;
+  /// The fault of a concept that names itself through its automaton; empty when none.
+  std::string conceptCycleFault() const;
+  /// The fault of a rule that lies deeper under top rules than its level; empty when none.
+  std::string ruleDepthFault() const;
+  /// The fault of a noted count that is not the number of active registrations with its object;
+  /// empty when none.
+  std::string countFault() const;
 
   std::vector<const ModelRule*> rules;                      // every rule read, in file order
   std::vector<const void*> expected;                        // one entry per active registration
   std::vector<std::pair<const void*, int>> counts;          // each counted object with its count
   std::vector<const DlgConcept*> concepts;                  // every concept read, in file order
+  std::vector<std::pair<const void*, std::string>> present;  // pointers never null, with their names
+  std::vector<TableEntry> entries;                          // every element of the noted tables
+  std::vector<OpenExits> openExits;                         // each automaton read with a way out to none
+  std::vector<const DlgFunction*> calls;                    // every call read, in file order
 };
 
 /// The reader's check, kept among the archive's helpers under a key of its own (the library's

@@ -29,10 +29,8 @@ namespace Dialog {
 
 namespace rulesarchive {
 
-/// Refuses the file being read.
-[[noreturn]] inline void refuse(const char* what) {
-  throw boost::archive::archive_exception(boost::archive::archive_exception::other_exception, what);
-}
+/// Refuses the file being read, saying why, as the automata's records do.
+using automataarchive::refuse;
 
 /// Refuses sub-rules that are missing, that name another parent, or that were not made after
 /// their parent (a sub-rule goes under a rule made before it): ids that only grow down the
@@ -68,6 +66,7 @@ void expectActive(Archive& ar, const QList<ActivationListener*>& listeners, cons
     if (auto* group = dynamic_cast<DfaGroup*>(listener)) check.expectActive(group);
   for (const DfaNode* node : nodes) check.expectActive(node);
 }
+
 
 }  // namespace rulesarchive
 
@@ -173,6 +172,15 @@ void serialize(Archive& ar, RuleManager& manager, const unsigned int) {
   if constexpr (rzarchive::isLoading<Archive>()) rulesarchive::refuseStrangeLevelStack(manager.levelStack);
   ar & manager.activeStates;
   ar & manager.trees;
+  if constexpr (rzarchive::isLoading<Archive>()) {
+    // A compile never leaves the current tree or a topic's null.
+    LoadedModelCheck& check = loadedModelCheck(ar);
+    check.notePresent(manager.currentTree.get(), "rule manager's current topic tree");
+    for (auto language = manager.trees.cbegin(); language != manager.trees.cend(); ++language)
+      for (auto topic = language.value().cbegin(); topic != language.value().cend(); ++topic)
+        check.notePresent(topic.value().get(),
+                          "topic tree " + topic.key().toStdString() + " of language " + language.key().toStdString());
+  }
 }
 
 template <class Archive>
