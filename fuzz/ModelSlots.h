@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -45,7 +46,7 @@ struct SlotTargets {
   std::vector<DlgElement*> elements;                                         // every element
   std::map<std::type_index, std::vector<void*>> objects;                     // others, by pointer type
   std::map<std::type_index, std::vector<boost::shared_ptr<void>>> shared;    // by shared pointer type
-  std::unordered_set<const void*> kept;  // what the lists above hold, each object once per type
+  std::set<std::pair<std::type_index, const void*>> kept;  // what the lists hold: each object once per type
 };
 
 class ModelSlots : public boost::archive::detail::common_oarchive<ModelSlots> {
@@ -158,7 +159,8 @@ private:
   template <class T>
   void sharedSlot(boost::shared_ptr<T>& pointer) {
     if (number++ == chosen) swapShared(pointer);
-    if (found && pointer && found->kept.insert(pointer.get()).second) found->shared[typeid(pointer)].push_back(pointer);
+    if (found && pointer && found->kept.emplace(typeid(pointer), pointer.get()).second)
+      found->shared[typeid(pointer)].push_back(pointer);
     visitLater(pointer.get());
   }
 
@@ -186,8 +188,8 @@ private:
   void keep(T* pointer) {
     if constexpr (std::is_base_of_v<DlgElement, T>) {
       auto* element = const_cast<DlgElement*>(static_cast<const DlgElement*>(pointer));
-      if (found->kept.insert(element).second) found->elements.push_back(element);
-    } else if (found->kept.insert(pointer).second) {
+      if (found->kept.emplace(typeid(DlgElement), element).second) found->elements.push_back(element);
+    } else if (found->kept.emplace(typeid(T), pointer).second) {
       found->objects[typeid(T)].push_back(const_cast<std::remove_const_t<T>*>(pointer));
     }
   }

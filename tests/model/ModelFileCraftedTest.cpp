@@ -46,6 +46,7 @@ struct Reach {
   std::vector<NfaInstantiator*>* arguments = nullptr;             // a call's arguments
   DlgElement** label = nullptr;                                   // a node's label
   QHash<QString, QHash<QString, DlgElement*>>* words = nullptr;  // the element manager's word table
+  QHash<ElementKind, QHash<QString, DlgElement*>>* kinds = nullptr;  // its tables of one kind each
   boost::shared_ptr<NfaBuilder>* nfaBuilder = nullptr;            // the model builder's automaton builder
 };
 
@@ -68,6 +69,7 @@ void serialize<Reach>(Reach& reach, NfaNodeBasic& node, const unsigned int) {
 template <>
 void serialize<Reach>(Reach& reach, DlgElementManager& manager, const unsigned int) {
   reach.words = &manager.words;
+  reach.kinds = &manager.elements;
 }
 template <>
 void serialize<Reach>(Reach& reach, ModelBuilder& builder, const unsigned int) {
@@ -437,6 +439,13 @@ const CraftedRow craftedRows[] = {
        return std::vector<Patch>{};
      },
      "word table holds c, an element of another kind"},
+    {"a table of one kind keyed by no kind", callScript,
+     [](DialogModel& model) {
+       DlgElementManager& elements = *model.getElementManager();
+       (*reach(elements).kinds)[elementKindFromCode(62979)]["red"] = elements.getWord("red", "enu");
+       return std::vector<Patch>{};
+     },
+     "element table of a kind holds red, an element of another kind"},
 };
 
 class CraftedModelFile : public ::testing::Test {

@@ -96,7 +96,12 @@ void LoadedModelCheck::notePresent(const void* pointer, std::string what) {
 void LoadedModelCheck::noteKind(const DlgElement* element, std::initializer_list<ElementKind> kinds,
                                 const char* table) {
   Kinds bits = 0;
-  for (ElementKind kind : kinds) bits |= Kinds(1) << int(kind);
+  for (ElementKind kind : kinds) {
+    // A damaged file's key of the table of a kind may be any code: one outside the bits is the
+    // kind of no element, so such a table holds only elements of another kind.
+    const int code = int(kind);
+    if (code >= 0 && code < kindBits) bits |= Kinds(1) << code;
+  }
   entries.push_back(TableEntry{element, bits, table});
 }
 
@@ -127,7 +132,7 @@ std::string LoadedModelCheck::kindFault() const {
   for (const TableEntry& entry : entries) {
     if (!entry.element) return std::string(entry.table) + " holds none";
     bool known = false;
-    for (int kind = 0; kind < 32 && !known; ++kind)
+    for (int kind = 0; kind < kindBits && !known; ++kind)
       known = (entry.kinds >> kind & 1) && entry.element->isType(ElementKind(kind));
     if (!known) return std::string(entry.table) + " holds " + textOf(entry.element) + ", an element of another kind";
   }

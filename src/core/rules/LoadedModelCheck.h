@@ -39,6 +39,7 @@
 #include <QList>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,8 +79,10 @@ public:
   std::string findFault() const;
 
 private:
-  /// A bit per element kind (each code below 32).
+  /// A bit per element kind (each code below kindBits).
   using Kinds = std::uint32_t;
+  /// The kinds a bit set can hold: every kind's code is below it.
+  static constexpr int kindBits = std::numeric_limits<Kinds>::digits;
   /// An element of a table and the kinds the table may hold.
   struct TableEntry {
     const DlgElement* element;
