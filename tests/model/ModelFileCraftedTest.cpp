@@ -255,14 +255,20 @@ DlgFunction* answerCall(DialogModel& model, ElementKind kind) {
 }
 
 /// The first labelled node of the first argument of the model's first answer call of the kind
-/// relabelled to that call itself: giving the answer would call it again without end.
-Craft callNamingItself(ElementKind kind) {
-  return [kind](DialogModel& model) {
+/// relabelled to the element `label` gives for that call.
+Craft argumentRelabelled(ElementKind kind, const std::function<DlgElement*(DlgFunction*)>& label) {
+  return [kind, label](DialogModel& model) {
     DlgFunction* call = answerCall(model, kind);
     NfaNode* node = firstLabelled(*reach(*call).arguments->front()->getNfa());
-    *reach(dynamic_cast<NfaNodeBasic&>(*node)).label = call;
+    *reach(dynamic_cast<NfaNodeBasic&>(*node)).label = label(call);
     return std::vector<Patch>{};
   };
+}
+
+/// The argument of the call of the kind naming the call itself: giving the answer would call it
+/// again without end.
+Craft callNamingItself(ElementKind kind) {
+  return argumentRelabelled(kind, [](DlgFunction* call) { return call; });
 }
 
 // The scripts: a concept and a rule naming it, after which "i like red" matches; three concepts
@@ -439,6 +445,10 @@ const CraftedRow craftedRows[] = {
        return std::vector<Patch>{};
      },
      "word table holds c, an element of another kind"},
+    {"an assignment's argument naming a call that gives a concept's value", callScript,
+     argumentRelabelled(ElementKind::Affectation,
+                        [](DlgFunction*) { return kept(new DlgFunction("said", ItemType::ConceptValue, "crafted")); }),
+     "call said gives the item of a text"},
     {"a table of one kind keyed by no kind", callScript,
      [](DialogModel& model) {
        DlgElementManager& elements = *model.getElementManager();

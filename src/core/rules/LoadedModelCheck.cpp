@@ -113,9 +113,9 @@ void LoadedModelCheck::noteCall(const DlgFunction* call) { calls.push_back(call)
 
 std::string LoadedModelCheck::findFault() const {
   for (const auto& judge : {&LoadedModelCheck::missingFault, &LoadedModelCheck::kindFault,
-                            &LoadedModelCheck::wayOutFault, &LoadedModelCheck::callCycleFault,
-                            &LoadedModelCheck::conceptCycleFault, &LoadedModelCheck::ruleDepthFault,
-                            &LoadedModelCheck::countFault}) {
+                            &LoadedModelCheck::wayOutFault, &LoadedModelCheck::callItemFault,
+                            &LoadedModelCheck::callCycleFault, &LoadedModelCheck::conceptCycleFault,
+                            &LoadedModelCheck::ruleDepthFault, &LoadedModelCheck::countFault}) {
     std::string fault = (this->*judge)();
     if (!fault.empty()) return fault;
   }
@@ -144,6 +144,15 @@ std::string LoadedModelCheck::wayOutFault() const {
     for (const NfaNode* exit : automaton.exits)
       if (!automaton.openEnds.contains(const_cast<NfaNode*>(exit)))
         return "automaton node of rule " + std::to_string(exit->getRuleId()) + " without a way out";
+  return std::string();
+}
+
+std::string LoadedModelCheck::callItemFault() const {
+  for (const DlgFunction* call : calls) {
+    const ItemType item = call->getFunctionId();
+    if (item == ItemType::Text || item == ItemType::ConceptValue)
+      return "call " + textOf(call) + " gives the item of a text";
+  }
   return std::string();
 }
 
