@@ -60,7 +60,8 @@ public:
 
   /// Swaps the pointer of slot number `slot` (of `count`, from survey) as `change` says, the
   /// replacement being number `pick` of those of its type in `found`. Answers a handle for
-  /// undo: null when nothing changed. The model must not be changed otherwise until undo.
+  /// undo: null when nothing changed. Until the undo the model may be used (matched, saved) but
+  /// no pointer of it may change otherwise, or the undo would not find its slot.
   static std::shared_ptr<ModelSlots> change(DialogModel& model, const SlotTargets& found, std::size_t count,
                                             SlotChange change, std::size_t slot, std::size_t pick) {
     if (count == 0 || change == SlotChange::None) return nullptr;
