@@ -445,10 +445,10 @@ const CraftedRow craftedRows[] = {
        return std::vector<Patch>{};
      },
      "word table holds c, an element of another kind"},
-    {"an assignment's argument naming a call that gives a concept's value", callScript,
+    {"an assignment's argument naming an animated speech call", callScript,
      argumentRelabelled(ElementKind::Affectation,
-                        [](DlgFunction*) { return kept(new DlgFunction("said", ItemType::ConceptValue, "crafted")); }),
-     "call said gives the item of a text"},
+                        [](DlgFunction*) { return kept(new DlgFunction("said", ItemType::AnimatedSpeech, "crafted")); }),
+     "assignment affectation assigns the animated speech said"},
     {"a table of one kind keyed by no kind", callScript,
      [](DialogModel& model) {
        DlgElementManager& elements = *model.getElementManager();

@@ -28,10 +28,10 @@ std::string textOf(const DlgElement* element) { return element->getText().toStdS
 
 /// The calls that the call's arguments' automata name (an argument's one element while its
 /// automaton is still to make), and an enumeration's items'.
-std::vector<const void*> callsNamedBy(const DlgFunction* call) {
-  std::vector<const void*> named;
+std::vector<const DlgFunction*> namedCalls(const DlgFunction* call) {
+  std::vector<const DlgFunction*> named;
   const auto add = [&named](const DlgElement* element) {
-    if (dynamic_cast<const DlgFunction*>(element)) named.push_back(element);
+    if (const auto* function = dynamic_cast<const DlgFunction*>(element)) named.push_back(function);
   };
   for (const NfaInstantiator* argument : call->getArguments()) {
     add(argument->getPendingElement());
@@ -47,6 +47,12 @@ std::vector<const void*> callsNamedBy(const DlgFunction* call) {
         for (const DfaLink& link : node->getLinks()) add(link.getElement());
   }
   return named;
+}
+
+/// The same calls as the addresses the graph of calls numbers.
+std::vector<const void*> callsNamedBy(const DlgFunction* call) {
+  const std::vector<const DlgFunction*> named = namedCalls(call);
+  return std::vector<const void*>(named.begin(), named.end());
 }
 
 /// The owner that names itself through the others, as `namedOf(owner)` lists the owners each
@@ -113,7 +119,7 @@ void LoadedModelCheck::noteCall(const DlgFunction* call) { calls.push_back(call)
 
 std::string LoadedModelCheck::findFault() const {
   for (const auto& judge : {&LoadedModelCheck::missingFault, &LoadedModelCheck::kindFault,
-                            &LoadedModelCheck::wayOutFault, &LoadedModelCheck::callItemFault,
+                            &LoadedModelCheck::wayOutFault, &LoadedModelCheck::assignedSpeechFault,
                             &LoadedModelCheck::callCycleFault, &LoadedModelCheck::conceptCycleFault,
                             &LoadedModelCheck::ruleDepthFault, &LoadedModelCheck::countFault}) {
     std::string fault = (this->*judge)();
@@ -147,11 +153,12 @@ std::string LoadedModelCheck::wayOutFault() const {
   return std::string();
 }
 
-std::string LoadedModelCheck::callItemFault() const {
+std::string LoadedModelCheck::assignedSpeechFault() const {
   for (const DlgFunction* call : calls) {
-    const ItemType item = call->getFunctionId();
-    if (item == ItemType::Text || item == ItemType::ConceptValue)
-      return "call " + textOf(call) + " gives the item of a text";
+    if (call->getFunctionId() != ItemType::Affectation) continue;
+    for (const DlgFunction* named : namedCalls(call))
+      if (named->getFunctionId() == ItemType::AnimatedSpeech)
+        return "assignment " + textOf(call) + " assigns the animated speech " + textOf(named);
   }
   return std::string();
 }

@@ -19,9 +19,9 @@
 //   name, directly or through other calls; answering it would instantiate it again without end.
 //   Likewise no concept reaches itself through the concepts its automaton names (the builder
 //   refuses such a definition), or a matcher descending into concepts goes round for ever.
-// - Calls' items: no call gives the item of a text or of a concept's value, the two items an
-//   argument's text is read from, each with the parameters it always has; a compile gives each
-//   call the item of its function (an assignment, a go-to, a call of the host, ...).
+// - Assigned values: an assignment's arguments name no animated speech call (the parser takes
+//   none in a value). A value's text reads the item of a concept's value with the concept's name
+//   beside it, and an animated speech's item has the same code but not that parameter.
 // - Ways out: every node of a nondeterministic automaton leads on, but at the open ends the
 //   automaton lists (a fragment still being built); an answer node without a way out sends the
 //   answer walk round for ever. The readers note the nodes with a way out to none as they link
@@ -105,9 +105,9 @@ private:
   /// The fault of the first node without a way out that is no open end; empty when none.
   std::string wayOutFault() const;
   /// The fault of a call that names itself through its arguments; empty when none.
-  /// The fault of the first call giving the item of a text or of a concept's value; empty when
+  /// The fault of the first assignment whose arguments name an animated speech call; empty when
   /// none.
-  std::string callItemFault() const;
+  std::string assignedSpeechFault() const;
   std::string callCycleFault() const;
   /// The fault of a concept that names itself through its automaton; empty when none.
   std::string conceptCycleFault() const;
