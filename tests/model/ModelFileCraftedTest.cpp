@@ -413,16 +413,24 @@ const CraftedRow craftedRows[] = {
      "call affectation names itself through its arguments"},
     {"a script function call's argument naming the call", callScript, callNamingItself(ElementKind::Functor),
      "call f names itself through its arguments"},
+    {"an assignment's argument naming a concept whose answer automaton names the assignment", callScript,
+     [](DialogModel& model) {
+       DlgFunction* call = answerCall(model, ElementKind::Affectation);
+       DlgConcept* concept = model.getElementManager()->getConcept("c", "enu");
+       NfaNode* argument = firstLabelled(*reach(*call).arguments->front()->getNfa());
+       *reach(dynamic_cast<NfaNodeBasic&>(*argument)).label = concept;
+       *reach(dynamic_cast<NfaNodeBasic&>(*firstLabelled(*concept->getNfa()))).label = call;
+       return std::vector<Patch>{};
+     },
+     "concept c names itself through the calls of its answers"},
     {"an answer node without a way out", callScript,
      [](DialogModel& model) {
-       QList<NfaNode*> nodes;
-       rulesOf(model).back()->getOutputNfa()->getNodes(nodes);
-       for (NfaNode* node : nodes) {
-         if (node->getElement() && !node->isTerminal()) {
-           node->setNext(nullptr);
-           break;
-         }
-       }
+       // The answer's first labelled node leads nowhere; the nodes past it, no longer reached,
+       // are freed.
+       NfaNode* node = firstLabelled(*rulesOf(model).back()->getOutputNfa());
+       NfaNode* rest = node->getNextAt(0);
+       node->setNext(nullptr);
+       NFA::destroyFrom(rest);
        return std::vector<Patch>{};
      },
      "automaton node of rule 4 without a way out"},
@@ -441,7 +449,9 @@ const CraftedRow craftedRows[] = {
     {"the word table holding a concept", callScript,
      [](DialogModel& model) {
        DlgElementManager& elements = *model.getElementManager();
-       (*reach(elements).words)["enu"]["red"] = elements.getConcept("c", "enu");
+       DlgElement*& red = (*reach(elements).words)["enu"]["red"];
+       kept(red);  // the word, which the manager no longer frees
+       red = elements.getConcept("c", "enu");
        return std::vector<Patch>{};
      },
      "word table holds c, an element of another kind"},

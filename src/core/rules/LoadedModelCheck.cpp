@@ -26,20 +26,33 @@ namespace {
 /// The element's text as the faults quote it.
 std::string textOf(const DlgElement* element) { return element->getText().toStdString(); }
 
-/// The calls that the call's arguments' automata name (an argument's one element while its
-/// automaton is still to make), and an enumeration's items'.
-std::vector<const DlgFunction*> namedCalls(const DlgFunction* call) {
-  std::vector<const DlgFunction*> named;
+/// Appends the calls and concepts among the labels of the automaton's nodes to `named`.
+void addCallsAndConcepts(const NFA* automaton, std::vector<const void*>& named) {
+  if (!automaton) return;
+  QList<NfaNode*> nodes;
+  automaton->getNodes(nodes);
+  for (const NfaNode* node : nodes) {
+    const DlgElement* element = node->getElement();
+    if (dynamic_cast<const DlgFunction*>(element) || (element && element->isConcept())) named.push_back(element);
+  }
+}
+
+/// What an answer instantiates in turn when it instantiates the element: the calls and concepts
+/// that a call's arguments' automata name (an argument's one element while its automaton is still
+/// to make), and an enumeration's items'; those that a concept's answer automaton names.
+std::vector<const void*> instantiatedBy(const DlgElement* owner) {
+  std::vector<const void*> named;
+  if (owner->isConcept()) {
+    addCallsAndConcepts(static_cast<const DlgConcept*>(owner)->getNfa(), named);
+    return named;
+  }
   const auto add = [&named](const DlgElement* element) {
-    if (const auto* function = dynamic_cast<const DlgFunction*>(element)) named.push_back(function);
+    if (dynamic_cast<const DlgFunction*>(element) || (element && element->isConcept())) named.push_back(element);
   };
+  const DlgFunction* call = static_cast<const DlgFunction*>(owner);
   for (const NfaInstantiator* argument : call->getArguments()) {
     add(argument->getPendingElement());
-    if (const NFA* automaton = argument->getMadeNfa()) {
-      QList<NfaNode*> nodes;
-      automaton->getNodes(nodes);
-      for (const NfaNode* node : nodes) add(node->getElement());
-    }
+    addCallsAndConcepts(argument->getMadeNfa(), named);
   }
   if (call->isType(ElementKind::Enumerate)) {
     for (const DfaInstantiator* item : static_cast<const DlgEnumerate*>(call)->getItems())
@@ -47,12 +60,6 @@ std::vector<const DlgFunction*> namedCalls(const DlgFunction* call) {
         for (const DfaLink& link : node->getLinks()) add(link.getElement());
   }
   return named;
-}
-
-/// The same calls as the addresses the graph of calls numbers.
-std::vector<const void*> callsNamedBy(const DlgFunction* call) {
-  const std::vector<const DlgFunction*> named = namedCalls(call);
-  return std::vector<const void*>(named.begin(), named.end());
 }
 
 /// The owner that names itself through the others, as `namedOf(owner)` lists the owners each
@@ -93,7 +100,10 @@ void LoadedModelCheck::expectActive(const void* counted) {
 
 void LoadedModelCheck::noteCount(const void* counted, int count) { counts.emplace_back(counted, count); }
 
-void LoadedModelCheck::noteConcept(const DlgConcept* concept) { concepts.push_back(concept); }
+void LoadedModelCheck::noteConcept(const DlgConcept* concept) {
+  concepts.push_back(concept);
+  instantiated.push_back(concept);
+}
 
 void LoadedModelCheck::notePresent(const void* pointer, std::string what) {
   present.emplace_back(pointer, std::move(what));
@@ -115,7 +125,7 @@ void LoadedModelCheck::noteOpenExits(const QList<NfaNode*>& exits, const QList<N
   if (!exits.isEmpty()) openExits.push_back(OpenExits{exits, openEnds});
 }
 
-void LoadedModelCheck::noteCall(const DlgFunction* call) { calls.push_back(call); }
+void LoadedModelCheck::noteCall(const DlgFunction* call) { instantiated.push_back(call); }
 
 std::string LoadedModelCheck::findFault() const {
   for (const auto& judge : {&LoadedModelCheck::missingFault, &LoadedModelCheck::kindFault,
@@ -154,18 +164,23 @@ std::string LoadedModelCheck::wayOutFault() const {
 }
 
 std::string LoadedModelCheck::assignedSpeechFault() const {
-  for (const DlgFunction* call : calls) {
-    if (call->getFunctionId() != ItemType::Affectation) continue;
-    for (const DlgFunction* named : namedCalls(call))
-      if (named->getFunctionId() == ItemType::AnimatedSpeech)
-        return "assignment " + textOf(call) + " assigns the animated speech " + textOf(named);
+  for (const DlgElement* owner : instantiated) {
+    const auto* call = dynamic_cast<const DlgFunction*>(owner);
+    if (!call || call->getFunctionId() != ItemType::Affectation) continue;
+    for (const void* named : instantiatedBy(call)) {
+      const auto* speech = dynamic_cast<const DlgFunction*>(static_cast<const DlgElement*>(named));
+      if (speech && speech->getFunctionId() == ItemType::AnimatedSpeech)
+        return "assignment " + textOf(call) + " assigns the animated speech " + textOf(speech);
+    }
   }
   return std::string();
 }
 
 std::string LoadedModelCheck::callCycleFault() const {
-  const DlgFunction* found = namingItself(calls, callsNamedBy);
-  return found ? "call " + textOf(found) + " names itself through its arguments" : std::string();
+  const DlgElement* found = namingItself(instantiated, instantiatedBy);
+  if (!found) return std::string();
+  if (found->isConcept()) return "concept " + textOf(found) + " names itself through the calls of its answers";
+  return "call " + textOf(found) + " names itself through its arguments";
 }
 
 std::string LoadedModelCheck::conceptCycleFault() const {

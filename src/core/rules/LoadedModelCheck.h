@@ -4,10 +4,11 @@
 // findFault asks of every file:
 //
 // - Pointers never null: the model's private part and, in it, the rule manager, element manager,
-//   tokenizer, executor, both automaton builders and the model builder; the model builder's
-//   element manager, rule manager and both automaton builders; the tokenizer's and the
-//   executor's own; every topic tree of the rule manager; every element of the element
-//   manager's tables (also checked below), every rule of its lists (checked as read).
+//   tokenizer, both automaton builders and the model builder; the executor's tokenizer; the
+//   model builder's element manager, rule manager and both automaton builders, the stacked ones
+//   too; the rule manager's current topic tree and every topic tree; the element manager's
+//   function list and two markers (a null entry of its other tables stands for none). The rules
+//   of the lists are checked as they are read.
 // - Element kinds: the element manager's word table holds words, numbers and punctuation only;
 //   its table by kind holds under each kind elements of that kind only; the concept table
 //   concepts (standard or dynamic), the label table labels, the input table input references,
@@ -16,7 +17,9 @@
 //   to that table's class.
 // - Automata that never reach their own call: no call (a function, an assignment, a condition, a
 //   functor call, an enumeration, ...) names itself through the elements its arguments' automata
-//   name, directly or through other calls; answering it would instantiate it again without end.
+//   name, directly or through other calls or the answer automata of the concepts they name;
+//   answering it would instantiate it again without end. (A script function's body may call the
+//   function: a compile makes that, so the bodies are not followed.)
 //   Likewise no concept reaches itself through the concepts its automaton names (the builder
 //   refuses such a definition), or a matcher descending into concepts goes round for ever.
 // - Assigned values: an assignment's arguments name no animated speech call (the parser takes
@@ -68,14 +71,15 @@ public:
   void noteConcept(const DlgConcept* concept);
   /// Notes a pointer read that a compile never leaves null; `what` names it in the fault.
   void notePresent(const void* pointer, std::string what);
-  /// Notes an element read into a table where a compile puts only elements of one of `kinds`;
-  /// `table` (a text that outlives the check) names the table in the fault.
+  /// Notes an element read into a table where a compile puts only elements of one of `kinds`
+  /// (any number, as read; one that no element answers admits none); `table` (a text that
+  /// outlives the check) names the table in the fault.
   void noteKind(const DlgElement* element, std::initializer_list<ElementKind> kinds, const char* table);
   /// Notes the nodes of a nondeterministic automaton read that have a way out to none (once per
   /// such way) and the open ends it lists, the only nodes that may have one.
   void noteOpenExits(const QList<NfaNode*>& openExits, const QList<NfaNode*>& openEnds);
   /// Notes a call read; the elements its arguments' automata name (an enumeration's items' too)
-  /// are looked at by findFault.
+  /// are looked at by findFault, with the answer automata of the concepts noted.
   void noteCall(const DlgFunction* call);
   /// Empty when everything noted is as a compile makes it; otherwise what is wrong, naming the
   /// record and the rule, concept, topic or call where there is one.
@@ -124,7 +128,7 @@ private:
   std::vector<std::pair<const void*, std::string>> present;  // pointers never null, with their names
   std::vector<TableEntry> entries;                          // every element of the noted tables
   std::vector<OpenExits> openExits;                         // each automaton read with a way out to none
-  std::vector<const DlgFunction*> calls;                    // every call read, in file order
+  std::vector<const DlgElement*> instantiated;              // every call and concept read, in file order
 };
 
 /// The reader's check, kept among the archive's helpers under a key of its own (the library's
