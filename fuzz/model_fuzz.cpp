@@ -7,16 +7,20 @@
 // walks are given up as soon as they may be, so that making them again is run too, and the
 // word-skipping walk takes both its ways in turns from its first concept.
 //
-// Byte changes seldom give a file a shape that only a program changing its automata in memory
-// writes, so the input's last two bytes also choose such a change of the loaded model, as a host
-// writing damaged files would make: links given no element, links back to their own node
-// relabelled, or links relabelled to elements of other kinds. The changed model is saved, and its
-// file is loaded and used the same way.
-#include "core/automata/DfaNode.h"
-#include "core/automata/NFA.h"
-#include "core/automata/NfaNode.h"
+// Byte changes seldom give a file a shape that only a program changing a model in memory writes,
+// so the input's last five bytes also choose such a change of the loaded model, as a host writing
+// damaged files would make: one pointer among all those the model's records hold (ModelSlots.h)
+// set to none or to another object met behind a pointer of its type, such as a tree, a builder, a
+// rule's automaton, a node's way out or a link's target, or any element of the model of the class
+// the slot holds. The changed model is saved, changed back, and its file is loaded and used the
+// same way. A model file loads with bytes after its end, so half of the mutations only write new
+// choice bytes, after the file or over its last five: byte changes within a file seldom leave it
+// loadable, while these try the same model with another change each time.
+//
+// Using a model also loads a topic into it, writes the sentence file of each of its topics as the
+// command-line tool does, and answers once more.
+#include "ModelSlots.h"
 #include "core/elements/DlgAffectation.h"
-#include "core/elements/DlgConcept.h"
 #include "core/elements/DlgEmpty.h"
 #include "core/elements/DlgExact.h"
 #include "core/elements/DlgFunction.h"
@@ -27,17 +31,21 @@
 #include "core/elements/DlgPunctuation.h"
 #include "core/elements/DlgWiki.h"
 #include "core/rules/MatchingResult.h"
-#include "core/rules/ModelRule.h"
 #include "core/rules/Rule.h"
+#include "core/rules/RuleTree.h"
 #include "matching/FastMatcher.h"
 #include "model/DialogModel.h"
+#include "parser/DialogParser.h"
 #include "platform/Log.h"
 #include "value/RZError.h"
 
+#include <QHash>
+#include <QSet>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,9 +59,17 @@ const int sentencesPerRule = 20;
 const int matchingModes[] = {0, 1, 2, 4};
 /// The edit-distance matcher's threshold: an utterance a little off still matches.
 const float threshold = 0.5f;
-
-/// The changes of a loaded model before it is saved again, chosen by the input's last byte.
-enum class Change { None, NoElement, SelfLinks, OtherKind, count };
+/// The bytes at the end of an input that choose the change of its model: the change, two of the
+/// slot's number, two of the replacement's.
+const std::size_t choiceBytes = 5;
+/// The topic loaded into every model used: a concept, a rule naming it with an assignment, a
+/// random choice and a call of a function of its own.
+const char* const addedTopic =
+    "topic: ~fuzz_added()\n"
+    "language: enu\n"
+    "concept:(fuzz_colour) [red blue]\n"
+    "def: fuzz_say($x) say $x\n"
+    "u:(i like ~fuzz_colour) ok $fuzz=x ^rand[one two] ^fuzz_say(it)\n";
 
 /// The folder made once per process, memory-backed: the files are rewritten per input.
 const std::string& folder() {
@@ -63,6 +79,7 @@ const std::string& folder() {
     // A damaged file may hold a data manager, whose long-term memory opens its files here.
     setenv("KU_USER_DATA_PATH", path.c_str(), 1);
     ku::log::setSink([](const ku::log::Record&) {});
+    qSetGlobalQHashSeed(0);  // tables walked in one order in every run, so that an input names one slot
     FastMatcher::setConceptWalkLimit(1);  // concept walks given up whenever they may be, and made again
     FastMatcher::setStepsAlone(0);  // every walk takes both ways in turns from the first concept where they differ
     return path;
@@ -70,8 +87,23 @@ const std::string& folder() {
   return made;
 }
 
-/// Elements of kinds that take no word, for relabelled links; made once, they outlive every model
-/// that names them.
+/// The instructions of the added topic, parsed once.
+const QList<Instruction>& addedInstructions() {
+  static const QList<Instruction> instructions = [] {
+    const std::string path = folder() + "/fuzz_added_enu.top";
+    std::ofstream(path) << addedTopic;
+    DialogParser parser;
+    QList<Instruction> parsed;
+    QList<Error> errors;
+    QStringList includes;
+    if (!parser.parse(QString::fromStdString(path), parsed, errors, includes) || !errors.isEmpty()) std::abort();
+    return parsed;
+  }();
+  return instructions;
+}
+
+/// Elements of kinds that take no word, offered besides the model's own when a slot holding an
+/// element is changed; made once, they outlive every model that names them.
 const std::vector<std::unique_ptr<DlgElement>>& madeElements() {
   static const std::vector<std::unique_ptr<DlgElement>> made = [] {
     std::vector<std::unique_ptr<DlgElement>> elements;
@@ -109,7 +141,24 @@ boost::shared_ptr<MatchingResult> matchAll(DialogModel& model, bool answer) {
   return result;
 }
 
-/// Matches in every mode, answers, and lists a few sentences of each rule.
+/// Loads the added topic, writes the sentence file of every topic of the model's languages, as
+/// the command-line tool does, and answers again.
+void addTopicAndList(DialogModel& model) {
+  try {
+    model.loadTopic(addedInstructions())->activateAll();
+  } catch (const RZError&) {
+  }
+  QSet<QString> languages{"enu"};
+  for (const Rule* rule : model.getRules()) languages.insert(rule->getLanguage());
+  const QString sentences = QString::fromStdString(folder() + "/sentences.slm");
+  for (const QString& language : languages)
+    for (const boost::shared_ptr<RuleTree>& tree : model.getTopics(language))
+      model.generateSentences(sentences, tree, sentencesPerRule);
+  matchAll(model, true);
+}
+
+/// Matches in every mode, answers, lists a few sentences of each rule, then adds a topic and
+/// lists the sentence files.
 void useModel(DialogModel& model) {
   model.setPhoneticMatching(true);
   const boost::shared_ptr<MatchingResult> result = matchAll(model, true);
@@ -120,57 +169,67 @@ void useModel(DialogModel& model) {
     QStringList sentences;
     rule->generateSentences(sentences, sentencesPerRule);
   }
+  addTopicAndList(model);
 }
 
-/// The deterministic nodes of the model: those its rules registered (the compiled automata), then
-/// those of the concepts their patterns name.
-std::vector<DfaNode*> automatonNodes(DialogModel& model) {
-  std::vector<DfaNode*> nodes;
-  for (Rule* rule : model.getRules()) {
-    const auto* modelRule = dynamic_cast<ModelRule*>(rule);
-    if (!modelRule) continue;
-    for (DfaNode* node : modelRule->getDfaNodes())
-      if (node) nodes.push_back(node);
-    if (!modelRule->getNfa()) continue;
-    QList<NfaNode*> pattern;
-    modelRule->getNfa()->getNodes(pattern);
-    for (const NfaNode* node : pattern) {
-      if (const auto* concept = dynamic_cast<const DlgConcept*>(node->getElement()))
-        for (DfaNode* inner : concept->getDfa().getSortedNodes()) nodes.push_back(inner);
-    }
+/// A model with one slot changed, changed back when it goes.
+class ChangedModel {
+public:
+  /// Changes the slot of number `slot` as `change` says (see ModelSlots::change).
+  ChangedModel(DialogModel& model, SlotChange change, std::size_t slot, std::size_t pick) : model(model) {
+    SlotTargets found;
+    for (const auto& element : madeElements()) found.elements.push_back(element.get());
+    const std::size_t count = ModelSlots::survey(model, found);
+    changed = ModelSlots::change(model, found, count, change, slot, pick);
   }
-  return nodes;
-}
-
-/// What the links of the nodes may be relabelled with: the elements made here, then those of
-/// the links themselves.
-std::vector<DlgElement*> labels(const std::vector<DfaNode*>& nodes) {
-  std::vector<DlgElement*> elements;
-  for (const auto& made : madeElements()) elements.push_back(made.get());
-  for (const DfaNode* node : nodes)
-    for (const DfaLink& link : node->getLinks())
-      if (link.getElement()) elements.push_back(link.getElement());
-  return elements;
-}
-
-/// Changes the links of the nodes as `change` says: the link of number `link` (counted over the
-/// nodes in order) is given no element or relabelled with the label of number `label`, or every
-/// link back to its own node is relabelled so. Answers the element given (null for none).
-DlgElement* changeLinks(const std::vector<DfaNode*>& nodes, Change change, unsigned link, unsigned label) {
-  const std::vector<DlgElement*> elements = labels(nodes);
-  DlgElement* element = change == Change::NoElement ? nullptr : elements[label % elements.size()];
-  unsigned number = 0;
-  for (DfaNode* node : nodes) {
-    for (int i = 0; i < node->getLinkCount(); ++i, ++number) {
-      const DfaLink& way = node->getLink(i);
-      const bool changed = change == Change::SelfLinks ? way.getTarget() == node : number == link;
-      if (changed) node->setLink(i, element, way.getTarget(), way.getEdge().getVariables());
-    }
+  ~ChangedModel() {
+    if (changed) ModelSlots::undo(model, *changed);
   }
-  return element;
+  ChangedModel(const ChangedModel&) = delete;
+  ChangedModel& operator=(const ChangedModel&) = delete;
+
+  /// True when a slot was changed.
+  bool isChanged() const { return changed != nullptr; }
+  /// The element a deterministic link was relabelled with; null for another change.
+  const DlgElement* relabelledLink() const { return changed ? changed->relabelledLink() : nullptr; }
+
+private:
+  DialogModel& model;                   // the model changed
+  std::shared_ptr<ModelSlots> changed;  // the change, null when nothing changed
+};
+
+/// Saves the model at `path` with the chosen slot changed; false when nothing changed.
+bool saveChanged(DialogModel& model, const std::uint8_t* choice, const std::string& path) {
+  const SlotChange change = SlotChange(choice[4] % unsigned(SlotChange::count));
+  const ChangedModel changed(model, change, std::size_t(choice[3]) | std::size_t(choice[2]) << 8,
+                             std::size_t(choice[1]) | std::size_t(choice[0]) << 8);
+  if (!changed.isChanged()) return false;
+  // The walks must end over an automaton built in memory with any link relabelled; not with a
+  // link without an element, nor with concepts that name one another in a cycle (which only
+  // the reader refuses), nor with any other change, which only the reader judges.
+  const DlgElement* label = changed.relabelledLink();
+  if (label && !label->isConcept()) matchAll(model, false);
+  model.save(path.c_str());
+  return true;
 }
 
 }  // namespace
+
+/// libFuzzer's own mutations; absent from the corpus replay, which mutates nothing.
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize)
+    __attribute__((weak));
+
+/// Half the time libFuzzer's own mutation; otherwise new choice bytes, appended or written over the
+/// last ones.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  std::minstd_rand random(seed);
+  const bool append = size < choiceBytes || random() % 2 == 0;
+  if (random() % 2 == 0 || (append && size + choiceBytes > maxSize)) return LLVMFuzzerMutate(data, size, maxSize);
+  const std::size_t at = append ? size : size - choiceBytes;
+  for (std::size_t i = 0; i < choiceBytes; ++i) data[at + i] = std::uint8_t(random());
+  return at + choiceBytes;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = folder() + "/model.bin";
@@ -178,18 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(path, std::ios::trunc | std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const Change change = size < 3 ? Change::None : Change(data[size - 1] % unsigned(Change::count));
   const std::string changed = folder() + "/changed.bin";
   try {
     DialogModel model(path.c_str());
     useModel(model);
-    if (change == Change::None) return 0;
-    const DlgElement* label = changeLinks(automatonNodes(model), change, data[size - 2], data[size - 3]);
-    // The walks must end over an automaton built in memory with any link relabelled; not with a
-    // link without an element, nor with concepts that name one another in a cycle (which only
-    // the reader refuses), nor in sentence listings, which are left to the models loaded again.
-    if (label && !label->isConcept()) matchAll(model, false);
-    model.save(changed.c_str());
+    if (size <= choiceBytes || !saveChanged(model, data + size - choiceBytes, changed)) return 0;
   } catch (const RZError&) {
     return 0;
   }

@@ -46,6 +46,7 @@ struct Reach {
   std::vector<NfaInstantiator*>* arguments = nullptr;             // a call's arguments
   DlgElement** label = nullptr;                                   // a node's label
   QHash<QString, QHash<QString, DlgElement*>>* words = nullptr;  // the element manager's word table
+  QHash<ElementKind, QHash<QString, DlgElement*>>* kinds = nullptr;  // its tables of one kind each
   boost::shared_ptr<NfaBuilder>* nfaBuilder = nullptr;            // the model builder's automaton builder
 };
 
@@ -68,6 +69,7 @@ void serialize<Reach>(Reach& reach, NfaNodeBasic& node, const unsigned int) {
 template <>
 void serialize<Reach>(Reach& reach, DlgElementManager& manager, const unsigned int) {
   reach.words = &manager.words;
+  reach.kinds = &manager.elements;
 }
 template <>
 void serialize<Reach>(Reach& reach, ModelBuilder& builder, const unsigned int) {
@@ -253,14 +255,20 @@ DlgFunction* answerCall(DialogModel& model, ElementKind kind) {
 }
 
 /// The first labelled node of the first argument of the model's first answer call of the kind
-/// relabelled to that call itself: giving the answer would call it again without end.
-Craft callNamingItself(ElementKind kind) {
-  return [kind](DialogModel& model) {
+/// relabelled to the element `label` gives for that call.
+Craft argumentRelabelled(ElementKind kind, const std::function<DlgElement*(DlgFunction*)>& label) {
+  return [kind, label](DialogModel& model) {
     DlgFunction* call = answerCall(model, kind);
     NfaNode* node = firstLabelled(*reach(*call).arguments->front()->getNfa());
-    *reach(dynamic_cast<NfaNodeBasic&>(*node)).label = call;
+    *reach(dynamic_cast<NfaNodeBasic&>(*node)).label = label(call);
     return std::vector<Patch>{};
   };
+}
+
+/// The argument of the call of the kind naming the call itself: giving the answer would call it
+/// again without end.
+Craft callNamingItself(ElementKind kind) {
+  return argumentRelabelled(kind, [](DlgFunction* call) { return call; });
 }
 
 // The scripts: a concept and a rule naming it, after which "i like red" matches; three concepts
@@ -447,6 +455,17 @@ const CraftedRow craftedRows[] = {
        return std::vector<Patch>{};
      },
      "word table holds c, an element of another kind"},
+    {"an assignment's argument naming an animated speech call", callScript,
+     argumentRelabelled(ElementKind::Affectation,
+                        [](DlgFunction*) { return kept(new DlgFunction("said", ItemType::AnimatedSpeech, "crafted")); }),
+     "assignment affectation assigns the animated speech said"},
+    {"a table of one kind keyed by no kind", callScript,
+     [](DialogModel& model) {
+       DlgElementManager& elements = *model.getElementManager();
+       (*reach(elements).kinds)[elementKindFromCode(62979)]["red"] = elements.getWord("red", "enu");
+       return std::vector<Patch>{};
+     },
+     "element table of a kind holds red, an element of another kind"},
 };
 
 class CraftedModelFile : public ::testing::Test {

@@ -111,9 +111,13 @@ void LoadedModelCheck::notePresent(const void* pointer, std::string what) {
 
 void LoadedModelCheck::noteKind(const DlgElement* element, std::initializer_list<ElementKind> kinds,
                                 const char* table) {
-  Kinds bits = 0;  // a kind read from the file may be any number: one of no element holds none
-  for (ElementKind kind : kinds)
-    if (int(kind) >= 0 && int(kind) < 32) bits |= Kinds(1) << int(kind);
+  Kinds bits = 0;
+  for (ElementKind kind : kinds) {
+    // A damaged file's key of the table of a kind may be any code: one outside the bits is the
+    // kind of no element, so such a table holds only elements of another kind.
+    const int code = int(kind);
+    if (code >= 0 && code < kindBits) bits |= Kinds(1) << code;
+  }
   entries.push_back(TableEntry{element, bits, table});
 }
 
@@ -125,9 +129,9 @@ void LoadedModelCheck::noteCall(const DlgFunction* call) { instantiated.push_bac
 
 std::string LoadedModelCheck::findFault() const {
   for (const auto& judge : {&LoadedModelCheck::missingFault, &LoadedModelCheck::kindFault,
-                            &LoadedModelCheck::wayOutFault, &LoadedModelCheck::callCycleFault,
-                            &LoadedModelCheck::conceptCycleFault, &LoadedModelCheck::ruleDepthFault,
-                            &LoadedModelCheck::countFault}) {
+                            &LoadedModelCheck::wayOutFault, &LoadedModelCheck::assignedSpeechFault,
+                            &LoadedModelCheck::callCycleFault, &LoadedModelCheck::conceptCycleFault,
+                            &LoadedModelCheck::ruleDepthFault, &LoadedModelCheck::countFault}) {
     std::string fault = (this->*judge)();
     if (!fault.empty()) return fault;
   }
@@ -144,7 +148,7 @@ std::string LoadedModelCheck::kindFault() const {
   for (const TableEntry& entry : entries) {
     if (!entry.element) return std::string(entry.table) + " holds none";
     bool known = false;
-    for (int kind = 0; kind < 32 && !known; ++kind)
+    for (int kind = 0; kind < kindBits && !known; ++kind)
       known = (entry.kinds >> kind & 1) && entry.element->isType(ElementKind(kind));
     if (!known) return std::string(entry.table) + " holds " + textOf(entry.element) + ", an element of another kind";
   }
@@ -156,6 +160,19 @@ std::string LoadedModelCheck::wayOutFault() const {
     for (const NfaNode* exit : automaton.exits)
       if (!automaton.openEnds.contains(const_cast<NfaNode*>(exit)))
         return "automaton node of rule " + std::to_string(exit->getRuleId()) + " without a way out";
+  return std::string();
+}
+
+std::string LoadedModelCheck::assignedSpeechFault() const {
+  for (const DlgElement* owner : instantiated) {
+    const auto* call = dynamic_cast<const DlgFunction*>(owner);
+    if (!call || call->getFunctionId() != ItemType::Affectation) continue;
+    for (const void* named : instantiatedBy(call)) {
+      const auto* speech = dynamic_cast<const DlgFunction*>(static_cast<const DlgElement*>(named));
+      if (speech && speech->getFunctionId() == ItemType::AnimatedSpeech)
+        return "assignment " + textOf(call) + " assigns the animated speech " + textOf(speech);
+    }
+  }
   return std::string();
 }
 

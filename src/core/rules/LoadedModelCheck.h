@@ -22,6 +22,9 @@
 //   function: a compile makes that, so the bodies are not followed.)
 //   Likewise no concept reaches itself through the concepts its automaton names (the builder
 //   refuses such a definition), or a matcher descending into concepts goes round for ever.
+// - Assigned values: an assignment's arguments name no animated speech call (the parser takes
+//   none in a value). A value's text reads the item of a concept's value with the concept's name
+//   beside it, and an animated speech's item has the same code but not that parameter.
 // - Ways out: every node of a nondeterministic automaton leads on, but at the open ends the
 //   automaton lists (a fragment still being built); an answer node without a way out sends the
 //   answer walk round for ever. The readers note the nodes with a way out to none as they link
@@ -42,6 +45,7 @@
 #include <QList>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,8 +86,10 @@ public:
   std::string findFault() const;
 
 private:
-  /// A bit per element kind (each code below 32).
+  /// A bit per element kind (each code below kindBits).
   using Kinds = std::uint32_t;
+  /// The kinds a bit set can hold: every kind's code is below it.
+  static constexpr int kindBits = std::numeric_limits<Kinds>::digits;
   /// An element of a table and the kinds the table may hold.
   struct TableEntry {
     const DlgElement* element;
@@ -103,6 +109,9 @@ private:
   /// The fault of the first node without a way out that is no open end; empty when none.
   std::string wayOutFault() const;
   /// The fault of a call that names itself through its arguments; empty when none.
+  /// The fault of the first assignment whose arguments name an animated speech call; empty when
+  /// none.
+  std::string assignedSpeechFault() const;
   std::string callCycleFault() const;
   /// The fault of a concept that names itself through its automaton; empty when none.
   std::string conceptCycleFault() const;
