@@ -264,7 +264,6 @@ void serialize(Archive& ar, Tokenizer& tokenizer, const unsigned int) {
   ar & tokenizer.mode;
 }
 
-
 /// A loaded manager takes the file's priority and exact elements in place of the ones its
 /// constructor made, which nothing else knows.
 template <class Archive>

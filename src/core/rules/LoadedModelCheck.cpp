@@ -26,15 +26,17 @@ namespace {
 /// The element's text as the faults quote it.
 std::string textOf(const DlgElement* element) { return element->getText().toStdString(); }
 
+/// Appends the element to `named` when it is a call or a concept, which an answer instantiates.
+void addIfCallOrConcept(const DlgElement* element, std::vector<const void*>& named) {
+  if (dynamic_cast<const DlgFunction*>(element) || (element && element->isConcept())) named.push_back(element);
+}
+
 /// Appends the calls and concepts among the labels of the automaton's nodes to `named`.
 void addCallsAndConcepts(const NFA* automaton, std::vector<const void*>& named) {
   if (!automaton) return;
   QList<NfaNode*> nodes;
   automaton->getNodes(nodes);
-  for (const NfaNode* node : nodes) {
-    const DlgElement* element = node->getElement();
-    if (dynamic_cast<const DlgFunction*>(element) || (element && element->isConcept())) named.push_back(element);
-  }
+  for (const NfaNode* node : nodes) addIfCallOrConcept(node->getElement(), named);
 }
 
 /// What an answer instantiates in turn when it instantiates the element: the calls and concepts
@@ -46,18 +48,15 @@ std::vector<const void*> instantiatedBy(const DlgElement* owner) {
     addCallsAndConcepts(static_cast<const DlgConcept*>(owner)->getNfa(), named);
     return named;
   }
-  const auto add = [&named](const DlgElement* element) {
-    if (dynamic_cast<const DlgFunction*>(element) || (element && element->isConcept())) named.push_back(element);
-  };
   const DlgFunction* call = static_cast<const DlgFunction*>(owner);
   for (const NfaInstantiator* argument : call->getArguments()) {
-    add(argument->getPendingElement());
+    addIfCallOrConcept(argument->getPendingElement(), named);
     addCallsAndConcepts(argument->getMadeNfa(), named);
   }
   if (call->isType(ElementKind::Enumerate)) {
     for (const DfaInstantiator* item : static_cast<const DlgEnumerate*>(call)->getItems())
       for (const DfaNode* node : item->getDfa().getSortedNodes())
-        for (const DfaLink& link : node->getLinks()) add(link.getElement());
+        for (const DfaLink& link : node->getLinks()) addIfCallOrConcept(link.getElement(), named);
   }
   return named;
 }
