@@ -381,14 +381,13 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
 }
 
 std::size_t FastMatcher::xHeldBytes() const {
-  return tries.bytes() + frames.capacity() * sizeof(Frame) + conceptWalks.size() * sizeof(ConceptWalk) +
-         exitsHeld * sizeof(MatchPath::Exit);
+  return tries.bytes() + frames.capacity() * sizeof(Frame) + conceptWalks.size() * sizeof(ConceptWalk) + walkBytes;
 }
 
 void FastMatcher::xClearWalk() {
   frames.clear();
   metOtherWay = false;
-  exitsHeld = 0;
+  walkBytes = 0;
   tries.clear();
   slotSteps.clear();
   slotRuns.clear();
@@ -624,7 +623,7 @@ void FastMatcher::xGiveUp(int walk) {
   walks.pop_back();
   if (givenUp.empty()) givenUp.assign(std::size_t(1) << (givenUpBitsLog - 6), 0);
   for (std::size_t bit : xGivenUpBits(concept.entry)) givenUp[bit / 64] |= quint64(1) << (bit % 64);
-  exitsHeld -= concept.exits.size();
+  walkBytes -= concept.bytes;
   concept = ConceptWalk();
   freeWalks.push_back(walk);
   --walkCount;
@@ -1209,8 +1208,12 @@ bool FastMatcher::xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElem
 }
 
 void FastMatcher::xStoreExit(int walk, MatchPath::Exit out) {
-  conceptWalks[std::size_t(walk - 1)].exits.push_back(std::move(out));
-  ++exitsHeld;
+  ConceptWalk& concept = conceptWalks[std::size_t(walk - 1)];
+  const std::size_t records = concept.exits.capacity();
+  concept.exits.push_back(std::move(out));
+  const std::size_t bytes = (concept.exits.capacity() - records) * sizeof(MatchPath::Exit) + concept.exits.back().tagBytes();
+  concept.bytes += bytes;
+  walkBytes += bytes;
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {

@@ -230,6 +230,7 @@ private:
     bool done = false;                   // the walk is over; while not, a path entering it gets no exit
     bool used = false;                   // gone on with since xGiveUpWalks last passed it
     bool kept = false;                   // never given up (see xEnterConcept)
+    std::size_t bytes = 0;               // about what its exits hold on the heap, their tags included
   };
   /// What the links of a concept's automaton enter: the roots of the concepts, one per link, and
   /// whether an open slot is among them.
@@ -265,7 +266,8 @@ private:
   void xStartWalk(const MatchPath& start, bool perEntry, bool past);
   /// Walks on for at most that many steps; true when the walk is over.
   bool xWalkSteps(qint64 steps);
-  /// About the bytes the walk holds in its memo, frames and concept walks (not its pooled links).
+  /// About the bytes the walk holds in its memo, frames and concept walks: their records, exits
+  /// and exits' open-slot tags (not its pooled links).
   std::size_t xHeldBytes() const;
   /// Files the top frame's path when it is to be filed, and pops the frame; the first frame of a
   /// concept's walk ends that walk.
@@ -476,7 +478,7 @@ private:
   std::deque<ConceptWalk> conceptWalks;  // walk n + 1 of the concepts entered in this match; never moved
   std::vector<int> freeWalks;  // the numbers of the records of walks given up, to serve again
   int walkCount = 0;           // the walks of `conceptWalks` not given up
-  std::size_t exitsHeld = 0;   // the exits of the walks of `conceptWalks` not given up
+  std::size_t walkBytes = 0;   // what the walks of `conceptWalks` not given up hold (their `bytes`)
   std::size_t walkHand = 0;    // where xGiveUpWalks goes on looking in `conceptWalks`
   std::vector<quint64> givenUp;  // a Bloom filter of the (root, place) of the walks given up; empty before the first
   // per entry place (the input position, or the length of the text left when the walk reads a

@@ -59,6 +59,10 @@ bool MatchPath::endsWithOpenSlot() const {
 
 const DlgElement* MatchPath::lastElement() const { return steps.isEmpty() ? before : steps.last().element; }
 
+std::size_t MatchPath::Exit::tagBytes() const {
+  return wildcardTags.isEmpty() ? 0 : sizeof(QArrayData) + std::size_t(wildcardTags.capacity()) * sizeof(VariableHash);
+}
+
 MatchPath::Exit MatchPath::conceptExit() const {
   const DlgElement* last = steps.isEmpty() ? nullptr : steps.last().element;
   Exit out{cost, count, position, priority, exact, input.text, context, steps, captures, finishedConcepts,

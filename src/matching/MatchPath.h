@@ -65,6 +65,9 @@ public:
     SharedStack<int> finishedConcepts;
     QVector<VariableHash> wildcardTags;
     const DlgElement* lastStep;  // the element of the last step; null without steps
+
+    /// The heap its open-slot tags take, shared with the path it was taken from while that lives.
+    std::size_t tagBytes() const;
   };
 
   /// Cost -1, count 0, no node, no input, no steps, flags clear.

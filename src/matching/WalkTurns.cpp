@@ -10,8 +10,13 @@ namespace Dialog {
 
 namespace {
 
-/// The steps of each turn, between two readings of the clock.
+/// The steps walked between two readings of the clock.
 const qint64 turnSteps = 256;
+
+/// The longest a turn lasts, in nanoseconds. A way that takes its turn finds much of what it had
+/// in the caches gone: turns of a millisecond or two take about a tenth less than turns of a few
+/// hundred steps.
+const qint64 longestTurn = 2000000;
 
 /// Memory the other way may hold waiting whatever the chosen one holds: below it, giving anything
 /// up costs more than the few megabytes it frees.
@@ -38,8 +43,13 @@ bool WalkTurns::walk(const Way& chosen, qint64 alone, const std::function<bool()
   QElapsedTimer clock;
   for (;;) {
     const int turn = taken[1] < taken[0] ? 1 : 0;
+    // A turn lasts an eighth of the time walked in turns so far, so that a short walk is shared
+    // finely and neither way gets more than an eighth over its equal time.
+    const qint64 length = std::min(longestTurn, (taken[0] + taken[1]) / 8);
     clock.start();
-    if (ways[turn]->walk(turnSteps)) return turn == 1;
+    do {
+      if (ways[turn]->walk(turnSteps)) return turn == 1;
+    } while (clock.nsecsElapsed() < length);
     if (turn == 1) xShedIfHungry(other, chosen, bound);
     taken[turn] += clock.nsecsElapsed();
   }
