@@ -15,6 +15,7 @@
 #include "value/RZError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
@@ -89,8 +90,11 @@ void DialogModel::save(const char* path) {
 }
 
 void DialogModel::load(const char* path) {
+  // A folder opens as a stream on this system and fails only at the first read.
+  const char cannotOpen[] = "Cannot open the model file";
+  if (QFileInfo(QFile::decodeName(path)).isDir()) throw fileError(cannotOpen, path, std::strerror(EISDIR));
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw fileError("Cannot open the model file", path, std::strerror(errno));
+  if (!in) throw fileError(cannotOpen, path, std::strerror(errno));
   std::unique_ptr<ModelIArchive> archive;
   try {
     archive = std::make_unique<ModelIArchive>(in, 0);

@@ -363,8 +363,7 @@ TEST_F(ModelFile, LoadErrorsNameThePathOrTheDamage) {
       {missing, "\tD-serialization::RZDialog\n\tCannot open the model file " + missing + ": No such file or directory"},
       {text, "\tD-serialization::RZDialog\n\tNot a model file " + text +
                  ": input stream error-string longer than the archive"},
-      {folder.path(), "\tD-serialization::RZDialog\n\tNot a model file " + folder.path() +
-                          ": basic_filebuf::xsgetn error reading the file: Is a directory"},
+      {folder.path(), "\tD-serialization::RZDialog\n\tCannot open the model file " + folder.path() + ": Is a directory"},
       {cut, "\tD-serialization::RZDialog\n\tCorrupted archive " + cut + ": input stream error"},
   };
   for (const auto& c : cases) {
