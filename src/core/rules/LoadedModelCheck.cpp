@@ -9,7 +9,6 @@
 #include "core/automata/NFA.h"
 #include "core/automata/NfaInstantiator.h"
 #include "core/automata/NfaNode.h"
-#include "parser/ItemType.h"
 #include "core/elements/DlgAffectation.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgCondition.h"
@@ -23,6 +22,7 @@
 #include "core/elements/DlgSparql.h"
 #include "core/elements/DlgWiki.h"
 #include "core/rules/ModelRule.h"
+#include "parser/ItemType.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -53,6 +53,14 @@ void addCallsAndConcepts(const NFA* automaton, std::vector<const void*>& named) 
   for (const NfaNode* node : nodes) addIfCallOrConcept(node->getElement(), named);
 }
 
+/// Calls `visit` with the element of every link of the enumeration's items.
+template <class Visit>
+void forEachItemElement(const DlgEnumerate& enumerate, const Visit& visit) {
+  for (const DfaInstantiator* item : enumerate.getItems())
+    for (const DfaNode* node : item->getDfa().getSortedNodes())
+      for (const DfaLink& link : node->getLinks()) visit(link.getElement());
+}
+
 /// Appends the calls and concepts that the instantiator's automaton names (its one element while
 /// the automaton is still to make) to `named`.
 void addNamedBy(const NfaInstantiator& instantiator, std::vector<const void*>& named) {
@@ -73,9 +81,8 @@ std::vector<const void*> instantiatedBy(const DlgElement* owner, bool bodyCallsI
   const DlgFunction* call = static_cast<const DlgFunction*>(owner);
   for (const NfaInstantiator* argument : call->getArguments()) addNamedBy(*argument, named);
   if (call->isType(ElementKind::Enumerate)) {
-    for (const DfaInstantiator* item : static_cast<const DlgEnumerate*>(call)->getItems())
-      for (const DfaNode* node : item->getDfa().getSortedNodes())
-        for (const DfaLink& link : node->getLinks()) addIfCallOrConcept(link.getElement(), named);
+    forEachItemElement(*static_cast<const DlgEnumerate*>(call),
+                       [&named](const DlgElement* element) { addIfCallOrConcept(element, named); });
   }
   if (call->isType(ElementKind::Functor)) {
     std::vector<const void*> body;
@@ -135,39 +142,6 @@ const std::vector<CallShape>& callShapes() {
   }();
   return shapes;
 }
-
-/// Counts, for each key of `sites`, the nodes and links of the automata that name it: each
-/// automaton and instantiator once, however many owners share it.
-class SiteCount {
-public:
-  explicit SiteCount(std::unordered_map<const void*, int>& sites) : sites(sites) {}
-
-  void add(const NfaInstantiator& instantiator) {
-    if (!instantiators.insert(&instantiator).second) return;
-    count(instantiator.getPendingElement());
-    add(instantiator.getMadeNfa());
-  }
-  void add(const NFA* automaton) {
-    if (!automaton || !automata.insert(automaton).second) return;
-    QList<NfaNode*> nodes;
-    automaton->getNodes(nodes);
-    for (const NfaNode* node : nodes) count(node->getElement());
-  }
-  void add(const DFA& automaton) {
-    for (const DfaNode* node : automaton.getSortedNodes())
-      for (const DfaLink& link : node->getLinks()) count(link.getElement());
-  }
-
-private:
-  void count(const DlgElement* element) {
-    const auto found = sites.find(element);
-    if (found != sites.end()) ++found->second;
-  }
-
-  std::unordered_map<const void*, int>& sites;
-  std::unordered_set<const NfaInstantiator*> instantiators;
-  std::unordered_set<const NFA*> automata;
-};
 
 /// The owner that names itself through the others, as `namedOf(owner)` lists the owners each
 /// names; null when none does. Only owners that name some other may lie on a cycle: the graph
@@ -332,22 +306,40 @@ std::vector<const void*> LoadedModelCheck::selfCallsAsCompiled() const {
   }
   std::vector<const void*> alone;
   if (sites.empty()) return alone;
-  SiteCount count(sites);
-  for (const NfaInstantiator* answer : answers) count.add(*answer);
-  for (const DlgElement* owner : instantiated) {
-    if (owner->isConcept()) {
-      count.add(static_cast<const DlgConcept*>(owner)->getNfa());
-      continue;
-    }
-    const auto* call = static_cast<const DlgFunction*>(owner);
-    for (const NfaInstantiator* argument : call->getArguments()) count.add(*argument);
-    if (call->isType(ElementKind::Functor)) count.add(static_cast<const DlgFunctor*>(call)->getBody());
-    if (call->isType(ElementKind::Enumerate))
-      for (const DfaInstantiator* item : static_cast<const DlgEnumerate*>(call)->getItems()) count.add(item->getDfa());
-  }
+  countSites(sites);
   for (const auto& site : sites)
     if (site.second == 1) alone.push_back(site.first);
   return alone;
+}
+
+void LoadedModelCheck::countSites(std::unordered_map<const void*, int>& sites) const {
+  const auto count = [&sites](const DlgElement* element) {
+    const auto found = sites.find(element);
+    if (found != sites.end()) ++found->second;
+  };
+  std::unordered_set<const void*> walked;  // the automata and instantiators counted, each once
+  const auto countNfa = [&](const NFA* automaton) {
+    if (!automaton || !walked.insert(automaton).second) return;
+    QList<NfaNode*> nodes;
+    automaton->getNodes(nodes);
+    for (const NfaNode* node : nodes) count(node->getElement());
+  };
+  const auto countInstantiator = [&](const NfaInstantiator& instantiator) {
+    if (!walked.insert(&instantiator).second) return;
+    count(instantiator.getPendingElement());
+    countNfa(instantiator.getMadeNfa());
+  };
+  for (const NfaInstantiator* answer : answers) countInstantiator(*answer);
+  for (const DlgElement* owner : instantiated) {
+    if (owner->isConcept()) {
+      countNfa(static_cast<const DlgConcept*>(owner)->getNfa());
+      continue;
+    }
+    const auto* call = static_cast<const DlgFunction*>(owner);
+    for (const NfaInstantiator* argument : call->getArguments()) countInstantiator(*argument);
+    if (call->isType(ElementKind::Functor)) countInstantiator(static_cast<const DlgFunctor*>(call)->getBody());
+    if (call->isType(ElementKind::Enumerate)) forEachItemElement(*static_cast<const DlgEnumerate*>(call), count);
+  }
 }
 
 std::string LoadedModelCheck::callCycleFault() const {

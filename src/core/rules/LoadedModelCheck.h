@@ -5,8 +5,8 @@
 //
 // - Pointers never null: the model's private part and, in it, the rule manager, element manager,
 //   tokenizer, both automaton builders and the model builder; the executor's tokenizer; the
-//   model builder's element manager, rule manager and both automaton builders, the stacked ones
-//   too; the rule manager's current topic tree and every topic tree; the element manager's
+//   model builder's element manager, rule manager and both automaton builders; the rule
+//   manager's current topic tree and every topic tree; the element manager's
 //   function list and two markers (a null entry of its other tables stands for none). The rules
 //   of the lists are checked as they are read.
 // - Element kinds: the element manager's word table holds words, numbers and punctuation only;
@@ -38,7 +38,8 @@
 //   An answer node without a way out sends the answer walk round for ever. The readers note the
 //   nodes with a way out to none as they link them, so that no automaton is walked again.
 // - The model's own parts: the model builder's element manager, rule manager and automaton
-//   builders, and the executor's tokenizer, are the model's own objects, as a compile shares them;
+//   builders (the one on each stack of builders too, which the reader sees to hold that one
+//   alone), and the executor's tokenizer, are the model's own objects, as a compile shares them;
 //   another object of the type would take the next topic's rules and elements apart from the
 //   model's.
 // - Rules and counts: a sub-rule lies no deeper under top rules than its level (it goes under the
@@ -61,6 +62,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -152,6 +154,10 @@ private:
   /// The script function calls that lie in their own body as a compile makes them (see the
   /// header): alone among the answer automata and listed by the element manager.
   std::vector<const void*> selfCallsAsCompiled() const;
+  /// Adds to each count of `sites` the nodes and links of the answer automata (the rules' answers,
+  /// the calls' arguments and bodies, the concepts' answers, the enumerations' items) that name
+  /// its key, each automaton once however many owners share it.
+  void countSites(std::unordered_map<const void*, int>& sites) const;
   /// The fault of a concept that names itself through its automaton; empty when none.
   std::string conceptCycleFault() const;
   /// The fault of a rule that lies deeper under top rules than its level; empty when none.
