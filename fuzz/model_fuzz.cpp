@@ -8,14 +8,18 @@
 // word-skipping walk takes both its ways in turns from its first concept.
 //
 // Byte changes seldom give a file a shape that only a program changing a model in memory writes,
-// so the input's last five bytes also choose such a change of the loaded model, as a host writing
-// damaged files would make: one pointer among all those the model's records hold (ModelSlots.h)
-// set to none or to another object met behind a pointer of its type, such as a tree, a builder, a
-// rule's automaton, a node's way out or a link's target, or any element of the model of the class
-// the slot holds. The changed model is saved, changed back, and its file is loaded and used the
+// so the input's last fifteen bytes also choose up to three such changes of the loaded model, as a
+// host writing damaged files would make, five bytes each (ModelSlots.h): one pointer among all
+// those the model's records hold set to none or to another object met behind a pointer of its
+// type (a tree, a builder, a rule's automaton, a node's way out, a link's target, or any element
+// of the model of the class the slot holds); one list of pointers (an automaton's open ends, a
+// split node's branches, a call's arguments, ...) shortened or grown; or one number (a function
+// id, a count, a level, a flag) set to a value that breaks it. Shapes that two coordinated changes
+// make, such as a node cut and listed as an open end, or a call whose id and arguments disagree,
+// are within reach. The changed model is saved, changed back, and its file is loaded and used the
 // same way. A model file loads with bytes after its end, so half of the mutations only write new
-// choice bytes, after the file or over its last five: byte changes within a file seldom leave it
-// loadable, while these try the same model with another change each time.
+// choice bytes, after the file or over its last fifteen: byte changes within a file seldom leave
+// it loadable, while these try the same model with other changes each time.
 //
 // Using a model also loads a topic into it, writes the sentence file of each of its topics as the
 // command-line tool does, and answers once more.
@@ -59,9 +63,13 @@ const int sentencesPerRule = 20;
 const int matchingModes[] = {0, 1, 2, 4};
 /// The edit-distance matcher's threshold: an utterance a little off still matches.
 const float threshold = 0.5f;
-/// The bytes at the end of an input that choose the change of its model: the change, two of the
-/// slot's number, two of the replacement's.
-const std::size_t choiceBytes = 5;
+/// The bytes that choose one change of a model: the change, two of the slot's number, two of the
+/// replacement's or value's.
+const std::size_t changeBytes = 5;
+/// The changes an input makes at most.
+const std::size_t changesMade = 3;
+/// The bytes at the end of an input that choose the changes of its model.
+const std::size_t choiceBytes = changeBytes * changesMade;
 /// The topic loaded into every model used: a concept, a rule naming it with an assignment, a
 /// random choice and a call of a function of its own.
 const char* const addedTopic =
@@ -172,43 +180,53 @@ void useModel(DialogModel& model) {
   addTopicAndList(model);
 }
 
-/// A model with one slot changed, changed back when it goes.
+/// A model with up to three slots changed, changed back when it goes.
 class ChangedModel {
 public:
-  /// Changes the slot of number `slot` as `change` says (see ModelSlots::change).
-  ChangedModel(DialogModel& model, SlotChange change, std::size_t slot, std::size_t pick) : model(model) {
-    SlotTargets found;
-    for (const auto& element : madeElements()) found.elements.push_back(element.get());
-    const std::size_t count = ModelSlots::survey(model, found);
-    changed = ModelSlots::change(model, found, count, change, slot, pick);
+  /// Changes the model as each `changeBytes` of `choice` say (see ModelSlots::change): the change,
+  /// then the slot's number and the pick, two bytes each.
+  ChangedModel(DialogModel& model, const std::uint8_t* choice) : model(model) {
+    for (std::size_t i = 0; i < changesMade; ++i, choice += changeBytes) {
+      SlotTargets found;
+      for (const auto& element : madeElements()) found.elements.push_back(element.get());
+      const SlotCounts counts = ModelSlots::survey(model, found);
+      const SlotChange change = SlotChange(choice[4] % unsigned(SlotChange::count));
+      std::shared_ptr<ModelSlots> made =
+          ModelSlots::change(model, found, counts, change, std::size_t(choice[3]) | std::size_t(choice[2]) << 8,
+                             std::size_t(choice[1]) | std::size_t(choice[0]) << 8);
+      if (made) changes.push_back(std::move(made));
+    }
   }
   ~ChangedModel() {
-    if (changed) ModelSlots::undo(model, *changed);
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) ModelSlots::undo(model, **change);
   }
   ChangedModel(const ChangedModel&) = delete;
   ChangedModel& operator=(const ChangedModel&) = delete;
 
   /// True when a slot was changed.
-  bool isChanged() const { return changed != nullptr; }
-  /// The element a deterministic link was relabelled with; null for another change.
-  const DlgElement* relabelledLink() const { return changed ? changed->relabelledLink() : nullptr; }
+  bool isChanged() const { return !changes.empty(); }
+  /// True when every change relabelled a deterministic link with an element other than a concept.
+  bool onlyRelabelsLinks() const {
+    for (const auto& change : changes) {
+      const DlgElement* label = change->relabelledLink();
+      if (!label || label->isConcept()) return false;
+    }
+    return true;
+  }
 
 private:
-  DialogModel& model;                   // the model changed
-  std::shared_ptr<ModelSlots> changed;  // the change, null when nothing changed
+  DialogModel& model;                                // the model changed
+  std::vector<std::shared_ptr<ModelSlots>> changes;  // the changes made, in order
 };
 
-/// Saves the model at `path` with the chosen slot changed; false when nothing changed.
+/// Saves the model at `path` with the chosen slots changed; false when nothing changed.
 bool saveChanged(DialogModel& model, const std::uint8_t* choice, const std::string& path) {
-  const SlotChange change = SlotChange(choice[4] % unsigned(SlotChange::count));
-  const ChangedModel changed(model, change, std::size_t(choice[3]) | std::size_t(choice[2]) << 8,
-                             std::size_t(choice[1]) | std::size_t(choice[0]) << 8);
+  const ChangedModel changed(model, choice);
   if (!changed.isChanged()) return false;
   // The walks must end over an automaton built in memory with any link relabelled; not with a
   // link without an element, nor with concepts that name one another in a cycle (which only
   // the reader refuses), nor with any other change, which only the reader judges.
-  const DlgElement* label = changed.relabelledLink();
-  if (label && !label->isConcept()) matchAll(model, false);
+  if (changed.onlyRelabelsLinks()) matchAll(model, false);
   model.save(path.c_str());
   return true;
 }
@@ -220,14 +238,21 @@ extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, st
     __attribute__((weak));
 
 /// Half the time libFuzzer's own mutation; otherwise new choice bytes, appended or written over the
-/// last ones.
+/// last ones: over them, half the time those of one change alone, so that the other changes that
+/// made a shape stay with it.
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
                                                unsigned int seed) {
   std::minstd_rand random(seed);
   const bool append = size < choiceBytes || random() % 2 == 0;
   if (random() % 2 == 0 || (append && size + choiceBytes > maxSize)) return LLVMFuzzerMutate(data, size, maxSize);
   const std::size_t at = append ? size : size - choiceBytes;
-  for (std::size_t i = 0; i < choiceBytes; ++i) data[at + i] = std::uint8_t(random());
+  std::size_t from = 0;
+  std::size_t to = choiceBytes;
+  if (!append && random() % 2 == 0) {
+    from = changeBytes * (random() % changesMade);
+    to = from + changeBytes;
+  }
+  for (std::size_t i = from; i < to; ++i) data[at + i] = std::uint8_t(random());
   return at + choiceBytes;
 }
 

@@ -126,6 +126,11 @@ void serialize(Archive& ar, DialogModelPrivate& model, const unsigned int /*vers
     check.notePresent(model.nfaBuilder.get(), "model's nondeterministic automaton builder");
     check.notePresent(model.dfaBuilder.get(), "model's deterministic automaton builder");
     check.notePresent(model.modelBuilder.get(), "model's model builder");
+    check.noteOwnPart("element manager", model.elementManager.get());
+    check.noteOwnPart("rule manager", model.ruleManager.get());
+    check.noteOwnPart("tokenizer", model.tokenizer.get());
+    check.noteOwnPart("nondeterministic automaton builder", model.nfaBuilder.get());
+    check.noteOwnPart("deterministic automaton builder", model.dfaBuilder.get());
   }
 }
 
@@ -134,13 +139,18 @@ void serialize(Archive& ar, DialogModelPrivate& model, const unsigned int /*vers
 template <class Archive>
 void serialize(Archive& ar, Executor& executor, const unsigned int /*version*/) {
   ar & executor.tokenizer;
-  if constexpr (Archive::is_loading::value)
+  if constexpr (Archive::is_loading::value) {
     loadedModelCheck(ar).notePresent(executor.tokenizer.get(), "executor's tokenizer");
+    loadedModelCheck(ar).noteHeldPart("tokenizer", executor.tokenizer.get(), "executor's tokenizer");
+  }
 }
 
 /// The builder's state between two topics, its managers and builders. The file keeps a rule
 /// vector, always empty here. What the builder learns of concept references while topics load
-/// is not in the file, so a builder read from one walks every concept definition for loops.
+/// is not in the file, so a builder read from one walks every concept definition for loops. A
+/// compile saves the builder between two topics only, with its own automaton builders alone on
+/// their stacks (the last call of a topic may stay on the function stack until the next topic
+/// starts): a builder saved in the middle of a build is refused.
 template <class Archive>
 void serialize(Archive& ar, ModelBuilder& builder, const unsigned int /*version*/) {
   ar & builder.topic;
@@ -165,17 +175,25 @@ void serialize(Archive& ar, ModelBuilder& builder, const unsigned int /*version*
   if constexpr (Archive::is_loading::value) {
     if (!ruleVector.isEmpty())
       throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+    if (builder.nfaBuilderStack.size() != 1 || builder.dfaBuilderStack.size() != 1)
+      rulesarchive::refuse("model builder saved in the middle of a build");
     builder.referencesKnown = false;
-    // A compile never leaves the managers and automaton builders null, the stacked ones neither.
+    // A compile never leaves the managers and automaton builders null, and shares the model's own.
     LoadedModelCheck& check = loadedModelCheck(ar);
     check.notePresent(builder.elementManager.get(), "model builder's element manager");
     check.notePresent(builder.ruleManager.get(), "model builder's rule manager");
     check.notePresent(builder.nfaBuilder.get(), "model builder's nondeterministic automaton builder");
     check.notePresent(builder.dfaBuilder.get(), "model builder's deterministic automaton builder");
-    for (const auto& stacked : builder.nfaBuilderStack)
-      check.notePresent(stacked.get(), "model builder's stacked nondeterministic automaton builder");
-    for (const auto& stacked : builder.dfaBuilderStack)
-      check.notePresent(stacked.get(), "model builder's stacked deterministic automaton builder");
+    check.noteHeldPart("element manager", builder.elementManager.get(), "model builder's element manager");
+    check.noteHeldPart("rule manager", builder.ruleManager.get(), "model builder's rule manager");
+    check.noteHeldPart("nondeterministic automaton builder", builder.nfaBuilder.get(),
+                       "model builder's nondeterministic automaton builder");
+    check.noteHeldPart("deterministic automaton builder", builder.dfaBuilder.get(),
+                       "model builder's deterministic automaton builder");
+    check.noteHeldPart("nondeterministic automaton builder", builder.nfaBuilderStack.top().get(),
+                       "model builder's stacked nondeterministic automaton builder");
+    check.noteHeldPart("deterministic automaton builder", builder.dfaBuilderStack.top().get(),
+                       "model builder's stacked deterministic automaton builder");
   }
 }
 

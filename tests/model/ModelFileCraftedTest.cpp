@@ -5,17 +5,23 @@
 // out of their range or unlike what they count, automaton links or rule lists holding none where
 // an element or a rule belongs, links back to their own node whose element may take no word;
 // calls whose arguments name the call itself, answer nodes without a way out, topic trees and
-// automaton builders saved as none, and a word table holding a concept. Every such file fails to
-// load with the model file's own error, which says what was wrong, and the model that asked to
-// load it answers as before.
+// automaton builders saved as none, and a word table holding a concept. Then the shapes that two
+// coordinated changes make: an answer node cut and listed as an open end, a script function's body
+// naming a call that reaches the body again (through a concept, an assignment, the function's own
+// call or definition), a call whose function id its class or its arguments never have, the model
+// builder's parts or the executor's tokenizer another model's, a builder saved in the middle of a
+// build. Every such file fails to load with the model file's own error, which says what was wrong,
+// and the model that asked to load it answers as before.
 #include "core/automata/DfaNode.h"
 #include "core/automata/NFA.h"
+#include "core/automata/NfaBuilder.h"
 #include "core/automata/NfaNode.h"
 #include "core/elements/DlgAffectation.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgExact.h"
 #include "core/elements/DlgFunction.h"
 #include "core/elements/DlgFunctor.h"
+#include "core/elements/Tokenizer.h"
 #include "core/elements/DlgGoto.h"
 #include "core/elements/DlgPriority.h"
 #include "core/elements/DlgProperty.h"
@@ -29,7 +35,9 @@
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
+#include <QStack>
 #include <QtEndian>
+#include <boost/make_shared.hpp>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -48,6 +56,11 @@ struct Reach {
   QHash<QString, QHash<QString, DlgElement*>>* words = nullptr;  // the element manager's word table
   QHash<ElementKind, QHash<QString, DlgElement*>>* kinds = nullptr;  // its tables of one kind each
   boost::shared_ptr<NfaBuilder>* nfaBuilder = nullptr;            // the model builder's automaton builder
+  boost::shared_ptr<DlgElementManager>* elementManager = nullptr;  // the model builder's element manager
+  boost::shared_ptr<RuleManager>* ruleManager = nullptr;          // the model builder's rule manager
+  QStack<boost::shared_ptr<NfaBuilder>>* nfaBuilders = nullptr;   // the model builder's stack of them
+  boost::shared_ptr<Tokenizer>* tokenizer = nullptr;              // the executor's tokenizer
+  QList<NfaNode*>* openEnds = nullptr;                            // an automaton's open ends
 };
 
 }  // namespace
@@ -74,6 +87,17 @@ void serialize<Reach>(Reach& reach, DlgElementManager& manager, const unsigned i
 template <>
 void serialize<Reach>(Reach& reach, ModelBuilder& builder, const unsigned int) {
   reach.nfaBuilder = &builder.nfaBuilder;
+  reach.elementManager = &builder.elementManager;
+  reach.ruleManager = &builder.ruleManager;
+  reach.nfaBuilders = &builder.nfaBuilderStack;
+}
+template <>
+void serialize<Reach>(Reach& reach, Executor& executor, const unsigned int) {
+  reach.tokenizer = &executor.tokenizer;
+}
+template <>
+void serialize<Reach>(Reach& reach, NFA& automaton, const unsigned int) {
+  reach.openEnds = &automaton.openEnds;
 }
 }  // namespace Dialog
 }  // namespace RZ
@@ -307,6 +331,74 @@ const char* const callScript =
     "u:(hello) ^f(b)\n"
     "u:(say hello) ok ^rand[one two three]\n";
 
+// The script of the shapes that only two changes in memory make: a concept, a script function, a
+// rule whose answer captures, assigns and calls the function, and a rule answering with a label.
+const char* const functionScript =
+    "topic: ~m()\n"
+    "language: enu\n"
+    "concept:(c) [z]\n"
+    "def: f($x) a $x\n"
+    "u:(red _~c) ok $v=$1 ^f(b)\n"
+    "u:(say hello) ok %mark hi\n";
+// As functionScript, with a second function whose body calls the first.
+const char* const twoFunctionScript =
+    "topic: ~m()\n"
+    "language: enu\n"
+    "concept:(c) [z]\n"
+    "def: f($x) a $x\n"
+    "def: g($y) c ^f($y)\n"
+    "u:(red _~c) ok $v=$1 ^f(b)\n";
+
+/// The body of the script function `name`.
+NFA* bodyOf(DialogModel& model, const char* name) {
+  return model.getElementManager()->getFunctor(name, "enu")->getBody().getMadeNfa();
+}
+
+/// The first labelled node of the automaton relabelled to `label`.
+void relabelFirst(const NFA& automaton, DlgElement* label) {
+  *reach(dynamic_cast<NfaNodeBasic&>(*firstLabelled(automaton))).label = label;
+}
+
+/// The script function f's body names the element `label` gives.
+Craft bodyNaming(const std::function<DlgElement*(DialogModel&)>& label) {
+  return [label](DialogModel& model) {
+    relabelFirst(*bodyOf(model, "f"), label(model));
+    return std::vector<Patch>{};
+  };
+}
+
+/// A call of a plain function of the id, without arguments, that outlives the model.
+DlgFunction* plainCall(ItemType id) { return static_cast<DlgFunction*>(kept(new DlgFunction("said", id, "crafted"))); }
+
+/// The automaton that the first labelled node of `where` (given the model) names `call` (given
+/// the model too).
+Craft naming(const std::function<NFA*(DialogModel&)>& where, const std::function<DlgElement*(DialogModel&)>& call) {
+  return [where, call](DialogModel& model) {
+    relabelFirst(*where(model), call(model));
+    return std::vector<Patch>{};
+  };
+}
+
+/// The first argument of the model's first answer call of the kind.
+std::function<NFA*(DialogModel&)> argumentOf(ElementKind kind) {
+  return [kind](DialogModel& model) { return reach(*answerCall(model, kind)).arguments->front()->getNfa(); };
+}
+
+/// The answer of the model's rule of that number.
+std::function<NFA*(DialogModel&)> answerOf(int rule) {
+  return [rule](DialogModel& model) { return rulesOf(model)[rule]->getOutputNfa(); };
+}
+
+/// A part of the model that `give` hands another model's part (given the model's private part
+/// and the other's): a compile always shares the model's own.
+Craft foreignPart(const std::function<void(DialogModelPrivate&, DialogModelPrivate&)>& give) {
+  return [give](DialogModel& model) {
+    DialogModel other;
+    give(*reach(model).part, *reach(other).part);
+    return std::vector<Patch>{};
+  };
+}
+
 struct CraftedRow {
   const char* what;
   const char* script;
@@ -412,7 +504,7 @@ const CraftedRow craftedRows[] = {
     {"an assignment's argument naming the assignment", callScript, callNamingItself(ElementKind::Affectation),
      "call affectation names itself through its arguments"},
     {"a script function call's argument naming the call", callScript, callNamingItself(ElementKind::Functor),
-     "call f names itself through its arguments"},
+     "call f names itself through its arguments or body"},
     {"an assignment's argument naming a concept whose answer automaton names the assignment", callScript,
      [](DialogModel& model) {
        DlgFunction* call = answerCall(model, ElementKind::Affectation);
@@ -466,6 +558,98 @@ const CraftedRow craftedRows[] = {
        return std::vector<Patch>{};
      },
      "element table of a kind holds red, an element of another kind"},
+    {"an answer node without a way out, listed as an open end", functionScript,
+     [](DialogModel& model) {
+       NfaNode* node = firstLabelled(*rulesOf(model)[2]->getOutputNfa());
+       NfaNode* rest = node->getNextAt(0);
+       node->setNext(nullptr);
+       NFA::destroyFrom(rest);
+       reach(*rulesOf(model)[2]->getOutputNfa()).openEnds->append(node);
+       return std::vector<Patch>{};
+     },
+     "automaton node of rule 2 without a way out"},
+    {"an answer automaton listing an open end", functionScript,
+     [](DialogModel& model) {
+       NFA& answer = *rulesOf(model)[2]->getOutputNfa();
+       reach(answer).openEnds->append(firstLabelled(answer));
+       return std::vector<Patch>{};
+     },
+     "automaton of rule 2 listing open ends"},
+    {"a concept's answer naming a function call whose body names the concept", functionScript,
+     [](DialogModel& model) {
+       DlgConcept* concept = model.getElementManager()->getConcept("c", "enu");
+       relabelFirst(*concept->getNfa(), answerCall(model, ElementKind::Functor));
+       relabelFirst(*bodyOf(model, "f"), concept);
+       return std::vector<Patch>{};
+     },
+     "concept c names itself through the calls of its answers"},
+    {"a function body naming the call of the function in an answer", functionScript,
+     bodyNaming([](DialogModel& model) { return answerCall(model, ElementKind::Functor); }),
+     "call f names itself through its arguments or body"},
+    {"a function body naming the function's definition", functionScript,
+     bodyNaming([](DialogModel& model) { return model.getElementManager()->getFunctor("f", "enu"); }),
+     "call f names itself through its arguments or body"},
+    {"a function body naming the call of the function in another body", twoFunctionScript,
+     bodyNaming([](DialogModel& model) { return firstLabelled(*bodyOf(model, "g"))->getNextAt(0)->getElement(); }),
+     "call f names itself through its arguments or body"},
+    {"a function body naming an assignment whose argument names the function's call", functionScript,
+     [](DialogModel& model) {
+       DlgFunction* assignment = answerCall(model, ElementKind::Affectation);
+       relabelFirst(*bodyOf(model, "f"), assignment);
+       relabelFirst(*reach(*assignment).arguments->front()->getNfa(), answerCall(model, ElementKind::Functor));
+       return std::vector<Patch>{};
+     },
+     "call f names itself through its arguments or body"},
+    {"an assignment's argument naming a text call without arguments", functionScript,
+     naming(argumentOf(ElementKind::Affectation), [](DialogModel&) { return plainCall(ItemType::Text); }),
+     "call said of function id 1, which its class never has"},
+    {"a function call's argument naming a text call without arguments", functionScript,
+     naming(argumentOf(ElementKind::Functor), [](DialogModel&) { return plainCall(ItemType::Text); }),
+     "call said of function id 1, which its class never has"},
+    {"a concept's answer naming a text call without arguments", functionScript,
+     naming([](DialogModel& model) { return model.getElementManager()->getConcept("c", "enu")->getNfa(); },
+            [](DialogModel&) { return plainCall(ItemType::Text); }),
+     "call said of function id 1, which its class never has"},
+    {"an answer naming a plain function of the enumeration's id", functionScript,
+     naming(answerOf(3), [](DialogModel&) { return plainCall(ItemType::Enumerate); }),
+     "call said of function id 23, which its class never has"},
+    {"an answer naming an exit call without its argument", functionScript,
+     naming(answerOf(3), [](DialogModel&) { return plainCall(ItemType::Exit); }),
+     "call said with fewer arguments than function id 9 takes"},
+    {"the model builder's element manager another model's", functionScript,
+     foreignPart([](DialogModelPrivate& part, DialogModelPrivate& other) {
+       *reach(*part.modelBuilder).elementManager = other.elementManager;
+     }),
+     "model builder's element manager is not the model's own"},
+    {"the model builder's rule manager another model's", functionScript,
+     foreignPart([](DialogModelPrivate& part, DialogModelPrivate& other) {
+       *reach(*part.modelBuilder).ruleManager = other.ruleManager;
+     }),
+     "model builder's rule manager is not the model's own"},
+    {"the model builder's automaton builder another model's", functionScript,
+     foreignPart([](DialogModelPrivate& part, DialogModelPrivate& other) {
+       *reach(*part.modelBuilder).nfaBuilder = other.nfaBuilder;
+     }),
+     "model builder's nondeterministic automaton builder is not the model's own"},
+    {"the executor's tokenizer another model's", functionScript,
+     foreignPart([](DialogModelPrivate& part, DialogModelPrivate& other) {
+       *reach(part.executor).tokenizer = other.tokenizer;
+     }),
+     "executor's tokenizer is not the model's own"},
+    {"the model builder saved in the middle of a pattern", functionScript,
+     [](DialogModel& model) {
+       NfaBuilder& builder = **reach(*reach(model).part->modelBuilder).nfaBuilder;
+       builder.init(4);
+       builder.addElement(model.getElementManager()->getWord("hello", "enu"), false);
+       return std::vector<Patch>{};
+     },
+     "automaton builder saved in the middle of a build"},
+    {"the model builder saved with an automaton builder stacked for a call", functionScript,
+     [](DialogModel& model) {
+       reach(*reach(model).part->modelBuilder).nfaBuilders->push(boost::make_shared<NfaBuilder>());
+       return std::vector<Patch>{};
+     },
+     "model builder saved in the middle of a build"},
 };
 
 class CraftedModelFile : public ::testing::Test {
@@ -547,13 +731,18 @@ TEST_F(CraftedModelFile, ChainOfSubRulesIsRefused) {
 }
 
 /// Scripts whose files must load: sub-rules that skip levels (one then under a rule of a deeper
-/// level), and sub-rules down to u7:.
+/// level), sub-rules down to u7:, a script function whose body calls it, patterns, answers, values
+/// and concepts with a choice of negated words alone (a split without branches, past which a
+/// compile leaves nothing: the file cannot tell it from a split whose branches were taken away).
 TEST_F(CraftedModelFile, SkippedAndDeepestLevelsLoad) {
   const char* const scripts[] = {
       "topic: ~levels()\nlanguage: enu\nu:(i like red) do you\n    u3:(yes) good\n    u2:(no) why\n"
       "        u3:(because) fine\n",
       "topic: ~levels()\nlanguage: enu\nu:(one) a\n u1:(two) b\n  u2:(three) c\n   u3:(four) d\n"
       "    u4:(five) e\n     u5:(six) f\n      u6:(seven) g\n       u7:(eight) h\n",
+      "topic: ~levels()\nlanguage: enu\ndef: spin($x) again ^spin($x)\nu:(spin) ^spin(round)\n",
+      "topic: ~levels()\nlanguage: enu\nu:([!r] h) a\nu:(a [!r] h [!s] c) b\n",
+      "topic: ~levels()\nlanguage: enu\nu:(h) a [!r] b\nu:(b) $v=[!r]\nconcept:(n) [!r]\nu:(d) ~n d\n",
   };
   for (const char* script : scripts) {
     const QByteArray bytes = craftedFile(script, [](DialogModel&) { return std::vector<Patch>{}; });

@@ -20,8 +20,9 @@
 // still to make as its element (a label of the table); version 0 wrote it made.
 // Reading refuses, in every version, an automaton whose walks would never end: a nondeterministic
 // one with a cycle that no loop-back node closes, a deterministic one with a cycle through more
-// than one node or a link back to its own node that may take no word (GraphCycles.h), and a
-// deterministic link without an element.
+// than one node or a link back to its own node that may take no word (GraphCycles.h), a
+// deterministic link without an element, and a builder saved in the middle of a build (a compile
+// saves none).
 #pragma once
 
 #include "core/rules/ArchiveRegistry.h"
@@ -533,6 +534,8 @@ void serialize(Archive& ar, DfaInstantiator& instantiator, const unsigned int) {
   if constexpr (rzarchive::isLoading<Archive>()) instantiator.reset();
 }
 
+/// A compile saves a builder between two patterns only: one building, or holding fragments, is
+/// refused.
 template <class Archive>
 void serialize(Archive& ar, NfaBuilder& builder, const unsigned int) {
   ar & builder.building;
@@ -540,6 +543,8 @@ void serialize(Archive& ar, NfaBuilder& builder, const unsigned int) {
   ar & builder.tagCounter;
   ar & static_cast<QVector<NFA*>&>(builder.fragments);
   for (NFA* fragment : builder.fragments) claimNfa(ar, fragment);
+  if (rzarchive::isLoading<Archive>() && (builder.building || !builder.fragments.isEmpty()))
+    automataarchive::refuse("automaton builder saved in the middle of a build");
 }
 
 template <class Archive>

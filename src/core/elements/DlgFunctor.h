@@ -29,6 +29,8 @@ public:
   /// Gives the body its automaton (the answer automaton of the defining rule, which keeps it).
   void setBody(NFA* automaton);
   QStringList getParameters() const;
+  /// The body, shared by the definition and its calls; never null.
+  const NfaInstantiator& getBody() const { return *body; }
 
   bool isType(ElementKind kind) const override;
   /// A group item (type 79) of the body's items, with the parameters bound to this call's

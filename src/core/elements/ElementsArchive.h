@@ -307,12 +307,14 @@ void serialize(Archive& ar, DlgElementManager& manager, const unsigned int) {
     note(manager.tags, {ElementKind::Tag}, "label table");
     note(manager.inputs, {ElementKind::In}, "input table");
     note(manager.properties, {ElementKind::Property}, "property table");
-    for (const DlgFunction* function : manager.functions)
+    for (const DlgFunction* function : manager.functions) {
+      check.noteListedCall(function);
       check.noteKind(function,
                      {ElementKind::Function, ElementKind::Enumerate, ElementKind::Affectation, ElementKind::Condition,
                       ElementKind::Goto, ElementKind::Wiki, ElementKind::Query, ElementKind::Functor,
                       ElementKind::Context},
                      "function list");
+    }
     check.noteKind(manager.priority, {ElementKind::Priority}, "priority marker");
     check.noteKind(manager.exact, {ElementKind::Exact}, "exactness marker");
   }

@@ -112,6 +112,7 @@ void serialize(Archive& ar, ModelRule& rule, const unsigned int version) {
   else
     ar & rule.output;
   claimNfa(ar, rule.output.getMadeNfa());
+  if constexpr (rzarchive::isLoading<Archive>()) loadedModelCheck(ar).noteAnswer(rule.output);
   // The rule keeps its grammar line as UTF-8; the file holds it as text.
   QString grammar = rule.xGrammarText();
   ar & grammar;
