@@ -67,6 +67,7 @@ const int gRule = 2;
 const int redLine = 6;
 const int blueLine = 7;
 const int listLine = 8;
+const int helloLine = 9;
 
 /// The model of the script, compiled, with the elements made for its changes, which outlive it.
 struct Changed {
@@ -121,29 +122,84 @@ void relabelConcept(DlgConcept* concept, DlgElement* element) {
     for (int i = 0; i < node->getLinkCount(); ++i) node->setLink(i, element, node->getLink(i).getTarget());
 }
 
-/// The answer to the utterance in match mode 0, as rztest::describeItems writes it, or the text of
-/// the RZError that the match or the answer threw.
-std::string answer(DialogModel& model, const char* utterance) {
+/// What a walk gave, as text, or the text of the RZError it threw.
+using Ask = std::function<std::string(Changed&)>;
+
+/// The text of what `walk` gives, or of the RZError it throws.
+std::string outcome(const std::function<std::string()>& walk) {
   std::string given;
-  const std::string error = rztest::errorOf([&] {
-    const boost::shared_ptr<MatchingResult> result = model.match(utterance, "enu", ModelKind::Standard, 0, 0.0f);
-    QList<OutputCommand> items;
-    if (!result->isEmpty()) model.getOutput(result, items);
-    given = rztest::describeItems(items).toStdString();
-  });
+  const std::string error = rztest::errorOf([&] { given = walk(); });
   return error.empty() ? given : error;
+}
+
+/// The answer to the utterance matched in the mode, as rztest::describeItems writes it.
+Ask answerTo(const char* utterance, int mode = 0) {
+  return [utterance, mode](Changed& m) {
+    return outcome([&] {
+      const boost::shared_ptr<MatchingResult> result = m.model.match(utterance, "enu", ModelKind::Standard, mode, 0.0f);
+      QList<OutputCommand> items;
+      if (!result->isEmpty()) m.model.getOutput(result, items);
+      return rztest::describeItems(items).toStdString();
+    });
+  };
+}
+
+/// The sentences of the rule of the line, joined by blanks.
+Ask sentencesOf(int line) {
+  return [line](Changed& m) {
+    return outcome([&] {
+      QStringList sentences;
+      m.rule(line)->generateSentences(sentences, -1);
+      return sentences.join(" ").toStdString();
+    });
+  };
+}
+
+/// The number of paths through the answer of the rule of the line, as the grammar exports list them.
+Ask answerPathsOf(int line) {
+  return [line](Changed& m) {
+    return outcome([&] {
+      QList<QList<DlgElement*>> paths;
+      m.rule(line)->getOutputPaths(paths);
+      return std::to_string(paths.size());
+    });
+  };
 }
 
 struct BoundRow {
   const char* what;
   std::function<void(Changed&)> change;
-  const char* utterance;  // asked after the change
-  const char* said;       // what the answer's text or error holds
+  Ask ask;            // the walk asked after the change
+  const char* said;   // what its text or error holds
 };
+
+/// The concept now names itself, which a match entering concepts directly enters again and again.
+void conceptNamingItself(Changed& m) { relabelConcept(m.concept(), m.concept()); }
+
+/// The concept's automaton goes round: its end leads back to its start, a path of no end.
+void conceptGoingRound(Changed& m) {
+  const DFA automaton = m.concept()->getDfa();
+  DfaNode* root = automaton.getRoot();
+  root->getLink(0).getTarget()->addLink(root->getLink(0).getElement(), root);
+}
+
+/// The node before the terminal one of the answer of the rule of the line leads back to the start.
+void answerGoingRound(Changed& m) {
+  NFA* output = m.rule(redLine)->getOutputNfa();
+  NfaNode* last = output->getStart();
+  while (last->getNextAt(0)->getNextCount() > 0) last = last->getNextAt(0);
+  NfaNode* rest = last->getNextAt(0);
+  last->setNext(output->getStart());
+  NFA::destroyFrom(rest);
+}
 
 const std::string deeper = "The answer is nested more than " + std::to_string(WalkBound::deepestNesting) + " levels deep";
 const std::string slower = "The answer took more than " + std::to_string(WalkBound::mostSteps) + " steps";
 const std::string longer = "The answer holds a path of more than " + std::to_string(WalkBound::longestPath) + " states";
+const std::string longerListing =
+    "The sentence listing holds a path of more than ";
+const std::string deeperMatch =
+    "The match enters concepts more than " + std::to_string(WalkBound::deepestConcepts) + " levels deep";
 
 const BoundRow boundRows[] = {
     {"a function's body naming a concept whose answer automaton names a call of the function",
@@ -151,50 +207,46 @@ const BoundRow boundRows[] = {
        relabel(m.body(fRule), m.concept());
        relabel(m.concept()->getNfa(), m.call(redLine, ElementKind::Functor));
      },
-     "red z", deeper.c_str()},
+     answerTo("red z"), deeper.c_str()},
     {"a function's body naming its own call",
-     [](Changed& m) { relabel(m.body(fRule), m.call(redLine, ElementKind::Functor)); }, "red z", deeper.c_str()},
+     [](Changed& m) { relabel(m.body(fRule), m.call(redLine, ElementKind::Functor)); }, answerTo("red z"), deeper.c_str()},
     {"a function's body naming its definition",
-     [](Changed& m) { relabel(m.body(fRule), m.model.getElementManager()->getFunctor("f", "enu")); }, "red z",
+     [](Changed& m) { relabel(m.body(fRule), m.model.getElementManager()->getFunctor("f", "enu")); }, answerTo("red z"),
      deeper.c_str()},
     {"two functions' bodies each naming a call of the other",
      [](Changed& m) {
        relabel(m.body(fRule), m.call(blueLine, ElementKind::Functor));
        relabel(m.body(gRule), m.call(redLine, ElementKind::Functor));
      },
-     "blue", deeper.c_str()},
+     answerTo("blue"), deeper.c_str()},
     {"an assignment's argument naming a call whose function's body names the assignment",
      [](Changed& m) {
        relabelArgument(m.call(redLine, ElementKind::Affectation), m.call(redLine, ElementKind::Functor));
        relabel(m.body(fRule), m.call(redLine, ElementKind::Affectation));
      },
-     "red z", deeper.c_str()},
+     answerTo("red z"), deeper.c_str()},
     {"an assignment's argument naming the assignment",
      [](Changed& m) {
        DlgFunction* assignment = m.call(redLine, ElementKind::Affectation);
        relabelArgument(assignment, assignment);
      },
-     "red z", deeper.c_str()},
+     answerTo("red z"), deeper.c_str()},
     {"a call's argument naming the call",
      [](Changed& m) {
        DlgFunction* call = m.call(redLine, ElementKind::Functor);
        relabelArgument(call, call);
      },
-     "red z", deeper.c_str()},
+     answerTo("red z"), deeper.c_str()},
     {"an enumeration's concept naming the enumeration",
-     [](Changed& m) { relabelConcept(m.concept(), m.call(listLine, ElementKind::Enumerate)); }, "list",
+     [](Changed& m) { relabelConcept(m.concept(), m.call(listLine, ElementKind::Enumerate)); }, answerTo("list"),
      "The sentence listing is started again from inside itself"},
-    {"an answer automaton going round",
-     [](Changed& m) {
-       // The node before the terminal one leads back to the start.
-       NFA* output = m.rule(redLine)->getOutputNfa();
-       NfaNode* last = output->getStart();
-       while (last->getNextAt(0)->getNextCount() > 0) last = last->getNextAt(0);
-       NfaNode* rest = last->getNextAt(0);
-       last->setNext(output->getStart());
-       NFA::destroyFrom(rest);
-     },
-     "red z", longer.c_str()},
+    {"an answer automaton going round", answerGoingRound, answerTo("red z"), longer.c_str()},
+    {"an answer automaton going round, its paths listed", answerGoingRound, answerPathsOf(redLine), longer.c_str()},
+    {"a concept's automaton going round, listed", conceptGoingRound, sentencesOf(redLine), longerListing.c_str()},
+    {"a concept's automaton going round, enumerated in an answer", conceptGoingRound, answerTo("list"),
+     longerListing.c_str()},
+    {"a concept naming itself, matched by the walk by path", conceptNamingItself, answerTo("red z", 1),
+     deeperMatch.c_str()},
     {"an answer node without a way out",
      [](Changed& m) {
        NFA* output = m.rule(redLine)->getOutputNfa();
@@ -204,19 +256,19 @@ const BoundRow boundRows[] = {
        node->setNext(nullptr);
        NFA::destroyFrom(rest);
      },
-     "red z", slower.c_str()},
+     answerTo("red z"), slower.c_str()},
     {"a call of the text item without arguments in an assignment's argument",
-     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Affectation), m.textCall()); }, "red z", "1:ok"},
+     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Affectation), m.textCall()); }, answerTo("red z"), "1:ok"},
     {"a call of the text item without arguments in a call's argument",
-     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Functor), m.textCall()); }, "red z", "1:ok"},
+     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Functor), m.textCall()); }, answerTo("red z"), "1:ok"},
     {"a call of the text item without arguments in a concept's answer",
      [](Changed& m) {
        relabel(m.body(fRule), m.concept());
        relabel(m.concept()->getNfa(), m.textCall());
      },
-     "red z", "1:ok"},
+     answerTo("red z"), "1:ok"},
     {"a call of the text item without arguments in an enumeration's concept",
-     [](Changed& m) { relabelConcept(m.concept(), m.textCall()); }, "list", ""},
+     [](Changed& m) { relabelConcept(m.concept(), m.textCall()); }, answerTo("list"), ""},
 };
 
 class WalkBoundTest : public ::testing::Test {
@@ -228,16 +280,21 @@ protected:
   ku::log::Sink previousSink;
 };
 
-TEST_F(WalkBoundTest, AnswerPastABoundFailsAndTheNextIsGiven) {
+TEST_F(WalkBoundTest, WalkPastABoundFailsAndTheNextAnswerIsGiven) {
+  const FastMatcher::SkippingWalk skipping = FastMatcher::getSkippingWalk();
+  FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::ByPath);  // enters every concept directly
+  const Ask plainAnswer = answerTo("say hello");
   for (const BoundRow& row : boundRows) {
     Changed m;
     rztest::loadScripts(m.model, folder, {{"m_enu.top", script}});
-    ASSERT_NE(answer(m.model, "say hello").find("1:hi"), std::string::npos);
+    ASSERT_NE(plainAnswer(m).find("1:hi"), std::string::npos);
     row.change(m);
-    EXPECT_NE(answer(m.model, row.utterance).find(row.said), std::string::npos) << row.what;
-    EXPECT_NE(answer(m.model, "say hello").find("1:hi"), std::string::npos) << row.what;
-    EXPECT_NE(answer(m.model, row.utterance).find(row.said), std::string::npos) << row.what << ", asked again";
+    EXPECT_NE(row.ask(m).find(row.said), std::string::npos) << row.what << ": " << row.ask(m);
+    EXPECT_NE(plainAnswer(m).find("1:hi"), std::string::npos) << row.what;
+    EXPECT_EQ(sentencesOf(helloLine)(m), "say hello") << row.what;
+    EXPECT_NE(row.ask(m).find(row.said), std::string::npos) << row.what << ", asked again";
   }
+  FastMatcher::setSkippingWalk(skipping);
 }
 
 }  // namespace

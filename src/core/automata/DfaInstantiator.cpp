@@ -8,6 +8,7 @@
 #include "core/elements/DlgElement.h"
 #include "core/elements/DlgProperty.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace RZ {
@@ -33,20 +34,21 @@ QString itemsToText(const QList<OutputCommand>& items, bool withConceptValues) {
   return text;
 }
 
-DfaInstantiator::DfaInstantiator() : pool(new DfaStatePool()), root(nullptr), random(false), resume(0), walking(false) {}
+DfaInstantiator::DfaInstantiator()
+    : pool(new DfaStatePool()), root(nullptr), random(false), resume(0), longest(0), walking(false) {}
 
 DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random)
     : DfaInstantiator(automaton, random, std::make_shared<DfaStatePool>()) {}
 
 DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random, const std::shared_ptr<DfaStatePool>& pool)
-    : automaton(automaton), pool(pool), root(nullptr), random(random), resume(0), walking(false) {
+    : automaton(automaton), pool(pool), root(nullptr), random(random), resume(0), longest(0), walking(false) {
   seedFromClock();
   xReset();
 }
 
 DfaInstantiator::DfaInstantiator(const DfaInstantiator& other)
     : automaton(other.automaton), ruleFilter(other.ruleFilter), pool(new DfaStatePool()), root(nullptr),
-      random(other.random), resume(0), walking(false) {
+      random(other.random), resume(0), longest(0), walking(false) {
   seedFromClock();
   xReset();
 }
@@ -113,7 +115,7 @@ DfaInstantiatorState* DfaInstantiator::xGetCurrentPath() {
   }
   while (state && state->hasNext()) {
     path.push_back(state);
-    WalkBound::checkPath(path.size(), listingWalk);
+    WalkBound::checkPath(path.size(), longest, listingWalk);
     state = state->getCurrentChild();
   }
   return state;
@@ -190,7 +192,14 @@ void DfaInstantiator::xFollowConcepts() {
   if (concepts.isCurrent(automaton)) return;
   const bool stale = concepts.isWatching();
   concepts.watch();
-  if (stale) xReset();
+  if (stale) {
+    pool->forgetConcepts();
+    xReset();
+  }
+  // A path without cycles passes each state of the automaton spelt out once at most, and may end
+  // in one dead end: a longer one goes round, and would be followed by longer ones without end.
+  const std::size_t states = pool->getExpansion().countStates(automaton);
+  longest = std::max(states, states + 2);
 }
 
 bool DfaInstantiator::nextSentence(QString& text) {

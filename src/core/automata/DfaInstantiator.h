@@ -4,8 +4,9 @@
 // exhausted, so memory follows the length of the paths and not their number. No accepted path is
 // produced twice; the order is sequential, random or first-only per state. Links back to their
 // own node are never followed, so the loops of open wildcards stay finite. An automaton that goes
-// round otherwise, which only a damaged model file holds, is stopped by WalkBound: the walk that
-// meets a path past its bound throws RZError and starts again from the root.
+// round otherwise, which only a damaged model file holds, is stopped with WalkBound: a path longer
+// than the automaton with its concepts spelt out throws RZError, and the walk starts again from
+// the root.
 #pragma once
 
 #include "core/automata/ConceptWatch.h"
@@ -84,7 +85,7 @@ private:
   DfaInstantiatorState* xGetCurrentPath();
   /// Moves to the next complete path, left in `path`; false when the root has no candidate left.
   /// With record, candidates cut by an unresolved item are noted for `next` to try again. A path
-  /// longer than WalkBound's, a walk nested too deeply in the answer that runs it, or one started
+  /// longer than the automaton spelt out, a walk nested too deeply in the answer that runs it, or one started
   /// again from inside itself (by an item of its own automaton), throws RZError and the
   /// enumeration starts again.
   bool xNextPath(bool record);
@@ -114,6 +115,8 @@ private:
   std::vector<DfaInstantiatorState*> path;    // the states of the path last taken
   std::size_t resume;                         // the level of `path` where the next walk starts
   ConceptWatch concepts;                      // the concepts the walk may enter, watched from the first call
+  std::size_t longest;                        // the most states a path may hold: those of the automaton
+                                              // spelt out, and a dead end; set with the concepts' watch
   bool walking;                               // a walk to the next path is under way
 };
 

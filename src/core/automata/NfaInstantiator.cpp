@@ -90,7 +90,7 @@ bool NfaInstantiator::xTraverse(std::vector<NfaInstantiatorState*>& path) {
         return false;
       }
       path.push_back(child);
-      WalkBound::checkPath(path.size(), answerWalk);
+      WalkBound::checkPath(path.size(), WalkBound::longestPath, answerWalk);
       work.push_back(child);
       passable = child->instantiate();
       leaf = child->isLeaf();
@@ -172,7 +172,7 @@ bool NfaInstantiator::xNextPathElements(QList<DlgElement*>& elements) {
       }
       if (state->getNode()->getElement()) found.append(state->getNode()->getElement());
       noted.push_back(state);
-      WalkBound::checkPath(noted.size(), answerWalk);
+      WalkBound::checkPath(noted.size(), WalkBound::longestPath, answerWalk);
       state = state->getCurrentChild();
     }
     for (auto it = noted.rbegin(); it != noted.rend(); ++it) {

@@ -53,9 +53,9 @@ void WalkBound::xTooLong() {
                 std::string("The ") + outermost + " took more than " + std::to_string(mostSteps) + " steps" + damaged);
 }
 
-void WalkBound::xTooFar(const char* walk) {
+void WalkBound::xTooFar(std::size_t longest, const char* walk) {
   throw RZError(module, method,
-                std::string("The ") + walk + " holds a path of more than " + std::to_string(longestPath) +
+                std::string("The ") + walk + " holds a path of more than " + std::to_string(longest) +
                     " states" + damaged);
 }
 

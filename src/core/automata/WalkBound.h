@@ -19,21 +19,24 @@ namespace Dialog {
 
 class WalkBound {
 public:
+  // The bounds, with the most that compiled models were measured to need: the examples, the
+  // scripts of the test suites and the benchmarks' models, answered, listed and matched.
+
   /// Levels of walks nested inside one another: an answer, a call's argument or a function's body
-  /// inside it, a concept's answer or an enumeration's item inside those, and so on. Compiled
-  /// models nest at most 4 levels (the examples, the tests' scripts and the benchmarks' models);
-  /// each level costs the call stack about 1 KB (4 KB under the sanitizers).
-  static const int deepestNesting = 100;
+  /// inside it, a concept's answer or an enumeration's item inside those, and so on. Measured: 2.
+  /// Each level takes about 1.2 KB of the call stack (more under the sanitizers).
+  static const int deepestNesting = 200;
   /// Steps taken by one outermost walk and those nested in it: states made and passed in answer
-  /// automata. Compiled models take at most 2,000 for an answer (a concept of 1,000 words in it).
+  /// automata, three for each word of an answer. Measured: 300,001, for an answer of 100,000 words.
   static const long long mostSteps = 10000000;
-  /// States on one path of a walk: an answer's path through its automaton and the concepts it
-  /// enters, a listing's path through a rule's automaton and its concepts. Compiled models' paths
-  /// hold at most 1,100 states (the benchmarks' rule of 1,000 words).
+  /// States on one path of an answer through its automaton and the concepts it enters. Measured:
+  /// 100,001, for an answer of 100,000 words. (A listing's path is bounded by the states of its
+  /// automaton with its concepts spelt out, which an acyclic path never passes.)
   static const std::size_t longestPath = 1000000;
-  /// Concepts entered one inside another on one path of a match. Compiled models nest at most 20
-  /// (the benchmarks' deeply nested concepts); the walk holds a frame for each.
-  static const int deepestConcepts = 1000;
+  /// Concepts entered one inside another on one path of a match, a frame of the walk each.
+  /// Measured: 21 (the benchmarks' concepts nested 20 deep); the chain of 5,000 concepts that a
+  /// benchmark lists may be matched too.
+  static const int deepestConcepts = 100000;
 
   /// Enters one more level of the walk named `walk` (a literal, such as "answer"); throws RZError
   /// when that nests more than deepestNesting levels. The outermost level starts the count of
@@ -48,9 +51,9 @@ public:
   static void step() {
     if (++steps > mostSteps) xTooLong();
   }
-  /// Throws RZError when a path of the walk named `walk` holds more than longestPath states.
-  static void checkPath(std::size_t length, const char* walk) {
-    if (length > longestPath) xTooFar(walk);
+  /// Throws RZError when a path of the walk named `walk` holds more than `longest` states.
+  static void checkPath(std::size_t length, std::size_t longest, const char* walk) {
+    if (length > longest) xTooFar(longest, walk);
   }
 
   /// Throws RZError when a path of the walk named `walk` is inside more than deepestConcepts
@@ -67,7 +70,7 @@ private:
   [[noreturn]] static void xTooDeep(const char* walk);
   [[noreturn]] static void xTooManyConcepts(const char* walk);
   [[noreturn]] static void xTooLong();
-  [[noreturn]] static void xTooFar(const char* walk);
+  [[noreturn]] static void xTooFar(std::size_t longest, const char* walk);
 
   static thread_local int depth;              // levels entered and not left on this thread
   static thread_local long long steps;        // steps since the outermost level was entered
