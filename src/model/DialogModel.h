@@ -174,7 +174,9 @@ public:
   /// The rules of the language and model kind that accept the text. Modes: 0 exact, 1 words may
   /// be skipped, 2 weighted edit distance (normalised cost below 1 - threshold), 3 statistical
   /// (with the semantic model on), 4 phonetic (when switched on), any other value as 2. Never
-  /// null: empty when nothing matches, the language was never compiled or the mode is off.
+  /// null: empty when nothing matches, the language was never compiled or the mode is off. A walk
+  /// that enters concepts past WalkBound's bound, which only a damaged model file makes it do,
+  /// throws RZError that says so; the model goes on.
   boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, ModelKind model,
                                           const int& mode, float threshold);
   /// The rules of the model kind that the raised event passes; only those of the topic unless

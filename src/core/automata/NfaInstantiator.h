@@ -2,7 +2,9 @@
 // collects the output items of the elements on it. Successive calls cycle through the answer's
 // alternatives in order, at random without repeats, or always the first, as property elements
 // choose for the part that follows them. Unlike the sentence enumeration it never ends. A loop's
-// back link is never passed, and a concept is not entered again inside itself.
+// back link is never passed, and a concept is not entered again inside itself. Graphs that go
+// round otherwise, or calls met again inside themselves, which only a damaged model file holds,
+// are stopped by the bounds of WalkBound: the answer throws RZError and starts its cycle again.
 #pragma once
 
 #include "core/automata/NodePool.h"
