@@ -96,8 +96,9 @@ struct Changed {
     made.emplace_back(element);
     return element;
   }
-  /// A call of the text item without arguments, which no compile makes.
-  DlgElement* textCall() { return keep(new DlgFunction("t", ItemType::Text, "m")); }
+  /// A call of the item type without arguments, which no compile makes of a text or a concept's
+  /// value.
+  DlgElement* bareCall(ItemType type = ItemType::Text) { return keep(new DlgFunction("t", type, "m")); }
 };
 
 /// The first labelled node of the automaton now names `element`.
@@ -258,17 +259,20 @@ const BoundRow boundRows[] = {
      },
      answerTo("red z"), slower.c_str()},
     {"a call of the text item without arguments in an assignment's argument",
-     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Affectation), m.textCall()); }, answerTo("red z"), "1:ok"},
+     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Affectation), m.bareCall()); }, answerTo("red z"), "1:ok"},
+    {"a call of the concept value item without arguments in an assignment's argument",
+     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Affectation), m.bareCall(ItemType::ConceptValue)); },
+     answerTo("red z"), "1:ok"},
     {"a call of the text item without arguments in a call's argument",
-     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Functor), m.textCall()); }, answerTo("red z"), "1:ok"},
+     [](Changed& m) { relabelArgument(m.call(redLine, ElementKind::Functor), m.bareCall()); }, answerTo("red z"), "1:ok"},
     {"a call of the text item without arguments in a concept's answer",
      [](Changed& m) {
        relabel(m.body(fRule), m.concept());
-       relabel(m.concept()->getNfa(), m.textCall());
+       relabel(m.concept()->getNfa(), m.bareCall());
      },
      answerTo("red z"), "1:ok"},
     {"a call of the text item without arguments in an enumeration's concept",
-     [](Changed& m) { relabelConcept(m.concept(), m.textCall()); }, answerTo("list"), ""},
+     [](Changed& m) { relabelConcept(m.concept(), m.bareCall()); }, answerTo("list"), ""},
 };
 
 class WalkBoundTest : public ::testing::Test {
