@@ -8,6 +8,7 @@
 #include "core/automata/DfaLink.h"
 #include "core/automata/DfaLinkTable.h"
 #include "core/automata/DfaNode.h"
+#include "core/automata/WalkBound.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgElement.h"
 #include "core/elements/DlgWord.h"
@@ -824,6 +825,7 @@ void FastMatcher::xEnterDirectly(std::vector<Frame>& stack, int index) {
     return;
   MatchPath into = frame.path;
   into.enterConcept(inner.getRoot(), link.getTarget(), link.getEdge());
+  WalkBound::checkConcepts(into.returnStack.size(), "match");
   xPushTried(stack, std::move(into), call, false);
 }
 

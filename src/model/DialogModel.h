@@ -79,7 +79,9 @@ public:
   /// or below), and answers the number of lines (a 64-bit count: a rule can list more than
   /// 2^31). A file that cannot be opened or written is logged as an error and answers -1. A rule
   /// whose automaton passes the determinisation budget, or that uses a concept left without
-  /// automaton for it, gets no line and is logged as an error; the other rules are written.
+  /// automaton for it, gets no line and is logged as an error; the other rules are written. A
+  /// listing whose path passes WalkBound's bound (only a damaged model file holds such automata)
+  /// throws RZError that says so, the file left unfinished; the model goes on.
   qint64 generateSentences(const QString& path, boost::shared_ptr<RuleTree> tree, int limit);
   /// The same lines written into `file`, already open for writing (and left open), whose path
   /// the log names, with the rules skipped for the determinisation budget appended to `skipped`
@@ -172,7 +174,9 @@ public:
   /// The rules of the language and model kind that accept the text. Modes: 0 exact, 1 words may
   /// be skipped, 2 weighted edit distance (normalised cost below 1 - threshold), 3 statistical
   /// (with the semantic model on), 4 phonetic (when switched on), any other value as 2. Never
-  /// null: empty when nothing matches, the language was never compiled or the mode is off.
+  /// null: empty when nothing matches, the language was never compiled or the mode is off. A walk
+  /// that enters concepts past WalkBound's bound, which only a damaged model file makes it do,
+  /// throws RZError that says so; the model goes on.
   boost::shared_ptr<MatchingResult> match(const QString& input, const QString& language, ModelKind model,
                                           const int& mode, float threshold);
   /// The rules of the model kind that the raised event passes; only those of the topic unless
@@ -208,7 +212,9 @@ public:
   /// Appends the next answer of the result's winner (a topic item first), with the winner's
   /// captured variables pushed as local variables of the data manager while it is instantiated
   /// and a type-34 item (name, value) for each capture whose name is not a number. An empty
-  /// result logs an error and appends nothing.
+  /// result logs an error and appends nothing. An answer whose walk passes a bound of WalkBound
+  /// (only a damaged model file holds such automata) throws RZError that says which; the model
+  /// goes on, and its next answer is given as usual.
   void getOutput(boost::shared_ptr<MatchingResult> result, QList<OutputCommand>& output);
   /// As getOutput for the rule of the id (a rule of this model) with its captures in the result.
   void getOutputOfRule(boost::shared_ptr<MatchingResult> result, int id, QList<OutputCommand>& output);

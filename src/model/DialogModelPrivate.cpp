@@ -258,7 +258,13 @@ void DialogModelPrivate::getOutputOfRule(const boost::shared_ptr<MatchingResult>
 void DialogModelPrivate::xAnswer(Rule* rule, const QHash<QString, QString>& variables, QList<OutputCommand>& output) {
   applyVariables(variables, output);
   rule->setEventsRaised(false);
-  rule->nextOutput(output);
+  try {
+    rule->nextOutput(output);
+  } catch (...) {
+    // An answer past a walk's bound: the next answer finds the variables as this one did.
+    if (dataManager) dataManager->clearVariables();
+    throw;
+  }
   if (dataManager) dataManager->clearVariables();
 }
 

@@ -19,7 +19,7 @@ OutputCommand::OutputCommand(const QList<OutputCommand>& members) : type(ItemTyp
 
 ItemType OutputCommand::getType() const { return type; }
 QStringList OutputCommand::getParameters() const { return parameters; }
-QString OutputCommand::getParameter(int index) const { return parameters.at(index); }
+QString OutputCommand::getParameter(int index) const { return parameters.value(index); }
 QString OutputCommand::getReserved1() const { return reserved1; }
 void OutputCommand::setReserved1(const QString& text) { reserved1 = text; }
 QString OutputCommand::getReserved2() const { return reserved2; }

@@ -29,7 +29,8 @@ public:
 
   ItemType getType() const;
   QStringList getParameters() const;
-  /// The parameter at `index`, which must lie within the parameter list.
+  /// The parameter at `index`; the empty text when the list has none there (a call read from a
+  /// damaged model file may have fewer arguments than its kind of item always has).
   QString getParameter(int index) const;
   QString getReserved1() const;
   void setReserved1(const QString& text);

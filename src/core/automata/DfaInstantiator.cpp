@@ -4,15 +4,19 @@
 #include "core/automata/DfaInstantiatorState.h"
 #include "core/automata/DfaNode.h"
 #include "core/automata/DfaStatePool.h"
+#include "core/automata/WalkBound.h"
 #include "core/elements/DlgElement.h"
 #include "core/elements/DlgProperty.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace RZ {
 namespace Dialog {
 
 namespace {
+const char* const listingWalk = "sentence listing";
+
 void seedFromClock() { DfaInstantiatorState::seed(static_cast<unsigned int>(std::time(nullptr))); }
 }  // namespace
 
@@ -30,20 +34,21 @@ QString itemsToText(const QList<OutputCommand>& items, bool withConceptValues) {
   return text;
 }
 
-DfaInstantiator::DfaInstantiator() : pool(new DfaStatePool()), root(nullptr), random(false), resume(0) {}
+DfaInstantiator::DfaInstantiator()
+    : pool(new DfaStatePool()), root(nullptr), random(false), resume(0), longest(0), walking(false) {}
 
 DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random)
     : DfaInstantiator(automaton, random, std::make_shared<DfaStatePool>()) {}
 
 DfaInstantiator::DfaInstantiator(const DFA& automaton, bool random, const std::shared_ptr<DfaStatePool>& pool)
-    : automaton(automaton), pool(pool), root(nullptr), random(random), resume(0) {
+    : automaton(automaton), pool(pool), root(nullptr), random(random), resume(0), longest(0), walking(false) {
   seedFromClock();
   xReset();
 }
 
 DfaInstantiator::DfaInstantiator(const DfaInstantiator& other)
     : automaton(other.automaton), ruleFilter(other.ruleFilter), pool(new DfaStatePool()), root(nullptr),
-      random(other.random), resume(0) {
+      random(other.random), resume(0), longest(0), walking(false) {
   seedFromClock();
   xReset();
 }
@@ -110,12 +115,31 @@ DfaInstantiatorState* DfaInstantiator::xGetCurrentPath() {
   }
   while (state && state->hasNext()) {
     path.push_back(state);
+    WalkBound::checkPath(path.size(), longest, listingWalk);
     state = state->getCurrentChild();
   }
   return state;
 }
 
 bool DfaInstantiator::xNextPath(bool record) {
+  const WalkBound level(listingWalk);
+  // An item of the listing that lists this same automaton would walk the states under the feet
+  // of the walk that made the item.
+  if (walking) WalkBound::reentered(listingWalk);
+  walking = true;
+  try {
+    const bool found = xNextPathWithin(record);
+    walking = false;
+    return found;
+  } catch (...) {
+    // Past a bound: the states are left anywhere on their way, and the listing starts afresh.
+    walking = false;
+    xReset();
+    throw;
+  }
+}
+
+bool DfaInstantiator::xNextPathWithin(bool record) {
   while (root && root->hasNext()) {
     const DfaInstantiatorState* last = xGetCurrentPath();
     const bool complete = last && !last->hasReturn() && xIsAccepted(last->getNode());
@@ -168,7 +192,14 @@ void DfaInstantiator::xFollowConcepts() {
   if (concepts.isCurrent(automaton)) return;
   const bool stale = concepts.isWatching();
   concepts.watch();
-  if (stale) xReset();
+  if (stale) {
+    pool->forgetConcepts();
+    xReset();
+  }
+  // A path without cycles passes each state of the automaton spelt out once at most, and may end
+  // in one dead end: a longer one goes round, and would be followed by longer ones without end.
+  const std::size_t states = pool->getExpansion().countStates(automaton);
+  longest = std::max(states, states + 2);
 }
 
 bool DfaInstantiator::nextSentence(QString& text) {

@@ -3,7 +3,10 @@
 // the candidates still to try, grows along the paths taken, and a state is freed as soon as it is
 // exhausted, so memory follows the length of the paths and not their number. No accepted path is
 // produced twice; the order is sequential, random or first-only per state. Links back to their
-// own node are never followed, so the loops of open wildcards stay finite.
+// own node are never followed, so the loops of open wildcards stay finite. An automaton that goes
+// round otherwise, which only a damaged model file holds, is stopped with WalkBound: a path longer
+// than the automaton with its concepts spelt out throws RZError, and the walk starts again from
+// the root.
 #pragma once
 
 #include "core/automata/ConceptWatch.h"
@@ -81,8 +84,13 @@ private:
   /// candidate gave no child.
   DfaInstantiatorState* xGetCurrentPath();
   /// Moves to the next complete path, left in `path`; false when the root has no candidate left.
-  /// With record, candidates cut by an unresolved item are noted for `next` to try again.
+  /// With record, candidates cut by an unresolved item are noted for `next` to try again. A path
+  /// longer than the automaton spelt out, a walk nested too deeply in the answer that runs it, or one started
+  /// again from inside itself (by an item of its own automaton), throws RZError and the
+  /// enumeration starts again.
   bool xNextPath(bool record);
+  /// xNextPath's walk, within the bounds that xNextPath keeps.
+  bool xNextPathWithin(bool record);
   /// Where the walk after an advance starts: the state that advanced, or a state above it that
   /// draws its choice anew at random each time.
   std::size_t xResumeLevel() const;
@@ -107,6 +115,9 @@ private:
   std::vector<DfaInstantiatorState*> path;    // the states of the path last taken
   std::size_t resume;                         // the level of `path` where the next walk starts
   ConceptWatch concepts;                      // the concepts the walk may enter, watched from the first call
+  std::size_t longest;                        // the most states a path may hold: those of the automaton
+                                              // spelt out, and a dead end; set with the concepts' watch
+  bool walking;                               // a walk to the next path is under way
 };
 
 /// The text of output items: type-1 items give their first parameter, with concept values

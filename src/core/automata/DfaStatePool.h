@@ -48,6 +48,8 @@ public:
   /// The count of the states of an automaton with its concepts spelt out, keeping what it learnt
   /// of the concepts for the patterns listed next with this pool.
   DfaExpansion& getExpansion() { return expansion; }
+  /// Forgets what the expansion learnt of the concepts, one of which got another automaton.
+  void forgetConcepts() { expansion = DfaExpansion(); }
 
 private:
   DfaBuilder builder;                                        // its storage kept from pattern to pattern

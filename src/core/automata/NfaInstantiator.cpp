@@ -5,11 +5,16 @@
 #include "core/automata/NFA.h"
 #include "core/automata/NfaInstantiatorState.h"
 #include "core/automata/NfaNode.h"
+#include "core/automata/WalkBound.h"
 #include "core/elements/DlgProperty.h"
 #include "platform/Log.h"
 
 namespace RZ {
 namespace Dialog {
+
+namespace {
+const char* const answerWalk = "answer";
+}  // namespace
 
 NfaInstantiator::NfaInstantiator() : automaton(nullptr), fresh(false), pending(false) {}
 
@@ -77,6 +82,7 @@ bool NfaInstantiator::xTraverse(std::vector<NfaInstantiatorState*>& path) {
   bool passable = current->instantiate();
   bool leaf = current->isLeaf();
   while (!work.empty()) {
+    WalkBound::step();
     if (passable) {
       NfaInstantiatorState* child = current->getCurrentChild();
       if (!child) {
@@ -84,6 +90,7 @@ bool NfaInstantiator::xTraverse(std::vector<NfaInstantiatorState*>& path) {
         return false;
       }
       path.push_back(child);
+      WalkBound::checkPath(path.size(), WalkBound::longestPath, answerWalk);
       work.push_back(child);
       passable = child->instantiate();
       leaf = child->isLeaf();
@@ -113,11 +120,19 @@ void NfaInstantiator::xCollect(const std::vector<NfaInstantiatorState*>& path, Q
 }
 
 bool NfaInstantiator::next(QList<OutputCommand>& items, bool withScope) {
+  const WalkBound level(answerWalk);
   if (!xStart()) return false;
   const int sizeOnEntry = items.size();
   std::vector<NfaInstantiatorState*> path;
-  const bool reached = xTraverse(path);
-  xCollect(path, items);
+  bool reached = false;
+  try {
+    reached = xTraverse(path);
+    xCollect(path, items);
+  } catch (...) {
+    // Past a bound: the states are left anywhere on their way, and the next answer starts afresh.
+    reset();
+    throw;
+  }
   if (!reached || items.size() == sizeOnEntry) {
     items.erase(items.begin() + sizeOnEntry, items.end());
     return false;
@@ -135,6 +150,16 @@ void NfaInstantiator::nextText(QString& text, bool withConceptValues) {
 }
 
 bool NfaInstantiator::nextPathElements(QList<DlgElement*>& elements) {
+  const WalkBound level(answerWalk);
+  try {
+    return xNextPathElements(elements);
+  } catch (...) {
+    reset();
+    throw;
+  }
+}
+
+bool NfaInstantiator::xNextPathElements(QList<DlgElement*>& elements) {
   while (xStart() && root->instantiate()) {
     QList<DlgElement*> found;
     std::vector<NfaInstantiatorState*> noted;
@@ -147,6 +172,7 @@ bool NfaInstantiator::nextPathElements(QList<DlgElement*>& elements) {
       }
       if (state->getNode()->getElement()) found.append(state->getNode()->getElement());
       noted.push_back(state);
+      WalkBound::checkPath(noted.size(), WalkBound::longestPath, answerWalk);
       state = state->getCurrentChild();
     }
     for (auto it = noted.rbegin(); it != noted.rend(); ++it) {

@@ -2,7 +2,9 @@
 // collects the output items of the elements on it. Successive calls cycle through the answer's
 // alternatives in order, at random without repeats, or always the first, as property elements
 // choose for the part that follows them. Unlike the sentence enumeration it never ends. A loop's
-// back link is never passed, and a concept is not entered again inside itself.
+// back link is never passed, and a concept is not entered again inside itself. Graphs that go
+// round otherwise, or calls met again inside themselves, which only a damaged model file holds,
+// are stopped by the bounds of WalkBound: the answer throws RZError and starts its cycle again.
 #pragma once
 
 #include "core/automata/NodePool.h"
@@ -52,13 +54,15 @@ public:
   /// Takes the automaton (not owned) and resets.
   void setNfa(NFA* automaton);
   /// Appends the next answer's items (and a type-42 "scope" item when asked); true when an answer
-  /// with at least one item was produced. On failure the list is back to its size on entry.
+  /// with at least one item was produced. On failure the list is back to its size on entry. Past
+  /// a bound of WalkBound the answer throws RZError and the cycle starts again from the start.
   bool next(QList<OutputCommand>& items, bool withScope);
   /// Appends the next answer as text: type-1 items (and with concept values type-62 items) joined
   /// by blanks, with " ' ", " - " and " : " tightened.
   void nextText(QString& text, bool withConceptValues);
   /// Appends the elements of the next path from the start to a terminal node; false when every
-  /// path was listed. Paths through a loop's back link are skipped.
+  /// path was listed. Paths through a loop's back link are skipped. A path longer than
+  /// WalkBound's throws RZError, and the listing starts again.
   bool nextPathElements(QList<DlgElement*>& elements);
   /// The automaton's listing without tags; "" without an automaton.
   std::string toString() const;
@@ -74,6 +78,8 @@ public:
 private:
   /// Makes the root state after a reset; false when there is none.
   bool xStart();
+  /// nextPathElements within its bound.
+  bool xNextPathElements(QList<DlgElement*>& elements);
   /// Walks one path into `path`; true when it reached a terminal node.
   bool xTraverse(std::vector<NfaInstantiatorState*>& path);
   /// Appends the items of the path other than type 0 and empties every state's item.

@@ -3,6 +3,7 @@
 
 #include "core/automata/NFA.h"
 #include "core/automata/NfaNode.h"
+#include "core/automata/WalkBound.h"
 #include "core/elements/DlgConcept.h"
 #include "core/elements/DlgProperty.h"
 
@@ -55,6 +56,7 @@ void NfaInstantiatorState::expand() {
 }
 
 void NfaInstantiatorState::xMakeChild(NfaNode* successor) {
+  WalkBound::step();
   const PropertyMode childMode = getMode();
   const DlgElement* element = node->getElement();
   const DlgConcept* concept = element && element->isConcept() ? static_cast<const DlgConcept*>(element) : nullptr;

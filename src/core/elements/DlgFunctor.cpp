@@ -29,10 +29,19 @@ OutputCommand DlgFunctor::instantiate() {
   if (dataManager)
     for (int i = 0; i < parameters.size(); ++i) dataManager->pushVariable(parameters[i], arguments.value(i));
   QList<OutputCommand> items;
-  if (body->getNfa()) body->next(items, false);
+  try {
+    if (body->getNfa()) body->next(items, false);
+  } catch (...) {
+    xUnbind();  // a body past a walk's bound leaves the variables as it found them
+    throw;
+  }
+  xUnbind();
+  return OutputCommand(items);
+}
+
+void DlgFunctor::xUnbind() {
   if (dataManager)
     for (const QString& name : parameters) dataManager->popVariable(name);
-  return OutputCommand(items);
 }
 
 void DlgFunctor::setServices(const boost::shared_ptr<DataManager>& manager, const ku::AnyObject&,

@@ -41,6 +41,8 @@ public:
                    const ku::AnyObject& userInfo) override;
 
 private:
+  /// Pops the variables of the parameters.
+  void xUnbind();
   /// A call sharing the body.
   DlgFunctor(const QString& name, const boost::shared_ptr<DataManager>& dataManager,
              const QStringList& parameters, const boost::shared_ptr<NfaInstantiator>& body);

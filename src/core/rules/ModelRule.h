@@ -85,7 +85,9 @@ public:
   /// Hands the input pattern's sentences, shuffled as generateSentences lists them, one at a
   /// time to `take`, at most `count` (all when 0 or below); nothing is kept in between. A rule
   /// whose automaton passes the determinisation budget, alone or with its concepts spelt out,
-  /// hands none and logs getSkippedMessage.
+  /// hands none and logs getSkippedMessage. An automaton that goes round, which only a damaged
+  /// model file holds, throws the RZError of the listing's bound (WalkBound) once its path is
+  /// longer than the automaton spelt out.
   void forEachSentence(int count, const std::function<void(const QString&)>& take) const;
   /// The same sentences written as lines into `bytes`: each is `lineStart` then the sentence's
   /// UTF-8 bytes, after which `lineEnd` gets the offset of the sentence in `bytes` to end the line.
