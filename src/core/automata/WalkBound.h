@@ -28,11 +28,11 @@ public:
   static const int deepestNesting = 200;
   /// Steps taken by one outermost walk and those nested in it: states made and passed in answer
   /// automata, three for each word of an answer. Measured: 300,001, for an answer of 100,000 words.
-  static const long long mostSteps = 10000000;
+  static const long long mostSteps = 5000000;
   /// States on one path of an answer through its automaton and the concepts it enters. Measured:
   /// 100,001, for an answer of 100,000 words. (A listing's path is bounded by the states of its
   /// automaton with its concepts spelt out, which an acyclic path never passes.)
-  static const std::size_t longestPath = 1000000;
+  static const std::size_t longestPath = 500000;
   /// Concepts entered one inside another on one path of a match, a frame of the walk each.
   /// Measured: 21 (the benchmarks' concepts nested 20 deep); the chain of 5,000 concepts that a
   /// benchmark lists may be matched too.
