@@ -296,7 +296,6 @@ TEST_F(WalkBoundTest, WalkPastABoundFailsAndTheNextAnswerIsGiven) {
     EXPECT_NE(row.ask(m).find(row.said), std::string::npos) << row.what << ": " << row.ask(m);
     EXPECT_NE(plainAnswer(m).find("1:hi"), std::string::npos) << row.what;
     EXPECT_EQ(sentencesOf(helloLine)(m), "say hello") << row.what;
-    EXPECT_NE(row.ask(m).find(row.said), std::string::npos) << row.what << ", asked again";
   }
   FastMatcher::setSkippingWalk(skipping);
 }

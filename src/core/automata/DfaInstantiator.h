@@ -85,9 +85,9 @@ private:
   DfaInstantiatorState* xGetCurrentPath();
   /// Moves to the next complete path, left in `path`; false when the root has no candidate left.
   /// With record, candidates cut by an unresolved item are noted for `next` to try again. A path
-  /// longer than the automaton spelt out, a walk nested too deeply in the answer that runs it, or one started
-  /// again from inside itself (by an item of its own automaton), throws RZError and the
-  /// enumeration starts again.
+  /// longer than the automaton spelt out, a walk nested too deeply in the answer that runs it, or
+  /// one started again from inside itself (by an item of its own automaton), throws RZError and
+  /// the enumeration starts again.
   bool xNextPath(bool record);
   /// xNextPath's walk, within the bounds that xNextPath keeps.
   bool xNextPathWithin(bool record);

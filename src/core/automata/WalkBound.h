@@ -1,12 +1,12 @@
 // Bounds on the walks over a model's automata: an answer's instantiation with the calls, arguments,
-// function bodies, enumeration items and concepts it enters, and a sentence listing. A model read
-// from a file may hold graphs that no compile makes (a call reached again inside its own body or
-// arguments, an automaton that goes round, concepts entering one another without end), and the
-// check after the load may miss a shape; these bounds are the net under it. Each walk counts how
-// deeply it is nested in the walks that started it and how many steps they took together, and a
-// listing how long its path is. Past a bound, far above what any compiled model needs, the walk
-// throws an RZError that names the walk and the bound: that one answer or listing fails, the model
-// and the process go on.
+// function bodies, enumeration items and concepts it enters, a sentence listing, and a match's
+// descent into concepts. A model read from a file may hold graphs that no compile makes (a call
+// reached again inside its own body or arguments, an automaton that goes round, concepts entering
+// one another without end), and the check after the load may miss a shape; these bounds are the
+// net under it. Each walk counts how deeply it is nested in the walks that started it and how many
+// steps they took together, and how long its path is. Past a bound, far above what any compiled
+// model needs, the walk throws an RZError that names the walk and the bound: that one answer,
+// listing or match fails, the model and the process go on.
 //
 // The counts are per thread, as walks nested inside one answer run on its thread; a walk's cost
 // is an increment and a comparison per level and per step.
@@ -28,11 +28,11 @@ public:
   static const int deepestNesting = 200;
   /// Steps taken by one outermost walk and those nested in it: states made and passed in answer
   /// automata, three for each word of an answer. Measured: 300,001, for an answer of 100,000 words.
-  static const long long mostSteps = 10000000;
+  static const long long mostSteps = 5000000;
   /// States on one path of an answer through its automaton and the concepts it enters. Measured:
   /// 100,001, for an answer of 100,000 words. (A listing's path is bounded by the states of its
   /// automaton with its concepts spelt out, which an acyclic path never passes.)
-  static const std::size_t longestPath = 1000000;
+  static const std::size_t longestPath = 500000;
   /// Concepts entered one inside another on one path of a match, a frame of the walk each.
   /// Measured: 21 (the benchmarks' concepts nested 20 deep); the chain of 5,000 concepts that a
   /// benchmark lists may be matched too.
