@@ -106,10 +106,12 @@ public:
   /// Process-wide: how the word-skipping walk walks concepts (InTurns).
   static void setSkippingWalk(SkippingWalk walk);
   static SkippingWalk getSkippingWalk();
-  /// Process-wide: the steps per input element (counting at least 64) a walk walks alone the way
-  /// chosen before the other way joins in, once it has come to a concept the other way walks
-  /// otherwise (256, several times what a walk that grows with its input takes; 0: at once;
-  /// negative: never). The two ways then take equal time (WalkTurns).
+  /// Process-wide: the steps per input element (counting at least 64), and in the word-skipping
+  /// walk per 512 links of the automata it may visit (the root's and its concepts', counting at
+  /// least 512), a walk walks alone the way chosen before the other way joins in, once it has
+  /// come to a concept the other way walks otherwise (256, several times what a walk that grows
+  /// with its input and its script takes; 0: at once; negative: never). The two ways then take
+  /// equal time (WalkTurns).
   static void setStepsAlone(int steps);
   static int getStepsAlone();
 
@@ -293,6 +295,9 @@ private:
   int xDirectStacks(const TokenizedSentence& input) const;
   /// What the links of the concept's automaton enter (worked out once per walk).
   const ConceptLinks& xConceptLinks(const DfaNode* root);
+  /// The links of the root's automaton and of those of the concepts it may enter, at any depth,
+  /// each automaton counted once: what a walk may visit.
+  qint64 xAutomataLinks() const;
   /// Follows the concept link of that index from the top frame into the concept's automaton,
   /// the path carrying the link's target to come back to, unless a path at least as good stood
   /// there before.
