@@ -54,6 +54,7 @@
 //       their input and their script, which walk alone.
 //   M25 two word-skipping shapes of M5 and M21 that reach the turns among filler rules, on both
 //       sides of the script size past which the steps alone grow with it.
+//   M26 the phonetic walk through doubling levels eleven deep over real words, 100 and 400 words.
 // M3 to M23 time one match or load per iteration (but M21's slots, many matches); run each alone
 // (--benchmark_filter) for its own peak_rss_mb.
 #include "PeakMemory.h"
@@ -886,6 +887,29 @@ BENCHMARK(M25_TurnsUnderLargerScripts)
     ->ArgsProduct({{0, 1}, {0, 200, 250, 500, 2000}, {0}})
     ->ArgsProduct({{0}, {0, 2000}, {1}})
     ->ArgsProduct({{1}, {0, 2000}, {2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: words, way (as M23). The phonetic walk over real words: `concept:(c0) [bat cod
+/// "bat cod"]`, `concept:(ci) [~c(i-1) "~c(i-1) ~c(i-1)" wi]` eleven deep, `concept:(t) [~c11
+/// "qua _* rex"]` and `u:(~c11 ~t zed) ok`, against "bat", random words of {bat, cod}, then
+/// "zed": t stands under 2,048 stacks of concepts, which the walk per entry walks the cheaper.
+/// The walk counts the characters of the utterance's key, two per word here, so that 2,048 stacks
+/// are few past 128 words (four per character), and it enters t directly.
+void M26_PhoneticConceptsBelowManyStacks(benchmark::State& state) {
+  const QStringList words{"apple", "river", "garden", "window", "summer", "mountain", "silver", "yellow", "morning", "orange", "pocket"};
+  QString text = "topic: ~sounds()\nlanguage: enu\nconcept:(c0) [bat cod \"bat cod\"]\n";
+  for (int i = 1; i <= 11; ++i) text += QString("concept:(c%1) [~c%2 \"~c%2 ~c%2\" %3]\n").arg(i).arg(i - 1).arg(words[i - 1]);
+  text += "concept:(t) [~c11 \"qua _* rex\"]\nu:(~c11 ~t zed) ok\n";
+  std::unique_ptr<DialogModel> compiled(compiledScript(text));
+  const int limits[] = {-1, 1 << 20, 0};
+  FastMatcher::setDirectStackLimit(limits[state.range(1)]);
+  matchOnce(state, *compiled, "bat " + randomWords({"bat", "cod"}, int(state.range(0)) - 2).join(QChar(32)) + " zed", 4);
+  FastMatcher::setDirectStackLimit(-1);
+}
+BENCHMARK(M26_PhoneticConceptsBelowManyStacks)
+    ->ArgsProduct({{100, 400}, {0, 2}})
+    ->ArgsProduct({{100}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

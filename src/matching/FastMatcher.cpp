@@ -53,6 +53,12 @@ const int givenUpBitsLog = 23;
 const int directStacks = 16;
 const int directStacksPerElement = 4;
 
+/// The phonetic walk's elements are the characters of the utterance's key, two or three to a
+/// word: one stack per character is about the four per word. Counted at four per character, 400
+/// words of "bat" and "cod" (800 characters) made 2,048 stacks few, and the hungrier way, entering
+/// directly, walked first: 13 s and 350 MB, where per entry walks it in 4.
+const int directStacksPerCharacter = 1;
+
 /// The word-skipping walk walks a concept once per entry first over inputs of at most this many
 /// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
 /// the concept at every later position: its exits grow with the input, and all entries' exits with
@@ -782,7 +788,8 @@ int FastMatcher::xDirectStacks(const TokenizedSentence& input) const {
   // stacks. Each way is taken where it costs the less of the two, both costing alike at the
   // threshold; concepts below few stacks are entered directly over any input.
   if (directStackLimit >= 0) return directStackLimit;
-  return std::max(directStacks, inputLength(input, readsText()) * directStacksPerElement);
+  const int perElement = readsText() ? directStacksPerCharacter : directStacksPerElement;
+  return std::max(directStacks, inputLength(input, readsText()) * perElement);
 }
 
 int FastMatcher::xStacksBelow(const DfaNode* root) {

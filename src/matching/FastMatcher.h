@@ -21,8 +21,9 @@
 //   entry goes into it), then kept, so that none is made more than twice;
 // - a path of the root's automaton enters itself a concept that may take any number of words (an
 //   open slot), unless more stacks of concepts may stand below it than four per input element
-//   (and 16), the memo telling its paths apart by where they go back to, so that its entries at
-//   many positions share what they tried (and past a first share of work, the other way round);
+//   (one per character of the phonetic walk's key; and 16), the memo telling its paths apart by
+//   where they go back to, so that its entries at many positions share what they tried (and past
+//   a first share of work, the other way round);
 // - when each path enters concepts itself, a path is passed over once it could not file a lower
 //   score than one filed already for any rule it may still file from where it stands (those it
 //   may reach, each from the last position it may be reached from, however many rules there are),
@@ -89,7 +90,8 @@ public:
   static int getConceptWalkLimit();
   /// Process-wide: the most stacks of concepts below which a path of the root's automaton enters
   /// a concept that may take any number of words itself, rather than walk it per entry; -1 (the
-  /// default) for four per input element and at least 16, and the other way round in turns
+  /// default) for four per input element (one per character of the phonetic walk's key) and at
+  /// least 16, and the other way round in turns
   /// (setStepsAlone); a limit set is walked alone, 0 entering none. All file the same result.
   static void setDirectStackLimit(int stacks);
   static int getDirectStackLimit();
