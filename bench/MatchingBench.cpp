@@ -659,7 +659,7 @@ void M22_EitherSideOfEnteringDirectly(benchmark::State& state) {
   matchOnce(state, *lexicon, longUtterance({"a"}, words - 1, 0) + " z", 0);
 }
 BENCHMARK(M22_EitherSideOfEnteringDirectly)
-    ->ArgsProduct({{0}, {128}, {24, 31, 32, 64}})
+    ->ArgsProduct({{0}, {128}, {24, 31, 32, 64, 128}})
     ->ArgsProduct({{0}, {256}, {63, 64}})
     ->ArgsProduct({{1}, {16, 17}, {4}})
     ->Unit(benchmark::kMillisecond)
