@@ -397,11 +397,13 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
   const qint64 counted = std::max(inputLength(start.input, readsText()), perEntryInputLength);
   // The automata are measured only once a walk has walked the steps alone of a small script: a
   // short walk over a large script would pay more for the measure than for its steps.
+  qint64 links = 0;  // xAutomataLinks, once measured
   auto alone = [&](qint64 walked) {
     if (forced || stepsAlone < 0) return qint64(-1);
     const qint64 small = stepsAlone * counted;
     if (walked < small || !dropsWords()) return small;
-    return small * std::max(xAutomataLinks(), scriptLinks) / scriptLinks;
+    if (links == 0) links = std::max(xAutomataLinks(), scriptLinks);
+    return small * links / scriptLinks;
   };
   if (WalkTurns::walk(way(*this), alone, [this] { return metOtherWay; }, join)) result = other->result;
 }

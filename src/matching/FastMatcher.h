@@ -91,8 +91,8 @@ public:
   /// Process-wide: the most stacks of concepts below which a path of the root's automaton enters
   /// a concept that may take any number of words itself, rather than walk it per entry; -1 (the
   /// default) for four per input element (one per character of the phonetic walk's key) and at
-  /// least 16, and the other way round in turns
-  /// (setStepsAlone); a limit set is walked alone, 0 entering none. All file the same result.
+  /// least 16, and the other way round in turns (setStepsAlone); a limit set is walked alone, 0
+  /// entering none. All file the same result.
   static void setDirectStackLimit(int stacks);
   static int getDirectStackLimit();
   /// Process-wide: the number of paths the word-skipping walk over a long input walks before it

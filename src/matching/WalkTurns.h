@@ -2,9 +2,9 @@
 // script, with nothing known beforehand to tell which: on some scripts one is a hundred times
 // dearer than the other. The way chosen walks alone first; a walk that grows with its input and
 // its script is over before it has taken the steps it walks alone (which the walk may measure as
-// it goes) and pays nothing for the other way. Past them,
-// and once the walk has met what the other way walks otherwise, the other way joins and the two
-// take turns of equal time, each with its own memory and result, until one is over: it answers.
+// it goes) and pays nothing for the other way. Past them, and once the walk has met what the
+// other way walks otherwise, the other way joins and the two take turns of equal time, each with
+// its own memory and result, until one is over: it answers.
 // Such a walk costs about twice the cheaper way alone past the steps alone; a turn lasts up to a
 // millisecond or two, so that each way finds its data in the caches most of the time. The way that joined,
 // going to wait holding more than twice the chosen one's memory, gives up what it can make again,
