@@ -49,6 +49,12 @@
 //   M22 both sides of the threshold at which a path enters such concepts itself, in mode 0.
 //   M23 the two ways of entering such concepts alone and in turns, in modes 0 and 4: a slot
 //       concept below doubling levels on both sides of the threshold and deeper, and M18's.
+//   M24 ordinary scripts of 1,000 rules over 30 concepts, drawn by a seed, against 3 to 100 of
+//       their own words in modes 0, 1 and 4, in turns and each way alone: walks that grow with
+//       their input and their script, which walk alone.
+//   M25 two word-skipping shapes of M5 and M21 that reach the turns among filler rules, on both
+//       sides of the script size past which the steps alone grow with it.
+//   M26 the phonetic walk through doubling levels eleven deep over real words, 100 and 400 words.
 // M3 to M23 time one match or load per iteration (but M21's slots, many matches); run each alone
 // (--benchmark_filter) for its own peak_rss_mb.
 #include "PeakMemory.h"
@@ -653,7 +659,7 @@ void M22_EitherSideOfEnteringDirectly(benchmark::State& state) {
   matchOnce(state, *lexicon, longUtterance({"a"}, words - 1, 0) + " z", 0);
 }
 BENCHMARK(M22_EitherSideOfEnteringDirectly)
-    ->ArgsProduct({{0}, {128}, {24, 31, 32, 64}})
+    ->ArgsProduct({{0}, {128}, {24, 31, 32, 64, 128}})
     ->ArgsProduct({{0}, {256}, {63, 64}})
     ->ArgsProduct({{1}, {16, 17}, {4}})
     ->Unit(benchmark::kMillisecond)
@@ -786,5 +792,125 @@ void M21_SlotsStretchedPastSixteenWords(benchmark::State& state) {
 BENCHMARK(M21_SlotsStretchedPastSixteenWords)
     ->ArgsProduct({{0, 1}, {0, 1, 2}, {16, 18, 24}})
     ->Unit(benchmark::kMicrosecond);
+
+/// An ordinary script of a thousand rules, drawn by the seed: 30 concepts of 2 to 6 alternatives
+/// (words, pairs of words, a word and an open slot, or a concept before), and rules of 2 to 6
+/// elements (words, `~c`, `_~c`, `*`, `_*`, `{w}`, `[w w]`) over 200 words.
+QString ordinaryScript(int seed) {
+  std::mt19937 draw{unsigned(seed)};
+  auto pick = [&draw](int count) { return int(draw() % unsigned(count)); };
+  auto anyWord = [&] { return word(pick(vocabulary)); };
+  QString text = "topic: ~ordinary()\nlanguage: enu\n";
+  for (int c = 0; c < 30; ++c) {
+    QStringList alternatives;
+    for (int a = 2 + pick(5); a > 0; --a) {
+      const int kind = pick(8);
+      if (kind == 0 && c > 0) alternatives << QString("~k%1").arg(pick(c));
+      else if (kind == 1) alternatives << "\"" + anyWord() + " _*\"";
+      else if (kind == 2) alternatives << "\"" + anyWord() + " " + anyWord() + "\"";
+      else alternatives << anyWord();
+    }
+    text += QString("concept:(k%1) [").arg(c) + alternatives.join(' ') + "]\n";
+  }
+  for (int r = 0; r < 1000; ++r) {
+    QStringList elements;
+    bool slot = false;    // the element before is an open slot: two in a row are one
+    bool takes = false;   // some element must take a word: a rule takes at least one
+    for (int e = 2 + pick(5); e > 0; --e) {
+      const int kind = pick(10);
+      const bool open = kind == 6 || kind == 7;
+      if (open && slot) elements << anyWord();
+      else if (kind == 4) elements << QString("~k%1").arg(pick(30));
+      else if (kind == 5) elements << QString("_~k%1").arg(pick(30));
+      else if (kind == 6) elements << "*";
+      else if (kind == 7) elements << "_*";
+      else if (kind == 8) elements << "{" + anyWord() + "}";
+      else if (kind == 9) elements << "[" + anyWord() + " " + anyWord() + "]";
+      else elements << anyWord();
+      slot = open && !slot;
+      takes = takes || !(open || kind == 8);
+    }
+    if (!takes) elements << anyWord();
+    text += "u:(" + elements.join(' ') + ") ok\n";
+  }
+  return text;
+}
+
+/// `words` words of the script's 200, drawn by the seed.
+QString ordinaryUtterance(int seed, int words) {
+  std::mt19937 draw{unsigned(seed) + 1000};
+  QStringList said;
+  for (int i = 0; i < words; ++i) said << word(int(draw() % unsigned(vocabulary)));
+  return said.join(' ');
+}
+
+/// Arguments: match mode, seed, words; way: 0, the other way joining in turns past the steps
+/// alone, 1 and 2 each way forced alone (the exact and phonetic walks: every such concept entered
+/// directly, then per entry; the word-skipping walk: per entry, then by path).
+void M24_OrdinaryScripts(benchmark::State& state) {
+  const int seed = int(state.range(1));
+  std::unique_ptr<DialogModel> compiled(compiledScript(ordinaryScript(seed)));
+  const int way = int(state.range(3));
+  const int limits[] = {-1, 1 << 20, 0};
+  const FastMatcher::SkippingWalk walks[] = {FastMatcher::SkippingWalk::InTurns, FastMatcher::SkippingWalk::PerEntry,
+                                             FastMatcher::SkippingWalk::ByPath};
+  FastMatcher::setDirectStackLimit(limits[way]);
+  FastMatcher::setSkippingWalk(walks[way]);
+  matchOnce(state, *compiled, ordinaryUtterance(seed, int(state.range(2))), int(state.range(0)));
+  FastMatcher::setDirectStackLimit(-1);
+  FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
+}
+BENCHMARK(M24_OrdinaryScripts)
+    ->ArgsProduct({{0, 1, 4}, {1, 2, 3, 4}, {3, 10, 30, 100}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: shape, filler rules, way: 0, in turns past the steps alone, 1 per entry alone, 2 by
+/// path alone. Both in the word-skipping walk: shape 0, M21's gapped levels twenty deep at 100
+/// words (where the walk per entry, which joins, finishes first; by path alone takes minutes);
+/// shape 1, M5's nesting twenty deep, `u:(~cD ~cD ~cD ~cD)`, at 1,000 words (where the chosen
+/// walk by path finishes first; per entry alone takes minutes and gigabytes). Each filler rule
+/// `u:(fi gi)` adds two links to the automata the walk may visit (105 and 67 without them): 204
+/// and 223 make more than the 512 past which the walk waits longer alone.
+void M25_TurnsUnderLargerScripts(benchmark::State& state) {
+  const bool nested = state.range(0) == 1;
+  QString text = nested ? conceptLevels(20, "[%2 x%1 \"x%1 %2\"]", "~cD ~cD ~cD ~cD") : perEntryShape(4);
+  for (int i = 0; i < state.range(1); ++i) text += QString("u:(f%1 g%1) ok\n").arg(i);
+  std::unique_ptr<DialogModel> compiled(compiledScript(text));
+  const FastMatcher::SkippingWalk walks[] = {FastMatcher::SkippingWalk::InTurns, FastMatcher::SkippingWalk::PerEntry,
+                                             FastMatcher::SkippingWalk::ByPath};
+  FastMatcher::setSkippingWalk(walks[state.range(2)]);
+  matchOnce(state, *compiled, nested ? randomConceptWords(1000) : perEntryInput(4, 100), 1);
+  FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
+}
+BENCHMARK(M25_TurnsUnderLargerScripts)
+    ->ArgsProduct({{0, 1}, {0, 200, 250, 500, 2000}, {0}})
+    ->ArgsProduct({{0}, {0, 2000}, {1}})
+    ->ArgsProduct({{1}, {0, 2000}, {2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// Arguments: words, way (as M23). The phonetic walk over real words: `concept:(c0) [bat cod
+/// "bat cod"]`, `concept:(ci) [~c(i-1) "~c(i-1) ~c(i-1)" wi]` eleven deep, `concept:(t) [~c11
+/// "qua _* rex"]` and `u:(~c11 ~t zed) ok`, against "bat", random words of {bat, cod}, then
+/// "zed": t stands under 2,048 stacks of concepts, which the walk per entry walks the cheaper.
+/// The walk counts the characters of the utterance's key, two per word here, so that 2,048 stacks
+/// are few past 128 words (four per character), and it enters t directly.
+void M26_PhoneticConceptsBelowManyStacks(benchmark::State& state) {
+  const QStringList words{"apple", "river", "garden", "window", "summer", "mountain", "silver", "yellow", "morning", "orange", "pocket"};
+  QString text = "topic: ~sounds()\nlanguage: enu\nconcept:(c0) [bat cod \"bat cod\"]\n";
+  for (int i = 1; i <= 11; ++i) text += QString("concept:(c%1) [~c%2 \"~c%2 ~c%2\" %3]\n").arg(i).arg(i - 1).arg(words[i - 1]);
+  text += "concept:(t) [~c11 \"qua _* rex\"]\nu:(~c11 ~t zed) ok\n";
+  std::unique_ptr<DialogModel> compiled(compiledScript(text));
+  const int limits[] = {-1, 1 << 20, 0};
+  FastMatcher::setDirectStackLimit(limits[state.range(1)]);
+  matchOnce(state, *compiled, "bat " + randomWords({"bat", "cod"}, int(state.range(0)) - 2).join(QChar(32)) + " zed", 4);
+  FastMatcher::setDirectStackLimit(-1);
+}
+BENCHMARK(M26_PhoneticConceptsBelowManyStacks)
+    ->ArgsProduct({{100, 400}, {0, 2}})
+    ->ArgsProduct({{100}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

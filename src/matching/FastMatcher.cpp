@@ -24,6 +24,7 @@
 #include <numeric>
 #include <queue>
 #include <typeinfo>
+#include <unordered_set>
 
 namespace RZ {
 namespace Dialog {
@@ -53,6 +54,12 @@ const int givenUpBitsLog = 23;
 const int directStacks = 16;
 const int directStacksPerElement = 4;
 
+/// The phonetic walk's elements are the characters of the utterance's key, two or three to a
+/// word: one stack per character is about the four per word. Counted at four per character, 400
+/// words of "bat" and "cod" (800 characters) made 2,048 stacks few, and the hungrier way, entering
+/// directly, walked first: 13 s and 350 MB, where per entry walks it in 4.
+const int directStacksPerCharacter = 1;
+
 /// The word-skipping walk walks a concept once per entry first over inputs of at most this many
 /// elements. Inside a concept a word may be dropped after any step, so one entry's walk may leave
 /// the concept at every later position: its exits grow with the input, and all entries' exits with
@@ -75,6 +82,18 @@ int conceptWalkLimit = 16384;
 int directStackLimit = -1;
 int unboundedPaths = 1024;
 int stepsAlone = 256;
+
+/// The links of the automata a word-skipping walk may visit (the root's and those of the concepts
+/// it reaches) up to which it walks stepsAlone steps per input element alone; past them, as many
+/// more per so many links more: half a step per link and per element. Such a walk may drop words
+/// at every node, so that an ordinary one, which grows with its input and its script, takes a
+/// seventh to a tenth of a step per link and per element (a 1,000-rule script of some 4,600 links
+/// over 10 to 100 of its words): a script's size alone does not make the other way join. A large
+/// script whose concepts make the walk grow faster waits for the other way as many steps longer.
+/// The exact and phonetic walks take only the links that take a word, a fiftieth of a step per
+/// link and per element on the same scripts, far within stepsAlone: their steps alone follow
+/// the input alone.
+const qint64 scriptLinks = 512;
 FastMatcher::SkippingWalk skippingWalk = FastMatcher::SkippingWalk::InTurns;
 
 /// Every link index of the node, ascending.
@@ -376,9 +395,41 @@ void FastMatcher::xWalkInTurns(const MatchPath& start, std::unique_ptr<FastMatch
     return way(*other);
   };
   const bool forced = dropsWords() ? skippingWalk != SkippingWalk::InTurns : directStackLimit >= 0;
-  const int counted = std::max(inputLength(start.input, readsText()), perEntryInputLength);
-  const qint64 alone = forced || stepsAlone < 0 ? -1 : qint64(stepsAlone) * counted;
+  const qint64 counted = std::max(inputLength(start.input, readsText()), perEntryInputLength);
+  // The automata are measured only once a walk has walked the steps alone of a small script: a
+  // short walk over a large script would pay more for the measure than for its steps.
+  qint64 links = 0;  // xAutomataLinks, once measured
+  auto alone = [&](qint64 walked) {
+    if (forced || stepsAlone < 0) return qint64(-1);
+    const qint64 small = stepsAlone * counted;
+    if (walked < small || !dropsWords()) return small;
+    if (links == 0) links = std::max(xAutomataLinks(), scriptLinks);
+    return small * links / scriptLinks;
+  };
   if (WalkTurns::walk(way(*this), alone, [this] { return metOtherWay; }, join)) result = other->result;
+}
+
+qint64 FastMatcher::xAutomataLinks() const {
+  // Read from the links themselves: a node's link table is made on first use, and making every
+  // node's would cost the walk more than its steps.
+  qint64 links = 0;
+  std::unordered_set<const DfaNode*> seen{automaton.getRoot()};
+  std::vector<const DfaNode*> next{automaton.getRoot()};
+  auto reach = [&](const DfaNode* node) {
+    if (node && seen.insert(node).second) next.push_back(node);
+  };
+  while (!next.empty()) {
+    const DfaNode* node = next.back();
+    next.pop_back();
+    links += node->getLinkCount();
+    for (int index = 0; index < node->getLinkCount(); ++index) {
+      const DfaLink& link = node->getLink(index);
+      const DlgElement* element = link.getElement();
+      if (element && element->isConcept()) reach(static_cast<const DlgConcept*>(element)->getDfa().getRoot());
+      reach(link.getTarget());
+    }
+  }
+  return links;
 }
 
 std::size_t FastMatcher::xHeldBytes() const {
@@ -740,7 +791,8 @@ int FastMatcher::xDirectStacks(const TokenizedSentence& input) const {
   // stacks. Each way is taken where it costs the less of the two, both costing alike at the
   // threshold; concepts below few stacks are entered directly over any input.
   if (directStackLimit >= 0) return directStackLimit;
-  return std::max(directStacks, inputLength(input, readsText()) * directStacksPerElement);
+  const int perElement = readsText() ? directStacksPerCharacter : directStacksPerElement;
+  return std::max(directStacks, inputLength(input, readsText()) * perElement);
 }
 
 int FastMatcher::xStacksBelow(const DfaNode* root) {

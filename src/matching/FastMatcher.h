@@ -21,8 +21,9 @@
 //   entry goes into it), then kept, so that none is made more than twice;
 // - a path of the root's automaton enters itself a concept that may take any number of words (an
 //   open slot), unless more stacks of concepts may stand below it than four per input element
-//   (and 16), the memo telling its paths apart by where they go back to, so that its entries at
-//   many positions share what they tried (and past a first share of work, the other way round);
+//   (one per character of the phonetic walk's key; and 16), the memo telling its paths apart by
+//   where they go back to, so that its entries at many positions share what they tried (and past
+//   a first share of work, the other way round);
 // - when each path enters concepts itself, a path is passed over once it could not file a lower
 //   score than one filed already for any rule it may still file from where it stands (those it
 //   may reach, each from the last position it may be reached from, however many rules there are),
@@ -89,8 +90,9 @@ public:
   static int getConceptWalkLimit();
   /// Process-wide: the most stacks of concepts below which a path of the root's automaton enters
   /// a concept that may take any number of words itself, rather than walk it per entry; -1 (the
-  /// default) for four per input element and at least 16, and the other way round in turns
-  /// (setStepsAlone); a limit set is walked alone, 0 entering none. All file the same result.
+  /// default) for four per input element (one per character of the phonetic walk's key) and at
+  /// least 16, and the other way round in turns (setStepsAlone); a limit set is walked alone, 0
+  /// entering none. All file the same result.
   static void setDirectStackLimit(int stacks);
   static int getDirectStackLimit();
   /// Process-wide: the number of paths the word-skipping walk over a long input walks before it
@@ -106,10 +108,12 @@ public:
   /// Process-wide: how the word-skipping walk walks concepts (InTurns).
   static void setSkippingWalk(SkippingWalk walk);
   static SkippingWalk getSkippingWalk();
-  /// Process-wide: the steps per input element (counting at least 64) a walk walks alone the way
-  /// chosen before the other way joins in, once it has come to a concept the other way walks
-  /// otherwise (256, several times what a walk that grows with its input takes; 0: at once;
-  /// negative: never). The two ways then take equal time (WalkTurns).
+  /// Process-wide: the steps per input element (counting at least 64), and in the word-skipping
+  /// walk per 512 links of the automata it may visit (the root's and its concepts', counting at
+  /// least 512), a walk walks alone the way chosen before the other way joins in, once it has
+  /// come to a concept the other way walks otherwise (256, several times what a walk that grows
+  /// with its input and its script takes; 0: at once; negative: never). The two ways then take
+  /// equal time (WalkTurns).
   static void setStepsAlone(int steps);
   static int getStepsAlone();
 
@@ -293,6 +297,9 @@ private:
   int xDirectStacks(const TokenizedSentence& input) const;
   /// What the links of the concept's automaton enter (worked out once per walk).
   const ConceptLinks& xConceptLinks(const DfaNode* root);
+  /// The links of the root's automaton and of those of the concepts it may enter, at any depth,
+  /// each automaton counted once: what a walk may visit.
+  qint64 xAutomataLinks() const;
   /// Follows the concept link of that index from the top frame into the concept's automaton,
   /// the path carrying the link's target to come back to, unless a path at least as good stood
   /// there before.

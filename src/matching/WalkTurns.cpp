@@ -24,9 +24,13 @@ std::size_t freeBytes = std::size_t(4) << 20;
 
 }  // namespace
 
-bool WalkTurns::walk(const Way& chosen, qint64 alone, const std::function<bool()>& differs,
-                     const std::function<Way()>& join) {
-  if (chosen.walk(alone < 0 ? std::numeric_limits<qint64>::max() : alone)) return false;
+bool WalkTurns::walk(const Way& chosen, const std::function<qint64(qint64 walked)>& alone,
+                     const std::function<bool()>& differs, const std::function<Way()>& join) {
+  qint64 walked = 0;
+  for (qint64 steps = alone(walked); walked < steps || steps < 0; steps = alone(walked)) {
+    if (chosen.walk(steps < 0 ? std::numeric_limits<qint64>::max() : steps - walked)) return false;
+    walked = steps;
+  }
   while (!differs()) {
     if (chosen.walk(turnSteps)) return false;
   }

@@ -964,10 +964,11 @@ boost::shared_ptr<MatchingResult> walkedShedding(const std::function<boost::shar
 
 /// The result of the walk on the sentence with paths of the root's automaton entering concepts
 /// that may take any number of words themselves however many stacks stand below them, entering
-/// none of them so, and with both ways in turns from the first such concept met, against the
-/// result with the threshold between the two ways alone; the settings are set back after.
+/// none of them so, and with both ways in turns past `steps` steps alone per input element (0:
+/// from the first such concept met), against the result with the threshold between the two ways
+/// alone; the settings are set back after.
 template <typename Walk>
-void expectSameEnteredEitherWay(rztest::MatchFixture& model, const TokenizedSentence& sentence) {
+void expectSameEnteredEitherWay(rztest::MatchFixture& model, const TokenizedSentence& sentence, int steps = 0) {
   const int limit = FastMatcher::getDirectStackLimit();
   const int alone = FastMatcher::getStepsAlone();
   auto walked = [&](int stacks, int steps) {
@@ -986,11 +987,11 @@ void expectSameEnteredEitherWay(rztest::MatchFixture& model, const TokenizedSent
   }
   {
     SCOPED_TRACE("in turns");
-    expectSameResult(walked(limit, 0), chosen);
+    expectSameResult(walked(limit, steps), chosen);
   }
   {
     SCOPED_TRACE("in turns, the other way giving up its concept walks whenever it holds more");
-    expectSameResult(walkedShedding([&] { return walked(limit, 0); }), chosen);
+    expectSameResult(walkedShedding([&] { return walked(limit, steps); }), chosen);
   }
   FastMatcher::setDirectStackLimit(limit);
   FastMatcher::setStepsAlone(alone);
@@ -1047,9 +1048,10 @@ TEST_P(StretchingScriptsInTurns, FileTheSameEnteredEitherWayOrBoth) {
 INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, StretchingScriptsInTurns, ::testing::Range(0, 16));
 
 /// The word-skipping walk's result on the sentence with concepts walked once per entry only, with
-/// each path entering them itself only, and with both ways in turns from the first concept
-/// entered, against each other, entry for entry; the settings are set back after.
-void expectSameWalkedEachWay(rztest::MatchFixture& model, const TokenizedSentence& sentence) {
+/// each path entering them itself only, and with both ways in turns past `steps` steps alone per
+/// input element (0: from the first concept entered), against each other, entry for entry; the
+/// settings are set back after.
+void expectSameWalkedEachWay(rztest::MatchFixture& model, const TokenizedSentence& sentence, int steps = 0) {
   const int alone = FastMatcher::getStepsAlone();
   auto walked = [&](FastMatcher::SkippingWalk walk) {
     FastMatcher::setSkippingWalk(walk);
@@ -1060,7 +1062,7 @@ void expectSameWalkedEachWay(rztest::MatchFixture& model, const TokenizedSentenc
     SCOPED_TRACE("by path");
     expectSameResult(walked(FastMatcher::SkippingWalk::ByPath), perEntry);
   }
-  FastMatcher::setStepsAlone(0);
+  FastMatcher::setStepsAlone(steps);
   {
     SCOPED_TRACE("in turns");
     expectSameResult(walked(FastMatcher::SkippingWalk::InTurns), perEntry);
@@ -1112,6 +1114,31 @@ TEST_P(SkippingScriptsInTurns, FileTheSameWalkingConceptsEitherWayOrBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, SkippingScriptsInTurns, ::testing::Range(0, 6));
+
+/// Scripts larger than their walks: concepts that take any number of words (StretchingDraws) among
+/// up to 400 rules `u:(fi gi)` that no utterance reaches, so that the automata a walk may visit
+/// hold from a few dozen links to some 850, on both sides of the size past which the word-skipping
+/// walk's steps alone grow with it. The other way joins once one or two steps per input element
+/// are walked alone (times the size, in the word-skipping walk): at every point of a short walk,
+/// and after its size was measured. The exact, phonetic and word-skipping walks in turns file the
+/// same as each way alone, on utterances of 17 to 72 words that repeat their few words.
+class LargerScriptsInTurns : public ::testing::TestWithParam<int> {};
+
+TEST_P(LargerScriptsInTurns, FileTheSameAsEitherWayAlone) {
+  const int lexicons = 40;
+  forEachStretchingScript(50000 + GetParam() * lexicons, lexicons, [&](StretchingDraws& draws, rztest::MatchFixture& model) {
+    for (int i = draws.draw(0, 400); i > 0; --i) model.addRule(QString("f%1 g%1").arg(i));
+    for (int steps : {1, 2}) {
+      const TokenizedSentence sentence = punctuatedSentence(model, draws.utterance(draws.draw(17, 72)));
+      SCOPED_TRACE(sentence.text.toStdString() + " (" + std::to_string(steps) + " steps alone)");
+      expectSameEnteredEitherWay<FastMatcher>(model, sentence, steps);
+      expectSameEnteredEitherWay<PhoneticMatcher>(model, sentence, steps);
+      expectSameWalkedEachWay(model, sentence, steps);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(ExactMatchDifferential, LargerScriptsInTurns, ::testing::Range(0, 16));
 
 /// Concept walks given up and made again give what they gave the first time, in the exact,
 /// word-skipping and phonetic walks, entry for entry: over concepts that enter each other before
