@@ -300,4 +300,16 @@ TEST_F(WalkBoundTest, WalkPastABoundFailsAndTheNextAnswerIsGiven) {
   FastMatcher::setSkippingWalk(skipping);
 }
 
+/// A script function calling itself, as a compile makes it, answers nothing but the error of the
+/// bound: the author's loop ends that answer, and the next is given.
+TEST_F(WalkBoundTest, AScriptFunctionCallingItselfEndsItsAnswer) {
+  Changed m;
+  rztest::loadScripts(m.model, folder,
+                      {{"m_enu.top", "topic: ~m()\nlanguage: enu\ndef: spin($x) again ^spin($x)\n"
+                                     "u:(spin) ^spin(round)\nu:(say hello) ok hi\n"}});
+  const std::string spun = answerTo("spin")(m);
+  EXPECT_NE(spun.find(deeper), std::string::npos) << spun;
+  EXPECT_NE(answerTo("say hello")(m).find("1:hi"), std::string::npos);
+}
+
 }  // namespace
