@@ -198,6 +198,7 @@ void DfaInstantiator::xFollowConcepts() {
   }
   // A path without cycles passes each state of the automaton spelt out once at most, and may end
   // in one dead end: a longer one goes round, and would be followed by longer ones without end.
+  // The count stops at the largest size, which the two more must not wrap round.
   const std::size_t states = pool->getExpansion().countStates(automaton);
   longest = std::max(states, states + 2);
 }
