@@ -6,10 +6,10 @@
 namespace RZ {
 namespace Dialog {
 
-AlignmentStep::AlignmentStep() : op(AlignmentOp::Match), element(nullptr), cost(0.0f) {}
+AlignmentStep::AlignmentStep() : element(nullptr), op(AlignmentOp::Match), cost(0.0f) {}
 
 AlignmentStep::AlignmentStep(int op, DlgElement* element, const QString& text, float cost)
-    : op(op), element(element), text(text), cost(cost) {}
+    : element(element), text(text), op(op), cost(cost) {}
 
 QString AlignmentStep::toString() const {
   const QString label = element ? element->getText() : QString();

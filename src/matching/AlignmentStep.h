@@ -31,9 +31,11 @@ public:
   /// a skipped element (the user said nothing there), without element, or for a dynamic concept.
   QString inputText() const;
 
-  int op;               // an AlignmentOp code
+  // The pointers first, then the two four-byte fields together: a long walk holds a step per word
+  // of each of its paths, and this order makes a step 24 bytes instead of 32.
   DlgElement* element;  // the pattern element; null for the approximate matcher's first column
   QString text;         // the input word's text, or what the element captured
+  int op;               // an AlignmentOp code
   float cost;           // what the step added to the path's cost
 };
 

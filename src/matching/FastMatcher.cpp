@@ -23,6 +23,7 @@
 #include <limits>
 #include <numeric>
 #include <queue>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -38,6 +39,9 @@ const int indexedLinkCount = 8;
 
 /// A concept walk with this many exits or more has them looked up by position instead of tried in turn.
 const int indexedExitCount = 8;
+
+// A walk's exits move when their vector grows or is trimmed: moving them must not copy what they share.
+static_assert(std::is_nothrow_move_constructible<MatchPath::Exit>::value, "exits must move without copying");
 
 /// The records xGiveUpWalks looks at, at most, for each new concept walk.
 const int lookedAtRecords = 8;
@@ -1209,9 +1213,11 @@ int FastMatcher::xExitsTried(const Frame& frame, int first) const {
 void FastMatcher::xMarkRuns(ConceptWalk& concept) {
   concept.done = true;
   concept.exitsAt.clear();  // no exit is added any more
+  xTrimExits(concept);
   const int count = int(concept.exits.size());
   if (count < 2) return;
   concept.runEnds.resize(std::size_t(count));
+  xCountBytes(concept, std::ptrdiff_t(concept.runEnds.capacity() * sizeof(int)));
   int* ends = concept.runEnds.data();
   auto exitAt = [&](int index) -> const MatchPath::Exit& { return concept.exits[std::size_t(index)]; };
   for (int index = count; index-- > 0;) {
@@ -1265,9 +1271,20 @@ void FastMatcher::xStoreExit(int walk, MatchPath::Exit out) {
   ConceptWalk& concept = conceptWalks[std::size_t(walk - 1)];
   const std::size_t records = concept.exits.capacity();
   concept.exits.push_back(std::move(out));
-  const std::size_t bytes = (concept.exits.capacity() - records) * sizeof(MatchPath::Exit) + concept.exits.back().tagBytes();
-  concept.bytes += bytes;
-  walkBytes += bytes;
+  xCountBytes(concept, std::ptrdiff_t((concept.exits.capacity() - records) * sizeof(MatchPath::Exit) +
+                                      concept.exits.back().tagBytes()));
+}
+
+void FastMatcher::xTrimExits(ConceptWalk& concept) {
+  const std::size_t records = concept.exits.capacity();
+  if (records == concept.exits.size()) return;
+  concept.exits.shrink_to_fit();
+  xCountBytes(concept, -std::ptrdiff_t((records - concept.exits.capacity()) * sizeof(MatchPath::Exit)));
+}
+
+void FastMatcher::xCountBytes(ConceptWalk& concept, std::ptrdiff_t bytes) {
+  concept.bytes += std::size_t(bytes);
+  walkBytes += std::size_t(bytes);
 }
 
 bool FastMatcher::ConceptEntry::operator==(const ConceptEntry& other) const {

@@ -234,7 +234,7 @@ private:
     bool done = false;                   // the walk is over; while not, a path entering it gets no exit
     bool used = false;                   // gone on with since xGiveUpWalks last passed it
     bool kept = false;                   // never given up (see xEnterConcept)
-    std::size_t bytes = 0;               // about what its exits hold on the heap, their tags included
+    std::size_t bytes = 0;               // about what its exits and their runs hold on the heap, tags included
   };
   /// What the links of a concept's automaton enter: the roots of the concepts, one per link, and
   /// whether an open slot is among them.
@@ -432,6 +432,11 @@ private:
   bool xExitIsNew(int walk, const MatchPath::Exit& out, const DlgElement* last);
   /// Appends the exit to those of the concept walk `walk`.
   void xStoreExit(int walk, MatchPath::Exit out);
+  /// Gives back the room the exits of the walk, now done, were given to grow into: a walk held
+  /// for many entries at once would hold about a third more than its exits.
+  void xTrimExits(ConceptWalk& concept);
+  /// Adds `bytes` (fewer when negative) to what the walk and the walks together hold.
+  void xCountBytes(ConceptWalk& concept, std::ptrdiff_t bytes);
   /// True when a path that has just left a concept at `node`, going on from `path` inside a
   /// concept walk, would do nothing but ask the memo about itself and, unless tried, add its way
   /// out of its own concept to that walk (xAddExit): it needs no frame.

@@ -21,51 +21,42 @@ template <typename T>
 class SharedStack {
 public:
   /// Empty.
-  SharedStack() : top(nullptr), count(0) {}
-  SharedStack(const SharedStack& other) : top(hold(other.top)), count(other.count) {}
-  SharedStack(SharedStack&& other) noexcept : top(other.top), count(other.count) {
-    other.top = nullptr;
-    other.count = 0;
-  }
+  SharedStack() : top(nullptr) {}
+  SharedStack(const SharedStack& other) : top(hold(other.top)) {}
+  SharedStack(SharedStack&& other) noexcept : top(other.top) { other.top = nullptr; }
   SharedStack& operator=(SharedStack other) noexcept {
     std::swap(top, other.top);
-    std::swap(count, other.count);
     return *this;
   }
   ~SharedStack() { release(top); }
 
-  void push(const T& item) {
-    top = make(item, top, nullptr);
-    ++count;
-  }
+  void push(const T& item) { top = make(item, size() + 1, top, nullptr); }
   /// Pushes every item of the other stack, the first pushed first, in constant time.
   void pushAll(const SharedStack& above) {
     if (above.isEmpty()) return;
-    top = make(above.last(), top, hold(above.top));
-    count += above.count;
+    top = make(above.last(), size() + above.size(), top, hold(above.top));
   }
   /// Removes the top item; only when not empty and the top item was pushed alone.
   void pop() {
     Link* popped = top;
     top = hold(popped->below);
     release(popped);
-    --count;
   }
-  bool isEmpty() const { return count == 0; }
-  int size() const { return count; }
+  bool isEmpty() const { return !top; }
+  int size() const { return top ? top->count : 0; }
   /// The item pushed last; only when not empty.
   const T& last() const { return top->item; }
   /// Every item, the first pushed first.
   QList<T> toList() const {
     QList<T> items;
-    items.reserve(count);
+    items.reserve(size());
     forEach([&items](const T& item) { items.append(item); });
     return items;
   }
   /// Calls `visit` on every item, the first pushed first, without copying them.
   template <typename Visit>
   void forEach(Visit visit) const {
-    std::vector<const T*> items(std::size_t(count), nullptr);
+    std::vector<const T*> items(std::size_t(size()), nullptr);
     std::size_t index = items.size();
     std::vector<const Link*> pending;  // where to go on once the items of a pushed stack are out
     const Link* link = top;
@@ -86,21 +77,24 @@ public:
 
 private:
   /// One item, or a whole stack pushed at once (its top item copied, for last()). The count of
-  /// holds is not atomic: a stack and its copies belong to one walk, on one thread.
+  /// holds is not atomic: a stack and its copies belong to one walk, on one thread. A stack is
+  /// its top link alone, which knows how many items stand from it down: a path or a concept's
+  /// exit holds several stacks, and many thousands of them may be held at once.
   struct Link {
-    int holds;      // stacks and links that point here (first: a small item fills the gap after it)
-    bool pooled;    // made from the LinkPool current then, which is still current while it lives
+    unsigned holds : 31;  // stacks and links that point here
+    unsigned pooled : 1;  // made from the LinkPool current then, which is still current while it lives
+    int count;            // the items from this link down (a small item fills the gap after it)
     T item;
     Link* below;    // the link pushed before, held; null at the bottom
     Link* stacked;  // the top of the stack pushed whole, held; null for one item
   };
 
-  /// A new link with one hold, from the current pool when there is one.
-  static Link* make(const T& item, Link* below, Link* stacked) {
+  /// A new link with one hold, `count` items from it down, from the current pool when there is one.
+  static Link* make(const T& item, int count, Link* below, Link* stacked) {
     static_assert(alignof(Link) <= LinkPool::alignment, "a pool piece must suit a link");
     LinkPool* pool = LinkPool::current();
     void* memory = pool ? pool->allocate(sizeof(Link)) : ::operator new(sizeof(Link));
-    return new (memory) Link{1, pool != nullptr, item, below, stacked};
+    return new (memory) Link{1, pool != nullptr, count, item, below, stacked};
   }
 
   /// Destroys the link and gives its memory back where it came from.
@@ -145,7 +139,6 @@ private:
   }
 
   Link* top;  // held; null when empty
-  int count;  // number of items
 };
 
 }  // namespace Dialog
