@@ -11,7 +11,7 @@
 //       five-rule script of slots and concepts against 200 to 5,000 words in mode 1;
 //   M5  concepts nested 5, 10 or 20 deep, c0 [a b "a b"] and ci [~c(i-1) xi "xi ~c(i-1)"]:
 //       `u:(~cD ~cD ~cD ~cD)` in mode 1 and `u:(* ~cD ~cD)` in mode 0 against 1,000, 10,000 and
-//       50,000 random words of {a, b, z, x1..x20}.
+//       50,000 random words of {a, b, z, x1..x20}; and 30 or 40 deep at 1,000 words in mode 1.
 //   M6  captures over long stretches of the utterance: capturing open slots and captured
 //       concepts against 10,000 and 50,000 words, in modes 0, 1 and 2.
 //   M7  loading a lexicon whose concept ci is [~c(i-1) "~c(i-1) ~c(i-1)" xi] for i up to 14, 16 and
@@ -55,7 +55,9 @@
 //   M25 two word-skipping shapes of M5 and M21 that reach the turns among filler rules, on both
 //       sides of the script size past which the steps alone grow with it.
 //   M26 the phonetic walk through doubling levels eleven deep over real words, 100 and 400 words.
-// M3 to M23 time one match or load per iteration (but M21's slots, many matches); run each alone
+//   M27 scripts around a large lexicon, drawn by a seed, against 116 words in modes 0 and 1, in
+//       turns and each way alone.
+// M3 to M27 time one match or load per iteration (but M21's slots, many matches); run each alone
 // (--benchmark_filter) for its own peak_rss_mb.
 #include "PeakMemory.h"
 
@@ -304,6 +306,7 @@ void M5_DeeplyNestedConcepts(benchmark::State& state) {
 }
 BENCHMARK(M5_DeeplyNestedConcepts)
     ->ArgsProduct({{0, 1}, {5, 10, 20}, {1000, 10000, 50000}})
+    ->ArgsProduct({{1}, {30, 40}, {1000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -844,21 +847,25 @@ QString ordinaryUtterance(int seed, int words) {
   return said.join(' ');
 }
 
-/// Arguments: match mode, seed, words; way: 0, the other way joining in turns past the steps
-/// alone, 1 and 2 each way forced alone (the exact and phonetic walks: every such concept entered
-/// directly, then per entry; the word-skipping walk: per entry, then by path).
-void M24_OrdinaryScripts(benchmark::State& state) {
-  const int seed = int(state.range(1));
-  std::unique_ptr<DialogModel> compiled(compiledScript(ordinaryScript(seed)));
-  const int way = int(state.range(3));
+/// matchOnce with the way: 0, the other way joining in turns past the steps alone; 1 and 2 each
+/// way forced alone (the exact and phonetic walks: every such concept entered directly, then per
+/// entry; the word-skipping walk: per entry, then by path).
+void matchOnceEachWay(benchmark::State& state, DialogModel& compiled, const QString& input, int mode, int way) {
   const int limits[] = {-1, 1 << 20, 0};
   const FastMatcher::SkippingWalk walks[] = {FastMatcher::SkippingWalk::InTurns, FastMatcher::SkippingWalk::PerEntry,
                                              FastMatcher::SkippingWalk::ByPath};
   FastMatcher::setDirectStackLimit(limits[way]);
   FastMatcher::setSkippingWalk(walks[way]);
-  matchOnce(state, *compiled, ordinaryUtterance(seed, int(state.range(2))), int(state.range(0)));
+  matchOnce(state, compiled, input, mode);
   FastMatcher::setDirectStackLimit(-1);
   FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
+}
+
+/// Arguments: match mode, seed, words, way (matchOnceEachWay).
+void M24_OrdinaryScripts(benchmark::State& state) {
+  const int seed = int(state.range(1));
+  std::unique_ptr<DialogModel> compiled(compiledScript(ordinaryScript(seed)));
+  matchOnceEachWay(state, *compiled, ordinaryUtterance(seed, int(state.range(2))), int(state.range(0)), int(state.range(3)));
 }
 BENCHMARK(M24_OrdinaryScripts)
     ->ArgsProduct({{0, 1, 4}, {1, 2, 3, 4}, {3, 10, 30, 100}, {0, 1, 2}})
@@ -910,6 +917,58 @@ void M26_PhoneticConceptsBelowManyStacks(benchmark::State& state) {
 BENCHMARK(M26_PhoneticConceptsBelowManyStacks)
     ->ArgsProduct({{100, 400}, {0, 2}})
     ->ArgsProduct({{100}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+/// A script of the kind authors write around a large lexicon, drawn by the seed: `concept:(xd0)
+/// [x0 down]`, `concept:(xdi) [~xd(i-1) "~xd(i-1) ~xd(i-1)" xi]` seven deep (and `"~xd(i-1) *
+/// ~xd(i-1)"` on the first two levels), three short lexicons, and 30 rules of two to five pieces
+/// among `*`, `_*`, `~xd5` to `~xd7` (captured or not), the short lexicons and ten words; said to
+/// it, 116 words, mostly the lexicon's.
+QString lexiconScript(int seed) {
+  std::mt19937 draw{unsigned(seed)};
+  auto pick = [&draw](int count) { return int(draw() % unsigned(count)); };
+  QString text = "topic: ~lexicon()\nlanguage: enu\nconcept:(xd0) [x0 down]\n";
+  for (int i = 1; i <= 7; ++i) {
+    const QString below = QString("~xd%1").arg(i - 1);
+    const QString gapped = i <= 2 ? QString(" \"%1 * %1\"").arg(below) : QString();
+    text += QString("concept:(xd%1) [%2 \"%2 %2\"%3 x%1]\n").arg(i).arg(below, gapped);
+  }
+  for (int k = 0; k < 3; ++k) text += QString("concept:(s%1) [s%1a s%1b \"s%1a s%1b\"]\n").arg(k);
+  for (int r = 0; r < 30; ++r) {
+    QStringList pieces;
+    for (int e = 2 + pick(4); e > 0; --e) {
+      const int kind = pick(6);
+      if (kind == 0) pieces << "*";
+      else if (kind == 1) pieces << "_*";
+      else if (kind == 2) pieces << QString(pick(2) ? "_~xd%1" : "~xd%1").arg(5 + pick(3));
+      else if (kind == 3) pieces << QString("~s%1").arg(pick(3));
+      else pieces << QString("w%1").arg(pick(10));
+    }
+    text += "u:(" + pieces.join(' ') + ") ok\n";
+  }
+  return text;
+}
+
+/// 116 words for the lexicon script of the seed: four in five of the lexicon's.
+QString lexiconUtterance(int seed) {
+  std::mt19937 draw{unsigned(seed) + 1000};
+  QStringList said;
+  for (int i = 0; i < 116; ++i) {
+    const int kind = int(draw() % 5u), n = int(draw() % 8u);
+    said << (kind < 4 ? (n == 0 ? QString("down") : QString("x%1").arg(n))
+                      : (n < 3 ? QString("s%1a").arg(n) : QString("w%1").arg(n)));
+  }
+  return said.join(' ');
+}
+
+/// Arguments: match mode, seed, way (as M24).
+void M27_LexiconScripts(benchmark::State& state) {
+  std::unique_ptr<DialogModel> compiled(compiledScript(lexiconScript(int(state.range(1)))));
+  matchOnceEachWay(state, *compiled, lexiconUtterance(int(state.range(1))), int(state.range(0)), int(state.range(2)));
+}
+BENCHMARK(M27_LexiconScripts)
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5, 6}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -113,7 +113,8 @@ public:
   /// least 512), a walk walks alone the way chosen before the other way joins in, once it has
   /// come to a concept the other way walks otherwise (256, several times what a walk that grows
   /// with its input and its script takes; 0: at once; negative: never). The two ways then take
-  /// equal time (WalkTurns).
+  /// equal time, the other way an eighth while it holds several times the chosen one's memory
+  /// (WalkTurns).
   static void setStepsAlone(int steps);
   static int getStepsAlone();
 

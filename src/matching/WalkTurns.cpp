@@ -22,6 +22,18 @@ const qint64 longestTurn = 2000000;
 /// up costs more than the few megabytes it frees.
 std::size_t freeBytes = std::size_t(4) << 20;
 
+/// How many times what the chosen way holds the other way may hold, once it has shed what it can
+/// make again, before it walks less time than the chosen one.
+const std::size_t hungerRatio = 4;
+
+/// How many times a turn of the other way counts while it holds more than that: it then walks an
+/// eighth of the time. Where the chosen way finishes, a way that gathers that much in its equal
+/// time would hold a hundred megabytes or more, ten times the chosen way's; walking an eighth, it
+/// holds about two or three times as much, and the match takes about as long as the chosen way
+/// alone. Where it is the other way that finishes first, still holding more than four times the
+/// chosen one's, the match takes up to eight times that way alone instead of twice.
+const qint64 hungryWeight = 7;
+
 }  // namespace
 
 bool WalkTurns::walk(const Way& chosen, const std::function<qint64(qint64 walked)>& alone,
@@ -37,11 +49,12 @@ bool WalkTurns::walk(const Way& chosen, const std::function<qint64(qint64 walked
   const Way other = join();
   const Way* ways[2] = {&chosen, &other};
   // Equal time rather than a share: a way that takes a fixed share leaves a cliff as steep as the
-  // share wherever it is the cheaper one. Nor does memory decide whose turn it is: the way that
-  // holds more is as often the one that finishes first, and making it wait costs the time it
-  // waits. The way that joined sheds instead, on its own time: what it makes again costs it at
-  // most as much again. The chosen way never sheds, as it holds what it would hold alone, and
-  // where it finishes first, making its walks again could cost more than the other way's time.
+  // share wherever it is the cheaper one. The way that joined sheds on its own time: what it makes
+  // again costs it at most as much again. Only where it still holds several times what the chosen
+  // way holds does it walk less (hungryWeight): that much memory spent on a way that may not
+  // answer is a cost of its own. The chosen way never sheds nor walks less, as it holds what it
+  // would hold alone, and where it finishes first, making its walks again could cost more than
+  // the other way's time.
   qint64 taken[2] = {0, 0};  // the nanoseconds each way has walked in turns: the chosen one's, the other's
   std::size_t bound = freeBytes;  // what the other way may hold waiting before it sheds
   QElapsedTimer clock;
@@ -54,14 +67,23 @@ bool WalkTurns::walk(const Way& chosen, const std::function<qint64(qint64 walked
     do {
       if (ways[turn]->walk(turnSteps)) return turn == 1;
     } while (clock.nsecsElapsed() < length);
-    if (turn == 1) xShedIfHungry(other, chosen, bound);
-    taken[turn] += clock.nsecsElapsed();
+    qint64 spent = clock.nsecsElapsed();
+    if (turn == 1) {
+      xShedIfHungry(other, chosen, bound);
+      if (xHoldsMuchMore(other, chosen)) spent *= hungryWeight;
+    }
+    taken[turn] += spent;
   }
 }
 
 void WalkTurns::setFreeBytes(std::size_t bytes) { freeBytes = bytes; }
 
 std::size_t WalkTurns::getFreeBytes() { return freeBytes; }
+
+bool WalkTurns::xHoldsMuchMore(const Way& waiting, const Way& walking) {
+  const std::size_t held = waiting.held();
+  return held > freeBytes && held > hungerRatio * walking.held();
+}
 
 void WalkTurns::xShedIfHungry(const Way& waiting, const Way& walking, std::size_t& bound) {
   const std::size_t held = waiting.held();

@@ -8,7 +8,9 @@
 // Such a walk costs about twice the cheaper way alone past the steps alone; a turn lasts up to a
 // millisecond or two, so that each way finds its data in the caches most of the time. The way that joined,
 // going to wait holding more than twice the chosen one's memory, gives up what it can make again,
-// so that it holds little more than what it cannot.
+// so that it holds little more than what it cannot; holding still more than four times the chosen
+// one's, it walks an eighth of the time, so that a way which may not answer holds a few times
+// what the answering way needs rather than ten times.
 #pragma once
 
 #include <QtGlobal>
@@ -36,8 +38,8 @@ public:
   static bool walk(const Way& chosen, const std::function<qint64(qint64 walked)>& alone,
                    const std::function<bool()>& differs, const std::function<Way()>& join);
   /// Sets the bytes the other way may hold waiting whatever the chosen one holds (4 MB unless
-  /// set; 0 has it shed whenever it holds more than twice the chosen one's), for every walk of
-  /// the process from now on.
+  /// set; 0 has it shed whenever it holds more than twice the chosen one's, and walk an eighth of
+  /// the time whenever it holds more than four times), for every walk of the process from now on.
   static void setFreeBytes(std::size_t bytes);
   /// The bytes the other way may hold waiting whatever the chosen one holds.
   static std::size_t getFreeBytes();
@@ -48,6 +50,9 @@ private:
   /// becomes twice what it still holds (at least a floor), so that a way that keeps most of its
   /// memory is not asked again before that has doubled.
   static void xShedIfHungry(const Way& waiting, const Way& walking, std::size_t& bound);
+  /// True when the way that has just walked its turn, `waiting`, holds more than the free bytes
+  /// and four times what `walking`, whose turn comes, holds.
+  static bool xHoldsMuchMore(const Way& waiting, const Way& walking);
 };
 
 }  // namespace Dialog
