@@ -67,12 +67,9 @@ bool WalkTurns::walk(const Way& chosen, const std::function<qint64(qint64 walked
     do {
       if (ways[turn]->walk(turnSteps)) return turn == 1;
     } while (clock.nsecsElapsed() < length);
-    qint64 spent = clock.nsecsElapsed();
-    if (turn == 1) {
-      xShedIfHungry(other, chosen, bound);
-      if (xHoldsMuchMore(other, chosen)) spent *= hungryWeight;
-    }
-    taken[turn] += spent;
+    if (turn == 1) xShedIfHungry(other, chosen, bound);
+    const qint64 spent = clock.nsecsElapsed();  // shedding is the turn's own time
+    taken[turn] += turn == 1 && xHoldsMuchMore(other, chosen) ? spent * hungryWeight : spent;
   }
 }
 
