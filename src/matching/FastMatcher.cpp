@@ -590,9 +590,9 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
                            path.context, path.captureTags(link.getEdge())};
   frame.returnNode = link.getTarget();
   frame.nextExit = 0;
-  for (const auto& known : xWalksAt(entry)) {
-    ConceptWalk& concept = conceptWalks[std::size_t(known.second - 1)];
-    if (known.first != root || !(concept.entry == entry)) continue;
+  for (int known : xWalksAt(entry)) {
+    ConceptWalk& concept = conceptWalks[std::size_t(known - 1)];
+    if (!(concept.entry == entry)) continue;
     if (!concept.done) {
       // The walk under way gives this one nothing, which it would not if this one were made
       // again once that is done: kept. Walks that take this one's exits, made again, would find
@@ -603,12 +603,12 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
     }
     concept.used = true;
     ++concept.users;
-    frame.entered = known.second;
+    frame.entered = known;
     return;
   }
   if (walkCount >= conceptWalkLimit) xGiveUpWalks();
   const int walk = xNewWalk(entry);
-  xWalksAt(entry).emplace_back(root, walk);
+  xWalksAt(entry).push_back(walk);
   frame.entered = walk;
   MatchPath into;
   into.cost = 0.0f;
@@ -625,11 +625,7 @@ void FastMatcher::xEnterConcept(std::vector<Frame>& stack, int index) {
   stack.back().first = true;
 }
 
-std::vector<std::pair<const DfaNode*, int>>& FastMatcher::xWalksAt(const ConceptEntry& entry) {
-  const std::size_t place = std::size_t(xPlace(entry));
-  if (place >= walksAt.size()) walksAt.resize(place + 1);
-  return walksAt[place];
-}
+std::vector<int>& FastMatcher::xWalksAt(const ConceptEntry& entry) { return walksAt[qMakePair(xPlace(entry), entry.root)]; }
 
 int FastMatcher::xPlace(const ConceptEntry& entry) const { return readsText() ? entry.text.size() : entry.position; }
 
@@ -673,9 +669,8 @@ void FastMatcher::xLookAtWalk(std::size_t index) {
 
 void FastMatcher::xGiveUp(int walk) {
   ConceptWalk& concept = conceptWalks[std::size_t(walk - 1)];
-  std::vector<std::pair<const DfaNode*, int>>& walks = xWalksAt(concept.entry);
-  auto held = std::find_if(walks.begin(), walks.end(), [&](const auto& known) { return known.second == walk; });
-  *held = walks.back();
+  std::vector<int>& walks = xWalksAt(concept.entry);
+  *std::find(walks.begin(), walks.end(), walk) = walks.back();
   walks.pop_back();
   if (givenUp.empty()) givenUp.assign(std::size_t(1) << (givenUpBitsLog - 6), 0);
   for (std::size_t bit : xGivenUpBits(concept.entry)) givenUp[bit / 64] |= quint64(1) << (bit % 64);
@@ -705,19 +700,36 @@ std::array<std::size_t, 2> FastMatcher::xGivenUpBits(const ConceptEntry& entry) 
 bool FastMatcher::xMayStartWithSlot(const DfaNode* root) {
   auto known = startsWithSlot.constFind(root);
   if (known != startsWithSlot.constEnd()) return known.value();
-  startsWithSlot.insert(root, true);  // a concept met again on the way is taken to start so
-  bool slot = false;
-  for (int index = 0; index < root->getLinkCount() && !slot; ++index) {
-    const DlgElement* element = root->getLink(index).getElement();
-    if (!element) continue;
-    if (element->isConcept()) {
-      const DfaNode* inner = static_cast<const DlgConcept*>(element)->getDfa().getRoot();
-      slot = inner && xMayStartWithSlot(inner);
-    } else {
-      slot = isRepeatedSlot(element, element);
+  // Worked out with a stack of its own, so that a long chain of concepts, each entering the next
+  // first, does not reach the call stack: per root being worked out, the next link to look at.
+  // A concept met again on the way is taken to start so.
+  std::vector<std::pair<const DfaNode*, int>> visits{{root, 0}};
+  startsWithSlot.insert(root, true);
+  bool slot = false;  // what the last link looked at says, or the concept it entered once worked out
+  while (!visits.empty()) {
+    const DfaNode* node = visits.back().first;
+    int& next = visits.back().second;
+    if (slot || next == node->getLinkCount()) {
+      startsWithSlot.insert(node, slot);
+      visits.pop_back();
+      continue;
     }
+    const DlgElement* element = node->getLink(next++).getElement();
+    if (!element) continue;
+    if (!element->isConcept()) {
+      slot = isRepeatedSlot(element, element);
+      continue;
+    }
+    const DfaNode* inner = static_cast<const DlgConcept*>(element)->getDfa().getRoot();
+    if (!inner) continue;
+    known = startsWithSlot.constFind(inner);
+    if (known != startsWithSlot.constEnd()) {
+      slot = known.value();
+      continue;
+    }
+    startsWithSlot.insert(inner, true);
+    visits.emplace_back(inner, 0);
   }
-  startsWithSlot.insert(root, slot);
   return slot;
 }
 

@@ -362,8 +362,8 @@ private:
   /// this entry is made first, unless it was made before; the frame then goes on from the
   /// link's target with each of its exits in turn.
   void xEnterConcept(std::vector<Frame>& stack, int index);
-  /// The roots and numbers of the concept walks held from the entry's place in the input.
-  std::vector<std::pair<const DfaNode*, int>>& xWalksAt(const ConceptEntry& entry);
+  /// The numbers of the concept walks held from the entry's root and place in the input.
+  std::vector<int>& xWalksAt(const ConceptEntry& entry);
   /// The entry's place in the input: its position, or the length of the text left when the walk
   /// reads a text.
   int xPlace(const ConceptEntry& entry) const;
@@ -495,8 +495,9 @@ private:
   std::size_t walkHand = 0;    // where xGiveUpWalks goes on looking in `conceptWalks`
   std::vector<quint64> givenUp;  // a Bloom filter of the (root, place) of the walks given up; empty before the first
   // per entry place (the input position, or the length of the text left when the walk reads a
-  // text): the root and number of each concept walk made from there, in turn
-  std::vector<std::vector<std::pair<const DfaNode*, int>>> walksAt;
+  // text) and concept root: the number of each concept walk made from there, in turn; a place
+  // may see thousands of concepts entered (a long chain of concepts, each entering the next first)
+  QHash<QPair<int, const DfaNode*>, std::vector<int>> walksAt;
   QHash<const DfaNode*, bool> startsWithSlot;  // xMayStartWithSlot, per concept root
   QHash<const DfaNode*, int> stacksBelow;  // xStacksBelow, per concept root, for this walk
   QHash<const DfaNode*, ConceptLinks> conceptLinks;  // xConceptLinks, likewise

@@ -13,6 +13,7 @@
 #include "matching/ReferenceWalk.h"
 #include "platform/Log.h"
 #include "support/LogCapture.h"
+#include "support/SmallStack.h"
 
 #include <gtest/gtest.h>
 #include <QVector>
@@ -194,6 +195,28 @@ TEST(FastMatchers, DeeplyNestedConceptsAreWalkedWithoutDeepRecursion) {
   const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence("say deep"));
   ASSERT_EQ(result->getRuleId(), rule);
   EXPECT_EQ(result->getVariables().value("1"), "deep");
+}
+
+TEST(FastMatchers, AChainOfConceptsEnteredAfterASlotIsWalkedWithoutDeepRecursion) {
+  // Each concept enters the next first, so whether a walk of the first may begin with the slot
+  // before it is worked out down the whole chain.
+  rztest::MatchFixture model;
+  const int depth = 20000;
+  const int rule = model.addRule("say * _~c0");
+  model.defineConcept(QString("c%1").arg(depth), {"deep"});
+  for (int level = depth - 1; level >= 0; --level) model.defineConcept(QString("c%1").arg(level), {QString("~c%1").arg(level + 1)});
+  for (const bool skipping : {false, true}) {
+    SCOPED_TRACE(skipping ? "word-skipping walk" : "exact walk");
+    boost::shared_ptr<MatchingResult> result;
+    rztest::onSmallStack([&] {
+      std::unique_ptr<FastMatcher> matcher(skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
+                                                    : new FastMatcher(model.automaton(), model.rules));
+      result = matcher->match(model.sentence("say it deep"));
+    });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->getRuleId(), rule);
+    EXPECT_EQ(result->getVariables().value("1"), "deep");
+  }
 }
 
 TEST(FastMatchers, InputLimitsCutOpenSlotsOnLongUtterances) {
