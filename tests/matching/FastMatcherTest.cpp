@@ -186,36 +186,33 @@ TEST(FastMatchers, ALongRuleIsWalkedWithoutDeepRecursion) {
 }
 
 TEST(FastMatchers, DeeplyNestedConceptsAreWalkedWithoutDeepRecursion) {
-  rztest::MatchFixture model;
-  const int depth = 5000;
-  const int rule = model.addRule("say _~c0");
-  model.defineConcept(QString("c%1").arg(depth), {"deep"});
-  for (int level = depth - 1; level >= 0; --level) model.defineConcept(QString("c%1").arg(level), {QString("~c%1").arg(level + 1)});
-  FastMatcher matcher(model.automaton(), model.rules);
-  const boost::shared_ptr<MatchingResult> result = matcher.match(model.sentence("say deep"));
-  ASSERT_EQ(result->getRuleId(), rule);
-  EXPECT_EQ(result->getVariables().value("1"), "deep");
-}
-
-TEST(FastMatchers, AChainOfConceptsEnteredAfterASlotIsWalkedWithoutDeepRecursion) {
-  // Each concept enters the next first, so whether a walk of the first may begin with the slot
-  // before it is worked out down the whole chain.
+  // A chain of concepts, each entering the next first, walked on a small stack. After an open
+  // slot, whether a walk of the first may begin with it is worked out down the whole chain (the
+  // word-skipping walk walks that too, though dropping "it" files the better score).
   rztest::MatchFixture model;
   const int depth = 20000;
-  const int rule = model.addRule("say * _~c0");
+  const int plain = model.addRule("say _~c0");
+  const int afterSlot = model.addRule("say * _~c0");
   model.defineConcept(QString("c%1").arg(depth), {"deep"});
   for (int level = depth - 1; level >= 0; --level) model.defineConcept(QString("c%1").arg(level), {QString("~c%1").arg(level + 1)});
-  for (const bool skipping : {false, true}) {
-    SCOPED_TRACE(skipping ? "word-skipping walk" : "exact walk");
-    boost::shared_ptr<MatchingResult> result;
-    rztest::onSmallStack([&] {
-      std::unique_ptr<FastMatcher> matcher(skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
-                                                    : new FastMatcher(model.automaton(), model.rules));
-      result = matcher->match(model.sentence("say it deep"));
-    });
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->getRuleId(), rule);
-    EXPECT_EQ(result->getVariables().value("1"), "deep");
+  const struct {
+    QString said;
+    int exact;     // the rule the exact walk files
+    int skipping;  // the rule the word-skipping walk files
+  } cases[] = {{"say deep", plain, plain}, {"say it deep", afterSlot, plain}};
+  for (const auto& c : cases) {
+    for (const bool skipping : {false, true}) {
+      SCOPED_TRACE((c.said + (skipping ? ", word-skipping walk" : ", exact walk")).toStdString());
+      boost::shared_ptr<MatchingResult> result;
+      rztest::onSmallStack([&] {
+        std::unique_ptr<FastMatcher> matcher(skipping ? new FastApproximateMatcher(model.automaton(), model.rules)
+                                                      : new FastMatcher(model.automaton(), model.rules));
+        result = matcher->match(model.sentence(c.said));
+      });
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->getRuleId(), skipping ? c.skipping : c.exact);
+      EXPECT_EQ(result->getVariables().value("1"), "deep");
+    }
   }
 }
 
