@@ -679,6 +679,20 @@ QString eitherWayShape(int shape, int size) {
   return conceptLevels(size, "[%2 \"%2 %2\" x%1]", "* ~t z").replace("u:(", QString("concept:(t) [\"a _* ~c%1\"]\nu:(").arg(size));
 }
 
+/// matchOnce with the way: 0, the other way joining in turns past the steps alone; 1 and 2 each
+/// way forced alone (the exact and phonetic walks: every such concept entered directly, then per
+/// entry; the word-skipping walk: per entry, then by path).
+void matchOnceEachWay(benchmark::State& state, DialogModel& compiled, const QString& input, int mode, int way) {
+  const int limits[] = {-1, 1 << 20, 0};
+  const FastMatcher::SkippingWalk walks[] = {FastMatcher::SkippingWalk::InTurns, FastMatcher::SkippingWalk::PerEntry,
+                                             FastMatcher::SkippingWalk::ByPath};
+  FastMatcher::setDirectStackLimit(limits[way]);
+  FastMatcher::setSkippingWalk(walks[way]);
+  matchOnce(state, compiled, input, mode);
+  FastMatcher::setDirectStackLimit(-1);
+  FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
+}
+
 /// Arguments: match mode, shape (eitherWayShape), depth or uses, words; way: 0, the other way
 /// joining in turns past a first share of work, 1 every such concept entered directly alone, 2
 /// every one walked per entry alone.
@@ -688,10 +702,7 @@ void M23_EnteringDirectlyOrPerEntry(benchmark::State& state) {
   std::unique_ptr<DialogModel> compiled(compiledScript(eitherWayShape(shape, int(state.range(2)))));
   const QString said = shape == 1 ? randomWords({"a", "b"}, words).join(' ')
                                   : randomWords({"a", "b", "x1", "x2", "q"}, words - 1).join(' ') + " z";
-  const int limits[] = {-1, 1 << 20, 0};
-  FastMatcher::setDirectStackLimit(limits[state.range(4)]);
-  matchOnce(state, *compiled, said, int(state.range(0)));
-  FastMatcher::setDirectStackLimit(-1);
+  matchOnceEachWay(state, *compiled, said, int(state.range(0)), int(state.range(4)));
 }
 BENCHMARK(M23_EnteringDirectlyOrPerEntry)
     ->ArgsProduct({{0}, {0}, {11}, {511, 512}, {0, 1, 2}})
@@ -847,20 +858,6 @@ QString ordinaryUtterance(int seed, int words) {
   return said.join(' ');
 }
 
-/// matchOnce with the way: 0, the other way joining in turns past the steps alone; 1 and 2 each
-/// way forced alone (the exact and phonetic walks: every such concept entered directly, then per
-/// entry; the word-skipping walk: per entry, then by path).
-void matchOnceEachWay(benchmark::State& state, DialogModel& compiled, const QString& input, int mode, int way) {
-  const int limits[] = {-1, 1 << 20, 0};
-  const FastMatcher::SkippingWalk walks[] = {FastMatcher::SkippingWalk::InTurns, FastMatcher::SkippingWalk::PerEntry,
-                                             FastMatcher::SkippingWalk::ByPath};
-  FastMatcher::setDirectStackLimit(limits[way]);
-  FastMatcher::setSkippingWalk(walks[way]);
-  matchOnce(state, compiled, input, mode);
-  FastMatcher::setDirectStackLimit(-1);
-  FastMatcher::setSkippingWalk(FastMatcher::SkippingWalk::InTurns);
-}
-
 /// Arguments: match mode, seed, words, way (matchOnceEachWay).
 void M24_OrdinaryScripts(benchmark::State& state) {
   const int seed = int(state.range(1));
@@ -909,10 +906,8 @@ void M26_PhoneticConceptsBelowManyStacks(benchmark::State& state) {
   for (int i = 1; i <= 11; ++i) text += QString("concept:(c%1) [~c%2 \"~c%2 ~c%2\" %3]\n").arg(i).arg(i - 1).arg(words[i - 1]);
   text += "concept:(t) [~c11 \"qua _* rex\"]\nu:(~c11 ~t zed) ok\n";
   std::unique_ptr<DialogModel> compiled(compiledScript(text));
-  const int limits[] = {-1, 1 << 20, 0};
-  FastMatcher::setDirectStackLimit(limits[state.range(1)]);
-  matchOnce(state, *compiled, "bat " + randomWords({"bat", "cod"}, int(state.range(0)) - 2).join(QChar(32)) + " zed", 4);
-  FastMatcher::setDirectStackLimit(-1);
+  matchOnceEachWay(state, *compiled, "bat " + randomWords({"bat", "cod"}, int(state.range(0)) - 2).join(QChar(32)) + " zed", 4,
+                   int(state.range(1)));
 }
 BENCHMARK(M26_PhoneticConceptsBelowManyStacks)
     ->ArgsProduct({{100, 400}, {0, 2}})
